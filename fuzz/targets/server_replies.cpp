@@ -5,7 +5,6 @@
 
 #include "interface/AccountNotification.h"
 #include "interface/AccountRecords.h"
-#include "model/assets/PriceReplies.h"
 #include "model/document/SyncRecords.h"
 #include "model/cards/SecureCardDetails.h"
 #include "server/APIClient.h"
@@ -35,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::initialize();
     if (size == 0) return 0;
     const QByteArray body = fuzz::bytesOf(data + 1, size - 1);
-    switch (data[0] % 15) {
+    switch (data[0] % 14) {
     case 0: decode<server::ErrorBody>(body); break;
     case 1: decode<server::OkResponse>(body); break;
     case 2: decode<server::Account>(body); break;
@@ -52,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 11: decode<app::HouseholdPartner>(body); break;
     case 12: decode<model::SyncRevisions>(body); break;
     case 13: decode<server::Ack>(body); break;
-    case 14: decode<model::assets::InstrumentSearchResponse>(body); break;
     }
     return 0;
 }

@@ -229,11 +229,6 @@ TEST_F(PriceRoutes, AllIsNoFilterAndEveryKindOfThePickerFindsSomething)
             if (!k.priced) {
                 EXPECT_EQ(text(hit, "currency"), QStringLiteral("IDR"));
                 EXPECT_TRUE(text(hit, "detail").contains(u'%')) << text(hit, "symbol").toStdString();
-                // The rate the detail states comes as a number too, for the form to fill in.
-                ASSERT_TRUE(hit.contains("ratePct")) << text(hit, "symbol").toStdString();
-                const double rate = hit.at("ratePct").to_number<double>();
-                EXPECT_GT(rate, 0);
-                EXPECT_TRUE(text(hit, "detail").contains(QString::number(rate))) << text(hit, "symbol").toStdString();
             }
         }
     }

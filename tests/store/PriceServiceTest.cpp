@@ -1,5 +1,4 @@
 #include "currency/MoneyText.h"
-#include "model/assets/AssetForm.h"
 #include "model/assets/Valuation.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
@@ -97,36 +96,6 @@ TEST_F(PricesTest, GivenSymbolsGoOutInSortedBatchesOfAHundredAndAFailureKeepsNot
     EXPECT_EQ(requestsTo("/api/prices").size(), 2);  // the third batch is never sent
     EXPECT_FALSE(prices->quotes().contains(QStringLiteral("S002")));
     EXPECT_TRUE(prices->lastError());
-}
-
-// A deposit found in the server's catalogue comes with the rate it is offered at, and choosing it in
-// the asset form fills that rate in, unless the user typed one already.
-TEST_F(PricesTest, ADepositFromTheCatalogueFillsInItsRate)
-{
-    const auto hits = run(prices->search(QStringLiteral("bni"), QStringLiteral("deposit")));
-    ASSERT_TRUE(hits.has_value());
-    ASSERT_FALSE(hits->isEmpty());
-    const auto& deposit = hits->first();
-    EXPECT_EQ(deposit.kind, InstrumentKind::deposit);
-    ASSERT_TRUE(deposit.ratePct);
-    EXPECT_DOUBLE_EQ(*deposit.ratePct, 3.5);
-    EXPECT_FALSE(deposit.price);
-
-    namespace Form = pennrook::model::assets;
-    Form::AssetDraft draft;
-    Form::applyPickedHit(draft, deposit, [] { return QStringLiteral("id"); });
-    EXPECT_EQ(draft.ratePctText, QStringLiteral("3.5"));
-    EXPECT_EQ(draft.category, QStringLiteral("savings"));
-
-    Form::AssetDraft typed;
-    typed.ratePctText = QStringLiteral("4.25");
-    Form::applyPickedHit(typed, deposit, [] { return QStringLiteral("id"); });
-    EXPECT_EQ(typed.ratePctText, QStringLiteral("4.25"));
-
-    // A stock has no rate to give.
-    const auto stocks = run(prices->search(QStringLiteral("bca"), QStringLiteral("stock_id")));
-    ASSERT_TRUE(stocks.has_value() && !stocks->isEmpty());
-    EXPECT_FALSE(stocks->first().ratePct);
 }
 
 TEST_F(PricesTest, ASymbolHoldingACommaIsNeverSentAndSearchTextArrivesWhole)

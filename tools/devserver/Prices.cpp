@@ -227,8 +227,6 @@ json::array PriceBook::search(const QString& query, const QString& kind, QDate t
                          {"detail", jsonString(i.detail)},
                          {"currency", jsonString(i.currency)}};
         if (!i.valuedByFormula()) hit["price"] = priceOn(i, today);
-        // A bond's or deposit's level is the yearly rate it is offered at.
-        else if (i.level > 0) hit["ratePct"] = i.level;
         if (!i.unit.isEmpty()) hit["unit"] = jsonString(i.unit);
         hits.push_back(std::move(hit));
     }

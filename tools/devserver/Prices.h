@@ -23,7 +23,7 @@ struct Instrument {
     QString detail;
     QString currency;  // of the price ("IDR" for every "fx:" row: IDR per one unit)
     QString unit;      // empty when the kind's own word applies
-    double level = 0;  // what the price wanders around; for a bond or deposit its yearly rate in percent
+    double level = 0;  // what the price wanders around (none for a bond or deposit)
     double volatility = 0;
 
     bool valuedByFormula() const { return kind == u"bond" || kind == u"deposit"; }

@@ -517,11 +517,6 @@ void applyPickedHit(AssetDraft& draft, const InstrumentHit& hit, const std::func
         return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c == u' ' || c == u'\t'; });
     };
     if (blankOnly(draft.name)) draft.name = hit.name;
-    // A bond or deposit from the catalogue comes with the rate it is offered at; a rate the user
-    // already typed stays.
-    const bool formula = instrument.kind == InstrumentKind::bond || instrument.kind == InstrumentKind::deposit;
-    if (formula && hit.ratePct && std::isfinite(*hit.ratePct) && *hit.ratePct > 0 && blankOnly(draft.ratePctText))
-        draft.ratePctText = locale::trimmedNumberText(*hit.ratePct);
     if (draft.categoryTouched) return;
     switch (instrument.kind) {
     case InstrumentKind::stockId:

@@ -47,7 +47,6 @@ std::expected<InstrumentHit, DecodeError> InstrumentHit::decode(const JsonReader
     h.currency = o.optional<QString>("currency");
     h.unit = o.optional<QString>("unit");
     h.price = o.optional<double>("price");
-    h.ratePct = o.optional<double>("ratePct");
     return o.finish(std::move(h));
 }
 

@@ -47,8 +47,6 @@ struct InstrumentHit {
     std::optional<QString> currency;
     std::optional<QString> unit;
     std::optional<double> price;
-    // The yearly rate in percent a bond or deposit is offered at, when the server knows it.
-    std::optional<double> ratePct;
 
     QString identity() const { return symbol + u'|' + name; }
     static std::expected<InstrumentHit, DecodeError> decode(const JsonReader& reader);

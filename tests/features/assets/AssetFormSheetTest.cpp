@@ -303,24 +303,6 @@ TEST_F(AssetFormViews, EachTransactionAddedFromTheFormIsANewLot)
     EXPECT_EQ(saved.units, 30);
 }
 
-// A deposit picked from the catalogue shows the rate it is offered at in its rate row.
-TEST_F(AssetFormViews, APickedDepositShowsItsRate)
-{
-    install(AppData::empty());
-    AssetFormSheet sheet(areaContext(), store(), std::nullopt,
-                         model::assets::AssetAddTarget{QStringLiteral("savings"), true, InstrumentKind::deposit});
-    sheet.show();
-    QCoreApplication::processEvents();
-    Hit deposit{QStringLiteral("deposit:bni-12m"), InstrumentKind::deposit, QStringLiteral("BNI Time Deposit 12 months"),
-                QStringLiteral("Time deposit"), QStringLiteral("IDR"), {}, {}};
-    deposit.ratePct = 3.5;
-    sheet.applyPickedHit(deposit);
-    QCoreApplication::processEvents();
-    auto* rate = child<features::AssetDecimalRow>(&sheet, "assetRatePct");
-    ASSERT_TRUE(rate);
-    EXPECT_EQ(rate->text(), QStringLiteral("3.5"));
-}
-
 TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
 {
     install(AppData::empty());
