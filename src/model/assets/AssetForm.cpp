@@ -247,12 +247,16 @@ QStringList assetCategoryChoices(const AssetDraft& draft, const AssetFormContext
     return out;
 }
 
-QStringList quickAssetCategories(const QString& category)
+QStringList quickAssetCategories(const QString& category, const QStringList& shown)
 {
-    // The chips keep their places as one is chosen: a chip that jumped to the front would leave the
-    // pointer over its neighbour. A category beyond the first six takes the last place.
-    QStringList out = builtInAssetCategories().mid(0, 6);
-    if (!category.isEmpty() && !out.contains(category)) out.last() = category;
+    // A chip chosen from the row on show keeps the row as it stands: a chip that jumped to the front
+    // would leave the pointer over its neighbour.
+    if (shown.contains(category)) return shown;
+    QStringList out{category};
+    for (const QString& key : builtInAssetCategories()) {
+        if (out.size() >= 6) break;
+        if (key != category) out.append(key);
+    }
     return out;
 }
 

@@ -173,6 +173,32 @@ TEST_F(AssetFormViews, ANewAssetIsSavedOnlyOnceItHasANameAndAnAmount)
     }
 }
 
+// A click on a category chip chooses it where it stands: the row keeps its order, so the pointer
+// stays over the chip the user chose.
+TEST_F(AssetFormViews, AChosenCategoryChipKeepsItsPlace)
+{
+    install(AppData::empty());
+    AssetFormSheet sheet(areaContext(), store(), std::nullopt);
+    sheet.show();
+    QCoreApplication::processEvents();
+    const auto chipKeys = [&] {
+        QStringList keys;  // in the order the row lays its chips out
+        QLayout* row = child<QWidget>(&sheet, "assetCategories")->layout();
+        for (int i = 0; row && i < row->count(); ++i)
+            if (auto* chip = qobject_cast<ui::EntrySelectChip*>(row->itemAt(i)->widget())) keys.append(chip->objectName());
+        return keys;
+    };
+    const QStringList before = chipKeys();
+    ASSERT_EQ(before.size(), 6);
+    auto* last = child<ui::EntrySelectChip>(&sheet, before.last().toLatin1().constData());
+    ASSERT_TRUE(last);
+    QTest::mouseClick(last, Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return sheet.draft().category == before.last().mid(QStringLiteral("assetCategory.").size()); }));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(chipKeys(), before);
+}
+
 TEST_F(AssetFormViews, ACurrencyWithoutARateSaysSoUntilOneIsTyped)
 {
     install(AppData::empty());
