@@ -315,7 +315,9 @@ QHttpServerResponse userHistory(DevServer& server, qint64 id)
         const auto tier = demo::tierOn(plan, today);
         const QString product = productName(plan.plan);
         int n = 0;
-        const auto demoId = [&] { return QStringLiteral("d") + QString::number(id) + u'-' + QString::number(++n); };
+        // A QString, not the builder the concatenation makes: that would keep references to the
+        // numbers' texts, which are gone by the time the id is read.
+        const auto demoId = [&]() -> QString { return QStringLiteral("d") + QString::number(id) + u'-' + QString::number(++n); };
         if (plan.plan == demo::Plan::trial && plan.start <= today) {
             json::object e = historyEvent(demoId(), "trial_started", QStringLiteral("Started ") + product, dayStart(plan.start),
                                           QStringLiteral("app_store"));
