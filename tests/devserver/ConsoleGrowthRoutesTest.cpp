@@ -97,7 +97,12 @@ TEST_F(GrowthServer, DownloadsAreTheGeneratorsForTheAskedRange)
         EXPECT_EQ(api.get(QStringLiteral("/api/console/downloads") + QString::fromLatin1(query), admin).status, 400);
     }
 
-    const QDate yesterday = today().addDays(-1);
+    // The store's reports are read at 06:00 UTC, up to the day before; that reading is never after
+    // the server's clock.
+    const QDateTime now = QDateTime::fromString(
+        api.post(QStringLiteral("/api/test/clock"), json::object{{"advanceSeconds", 0}}).text("now"), Qt::ISODate);
+    const QDate readOn = now.addSecs(-6 * 3600).date();
+    const QDate lastReport = readOn.addDays(-1);
     struct Case {
         const char* days;
         qint64 rangeDays;
@@ -110,10 +115,11 @@ TEST_F(GrowthServer, DownloadsAreTheGeneratorsForTheAskedRange)
         const auto& o = r.json.as_object();
         EXPECT_TRUE(o.at("configured").as_bool());
         EXPECT_EQ(o.at("range").at("days").as_int64(), c.rangeDays);
-        EXPECT_EQ(textOf(o.at("lastReportDate")), yesterday.toString(Qt::ISODate));
+        EXPECT_EQ(textOf(o.at("lastReportDate")), lastReport.toString(Qt::ISODate));
+        EXPECT_EQ(textOf(o.at("updatedAt")), readOn.toString(Qt::ISODate) + QStringLiteral("T06:00:00Z"));
         const auto& daily = o.at("daily").as_array();
         const QDate first = QDate::fromString(textOf(o.at("firstReportDate")), Qt::ISODate);
-        EXPECT_EQ(qint64(daily.size()), c.rangeDays ? c.rangeDays : first.daysTo(yesterday) + 1);
+        EXPECT_EQ(qint64(daily.size()), c.rangeDays ? c.rangeDays : first.daysTo(lastReport) + 1);
         // The days, the countries and the apps tell the same totals.
         std::map<std::string, qint64> byDay, byCountry;
         for (const auto& d : daily)

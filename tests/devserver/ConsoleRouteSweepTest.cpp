@@ -101,19 +101,24 @@ TEST_F(ConsoleRouteSweep, EveryRouteAnswersEveryKindOfCustomerInAFormTheConsoleR
         QSet<QString> eventIds;
         for (const auto& e : history->events) {
             kinds.insert(e.type);
+            expectPast(e.at, "a history event");
             EXPECT_FALSE(eventIds.contains(e.id)) << e.id.toStdString();
             eventIds.insert(e.id);
         }
     }
-    for (const char* kind : {"plan", "no plan", "trial_started", "purchased", "renewed"})
+    for (const char* kind : {"plan", "no plan", "trial_started", "purchased", "renewed", "refunded"})
         EXPECT_TRUE(kinds.contains(QLatin1String(kind))) << "no customer of the spread has " << kind;
 
     // The reports.
     ASSERT_TRUE(read<AdminSummary>(QStringLiteral("/api/console/summary")));
     ASSERT_TRUE(read<AdminDaily>(QStringLiteral("/api/console/stats/daily")));
     ASSERT_TRUE(read<AdminRetention>(QStringLiteral("/api/console/retention")));
-    for (const char* days : {"7", "30", "90", "365", "all"})
-        ASSERT_TRUE(read<AdminDownloads>(QStringLiteral("/api/console/downloads?days=") + QLatin1String(days)));
+    for (const char* days : {"7", "30", "90", "365", "all"}) {
+        const auto downloads = read<AdminDownloads>(QStringLiteral("/api/console/downloads?days=") + QLatin1String(days));
+        ASSERT_TRUE(downloads);
+        ASSERT_TRUE(downloads->updatedAt);
+        expectPast(*downloads->updatedAt, "the downloads' last reading");
+    }
     ASSERT_TRUE(read<AdminDownloads>(QStringLiteral("/api/console/downloads?days=30&country=id")));
 
     // Revenue of all time and of every month of the last year, and every purchase page by page.
@@ -125,6 +130,8 @@ TEST_F(ConsoleRouteSweep, EveryRouteAnswersEveryKindOfCustomerInAFormTheConsoleR
     for (const QString& period : periods) {
         const auto revenue = read<AdminRevenue>(QStringLiteral("/api/console/revenue") + (period.isEmpty() ? QString() : u'?' + period));
         ASSERT_TRUE(revenue);
+        for (const auto& p : revenue->pendingLynkPurchases.value_or(QList<AdminRevenue::Pending>()))
+            expectPast(p.receivedAt, "a waiting web payment");
     }
     int purchases = 0;
     std::optional<QString> activityCursor;
@@ -132,6 +139,7 @@ TEST_F(ConsoleRouteSweep, EveryRouteAnswersEveryKindOfCustomerInAFormTheConsoleR
         const auto page = read<AdminActivityPage>(QStringLiteral("/api/console/activity?limit=200") +
                                                   (activityCursor ? QStringLiteral("&cursor=") + *activityCursor : QString()));
         ASSERT_TRUE(page);
+        for (const auto& e : page->events) expectPast(e.date, "a purchase");
         purchases += int(page->events.size());
         activityCursor = page->nextCursor;
         if (!activityCursor) break;

@@ -76,16 +76,21 @@ bool PurchaseEvent::isNewerThan(const PurchaseEvent& other) const
     return seq > other.seq;
 }
 
-QList<PurchaseEvent> purchaseEventsOf(qint64 accountId, const QDate& created, const QDate& today)
+bool buysOnTheWeb(qint64 accountId)
+{
+    // One way of buying per account: a quarter on the web checkout, the rest in a storefront (most
+    // of them the Indonesian one).
+    return mix(quint64(accountId), 0x5eed) % 4 == 0;
+}
+
+QList<PurchaseEvent> purchaseEventsOf(qint64 accountId, const QDate& created, const QDateTime& now)
 {
     const AccountPlan plan = planOf(accountId, created);
-    const QList<Purchase> purchases = purchasesOf(plan, today);
+    const QList<Purchase> purchases = purchasesOf(plan, now.date());
     QList<PurchaseEvent> out;
     if (purchases.isEmpty()) return out;
     const quint64 h = mix(quint64(accountId), 0x5eed);
-    // One way of buying per account: a quarter on the web checkout, the rest in a storefront (most
-    // of them the Indonesian one).
-    const bool web = h % 4 == 0;
+    const bool web = buysOnTheWeb(accountId);
     const int pick = int((h >> 8) % 10);
     const Storefront& store = web ? kStorefronts[0] : kStorefronts[pick < 6 ? 0 : pick - 5];
     out.reserve(purchases.size());
@@ -99,6 +104,8 @@ QList<PurchaseEvent> purchaseEventsOf(qint64 accountId, const QDate& created, co
         e.renewal = i > 0;
         e.source = web ? QStringLiteral("lynk") : QStringLiteral("apple");
         e.at = QDateTime(p.day, QTime(0, 0), QTimeZone::utc()).addSecs(qint64(d % 86'400));
+        // Today's purchase happens at its time of day: until then it has not been made.
+        if (e.at > now) break;
         e.storefront = QString::fromLatin1(store.code);
         e.originalCurrency = QString::fromLatin1(store.currency);
         e.originalAmount = store.prices[size_t(planIndex(p.plan))];
@@ -121,16 +128,20 @@ QList<PurchaseEvent> purchaseEventsOf(qint64 accountId, const QDate& created, co
             if (!store.estimated) e.exchangeRateDate = p.day;
         }
         if ((d >> 32) % 30 == 0) {
-            const QDate refunded = p.day.addDays(3);
-            if (refunded <= today) e.refundedOn = refunded;
+            const QDateTime refunded = e.at.addDays(3);
+            if (refunded <= now) {
+                e.refundedOn = refunded.date();
+                e.refundedAt = refunded;
+            }
         }
         out.append(std::move(e));
     }
     return out;
 }
 
-QList<PendingPayment> pendingPaymentsOn(const QDate& today)
+QList<PendingPayment> pendingPaymentsAt(const QDateTime& now)
 {
+    const QDate today = now.date();
     QList<PendingPayment> out;
     for (int back = 0; back < 14; ++back) {
         const QDate day = today.addDays(-back);
@@ -144,6 +155,7 @@ QList<PendingPayment> pendingPaymentsOn(const QDate& today)
         p.id = QStringLiteral("w%1").arg(day.toJulianDay());
         p.buyerEmail = QStringLiteral("buyer%1@example.com").arg(n);
         p.receivedAt = QDateTime(day, QTime(0, 0), QTimeZone::utc()).addSecs(qint64((d >> 24) % 86'400));
+        if (p.receivedAt > now) continue;  // today's, later today
         const bool yearly = (d >> 40) % 3 == 0;
         p.productTitle = yearly ? QStringLiteral("Pennrook Premium Yearly") : QStringLiteral("Pennrook Premium Monthly");
         p.amount = yearly ? 399'000 : 49'000;

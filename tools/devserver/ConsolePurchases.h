@@ -32,6 +32,7 @@ struct PurchaseEvent {
     std::optional<double> discount;  // web checkout only: rupiah taken off
     bool renewal = false;
     std::optional<QDate> refundedOn;
+    QDateTime refundedAt;  // when refundedOn is set: three days after the purchase, to the second
     QString refId;  // web checkout only
 
     QString id() const { return QStringLiteral("p%1-%2").arg(accountId).arg(seq); }
@@ -41,8 +42,10 @@ struct PurchaseEvent {
     bool isNewerThan(const PurchaseEvent& other) const;
 };
 
-// The account's purchases up to and including `today`, oldest first.
-QList<PurchaseEvent> purchaseEventsOf(qint64 accountId, const QDate& created, const QDate& today);
+// The account's purchases made by `now` (a refund only once its time has come), oldest first.
+QList<PurchaseEvent> purchaseEventsOf(qint64 accountId, const QDate& created, const QDateTime& now);
+// Whether the account buys through the web checkout ("lynk") rather than a storefront.
+bool buysOnTheWeb(qint64 accountId);
 
 // A web-checkout payment for which no account exists yet.
 struct PendingPayment {
@@ -53,8 +56,8 @@ struct PendingPayment {
     double amount = 0;
     QString refId;
 };
-// The payments of the last two weeks that are still waiting on `today`, newest first.
-QList<PendingPayment> pendingPaymentsOn(const QDate& today);
+// The payments of the last two weeks that are still waiting at `now`, newest first.
+QList<PendingPayment> pendingPaymentsAt(const QDateTime& now);
 
 // The activity cursor: the key of the last event of a page, as an opaque text
 // ("<ms since epoch>.<account>.<number>"); nothing for a text that is not one.

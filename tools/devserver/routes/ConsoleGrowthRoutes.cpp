@@ -81,8 +81,10 @@ QHttpServerResponse downloadsReport(DevServer& server, const QHttpServerRequest&
     }
     const bool syncing = s.syncingReplies > 0;
     if (syncing) --s.syncingReplies;
-    const QDate today = server.now().date();
-    return DevServer::json(downloads::report(q, today, DevServer::timeText(QDateTime(today, QTime(6, 0), Qt::UTC)), syncing));
+    // The store's reports are read at 06:00 UTC, up to the day before: until that hour the last
+    // read is yesterday's.
+    const QDate readOn = server.now().addSecs(-6 * 3600).date();
+    return DevServer::json(downloads::report(q, readOn, DevServer::timeText(QDateTime(readOn, QTime(6, 0), Qt::UTC)), syncing));
 }
 
 // ---- retention -----------------------------------------------------------------------------------

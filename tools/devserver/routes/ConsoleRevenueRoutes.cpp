@@ -87,14 +87,15 @@ struct Sale {
     const Buyer* buyer = nullptr;
 };
 
-// Every purchase of every customer up to today.
-std::vector<Sale> allSales(const std::vector<Buyer>& all, const QDate& today, bool demoOn)
+// Every purchase of every customer made by now.
+std::vector<Sale> allSales(const std::vector<Buyer>& all, const QDateTime& now, bool demoOn)
 {
     std::vector<Sale> out;
     if (!demoOn) return out;
+    const QDate today = now.date();
     for (const Buyer& b : all) {
         if (!b.created.isValid() || b.created > today) continue;
-        for (auto& e : demo::purchaseEventsOf(b.id, b.created, today)) out.push_back({std::move(e), &b});
+        for (auto& e : demo::purchaseEventsOf(b.id, b.created, now)) out.push_back({std::move(e), &b});
     }
     return out;
 }
@@ -163,13 +164,14 @@ json::object counts(qint64 monthly, qint64 yearly, qint64 lifetime)
 
 QHttpServerResponse revenue(DevServer& server, const QHttpServerRequest& request)
 {
-    const QDate today = server.now().date();
+    const QDateTime now = server.now();
+    const QDate today = now.date();
     const auto window = windowOf(request, today);
     if (!window) return DevServer::error(Status::BadRequest, QStringLiteral("Invalid period."));
     const auto all = buyers(server);
     if (!all) return DevServer::failed();
     const bool demoOn = server.settings().consoleDemo;
-    const std::vector<Sale> sales = allSales(*all, today, demoOn);
+    const std::vector<Sale> sales = allSales(*all, now, demoOn);
     // Standing figures are read on the period's last day (today for all time and this month).
     const QDate asOf = window->last;
 
@@ -185,9 +187,7 @@ QHttpServerResponse revenue(DevServer& server, const QHttpServerRequest& request
             if (tier == demo::Tier::trial) ++trials;
             if (tier == demo::Tier::premium || tier == demo::Tier::lifetime) {
                 (plan.plan == Plan::monthly ? monthly : plan.plan == Plan::yearly ? yearly : lifetime) += 1;
-                const auto events = demo::purchaseEventsOf(b.id, b.created, asOf);
-                const bool web = !events.isEmpty() && events.front().source == QLatin1String("lynk");
-                (web ? lynkSubscribers : appleSubscribers) += 1;
+                (demo::buysOnTheWeb(b.id) ? lynkSubscribers : appleSubscribers) += 1;
             }
             // A subscription that began within a week of signing up came out of a trial.
             if ((plan.plan == Plan::monthly || plan.plan == Plan::yearly) && plan.start <= asOf &&
@@ -265,7 +265,7 @@ QHttpServerResponse revenue(DevServer& server, const QHttpServerRequest& request
 
     json::array pending;
     if (demoOn)
-        for (const auto& p : demo::pendingPaymentsOn(today))
+        for (const auto& p : demo::pendingPaymentsAt(now))
             pending.push_back(json::object{{"id", jsonString(p.id)}, {"buyerEmail", jsonString(p.buyerEmail)},
                                            {"receivedAt", jsonString(DevServer::timeText(p.receivedAt))},
                                            {"productTitle", jsonString(p.productTitle)}, {"amount", p.amount},
@@ -302,8 +302,8 @@ QHttpServerResponse revenue(DevServer& server, const QHttpServerRequest& request
 
 QHttpServerResponse activity(DevServer& server, const QHttpServerRequest& request)
 {
-    const QDate today = server.now().date();
-    const auto window = windowOf(request, today);
+    const QDateTime now = server.now();
+    const auto window = windowOf(request, now.date());
     if (!window) return DevServer::error(Status::BadRequest, QStringLiteral("Invalid period."));
     std::optional<demo::ActivityCursor> after;
     if (request.query().hasQueryItem(QStringLiteral("cursor"))) {
@@ -319,7 +319,7 @@ QHttpServerResponse activity(DevServer& server, const QHttpServerRequest& reques
     }
     const auto all = buyers(server);
     if (!all) return DevServer::failed();
-    const std::vector<Sale> sales = allSales(*all, today, server.settings().consoleDemo);
+    const std::vector<Sale> sales = allSales(*all, now, server.settings().consoleDemo);
     return DevServer::json(activityPage(newestFirst(sales, *window), after, limit));
 }
 

@@ -9,6 +9,7 @@
 //                                              of every list of its stored document
 //   GET    /api/console/users/{id}/history  -> {subscription?, lastSeenAt?, events: [...]}: its own
 //                                              account events, and with --console-demo its purchases
+//                                              and refunds as the revenue reports have them
 //   PATCH  /api/console/users/{id}  {username} | {password}  -> {ok}; a user name follows the
 //          account's own rule (409 when taken); a new password ends every session of the account
 //   DELETE /api/console/users/{id}  -> {ok}: everything of the account goes, as when its owner deletes it
@@ -21,6 +22,7 @@
 
 #include "Accounts.h"
 #include "ConsoleDemo.h"
+#include "ConsolePurchases.h"
 #include "ConsoleGate.h"
 #include "DevServer.h"
 #include "Messages.h"
@@ -310,36 +312,48 @@ QHttpServerResponse userHistory(DevServer& server, qint64 id)
     }
 
     if (server.settings().consoleDemo) {
-        const QDate today = server.now().date();
-        const auto plan = demo::planOf(id, QDate::fromString(created.left(10), Qt::ISODate));
+        const QDateTime now = server.now();
+        const QDate today = now.date();
+        const QDate joined = QDate::fromString(created.left(10), Qt::ISODate);
+        const auto plan = demo::planOf(id, joined);
         const auto tier = demo::tierOn(plan, today);
         const QString product = productName(plan.plan);
-        int n = 0;
-        // A QString, not the builder the concatenation makes: that would keep references to the
-        // numbers' texts, which are gone by the time the id is read.
-        const auto demoId = [&]() -> QString { return QStringLiteral("d") + QString::number(id) + u'-' + QString::number(++n); };
+        const QString demoPrefix = QStringLiteral("d") + QString::number(id) + u'-';
         if (plan.plan == demo::Plan::trial && plan.start <= today) {
-            json::object e = historyEvent(demoId(), "trial_started", QStringLiteral("Started ") + product, dayStart(plan.start),
-                                          QStringLiteral("app_store"));
+            // A trial starts as the account is made.
+            json::object e = historyEvent(demoPrefix + QStringLiteral("trial"), "trial_started", QStringLiteral("Started ") + product,
+                                          created, QStringLiteral("app_store"));
             e["product"] = jsonString(product);
             events.push_back(std::move(e));
         }
-        bool firstPurchase = true;
-        for (const auto& p : demo::purchasesOf(plan, today)) {
-            const QString label = (firstPurchase ? QStringLiteral("Bought ") : QStringLiteral("Renewed ")) + product;
-            json::object e = historyEvent(demoId(), firstPurchase ? "purchased" : "renewed", label, dayStart(p.day),
-                                          QStringLiteral("app_store"));
+        // The purchases as the revenue reports and the purchases list have them: the same ids,
+        // times and prices (what the customer paid, in the storefront's currency), and refunds.
+        for (const auto& p : demo::purchaseEventsOf(id, joined, now)) {
+            const QString source = p.source == QLatin1String("lynk") ? p.source : QStringLiteral("app_store");
+            const double paid = p.originalAmount - p.discount.value_or(0);
+            json::object e = historyEvent(p.id(), p.renewal ? "renewed" : "purchased",
+                                          (p.renewal ? QStringLiteral("Renewed ") : QStringLiteral("Bought ")) + product,
+                                          DevServer::timeText(p.at), source);
             e["product"] = jsonString(product);
-            e["amount"] = p.amount;
-            e["currency"] = "IDR";
+            e["amount"] = paid;
+            e["currency"] = jsonString(p.originalCurrency);
             events.push_back(std::move(e));
-            firstPurchase = false;
+            if (p.refundedOn) {
+                json::object r = historyEvent(p.id() + QStringLiteral("-refund"), "refunded", QStringLiteral("Refunded ") + product,
+                                              DevServer::timeText(p.refundedAt), source);
+                r["product"] = jsonString(product);
+                r["amount"] = paid;
+                r["currency"] = jsonString(p.originalCurrency);
+                events.push_back(std::move(r));
+            }
         }
         const bool ended = plan.plan != demo::Plan::free && plan.plan != demo::Plan::lifetime && plan.until.isValid()
                            && plan.until <= today;
         if (ended) {
-            json::object e = historyEvent(demoId(), plan.plan == demo::Plan::trial ? "trial_ended" : "expired",
-                                          product + QStringLiteral(" ended"), dayStart(plan.until), QStringLiteral("app_store"));
+            json::object e = historyEvent(demoPrefix + QStringLiteral("ended"), plan.plan == demo::Plan::trial ? "trial_ended" : "expired",
+                                          product + QStringLiteral(" ended"), dayStart(plan.until),
+                                          demo::buysOnTheWeb(id) && plan.plan != demo::Plan::trial ? QStringLiteral("lynk")
+                                                                                                    : QStringLiteral("app_store"));
             e["product"] = jsonString(product);
             events.push_back(std::move(e));
         }
@@ -389,7 +403,10 @@ void patchUser(DevServer& server, qint64 id, const QHttpServerRequest& request, 
         if (!isValidUsername(wanted)) return reply.send(DevServer::error(Status::BadRequest, messages::usernameInvalid));
         if (wanted == target->username) return reply.send(DevServer::ok());
         if (usernameInUse(server, wanted)) return reply.send(DevServer::error(Status::Conflict, messages::usernameTaken));
-        if (!server.query(QStringLiteral("UPDATE accounts SET username = ? WHERE id = ?"), {wanted, id}))
+        // Recorded as the owner's own change is, so the customer's history shows it (and their next
+        // change of name waits as after one of their own).
+        if (!server.query(QStringLiteral("UPDATE accounts SET username = ?, username_changed_at = ? WHERE id = ?"),
+                          {wanted, server.nowText(), id}))
             return reply.send(DevServer::failed());
         return reply.send(DevServer::ok());
     }
