@@ -5,7 +5,8 @@
 //   GET /api/console/retention -> {users, signedUpLast30Days, activeToday, activity, cameBack, stillActive,
 //       funnel, cohorts, plans, countries, knownCountryUsers, buyerStorefronts}, from the accounts, their
 //       sessions and the days they visited; 404 "Not Found" on a server started with --no-accounts
-//   GET /api/console/testers?limit=1..200[&cursor=ID] -> {testers, stats, nextCursor?}, newest first
+//   GET /api/console/testers?limit=1..200[&cursor=ID] -> {testers: [{id, email, name, language, country,
+//       status, created_at, added_at, emailed_at}], stats, nextCursor?}, newest first
 //   POST /api/console/testers/added {ids} -> {updated}; POST /api/console/testers/email {ids} ->
 //       {emailed, failed, skipped}; at most 500 ids; DELETE /api/console/testers/ID -> {ok}
 //
@@ -275,8 +276,8 @@ QHttpServerResponse testersPage(DevServer& server, const QHttpServerRequest& req
         list.push_back(json::object{{"id", lastId}, {"email", jsonString(rows->value(1).toString())},
                                     {"name", optionalText(rows->value(2))}, {"language", optionalText(rows->value(3))},
                                     {"country", optionalText(rows->value(4))}, {"status", jsonString(rows->value(5).toString())},
-                                    {"createdAt", jsonString(rows->value(6).toString())}, {"addedAt", optionalText(rows->value(7))},
-                                    {"emailedAt", optionalText(rows->value(8))}});
+                                    {"created_at", jsonString(rows->value(6).toString())}, {"added_at", optionalText(rows->value(7))},
+                                    {"emailed_at", optionalText(rows->value(8))}});
     }
     const auto stats = testerStats(server);
     if (!stats) return DevServer::failed();
