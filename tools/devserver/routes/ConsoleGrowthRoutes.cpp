@@ -66,7 +66,7 @@ QHttpServerResponse downloadsReport(DevServer& server, const QHttpServerRequest&
     const QUrlQuery query(request.url());
     const auto days = downloads::daysFromQuery(query.queryItemValue(QStringLiteral("days")));
     if (!days) return invalidQuery();
-    downloads::Query q{*days, std::nullopt};
+    downloads::Query q{.days = *days, .country = std::nullopt};
     if (query.hasQueryItem(QStringLiteral("country"))) {
         const QString code = query.queryItemValue(QStringLiteral("country"));
         static const QRegularExpression twoLetters(QStringLiteral("^[A-Za-z]{2}$"));

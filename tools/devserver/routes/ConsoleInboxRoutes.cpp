@@ -53,7 +53,7 @@ struct Paging {
 std::optional<Paging> pagingOf(const QHttpServerRequest& request, qint64 defaultLimit)
 {
     const QUrlQuery query(request.url());
-    Paging paging{defaultLimit, std::nullopt};
+    Paging paging{.limit = defaultLimit, .cursor = std::nullopt};
     if (query.hasQueryItem(QStringLiteral("limit"))) {
         bool ok = false;
         const qint64 limit = query.queryItemValue(QStringLiteral("limit")).toLongLong(&ok);

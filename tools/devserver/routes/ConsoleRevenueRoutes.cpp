@@ -69,7 +69,7 @@ std::optional<Window> windowOf(const QHttpServerRequest& request, const QDate& t
     const QUrlQuery query = request.query();
     const bool hasYear = query.hasQueryItem(QStringLiteral("year"));
     const bool hasMonth = query.hasQueryItem(QStringLiteral("month"));
-    if (!hasYear && !hasMonth) return Window{std::nullopt, today};
+    if (!hasYear && !hasMonth) return Window{.first = std::nullopt, .last = today};
     if (hasYear != hasMonth) return std::nullopt;
     bool yearOk = false, monthOk = false;
     const QString yearText = queryValue(request, QStringLiteral("year"));
@@ -79,7 +79,7 @@ std::optional<Window> windowOf(const QHttpServerRequest& request, const QDate& t
     const int month = monthText.toInt(&monthOk);
     if (!yearOk || !monthOk || year < 2000 || year > 2100 || month < 1 || month > 12) return std::nullopt;
     const QDate first(year, month, 1);
-    return Window{first, std::min(today, first.addMonths(1).addDays(-1))};
+    return Window{.first = first, .last = std::min(today, first.addMonths(1).addDays(-1))};
 }
 
 struct Sale {
