@@ -372,7 +372,9 @@ TEST_F(GrowthServer, RetentionListsItsCountriesAndStorefrontsMostFirst)
     qint64 buyers = 0, most = 0;
     for (size_t i = 0; i < storefronts.size(); ++i) {
         const qint64 n = storefronts[i].at("buyers").as_int64();
-        if (i > 0) EXPECT_GE(storefronts[i - 1].at("buyers").as_int64(), n) << "storefront " << i;
+        if (i > 0) {
+            EXPECT_GE(storefronts[i - 1].at("buyers").as_int64(), n) << "storefront " << i;
+        }
         buyers += n;
         most = std::max(most, n);
     }

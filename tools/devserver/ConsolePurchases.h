@@ -21,7 +21,12 @@ struct PurchaseEvent {
     int seq = 0;  // the account's n-th purchase, from 0
     Plan plan = Plan::monthly;
     QString source;  // "apple" or "lynk"
-    QDateTime at;    // UTC
+    // When, in milliseconds since 1970 (UTC), and its day: what reports sort and group by, many
+    // times over (a QDateTime for each of a year's purchases compared and answered its date far
+    // more slowly); at() is the time itself, for the few that are shown.
+    qint64 atMsecs = 0;
+    QDate day;
+    QDateTime at() const { return QDateTime::fromMSecsSinceEpoch(atMsecs, Qt::UTC); }
     double amount = 0;  // rupiah; 0 when no rate was available
     double originalAmount = 0;
     QString originalCurrency;
@@ -32,7 +37,7 @@ struct PurchaseEvent {
     std::optional<double> discount;  // web checkout only: rupiah taken off
     bool renewal = false;
     std::optional<QDate> refundedOn;
-    QDateTime refundedAt;  // when refundedOn is set: three days after the purchase, to the second
+    QDateTime refundedAt() const { return at().addDays(3); }  // when refundedOn is set
     QString refId;  // web checkout only
 
     QString id() const { return QStringLiteral("p%1-%2").arg(accountId).arg(seq); }

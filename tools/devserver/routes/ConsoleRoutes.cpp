@@ -127,7 +127,7 @@ QHttpServerResponse dailyStats(DevServer& server)
         }
         for (const auto& p : demo::purchaseEventsOf(c.id, c.created, now)) {
             if (p.refundedOn && *p.refundedOn >= first) refunds[first.daysTo(*p.refundedOn)] += p.amount;
-            const QDate day = p.at.date();
+            const QDate day = p.day;
             if (day < first) continue;
             const qint64 i = first.daysTo(day);
             revenue[i] += p.amount;

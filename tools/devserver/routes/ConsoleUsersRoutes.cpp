@@ -37,6 +37,7 @@
 #include <boost/json/parse.hpp>
 
 #include <algorithm>
+#include <vector>
 
 namespace devserver {
 namespace {
@@ -75,8 +76,9 @@ Filter searchFilter(const QString& search)
 {
     if (search.isEmpty()) return {};
     const QString pattern = containsPattern(search);
-    return {QStringLiteral(" AND (a.username LIKE ? ESCAPE '\\' OR a.email LIKE ? ESCAPE '\\' OR EXISTS "
-                           "(SELECT 1 FROM sessions s WHERE s.account_id = a.id AND s.device_id LIKE ? ESCAPE '\\'))"),
+    // The sessions' device ids are searched once for the whole list, not once for every account.
+    return {QStringLiteral(" AND (a.username LIKE ? ESCAPE '\\' OR a.email LIKE ? ESCAPE '\\' OR a.id IN "
+                           "(SELECT s.account_id FROM sessions s WHERE s.device_id LIKE ? ESCAPE '\\'))"),
             {pattern, pattern, pattern}};
 }
 
@@ -105,7 +107,10 @@ std::optional<json::array> accountRows(DevServer& server, const QString& where, 
     if (!q) return std::nullopt;
     json::array rows;
     QHash<qint64, size_t> at;
-    qint64 first = 0, last = 0;
+    // The page's accounts by id for the queries below: a page of search results is spread over
+    // the whole table, and the sessions of every account between its first and last are many.
+    QString pageIds;
+    QVariantList pageValues;
     while (q->next()) {
         const qint64 id = q->value(0).toLongLong();
         const QString created = q->value(4).toString();
@@ -116,8 +121,8 @@ std::optional<json::array> accountRows(DevServer& server, const QString& where, 
                          {"createdAt", jsonString(created)},
                          {"isOnline", false}};
         addPlan(server, row, id, created);
-        if (rows.empty()) first = id;
-        last = id;
+        pageIds += pageIds.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+        pageValues.append(id);
         at.insert(id, rows.size());
         rows.push_back(std::move(row));
         if (ids) ids->append(id);
@@ -127,8 +132,8 @@ std::optional<json::array> accountRows(DevServer& server, const QString& where, 
     // What the sessions say: the latest one's platform, version and build; the device ids.
     const QString onlineSince = DevServer::timeText(server.now().addSecs(-kOnlineMinutes * 60));
     auto s = server.query(QStringLiteral("SELECT account_id, MAX(last_seen_at), platform, app_version, app_build "
-                                         "FROM sessions WHERE account_id BETWEEN ? AND ? GROUP BY account_id"),
-                          {first, last});
+                                         "FROM sessions WHERE account_id IN (") + pageIds + QStringLiteral(") GROUP BY account_id"),
+                          pageValues);
     if (!s) return std::nullopt;
     while (s->next()) {
         const auto it = at.constFind(s->value(0).toLongLong());
@@ -141,9 +146,9 @@ std::optional<json::array> accountRows(DevServer& server, const QString& where, 
             if (!s->value(column).isNull() && !s->value(column).toString().isEmpty())
                 row[key] = jsonString(s->value(column).toString());
     }
-    auto d = server.query(QStringLiteral("SELECT DISTINCT account_id, device_id FROM sessions WHERE account_id BETWEEN ? "
-                                         "AND ? AND device_id IS NOT NULL AND device_id <> '' ORDER BY account_id, device_id"),
-                          {first, last});
+    auto d = server.query(QStringLiteral("SELECT DISTINCT account_id, device_id FROM sessions WHERE account_id IN (") + pageIds
+                              + QStringLiteral(") AND device_id IS NOT NULL AND device_id <> '' ORDER BY account_id, device_id"),
+                          pageValues);
     if (!d) return std::nullopt;
     while (d->next()) {
         const auto it = at.constFind(d->value(0).toLongLong());
@@ -153,7 +158,7 @@ std::optional<json::array> accountRows(DevServer& server, const QString& where, 
         row["supportIds"].as_array().push_back(jsonString(d->value(1).toString()));
     }
     auto sizes = server.query(
-        QStringLiteral("SELECT account_id, length(state) FROM sync_documents WHERE account_id BETWEEN ? AND ?"), {first, last});
+        QStringLiteral("SELECT account_id, length(state) FROM sync_documents WHERE account_id IN (") + pageIds + u')', pageValues);
     if (!sizes) return std::nullopt;
     while (sizes->next()) {
         const auto it = at.constFind(sizes->value(0).toLongLong());
@@ -185,32 +190,39 @@ QHttpServerResponse listUsers(DevServer& server, const QHttpServerRequest& reque
         firstCodePoints(query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), kSearchLimit);
     const Filter filter = searchFilter(search);
 
-    QVariantList values{cursor};
-    values += filter.values;
-    QList<qint64> ids;
-    auto rows = accountRows(server, QStringLiteral("a.id > ?") + filter.sql, values, limit + 1, &ids);
-    if (!rows) return DevServer::failed();
     json::object reply;
-    if (qsizetype(rows->size()) > limit) {
-        rows->pop_back();
-        reply["nextCursor"] = ids[limit - 1];
+    if (!firstPage) {
+        QVariantList values{cursor};
+        values += filter.values;
+        QList<qint64> ids;
+        auto rows = accountRows(server, QStringLiteral("a.id > ?") + filter.sql, values, limit + 1, &ids);
+        if (!rows) return DevServer::failed();
+        if (qsizetype(rows->size()) > limit) {
+            rows->pop_back();
+            reply["nextCursor"] = ids[limit - 1];
+        }
+        reply["users"] = std::move(*rows);
+        return DevServer::json(reply);
     }
-    reply["users"] = std::move(*rows);
-    if (!firstPage) return DevServer::json(reply);
 
-    // The figures of every customer the search finds, not only of this page.
-    auto all = server.query(QStringLiteral("SELECT a.id, a.created_at FROM accounts a WHERE a.is_admin = 0") + filter.sql,
+    // The first page comes with the figures of every customer the search finds: one pass over the
+    // accounts finds them all, and the page is the first of them.
+    auto all = server.query(QStringLiteral("SELECT a.id, a.created_at, a.is_admin FROM accounts a WHERE 1") + filter.sql
+                                + QStringLiteral(" ORDER BY a.id"),
                             filter.values);
     if (!all) return DevServer::failed();
-    qint64 total = 0, free = 0, trial = 0, premium = 0, lifetime = 0;
+    QList<qint64> pageIds;
+    std::vector<qint64> customers;  // ascending
+    qint64 free = 0, trial = 0, premium = 0, lifetime = 0;
     const QDate today = server.now().date();
+    const bool demoOn = server.settings().consoleDemo;
     while (all->next()) {
-        ++total;
-        const auto tier = server.settings().consoleDemo
-                              ? demo::tierOn(demo::planOf(all->value(0).toLongLong(),
-                                                          QDate::fromString(all->value(1).toString().left(10), Qt::ISODate)),
-                                             today)
-                              : demo::Tier::free;
+        const qint64 id = all->value(0).toLongLong();
+        if (pageIds.size() <= limit) pageIds.append(id);
+        if (all->value(2).toBool()) continue;  // administrators are not customers
+        customers.push_back(id);
+        const auto tier = demoOn ? demo::tierOn(demo::planOf(id, QDate::fromString(all->value(1).toString().left(10), Qt::ISODate)), today)
+                                 : demo::Tier::free;
         switch (tier) {
         case demo::Tier::free: ++free; break;
         case demo::Tier::trial: ++trial; break;
@@ -218,17 +230,32 @@ QHttpServerResponse listUsers(DevServer& server, const QHttpServerRequest& reque
         case demo::Tier::lifetime: ++lifetime; break;
         }
     }
-    QVariantList onlineValues{DevServer::timeText(server.now().addSecs(-kOnlineMinutes * 60))};
-    onlineValues += filter.values;
-    auto online = server.query(QStringLiteral("SELECT COUNT(DISTINCT a.id) FROM accounts a JOIN sessions o ON o.account_id = "
-                                              "a.id WHERE a.is_admin = 0 AND o.last_seen_at >= ?")
-                                   + filter.sql,
-                               onlineValues);
-    if (!online || !online->next()) return DevServer::failed();
+    const bool more = pageIds.size() > limit;
+    if (more) pageIds.resize(limit);
+    QStringList marks;
+    QVariantList values;
+    for (const qint64 id : pageIds) {
+        marks << QStringLiteral("?");
+        values.append(id);
+    }
+    auto rows = pageIds.isEmpty() ? std::optional<json::array>(json::array())
+                                  : accountRows(server, QStringLiteral("a.id IN (") + marks.join(u',') + u')', values, limit);
+    if (!rows) return DevServer::failed();
+    if (more) reply["nextCursor"] = pageIds.back();
+    reply["users"] = std::move(*rows);
+
+    // Online: the customers found that a session saw in the last minutes.
+    auto online = server.query(QStringLiteral("SELECT DISTINCT account_id FROM sessions WHERE last_seen_at >= ?"),
+                               {DevServer::timeText(server.now().addSecs(-kOnlineMinutes * 60))});
+    if (!online) return DevServer::failed();
+    qint64 onlineCount = 0;
+    while (online->next())
+        if (std::binary_search(customers.begin(), customers.end(), online->value(0).toLongLong())) ++onlineCount;
+    const qint64 total = qint64(customers.size());
     reply["tierCounts"] =
         json::object{{"total", total}, {"lifetime", lifetime}, {"premium", premium}, {"trial", trial}, {"free", free}};
     reply["stats"] = json::object{{"total", total}};
-    reply["online"] = online->value(0).toLongLong();
+    reply["online"] = onlineCount;
     return DevServer::json(reply);
 }
 
@@ -333,14 +360,14 @@ QHttpServerResponse userHistory(DevServer& server, qint64 id)
             const double paid = p.originalAmount - p.discount.value_or(0);
             json::object e = historyEvent(p.id(), p.renewal ? "renewed" : "purchased",
                                           (p.renewal ? QStringLiteral("Renewed ") : QStringLiteral("Bought ")) + product,
-                                          DevServer::timeText(p.at), source);
+                                          DevServer::timeText(p.at()), source);
             e["product"] = jsonString(product);
             e["amount"] = paid;
             e["currency"] = jsonString(p.originalCurrency);
             events.push_back(std::move(e));
             if (p.refundedOn) {
                 json::object r = historyEvent(p.id() + QStringLiteral("-refund"), "refunded", QStringLiteral("Refunded ") + product,
-                                              DevServer::timeText(p.refundedAt), source);
+                                              DevServer::timeText(p.refundedAt()), source);
                 r["product"] = jsonString(product);
                 r["amount"] = paid;
                 r["currency"] = jsonString(p.originalCurrency);
