@@ -221,8 +221,8 @@ QHttpServerResponse listUsers(DevServer& server, const QHttpServerRequest& reque
         if (pageIds.size() <= limit) pageIds.append(id);
         if (all->value(2).toBool()) continue;  // administrators are not customers
         customers.push_back(id);
-        const auto tier = demoOn ? demo::tierOn(demo::planOf(id, QDate::fromString(all->value(1).toString().left(10), Qt::ISODate)), today)
-                                 : demo::Tier::free;
+        const QDate joined = QDate::fromString(all->value(1).toString().left(10), Qt::ISODate);
+        const auto tier = demoOn ? demo::tierOn(demo::planOf(id, joined), today) : demo::Tier::free;
         switch (tier) {
         case demo::Tier::free: ++free; break;
         case demo::Tier::trial: ++trial; break;
