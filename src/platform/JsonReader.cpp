@@ -43,13 +43,11 @@ std::optional<qint64> JsonReader::exactInteger() const
         if (u > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
         return qint64(u);
     }
-    case Node::number: {
-        const double d = m_node->v.number;
-        // 2^63 itself does not fit; every smaller whole double does.
-        if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
-            return std::nullopt;
-        return qint64(d);
-    }
+    case Node::number:
+        // Only when the number as written is that whole value (the parser looked): a double near
+        // the bounds is a rounded one, and a literal just beyond them would pass for them.
+        if (!m_node->exactWhole) return std::nullopt;
+        return qint64(m_node->v.number);
     default: return std::nullopt;
     }
 }

@@ -186,8 +186,19 @@ TEST(JsonReader, IntegersMustBeExact)
         {"9223372036854775807", std::numeric_limits<qint64>::max()},
         {"-9223372036854775808", std::numeric_limits<qint64>::min()},
         {"9223372036854775808", std::nullopt},
+        // Just beyond the bounds: a double rounds them onto the bounds, but they do not fit.
+        {"-9223372036854775809", std::nullopt},
+        {"-9223372036854775808.5", std::nullopt},
+        {"-9.223372036854775809e18", std::nullopt},
+        {"9223372036854775807.0", std::nullopt},  // reads as 2^63
+        {"-9.223372036854775808e18", std::numeric_limits<qint64>::min()},
+        {"-92233720368547758080e-1", std::numeric_limits<qint64>::min()},
         {"9.3e18", std::nullopt},
         {"3.5", std::nullopt},
+        {"3.0000000000000001", std::nullopt},  // not whole, though it reads as 3
+        {"0.25e2", 25},
+        {"-0.0", 0},
+        {"1E+2", 100},
         {"\"3\"", std::nullopt},
         {"true", std::nullopt},
     };

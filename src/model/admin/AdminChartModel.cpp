@@ -33,7 +33,7 @@ QList<AdminChartPeriod> recentAdminPeriods(const QDateTime& now)
 AdminOverviewWindow AdminOverviewWindow::make(bool rolling, const AdminChartPeriod& period, const QDateTime& now)
 {
     const QDate today = adminUTCDayOf(now);
-    AdminOverviewWindow window{std::nullopt, today, rolling};
+    AdminOverviewWindow window{.start = std::nullopt, .end = today, .rolling = rolling};
     if (rolling) {
         window.start = today.addDays(-29);
         return window;

@@ -681,10 +681,10 @@ class AdminTestersView : public ConsoleViewTest {};
 QByteArray testersPage()
 {
     return R"({"testers": [
-        {"id": 1, "email": "a@mail.test", "status": "new", "createdAt": "2025-03-01T10:00:00Z"},
-        {"id": 2, "email": "b@mail.test", "status": "new", "createdAt": "2025-03-02T10:00:00Z"},
-        {"id": 3, "email": "c@mail.test", "name": "Cy", "status": "added", "createdAt": "2025-03-03T10:00:00Z"},
-        {"id": 4, "email": "d@mail.test", "status": "emailed", "createdAt": "2025-03-04T10:00:00Z"}],
+        {"id": 1, "email": "a@mail.test", "status": "new", "created_at": "2025-03-01T10:00:00Z"},
+        {"id": 2, "email": "b@mail.test", "status": "new", "created_at": "2025-03-02T10:00:00Z"},
+        {"id": 3, "email": "c@mail.test", "name": "Cy", "status": "added", "created_at": "2025-03-03T10:00:00Z"},
+        {"id": 4, "email": "d@mail.test", "status": "emailed", "created_at": "2025-03-04T10:00:00Z"}],
         "stats": {"total": 4, "new": 2, "added": 2, "emailed": 1, "needed": 12}, "nextCursor": 9})";
 }
 

@@ -3,6 +3,7 @@
 // "View Account" from a purchase.
 
 #include "features/admin/AdminConsoleTestSupport.h"
+#include "support/FontChecks.h"
 
 #include "features/admin/AdminAccountSheets.h"
 #include "features/admin/AdminContainer.h"
@@ -854,10 +855,10 @@ TEST_F(AdminUsersViewTest, SupportIdsAreMonospacedAndALongPlanNameLeavesThePillW
         if (!label->isVisibleTo(&inspector)) continue;
         if (label->objectName() == QLatin1String("admin.inspector.supportId")) {
             ids << label->text();
-            EXPECT_TRUE(QFontInfo(label->font()).fixedPitch()) << label->text().toStdString();
+            EXPECT_TRUE(testsupport::drawsMonospaced(label->font())) << label->text().toStdString();
         } else if (label->text() == QLatin1String("Support IDs") || label->text() == QLatin1String("and 1 more")) {
             others << label->text();
-            EXPECT_FALSE(QFontInfo(label->font()).fixedPitch()) << label->text().toStdString();
+            EXPECT_FALSE(testsupport::drawsMonospaced(label->font())) << label->text().toStdString();
         }
     }
     EXPECT_EQ(ids, (QStringList{"PR-7Q2X", "PR-ABCD", "PR-WWII"}));
