@@ -144,6 +144,9 @@ private:
     CacheFileStamp m_baseStamp;
     qint64 m_generation = 0;
     qint64 m_nextRevision = 1;
+    // The records of this generation that last changed the document and the baseline (0: none yet).
+    qint64 m_lastState = 0;
+    qint64 m_lastBaseline = 0;
     int m_records = 0;
     qint64 m_bytes = 0;
     qint64 m_lastWriteBytes = 0;
