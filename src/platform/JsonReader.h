@@ -150,7 +150,8 @@ public:
     quint32 span() const { return m_node ? m_node->next - quint32(m_node - m_base) : 0; }
 
     // Strict reads: a value of another JSON type is a typeMismatch, null a valueNotFound, a missing
-    // key a keyNotFound. Integers must be exact: 3 and 3.0 read as 3, 3.5 and 2^63 fail.
+    // key a keyNotFound. Integers must be exact: 3 and 3.0 read as 3, 3.5 and 2^63 fail. A number
+    // too large for a double ("1e400") is refused as data corrupted.
     std::expected<bool, DecodeError> toBool() const;
     std::expected<qint64, DecodeError> toInt64() const;
     std::expected<int, DecodeError> toInt() const;

@@ -224,6 +224,10 @@ MainWindow::MainWindow(app::AreaContext& context, app::DocumentView& store, QWid
     connect(&store, &app::DocumentView::stateRevisionChanged, &events, [&model] { model.rescheduleReminders(); });
     connect(&store, &app::DocumentView::saveErrorChanged, this, &MainWindow::showAlertIfNeeded);
     connect(&store, &app::DocumentView::restoreNoticeChanged, this, &MainWindow::showRestoreNoticeIfNeeded);
+    connect(&app::CaptureInbox::shared(), &app::CaptureInbox::writeFailed, this, [this](const QString& reason) {
+        m_captureWriteFailure = reason;
+        showCaptureWriteFailureIfNeeded();
+    });
     connect(&app::PendingRoute::shared(), &app::PendingRoute::openNotifications, this, [this] {
         if (isVisible()) openPendingRoute();
     });
@@ -381,8 +385,7 @@ void MainWindow::showEvent(QShowEvent* event)
     openPendingRoute();
     refreshData(QPointer<MainWindow>(this));
     m_navigation.openPendingAddExpense();
-    showRestoreNoticeIfNeeded();
-    showAlertIfNeeded();
+    showWaitingAlerts();
 }
 
 void MainWindow::becameActive()
@@ -406,7 +409,7 @@ void MainWindow::showAlertIfNeeded()
         if (m_alert) m_alert->close();
         return;
     }
-    if (m_alert || m_notice || !isVisible()) return;
+    if (showsAlert() || !isVisible()) return;
     const bool conflict = m_store.saveErrorIsSyncConflict();
     auto* box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("saveErrorAlert"));
@@ -455,7 +458,7 @@ void MainWindow::showAlertIfNeeded()
     m_alert = box;
     connect(box, &QDialog::finished, this, [this] {
         m_alert = nullptr;
-        showRestoreNoticeIfNeeded();
+        showWaitingAlerts();
     }, Qt::QueuedConnection);
     box->open();
 }
@@ -467,7 +470,7 @@ void MainWindow::showRestoreNoticeIfNeeded()
         if (m_notice) m_notice->close();
         return;
     }
-    if (m_notice || m_alert || !isVisible()) return;
+    if (showsAlert() || !isVisible()) return;
     using Kind = app::RestoreNotice::Kind;
     auto* box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("restoreNoticeAlert"));
@@ -495,10 +498,45 @@ void MainWindow::showRestoreNoticeIfNeeded()
     connect(box, &QDialog::finished, this, [this, store] {
         m_notice = nullptr;
         if (store) store->dismissRestoreNotice();
-        showAlertIfNeeded();
+        showWaitingAlerts();
     }, Qt::QueuedConnection);
     m_notice = box;
     box->open();
+}
+
+void MainWindow::showCaptureWriteFailureIfNeeded()
+{
+    if (!m_captureWriteFailure || showsAlert() || !isVisible()) return;
+    auto* box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("captureWriteAlert"));
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(localize(u"mac.capturesNotSavedTitle"));
+    QString body = localize(u"mac.capturesNotSavedBody");
+    if (!m_captureWriteFailure->isEmpty()) body += QStringLiteral("\n\n") + *m_captureWriteFailure;
+    box->setInformativeText(body);
+    // The system's words stay plain.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) label->setTextFormat(Qt::PlainText);
+    QPushButton* ok = box->addButton(ui::withoutMnemonics(localize(u"common.ok")), QMessageBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("captureAlert.ok"));
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    m_captureWriteFailure.reset();
+    connect(box, &QDialog::finished, this, [this] {
+        m_captureAlert = nullptr;
+        showWaitingAlerts();
+    }, Qt::QueuedConnection);
+    m_captureAlert = box;
+    box->open();
+}
+
+void MainWindow::showWaitingAlerts()
+{
+    showRestoreNoticeIfNeeded();
+    showAlertIfNeeded();
+    showCaptureWriteFailureIfNeeded();
 }
 
 QCoro::Task<> MainWindow::keepMine(QPointer<app::DocumentView> store)
