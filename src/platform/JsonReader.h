@@ -396,6 +396,16 @@ public:
         auto v = optional<T, Codec>(key);
         return v ? std::move(*v) : std::move(fallback);
     }
+    // Missing, null, or a number beyond a double's range: absent (for a figure that is dropped
+    // rather than its whole record); a value of another type fails the record.
+    std::optional<double> finiteOrAbsent(std::string_view key)
+    {
+        if (m_error) return std::nullopt;
+        const JsonReader value = lookup(key);
+        if (value.isNull()) return std::nullopt;
+        if (value.isNumber() && !std::isfinite(value.numberValue())) return std::nullopt;
+        return take<double>(value.toDouble());
+    }
     // Any value that cannot be decoded is treated as missing; it never fails the record.
     template <class T, class Codec = JsonCodec<T>>
     std::optional<T> lenient(std::string_view key)
