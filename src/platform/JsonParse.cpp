@@ -303,7 +303,7 @@ public:
         }
         double exact = 0;
         const auto r = std::from_chars(begin, end, exact);
-        // Out of range ("1e400") keeps Boost's reading (infinity), which validation then refuses.
+        // Out of range ("1e400") keeps Boost's reading (infinity), which every typed read refuses.
         if (r.ec == std::errc() && r.ptr == end) d = exact;
         const bool exactWhole = literalIsExactlyWhole(std::string_view(begin, size_t(end - begin)), d);
         m_number.clear();

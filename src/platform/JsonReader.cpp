@@ -2,6 +2,7 @@
 
 #include "platform/JsonTapeStore.h"
 
+#include <cmath>
 #include <limits>
 
 namespace pennrook::platform {
@@ -119,8 +120,13 @@ std::expected<int, DecodeError> JsonReader::toInt() const
 
 std::expected<double, DecodeError> JsonReader::toDouble() const
 {
-    if (isNumber()) return numberValue();
-    return std::unexpected(typeError("a number"));
+    if (!isNumber()) return std::unexpected(typeError("a number"));
+    // A number beyond a double's range ("1e400") parses as an infinity: no amount, rate or count of
+    // ours is one, and none could be written again, so it is refused where it is read.
+    const double value = numberValue();
+    if (!std::isfinite(value))
+        return std::unexpected(error(DecodeError::Kind::dataCorrupted, QStringLiteral("The number is too large to hold.")));
+    return value;
 }
 
 std::expected<QString, DecodeError> JsonReader::toString() const
@@ -138,7 +144,7 @@ std::optional<bool> quietBool(const JsonReader& r)
 std::optional<qint64> quietInt64(const JsonReader& r) { return r.exactInteger(); }
 std::optional<double> quietDouble(const JsonReader& r)
 {
-    if (r.isNumber()) return r.numberValue();
+    if (r.isNumber() && std::isfinite(r.numberValue())) return r.numberValue();
     return std::nullopt;
 }
 std::optional<QString> quietString(const JsonReader& r)

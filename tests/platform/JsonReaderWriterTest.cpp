@@ -225,6 +225,28 @@ TEST(JsonReader, StrictScalarTypes)
     EXPECT_EQ(decodeJson<QString>(R"("Kopi \u00e9\ud83d\ude00\n")").value(), QStringLiteral("Kopi é😀\n"));
 }
 
+TEST(JsonReader, ANumberBeyondADoublesRangeIsRefusedWhereItIsRead)
+{
+    for (const char* text : {"100001e400", "-1e999", "1.8e308"}) {
+        SCOPED_TRACE(text);
+        const auto plain = decodeJson<double>(QByteArray(text));
+        ASSERT_FALSE(plain.has_value());
+        EXPECT_EQ(plain.error().kind, DecodeError::Kind::dataCorrupted);
+        // In a record, the failure names where the number stands; in a map and beside a lenient
+        // read, the same.
+        const auto item = decodeJson<Item>(QByteArray(R"({"id":"a","amount":)") + text + "}");
+        ASSERT_FALSE(item.has_value());
+        EXPECT_EQ(item.error().path, QStringLiteral("amount"));
+        EXPECT_FALSE(decodeJson<Box>(QByteArray(R"({"items":[],"rates":{"USD":)") + text + "}}").has_value());
+        const auto document = JsonDocument::parse(QByteArray("[") + text + "]");
+        ASSERT_TRUE(document.has_value());
+        document->root().forEachElement([](const JsonReader& r) { EXPECT_EQ(json_detail::quietDouble(r), std::nullopt); });
+    }
+    // The largest and the smallest finite doubles still read.
+    EXPECT_EQ(decodeJson<double>("1.7976931348623157e308").value(), std::numeric_limits<double>::max());
+    EXPECT_EQ(decodeJson<double>("-1.7976931348623157e308").value(), -std::numeric_limits<double>::max());
+}
+
 TEST(JsonReader, OptionalNullAndLenientFields)
 {
     const auto item = decodeJson<Item>(R"({"id":"a","amount":2,"note":null,"shade":"purple","extra":[1]})");

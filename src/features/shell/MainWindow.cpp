@@ -223,6 +223,11 @@ MainWindow::MainWindow(app::AreaContext& context, app::DocumentView& store, QWid
     connect(&events, &app::AppEvents::adminPageChanged, this, &MainWindow::refreshAdmin);
     connect(&store, &app::DocumentView::stateRevisionChanged, &events, [&model] { model.rescheduleReminders(); });
     connect(&store, &app::DocumentView::saveErrorChanged, this, &MainWindow::showAlertIfNeeded);
+    connect(&store, &app::DocumentView::restoreNoticeChanged, this, &MainWindow::showRestoreNoticeIfNeeded);
+    connect(&app::CaptureInbox::shared(), &app::CaptureInbox::writeFailed, this, [this](const QString& reason) {
+        m_captureWriteFailure = reason;
+        showCaptureWriteFailureIfNeeded();
+    });
     connect(&app::PendingRoute::shared(), &app::PendingRoute::openNotifications, this, [this] {
         if (isVisible()) openPendingRoute();
     });
@@ -380,7 +385,7 @@ void MainWindow::showEvent(QShowEvent* event)
     openPendingRoute();
     refreshData(QPointer<MainWindow>(this));
     m_navigation.openPendingAddExpense();
-    showAlertIfNeeded();
+    showWaitingAlerts();
 }
 
 void MainWindow::becameActive()
@@ -404,7 +409,7 @@ void MainWindow::showAlertIfNeeded()
         if (m_alert) m_alert->close();
         return;
     }
-    if (m_alert || !isVisible()) return;
+    if (showsAlert() || !isVisible()) return;
     const bool conflict = m_store.saveErrorIsSyncConflict();
     auto* box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("saveErrorAlert"));
@@ -451,7 +456,87 @@ void MainWindow::showAlertIfNeeded()
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         label->setTextFormat(Qt::PlainText);
     m_alert = box;
+    connect(box, &QDialog::finished, this, [this] {
+        m_alert = nullptr;
+        showWaitingAlerts();
+    }, Qt::QueuedConnection);
     box->open();
+}
+
+void MainWindow::showRestoreNoticeIfNeeded()
+{
+    const auto& notice = m_store.restoreNotice();
+    if (!notice) {
+        if (m_notice) m_notice->close();
+        return;
+    }
+    if (showsAlert() || !isVisible()) return;
+    using Kind = app::RestoreNotice::Kind;
+    auto* box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("restoreNoticeAlert"));
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(localize(notice->kind == Kind::cacheUnreadable ? u"mac.cacheUnreadableTitle" : u"mac.editsMissingTitle"));
+    QString body = localize(notice->kind == Kind::cacheUnreadable ? u"mac.cacheUnreadableBody"
+                            : notice->kind == Kind::editsTooLarge ? u"mac.editsTooLargeBody"
+                                                                  : u"mac.editsMissingBody");
+    if (notice->keptAside)
+        body += QStringLiteral("\n\n") + localize(u"mac.unreadableFileKeptAt", {{u"path", *notice->keptAside}});
+    box->setInformativeText(body);
+    // The path is the user's to copy into a file manager.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    QPushButton* ok = box->addButton(ui::withoutMnemonics(localize(u"common.ok")), QMessageBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("notice.ok"));
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    QPointer<app::DocumentView> store(&m_store);
+    connect(box, &QDialog::finished, this, [this, store] {
+        m_notice = nullptr;
+        if (store) store->dismissRestoreNotice();
+        showWaitingAlerts();
+    }, Qt::QueuedConnection);
+    m_notice = box;
+    box->open();
+}
+
+void MainWindow::showCaptureWriteFailureIfNeeded()
+{
+    if (!m_captureWriteFailure || showsAlert() || !isVisible()) return;
+    auto* box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("captureWriteAlert"));
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(localize(u"mac.capturesNotSavedTitle"));
+    QString body = localize(u"mac.capturesNotSavedBody");
+    if (!m_captureWriteFailure->isEmpty()) body += QStringLiteral("\n\n") + *m_captureWriteFailure;
+    box->setInformativeText(body);
+    // The system's words stay plain.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) label->setTextFormat(Qt::PlainText);
+    QPushButton* ok = box->addButton(ui::withoutMnemonics(localize(u"common.ok")), QMessageBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("captureAlert.ok"));
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    m_captureWriteFailure.reset();
+    connect(box, &QDialog::finished, this, [this] {
+        m_captureAlert = nullptr;
+        showWaitingAlerts();
+    }, Qt::QueuedConnection);
+    m_captureAlert = box;
+    box->open();
+}
+
+void MainWindow::showWaitingAlerts()
+{
+    showRestoreNoticeIfNeeded();
+    showAlertIfNeeded();
+    showCaptureWriteFailureIfNeeded();
 }
 
 QCoro::Task<> MainWindow::keepMine(QPointer<app::DocumentView> store)

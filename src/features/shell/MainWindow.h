@@ -24,7 +24,8 @@ class PageContainer;
 class SidebarView;
 
 // The main window's content once somebody is signed in: the sidebar and the page area, every
-// application-wide sheet, the alert of a failed save or a synchronisation conflict, dropped images,
+// application-wide sheet, the alert of a failed save or a synchronisation conflict, the word of what
+// the start could not restore and of capture files that could not be written, dropped images,
 // and the work that runs when the window is shown or the application becomes active.
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -35,6 +36,10 @@ public:
     SidebarView* sidebar() const { return m_sidebar; }
     PageContainer* pageContainer() const { return m_pages; }
     QMessageBox* alert() const { return m_alert; }
+    // The word of what the start could not restore, while it is shown.
+    QMessageBox* restoreNotice() const { return m_notice; }
+    // The word that the capture inbox could not be written, while it is shown.
+    QMessageBox* captureWriteAlert() const { return m_captureAlert; }
     // The console's last picture while it gives way to the personal window, on a spring; none at rest.
     QWidget* consoleLeaving() const { return m_consoleLeaving; }
     app::DocumentView& store() const { return m_store; }
@@ -57,6 +62,11 @@ private:
     void refreshDetail();
     void refreshAdmin();
     void showAlertIfNeeded();
+    void showRestoreNoticeIfNeeded();
+    void showCaptureWriteFailureIfNeeded();
+    // One alert at a time: the next that waits, once none is shown.
+    void showWaitingAlerts();
+    bool showsAlert() const { return m_alert || m_notice || m_captureAlert; }
     void becameActive();
     static QCoro::Task<> refreshData(QPointer<MainWindow> window);
     static QCoro::Task<> keepMine(QPointer<app::DocumentView> store);
@@ -79,6 +89,9 @@ private:
     QPointer<QWidget> m_consolePages;
     QPointer<QWidget> m_consoleLeaving;
     QPointer<QMessageBox> m_alert;
+    QPointer<QMessageBox> m_notice;
+    QPointer<QMessageBox> m_captureAlert;
+    std::optional<QString> m_captureWriteFailure;  // the reason, until it is shown
     std::vector<std::unique_ptr<SheetPresenter>> m_sheets;
 };
 

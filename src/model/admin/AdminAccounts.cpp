@@ -15,7 +15,7 @@ QString builtInAppName() { return QString::fromLatin1(kBuiltInAppName); }
 
 LossyNumber LossyNumber::from(const JsonReader& reader)
 {
-    if (reader.isNumber()) return {reader.numberValue()};
+    if (reader.isNumber()) return std::isfinite(reader.numberValue()) ? LossyNumber{reader.numberValue()} : LossyNumber{};
     if (reader.isBool()) return {reader.boolValue() ? 1.0 : 0.0};
     return {};
 }
