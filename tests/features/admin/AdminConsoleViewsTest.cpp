@@ -12,6 +12,7 @@
 #include "features/admin/AdminSheetKit.h"
 #include "features/admin/AdminSidebar.h"
 #include "features/admin/AdminButtons.h"
+#include "features/admin/AdminMarks.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -158,6 +159,26 @@ TEST_F(AdminScaffoldBanners, FailureAndActionErrorShowInOrderAndDismissRemovesOn
     *down = false;
     named<QAbstractButton>(&page, QStringLiteral("admin.tryAgain"))->click();
     EXPECT_TRUE(eventually([&] { return page.failureBanner()->isHidden(); }));
+}
+
+// The icon stands at the leading end and the text keeps clear of it, whichever way the text runs.
+TEST(AdminBannerLayout, TheTextLeavesTheIconsRoomInBothDirections)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        AdminBanner banner(QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("تعذر الوصول"),
+                           consoleRed());
+        banner.setLayoutDirection(direction);
+        banner.resize(600, 60);
+        banner.show();
+        QCoreApplication::processEvents();
+        const QRect icon = banner.iconRect();
+        const QRect text = banner.textLabel()->geometry();
+        EXPECT_FALSE(text.intersects(icon)) << "icon " << icon.x() << ".." << icon.right() << ", text " << text.x() << ".."
+                                            << text.right();
+        if (direction == Qt::RightToLeft) EXPECT_GT(icon.left(), text.right());
+        else EXPECT_LT(icon.right(), text.left());
+    }
 }
 
 TEST_F(AdminScaffoldBanners, RefreshButtonIsUnavailableWhileTheStoreRefreshes)
