@@ -584,7 +584,8 @@ AdminListDetail::AdminListDetail(const T::admin::ListDetail& widths, QWidget* li
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(kGap);
-    m_row->addWidget(list, 1, Qt::AlignTop);
+    // The list card takes the frame's height (it scrolls inside itself), as the pane does.
+    m_row->addWidget(list, 1);
     m_pane = new QScrollArea(this);
     m_pane->setObjectName(QStringLiteral("admin.detailPane"));
     m_pane->setWidgetResizable(true);

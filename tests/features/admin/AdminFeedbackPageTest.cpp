@@ -76,6 +76,12 @@ TEST_F(AdminFeedbackPageView, FiltersOrderOpenFirstAndTheDetailFollowsTheSelecti
     run(store.refresh(AdminPage::feedback, false, false));
     // Open ones first, the larger id first; "open" in small letters counts as done.
     EXPECT_EQ(visibleIds(page), (QList<qint64>{3, 1, 4, 2}));
+    // The list card takes the page's height beside the detail, however few the items.
+    QCoreApplication::processEvents();
+    auto* frame = page.findChild<AdminListDetail*>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_GT(frame->height(), 300);
+    EXPECT_EQ(named<QWidget>(&page, QStringLiteral("admin-feedback-list"))->height(), frame->height());
     struct Case {
         const char* filter;
         const char* title;
