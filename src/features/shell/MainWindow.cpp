@@ -439,7 +439,7 @@ void MainWindow::showAlertIfNeeded()
         });
     } else {
         box->setText(localize(u"nav.saveFailedTitle"));
-        box->setInformativeText(*error);
+        ui::setPlainInformativeText(box, *error);
         QPushButton* ok = box->addButton(ui::withoutMnemonics(localize(u"common.ok")), QMessageBox::RejectRole);
         ok->setObjectName(QStringLiteral("alert.ok"));
         box->setEscapeButton(ok);

@@ -178,7 +178,14 @@ TEST_F(AdminErrorLogPageView, CopyDeleteAndClearAll)
     EXPECT_EQ(page.shown()->id, 5);  // the first visible one, the selection kept
     EXPECT_EQ(list->highlighted(), std::nullopt);
 
-    // The question counts the server's total; its answer clears and shows what the server sends next.
+    // Return where the focus is keeps the log; the question counts the server's total; its answer
+    // clears and shows what the server sends next.
+    QPointer<QMessageBox> kept = page.askToClear();
+    kept->open();
+    QTest::keyClick(kept->focusWidget() ? kept->focusWidget() : kept.data(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_FALSE(server.cleared);
+    EXPECT_TRUE(!kept || !kept->isVisible());
     QMessageBox* ask = page.askToClear();
     EXPECT_EQ(ask->informativeText().isEmpty() ? ask->text() : ask->informativeText(), AdminErrorLogPage::clearQuestion(1));
     EXPECT_EQ(AdminErrorLogPage::clearQuestion(1), QStringLiteral("Delete all 1 entry? This can't be undone."));

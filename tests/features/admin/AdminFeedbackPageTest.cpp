@@ -155,6 +155,12 @@ TEST_F(AdminFeedbackPageView, StatusChangesAndDeletionGoToTheServer)
     ask->reject();
     QTest::qWait(20);
     EXPECT_EQ(actions(), before);
+    // Return where the focus is keeps the item too.
+    ask = page.askToDelete(*page.shown());
+    ask->open();
+    QTest::keyClick(ask->focusWidget() ? ask->focusWidget() : ask, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(actions(), before);
     ask = page.askToDelete(*page.shown());
     ask->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
     ASSERT_TRUE(eventually([&] { return lastAction()->method == "DELETE"; }));

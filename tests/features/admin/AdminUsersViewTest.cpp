@@ -1132,6 +1132,16 @@ TEST_F(AdminUsersViewTest, DeletingAfterTheConfirmationRemovesTheRow)
     EXPECT_EQ(dismissed->text(), QStringLiteral("Delete @") + last.username + u'?');
     dismissed->reject();
     EXPECT_EQ(bridge.users().users().size(), 26);
+    // Return and Escape, pressed where the focus is, keep the account.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QPointer<QMessageBox> asked = view.confirmDelete(last);
+        asked->open();
+        QTest::keyClick(asked->focusWidget() ? asked->focusWidget() : asked.data(), key);
+        QTest::qWait(20);
+        EXPECT_TRUE(!asked || !asked->isVisible()) << key;
+        for (const auto& r : console->builtIn->requests) EXPECT_NE(r.method, "DELETE") << key;
+    }
+    EXPECT_EQ(bridge.users().users().size(), 26);
 
     QMessageBox* ask = view.confirmDelete(last);
     ask->open();
