@@ -36,6 +36,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QPushButton>
 
 namespace adminUsersViewTest {
@@ -1069,6 +1070,49 @@ TEST(AdminUsersTableTips, EachCellTellsItsOwnTooltip)
         EXPECT_EQ(delegate->toolTipAt(table.rows().index(0), table.list()->visualRect(table.rows().index(0)), QPoint(-5, -5)),
                   QString());
     }
+}
+
+// What a tooltip shows: Qt takes a text that looks like markup as rich text.
+QString shownToolTip(const QString& tip)
+{
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+// A customer's name and address are shown as typed wherever they appear, tooltips included: markup
+// in them is no markup, and an "&" stands for itself.
+TEST_F(AdminUsersViewTest, NamesAndAddressesShowAsTypedInTooltips)
+{
+    open(accounts(3));
+    AdminUser user = serverAccount(2);
+    user.username = QStringLiteral("<b>x</b> & co");
+    user.email = QStringLiteral("<b>x</b>@a.co");
+    AdminUserInspector inspector(bridge.users(), user, {}, {});
+    inspector.resize(500, 900);
+    inspector.show();
+    for (const auto& [name, shown] : {std::pair{"admin.inspector.handle", adminUserHandle(user)}, std::pair{"admin.inspector.email", user.email}}) {
+        SCOPED_TRACE(name);
+        auto* label = inspector.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(shownToolTip(label->toolTip()), shown);
+    }
+
+    AdminUsersTable table;
+    table.rows().setRows({user}, {}, QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()), [](const QString&) { return false; },
+                         [](const QString&) { return QString(); });
+    table.resize(1000, 400);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    const QModelIndex index = table.rows().index(0);
+    QStyleOptionViewItem option;
+    option.rect = table.list()->visualRect(index);
+    const QPoint at(option.rect.left() + 30, option.rect.center().y());
+    QHelpEvent help(QEvent::ToolTip, at, table.list()->viewport()->mapToGlobal(at));
+    table.list()->itemDelegate()->helpEvent(&help, table.list(), option, index);
+    EXPECT_EQ(shownToolTip(QToolTip::text()), adminUserHandle(user) + QStringLiteral(" \u00B7 ") + user.email);
+    QToolTip::hideText();
 }
 
 TEST_F(AdminUsersViewTest, TheTablesRowsKnowWhichAppsAreConnected)
