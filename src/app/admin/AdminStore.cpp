@@ -122,9 +122,21 @@ std::optional<AdminRevenue> AdminStore::revenuePage(const QString& appId) const
 
 void AdminStore::setActionError(std::optional<QString> text)
 {
+    m_actionErrorIsRead = false;
     if (m_actionError == text) return;
     m_actionError = std::move(text);
     Q_EMIT actionErrorChanged();
+}
+
+void AdminStore::setReadError(const QString& text)
+{
+    setActionError(text);
+    m_actionErrorIsRead = true;
+}
+
+void AdminStore::clearReadError()
+{
+    if (m_actionErrorIsRead) setActionError(std::nullopt);
 }
 
 void AdminStore::setFixture(bool fixture)
@@ -144,7 +156,13 @@ void AdminStore::setFailure(const QString& key, const QString& text)
 
 void AdminStore::clearFailure(const QString& key)
 {
-    if (m_failures.remove(key)) Q_EMIT failuresChanged();
+    const auto it = m_failures.constFind(key);
+    if (it == m_failures.cend()) return;
+    const QString text = *it;
+    m_failures.erase(it);
+    Q_EMIT failuresChanged();
+    // A read that failed for the same reason (the server out of reach) is over once it answers.
+    if (m_actionErrorIsRead && m_actionError == text) setActionError(std::nullopt);
 }
 
 void AdminStore::setRefreshing(bool refreshing)

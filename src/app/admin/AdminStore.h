@@ -239,6 +239,12 @@ private:
     QDateTime now() const { return m_now(); }
     quint64 nextLoadId() { return ++m_lastLoadId; }
     void setFailure(const QString& key, const QString& text);
+    // The failure of a read the console made by itself (an account's detail for the inspector)
+    // shows as the action error until a later read of a detail succeeds, or a load that failed
+    // with the same words succeeds: nothing the administrator did is left to dismiss once the
+    // server answers again.
+    void setReadError(const QString& text);
+    void clearReadError();
     void clearFailure(const QString& key);
     void setRefreshing(bool refreshing);
     void setLoadingUsers(bool loading);
@@ -271,6 +277,7 @@ private:
     QMap<QString, QString> m_failures;
     QMap<QString, QDateTime> m_resourceUpdated;
     std::optional<QString> m_actionError;
+    bool m_actionErrorIsRead = false;
     std::optional<QDateTime> m_lastUpdated;
     bool m_isRefreshing = false;
     AdminPage m_currentPage = AdminPage::overview;

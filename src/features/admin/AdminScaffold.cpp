@@ -212,9 +212,11 @@ void AdminScaffold::refreshBanners()
     const auto failure = m_console.pageFailure(m_page);
     m_failure->setText(failure.value_or(QString()));
     m_failure->setVisible(failure.has_value());
+    // The same words twice say nothing more: an action that failed for the reason the page shows
+    // (the server out of reach) leaves it to the page's banner and its "Try Again".
     const auto error = m_console.actionError();
     m_actionError->setText(error.value_or(QString()));
-    m_actionError->setVisible(error.has_value());
+    m_actionError->setVisible(error.has_value() && error != failure);
     std::optional<qint64> unpriced;
     if (m_page == app::AdminPage::overview || m_page == app::AdminPage::revenue || m_page == app::AdminPage::transactions)
         if (const auto revenue = m_console.revenue(); revenue && revenue->priceCoverage && revenue->priceCoverage->unpriced >= 1)

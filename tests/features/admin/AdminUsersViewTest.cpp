@@ -10,6 +10,7 @@
 #include "features/admin/AdminUserInspector.h"
 #include "features/admin/AdminUsersNavigation.h"
 #include "features/admin/AdminUsersTable.h"
+#include "features/admin/AdminScaffold.h"
 #include "features/admin/AdminUsersView.h"
 #include "interface/AdminUsersAccess.h"
 #include "model/admin/AdminDates.h"
@@ -233,6 +234,45 @@ TEST_F(AdminUsersViewTest, TheInspectorShowsTheHistoryAndItsCategories)
     EXPECT_EQ(written.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     EXPECT_FALSE(run(history->exportTo(dir.filePath(QStringLiteral("missing/folder/x.csv")) + QString(300, u'x'))));
     EXPECT_TRUE(history->exportError().startsWith(QStringLiteral("Couldn't save the history. ")));
+}
+
+// With the server down the page says so once, in its banner, however many of its reads fail; once
+// the server answers again, nothing of the outage is left on the page.
+TEST_F(AdminUsersViewTest, AServerOutageIsToldOnceAndGoesWhenTheServerIsBack)
+{
+    const FakeApp::Answerer inner = accounts(8);
+    app::admin::AdminStore& store = open([inner](const app::admin::AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/stats/daily")) return {200, R"({"points": []})"};
+        return inner(r);
+    });
+    run(store.refresh(AdminPage::users, false, false));
+    AdminUsersView view(bridge, navigation());
+    view.resize(1300, 800);
+    view.show();
+    view.selectRow(QStringLiteral("pennrook:3"));
+    ASSERT_TRUE(eventually([&] { return bridge.users().hasLoadedDetail(QStringLiteral("pennrook:3")); }));
+    auto* failure = view.findChild<AdminBanner*>(QStringLiteral("admin.failure"));
+    auto* actionError = view.findChild<AdminBanner*>(QStringLiteral("admin.actionError"));
+    ASSERT_TRUE(failure && actionError);
+    const auto shownBanners = [&] {
+        QStringList texts;
+        for (AdminBanner* banner : {failure, actionError})
+            if (banner->isVisibleTo(&view)) texts << banner->text();
+        return texts;
+    };
+
+    console->builtIn->unreachable = true;
+    run(bridge.refresh(AdminPage::users, false, false));
+    view.selectRow(QStringLiteral("pennrook:5"));  // its reads fail as well
+    ASSERT_TRUE(eventually([&] { return !bridge.users().isLoadingDetail(QStringLiteral("pennrook:5")); }));
+    EXPECT_EQ(shownBanners(), QStringList{QStringLiteral("Couldn't reach Pennrook. Check your connection.")});
+
+    console->builtIn->unreachable = false;
+    console->clock = console->clock.addSecs(60);
+    run(bridge.refresh(AdminPage::users, false, false));
+    EXPECT_TRUE(eventually([&] { return shownBanners().isEmpty(); })) << shownBanners().join(u'|').toStdString();
+    EXPECT_TRUE(eventually([&] { return bridge.users().hasLoadedDetail(QStringLiteral("pennrook:5")); }));
+    EXPECT_EQ(bridge.actionError(), std::nullopt);
 }
 
 TEST_F(AdminUsersViewTest, AFailedDetailStillShowsTheHistory)
