@@ -173,6 +173,26 @@ TEST_F(AdminUsersViewTest, TheSearchReachesTheServerOnlyAfterThePause)
     EXPECT_EQ(*searches, QStringList{"<none>"});
 }
 
+// A search the servers find nothing for says so, in the words that were searched for; it is no
+// list that has not been loaded.
+TEST_F(AdminUsersViewTest, ASearchThatFindsNobodySaysSo)
+{
+    const FakeApp::Answerer everyone = accounts(8);
+    app::admin::AdminStore& store = open([everyone](const app::admin::AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/users") && r.query.contains(QStringLiteral("q"))) return {200, R"({"users": []})"};
+        return everyone(r);
+    });
+    run(store.loadUsers(QString(), false));
+    AdminUsersView view(bridge, navigation());
+    view.resize(1300, 800);
+    view.show();
+    view.setSearch(QStringLiteral("nobody@example.com"));
+    ASSERT_TRUE(eventually([&] { return bridge.users().users().isEmpty() && !bridge.users().isLoadingUsers(); }));
+    EXPECT_EQ(view.table()->emptyText(), QStringLiteral("No accounts match \u201Cnobody@example.com\u201D."));
+    view.setSearch(QString());
+    ASSERT_TRUE(eventually([&] { return bridge.users().users().size() == 8; }));
+}
+
 TEST_F(AdminUsersViewTest, PagesFiltersAndTheInspectedAccount)
 {
     AdminUsersView& view = page(60);
