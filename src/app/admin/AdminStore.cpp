@@ -518,7 +518,8 @@ void AdminStore::applyRevenuePages()
     std::optional<AdminRevenue> revenue;
     if (pages.size() == 1) revenue = pages.front();
     else if (pages.size() > 1) revenue = merged(pages);
-    QList<AdminActivityEvent> activity = revenue ? newestActivityFirst(revenue->recentActivity) : QList<AdminActivityEvent>();
+    // The purchases by time across the apps, as far as every app has been read.
+    QList<AdminActivityEvent> activity = adminActivityAcrossApps(pages);
     if (m_revenue == revenue && m_activity == activity && m_revenueByApp == figures) return;
     m_revenue = std::move(revenue);
     m_activity = std::move(activity);

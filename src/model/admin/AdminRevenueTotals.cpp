@@ -108,6 +108,25 @@ QList<AdminActivityEvent> newestActivityFirst(QList<AdminActivityEvent> events)
     return sorted;
 }
 
+QList<AdminActivityEvent> adminActivityAcrossApps(const QList<AdminRevenue>& pages)
+{
+    std::optional<QString> reach;  // the latest of the oldest loaded dates of the apps with more
+    QList<AdminActivityEvent> all;
+    for (const AdminRevenue& page : pages) {
+        all += page.recentActivity;
+        if (!page.activityNextCursor || page.recentActivity.isEmpty()) continue;
+        const auto oldest = std::min_element(page.recentActivity.cbegin(), page.recentActivity.cend(),
+                                             [](const AdminActivityEvent& a, const AdminActivityEvent& b) { return a.date < b.date; });
+        if (!reach || oldest->date > *reach) reach = oldest->date;
+    }
+    QList<AdminActivityEvent> sorted = newestActivityFirst(std::move(all));
+    if (reach && pages.size() > 1) {
+        const auto past = std::find_if(sorted.cbegin(), sorted.cend(), [&](const AdminActivityEvent& e) { return e.date < *reach; });
+        sorted.erase(past, sorted.cend());
+    }
+    return sorted;
+}
+
 AdminRevenue merged(const QList<AdminRevenue>& reports)
 {
     if (reports.isEmpty()) return {};
