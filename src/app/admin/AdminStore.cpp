@@ -202,6 +202,23 @@ std::optional<QString> AdminStore::pageFailure(AdminPage page) const
     return std::nullopt;
 }
 
+std::optional<AdminUsersTotals> AdminStore::usersTotals(const QStringList& appIds) const
+{
+    QList<const AdminUsersResponse*> pages;
+    for (const QString& id : appIds)
+        if (const auto it = m_userPages.constFind(id); it != m_userPages.cend()) pages.append(&*it);
+    if (pages.isEmpty()) return std::nullopt;
+    return adminUsersTotals(pages, QDateTime::currentDateTimeUtc());
+}
+
+std::optional<QString> AdminStore::appFailure(AdminPage page, const QString& appId) const
+{
+    const QString suffix = u':' + appId;
+    for (const QString& resource : pageResources(page))
+        if (const auto it = m_failures.constFind(resource + suffix); it != m_failures.cend()) return *it;
+    return std::nullopt;
+}
+
 bool AdminStore::hasMoreUsers() const
 {
     for (const auto& app : appsInScope()) {
@@ -671,35 +688,11 @@ void AdminStore::applyUserPages()
     std::optional<qint64> total;
     std::optional<qint64> online;
     if (!pages.isEmpty()) {
-        tiers = AdminTierCounts{};
-        total = 0;
-        online = 0;
-        const QDateTime clock = QDateTime::currentDateTimeUtc();
-        for (const AdminUsersResponse* page : pages) {
-            users += page->users;
-            AdminTierCounts counts;
-            if (page->tierCounts) {
-                counts = *page->tierCounts;
-            } else {
-                QList<AdminUser> customers;
-                for (const auto& u : page->users)
-                    if (!u.isAdmin) customers.append(u);
-                counts = tierCountsFromUsers(customers, clock);
-            }
-            tiers->total = saturatingAdd(tiers->total, counts.total);
-            tiers->lifetime = saturatingAdd(tiers->lifetime, counts.lifetime);
-            tiers->premium = saturatingAdd(tiers->premium, counts.premium);
-            tiers->trial = saturatingAdd(tiers->trial, counts.trial);
-            tiers->free = saturatingAdd(tiers->free, counts.free);
-            const qint64 pageTotal =
-                page->stats && page->stats->total ? *page->stats->total : qint64(page->users.size());
-            total = saturatingAdd(*total, pageTotal);
-            qint64 pageOnline = 0;
-            if (page->online) pageOnline = *page->online;
-            else
-                for (const auto& u : page->users) pageOnline += (u.isOnline && !u.isAdmin) ? 1 : 0;
-            online = saturatingAdd(*online, pageOnline);
-        }
+        for (const AdminUsersResponse* page : pages) users += page->users;
+        const AdminUsersTotals sum = adminUsersTotals(pages, QDateTime::currentDateTimeUtc());
+        tiers = sum.tiers;
+        total = sum.total;
+        online = sum.online;
     }
     if (m_users == users && m_tierCounts == tiers && m_totalAccounts == total && m_online == online) return;
     m_users = std::move(users);

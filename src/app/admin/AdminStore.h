@@ -95,6 +95,10 @@ public:
     // or of one of their apps in scope.
     std::optional<QString> pageFailure(AdminPage page) const;
     bool hasMoreUsers() const;
+    // The account figures of the given apps' cached users pages; none when none of them has one.
+    std::optional<model::admin::AdminUsersTotals> usersTotals(const QStringList& appIds) const;
+    // The failure recorded for one app in a resource the page loads from every app in scope.
+    std::optional<QString> appFailure(AdminPage page, const QString& appId) const;
     // Every app in scope has a revenue report with a revenue series.
     bool hasRevenueForAllApps() const;
 
