@@ -536,7 +536,9 @@ void AdminStore::applyRevenuePages()
     if (pages.size() == 1) revenue = pages.front();
     else if (pages.size() > 1) revenue = merged(pages);
     // The purchases by time across the apps, as far as every app has been read.
-    QList<AdminActivityEvent> activity = adminActivityAcrossApps(pages);
+    QList<AdminActivityEvent> activity;
+    if (revenue)
+        activity = adminActivityAcrossApps(pages, pages.size() == 1 ? newestActivityFirst(revenue->recentActivity) : revenue->recentActivity);
     if (m_revenue == revenue && m_activity == activity && m_revenueByApp == figures) return;
     m_revenue = std::move(revenue);
     m_activity = std::move(activity);

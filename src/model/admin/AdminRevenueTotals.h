@@ -31,8 +31,9 @@ QList<AdminActivityEvent> newestActivityFirst(QList<AdminActivityEvent> events);
 // hold its latest purchases, so below the oldest loaded purchase of an app that has more, that
 // app's purchases are missing: older ones of the other apps wait there too, and the list never
 // shows days of one app alone that the others have not been read for. An app with more but nothing
-// loaded sets no bound.
-QList<AdminActivityEvent> adminActivityAcrossApps(const QList<AdminRevenue>& pages);
+// loaded sets no bound. `newestFirst` holds the pages' purchases merged newest first (the merged
+// report's).
+QList<AdminActivityEvent> adminActivityAcrossApps(const QList<AdminRevenue>& pages, const QList<AdminActivityEvent>& newestFirst);
 
 // The reports of several apps (in app order) as one report of the same shape: counts and amounts
 // summed, optional figures kept only where every report has them (except where an absent one counts

@@ -153,6 +153,28 @@ QString nested(int depth) { return QString(QStringLiteral("[ ")).repeated(depth)
 
 // A context too long or too deep to be read whole still shows what can be read, and says the rest
 // is missing, rather than showing nothing.
+// A purchase time with its zone written out gives, read from its text alone, the UTC day an instant
+// read from it falls on; every other form is left for the full reading.
+TEST(AdminDisplay, AStampsUtcDayIsTheDayOfItsInstant)
+{
+    const char* read[] = {"2025-03-09T22:15:00Z", "2025-03-10T05:15:00+07:00", "2025-03-09T23:59:59.999Z",
+                          "2025-03-10T00:30:00+01:00", "2025-03-09T20:00:00-05:00", "2024-02-29T23:00:00-01:00",
+                          "2025-12-31T23:30:00-00:30", "2025-01-01T00:10:00+14:00", "2025-03-09T10:20:00.5Z"};
+    for (const char* text : read) {
+        SCOPED_TRACE(text);
+        const QString stamp = QString::fromLatin1(text);
+        const auto day = adminUTCDayOfStamp(stamp);
+        const auto instant = cachedAdminDate(stamp);
+        ASSERT_TRUE(day.has_value());
+        ASSERT_TRUE(instant.has_value());
+        EXPECT_EQ(*day, adminUTCDayOf(*instant));
+    }
+    const char* left[] = {"2025-03-09",           "2025-03-09T10:20:00",     "2025-03-09 10:20:00",  "2025-03-09T24:00:00Z",
+                          "2025-02-30T10:00:00Z", "2025-03-09T10:20:00+0700", "2025-03-09T10:20:00.1234Z", "2025-03-09T10:20:00z",
+                          "2025-3-9T10:20:00Z",   ""};
+    for (const char* text : left) EXPECT_EQ(adminUTCDayOfStamp(QString::fromLatin1(text)), std::nullopt) << text;
+}
+
 TEST(AdminDisplay, AContextPastTheLimitsShowsTheRowsThatFit)
 {
     const QString ys(kAdminContextLimit, u'y');
