@@ -293,6 +293,13 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_note->setObjectName(QStringLiteral("overview.note"));
     addContent(m_note);
 
+    // A month chosen on another page while this one showed the last 30 days is shown as that month;
+    // the downloads are asked for the range that goes with it (before the page listens, as the
+    // page is built from the store just below).
+    if (!m_growth.period().isAllTime() && m_growth.overviewRolling()) m_growth.setOverviewRolling(false);
+    const auto range = adminOverviewDownloadsRange(m_growth.overviewRolling(), m_growth.period(), m_now());
+    (void)m_growth.setDownloadsRange(range);
+
     connect(&m_growth, &app::AdminGrowthAccess::figuresChanged, this, &AdminOverviewPage::rebuild);
     connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminOverviewPage::rebuild);
     connect(&m_growth, &app::AdminGrowthAccess::retentionChanged, this, &AdminOverviewPage::rebuild);
@@ -306,10 +313,6 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     // Money follows the display currency without reloading anything.
     if (auto* currencies = console.currencies()) connect(currencies, &app::AdminCurrencyAccess::changed, this, &AdminOverviewPage::rebuild);
 
-    // A month chosen on another page while this one showed the last 30 days is shown as that month.
-    if (!m_growth.period().isAllTime() && m_growth.overviewRolling()) m_growth.setOverviewRolling(false);
-    const auto range = adminOverviewDownloadsRange(m_growth.overviewRolling(), m_growth.period(), m_now());
-    (void)m_growth.setDownloadsRange(range);
     rebuild();
 }
 
@@ -351,6 +354,15 @@ void AdminOverviewPage::choosePeriod(bool rolling, int year, int month)
 void AdminOverviewPage::rebuildMenus()
 {
     const bool all = m_console.showsAllApps();
+    m_periodMenu->setMenuEnabled(!m_console.isRefreshing());
+    // The menus change with the apps, the scope, the period and the month only: a store change
+    // that brings figures leaves them as they are.
+    const QDate today = m_now().toLocalTime().date();
+    QString key = QString::number(all) + u'|' + m_console.currentAppId() + u'|' + QString::number(m_growth.overviewRolling()) + u'|' +
+                  QString::number(m_growth.period().year.value_or(0)) + u'-' + QString::number(m_growth.period().month.value_or(0)) +
+                  u'|' + QString::number(today.year()) + u'-' + QString::number(today.month());
+    for (const auto& a : m_console.apps()) key += u'|' + a.id + u'=' + a.name;
+    if (std::exchange(m_menusKey, key) == key) return;
     m_scopeMenu->setTitle(all ? QStringLiteral("All Apps") : growthCurrentApp(m_console).name);
     QMenu* scope = m_scopeMenu->menu();
     scope->clear();

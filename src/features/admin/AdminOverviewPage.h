@@ -67,6 +67,7 @@ private:
     GrowthMenuButton* m_periodMenu;
     ui::ThemedLabel* m_missingApps;  // the apps whose figures are left out, with all apps shown
     QStringList m_missing;           // their ids, as the figures were last built
+    QString m_menusKey;              // what the menus were last made for
     GrowthTileGrid* m_metrics;
     QWidget* m_downloads;
     ui::ThemedLabel* m_downloadsStatus = nullptr;  // how the App Store reports stand

@@ -240,6 +240,43 @@ TEST_F(AdminContainerLoop, FetchesNothingWhileInactiveAndClearsTheActionErrorOnA
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
 }
 
+// Made before the console is entered, the page area holds the overview and asks nothing; entered,
+// it loads; left and entered again, it keeps its page and loads what went stale meanwhile.
+TEST_F(AdminContainerLoop, MadeAheadAndKeptItLoadsOnlyWhileEntered)
+{
+    open();
+    navigation().setAdminPage(std::nullopt);
+    AdminContainer container(bridge, navigation(), events(), session(), nullptr, [] { return true; });
+    container.setInterval(std::chrono::milliseconds(20));
+    container.show();
+    EXPECT_EQ(container.shownPage(), AdminPage::overview);
+    QWidget* page = container.pageView();
+    ASSERT_NE(page, nullptr);
+    QTest::qWait(60);
+    EXPECT_TRUE(console->builtIn->requests.isEmpty());
+
+    navigation().setAdminPage(AdminPage::overview);
+    ASSERT_TRUE(eventually([&] { return container.isWaiting(); }));
+    EXPECT_EQ(container.pageView(), page);
+    const qsizetype entered = console->builtIn->requests.size();
+    EXPECT_GE(entered, 1);
+
+    // Left: the console is hidden with it, and nothing is asked however long it waits.
+    navigation().setAdminPage(std::nullopt);
+    container.hide();
+    EXPECT_TRUE(eventually([&] { return !bridge.isRefreshing(); }));
+    const qsizetype left = console->builtIn->requests.size();
+    QTest::qWait(80);
+    EXPECT_EQ(console->builtIn->requests.size(), left);
+
+    console->clock = console->clock.addSecs(60);
+    container.show();
+    navigation().setAdminPage(AdminPage::overview);
+    EXPECT_TRUE(eventually([&] { return console->builtIn->requests.size() > left; }));
+    EXPECT_EQ(container.pageView(), page);
+    EXPECT_TRUE(eventually([&] { return !bridge.isRefreshing(); }));
+}
+
 TEST_F(AdminContainerLoop, EveryPageHasItsScaffoldWithARefreshButton)
 {
     open();
