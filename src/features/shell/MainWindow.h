@@ -20,6 +20,7 @@ class WindowNavigation;
 namespace pennrook::features {
 
 class EmptyState;
+class Registry;
 class PageContainer;
 class SidebarView;
 
@@ -61,6 +62,9 @@ private:
     void refreshSidebar();
     void refreshDetail();
     void refreshAdmin();
+    // In the console's places in the window, or in `ahead` (a hidden window it is drawn in first).
+    void makeConsole(const Registry& registry, QWidget* ahead = nullptr);
+    void makeConsoleAhead();
     void showAlertIfNeeded();
     void showRestoreNoticeIfNeeded();
     void showCaptureWriteFailureIfNeeded();
@@ -87,6 +91,9 @@ private:
     // The console's own sidebar and pages while the console is shown (from the registry).
     QPointer<QWidget> m_consoleSidebar;
     QPointer<QWidget> m_consolePages;
+    class QTimer* m_consoleAhead;
+    // How long the window is on screen before an administrator's console is made ahead.
+    static constexpr int kConsoleAheadMs = 1500;
     QPointer<QWidget> m_consoleLeaving;
     QPointer<QMessageBox> m_alert;
     QPointer<QMessageBox> m_notice;

@@ -250,19 +250,25 @@ TEST_F(AdminOverview, ThePagesClockDecidesItsMonths)
 
 TEST_F(AdminOverview, WithoutEveryAppsRevenueThereIsNoRevenueAndGrowthSection)
 {
-    app::admin::AdminStore& store = open(everything(), {QStringLiteral("A")}, [](const AdminConsoleRequest& r) -> FakeApp::Answer {
-        if (r.path == QLatin1String("/api/console/revenue")) return {500, {}};
-        return everything()(r);
-    });
-    run(store.refresh(AdminPage::overview, false, false));
+    app::admin::AdminStore& store = open(everything(), {QStringLiteral("A")}, everything());
+    // A's report is still on its way while the rest has come.
+    console->remotes[QStringLiteral("A")]->delayFor = [](const AdminConsoleRequest& r) {
+        return r.path == QLatin1String("/api/console/revenue") ? 400 : 0;
+    };
+    QCoro::Task<> refresh = store.refresh(AdminPage::overview, false, false);
+    ASSERT_TRUE(eventually([&] { return !store.daily().isEmpty() && !store.users().isEmpty(); }));
     AdminOverviewPage page(bridge, navigation());
     EXPECT_FALSE(store.hasRevenueForAllApps());
     EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("overview.mix"))->isHidden());
     // Neither the heading nor the growth chart stands without the mix.
     for (const char* name : {"overview.revenueHeading", "overview.growth"})
         EXPECT_FALSE(named<QWidget>(&page, QString::fromLatin1(name))->isVisibleTo(&page)) << name;
-    // The other apps' figures are still there.
+    // The other apps' figures are still there, and no app is missing: A has not failed.
     EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.byApp"))->isHidden());
+    EXPECT_EQ(page.missingAppsNote(), QString());
+    run(std::move(refresh));
+    EXPECT_TRUE(store.hasRevenueForAllApps());
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.mix"))->isHidden());
 }
 
 TEST_F(AdminOverview, EachCoverageNamesItselfInTheMenuTheGrowthCardAndTheMix)

@@ -359,6 +359,12 @@ TEST_F(CardInspectorTest, DeletingACashWalletOrACardAsksInTheirOwnWords)
     wallet->askDeleteCard();
     EXPECT_EQ(wallet->confirmation()->windowTitle(), QStringLiteral("Delete Bank cash?"));
     EXPECT_EQ(wallet->confirmation()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->text(), QStringLiteral("Delete"));
+    // Return, pressed where the focus is, keeps the wallet.
+    QWidget* focus = wallet->confirmation()->focusWidget();
+    QTest::keyClick(focus ? focus : wallet->confirmation(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(store().state()->creditLines.size(), 2);
+    wallet->askDeleteCard();
     wallet->confirmation()->reject();
 
     wallet->askDeleteTransaction(stored(QStringLiteral("cash")).transactions.first());
