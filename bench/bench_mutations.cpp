@@ -225,7 +225,7 @@ void BM_SetBudget(benchmark::State& state)
 
 void BM_SetStatementPaid_SharedLimit(benchmark::State& state)
 {
-    const QString key = model::cards::statementKey(lineAt(0), clock());
+    const QString key = model::statementKey(lineAt(0), clock());
     const bool paid = !(lineAt(0).paidPeriods && lineAt(0).paidPeriods->contains(key));
     runChange(state,
               [&](const AppData& d) {

@@ -1,9 +1,9 @@
 // The capture requests a script sends over the session bus, with their arguments as the bus
 // object hands them on: the first byte picks the method, the rest holds its arguments separated by
 // NUL (which no bus string holds). LogTransaction takes the amount (as text here; the bus gives a
-// double), merchant, card, category and note; LogBankMessage the message and its sender. Arguments
-// longer than the bus object lets through never get this far; amounts go through the application's
-// own rule for a logged amount.
+// double), merchant, card, category and note; LogBankMessage the message and its sender. They go
+// through the bus object's own readers (bounds, stray controls) and the application's own rule for
+// a logged amount.
 // The capture is one the inbox can keep: a card and category of the account only, and it writes
 // and reads back unchanged.
 
@@ -12,6 +12,9 @@
 #include "JsonRoundTrip.h"
 
 #include "app/CaptureIntents.h"
+#include "platform/OutsideText.h"
+
+#include <algorithm>
 
 using namespace pennrook;
 using platform::CaptureBus;
@@ -27,34 +30,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     model::capture::CapturedTransaction capture;
     if (data[0] % 2 == 0) {
-        platform::CaptureBusTransaction t;
         bool number = false;
-        const double amount = argument(0).toDouble(&number);
-        if (number && amount != 0) {
+        const double sent = argument(0).toDouble(&number);
+        auto read = platform::readCaptureBusTransaction(number ? sent : 0, argument(1), argument(2), argument(3), argument(4));
+        if (!read) return 0;
+        platform::CaptureBusTransaction t = std::move(*read);
+        if (t.amount) {
             // The application's rule for a logged amount: what it refuses goes back to the caller.
-            const auto logged = app::CaptureIntents::loggedAmount(amount);
+            const auto logged = app::CaptureIntents::loggedAmount(*t.amount);
             if (!logged) return 0;
             PENNROOK_FUZZ_CHECK(std::isfinite(*logged) && *logged > 0 && *logged <= 1e15);
             t.amount = *logged;
         }
-        t.merchant = argument(1);
-        t.cardId = argument(2);
-        t.categoryId = argument(3);
-        t.note = argument(4);
-        if (t.merchant.size() > CaptureBus::kMaxTextChars || t.note.size() > CaptureBus::kMaxTextChars
-            || t.cardId.size() > CaptureBus::kMaxIdChars || t.categoryId.size() > CaptureBus::kMaxIdChars)
-            return 0;
         capture = app::loggedTransactionCapture(t, document, fuzz::captureClock());
         PENNROOK_FUZZ_CHECK(capture.amount == t.amount);
         PENNROOK_FUZZ_CHECK(capture.source == model::capture::CaptureSource::shortcut);
     } else {
-        const QString message = argument(0);
-        const QString sender = argument(1);
-        if (message.size() > CaptureBus::kMaxMessageChars || sender.size() > CaptureBus::kMaxTextChars) return 0;
-        if (message.trimmed().isEmpty()) return 0;
-        capture = app::bankMessageCapture(message, sender, document, fuzz::captureClock());
-        PENNROOK_FUZZ_CHECK(capture.rawText && capture.rawText->endsWith(message));
+        auto read = platform::readCaptureBusMessage(argument(0), argument(1));
+        if (!read) return 0;
+        if (read->message.trimmed().isEmpty()) return 0;
+        capture = app::bankMessageCapture(read->message, read->sender, document, fuzz::captureClock());
+        PENNROOK_FUZZ_CHECK(capture.rawText && capture.rawText->endsWith(read->message));
     }
+    // No text of the capture can reorder what is shown around it, or hold a control character.
+    const auto plain = [](const QString& text) {
+        return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c != u'\n' && c != u'\t' && platform::isStrayControl(c.unicode());
+        });
+    };
+    PENNROOK_FUZZ_CHECK(plain(capture.description) && plain(capture.rawText.value_or(QString())));
     PENNROOK_FUZZ_CHECK(!capture.id.isEmpty());
     PENNROOK_FUZZ_CHECK(fuzz::isInboxCapture(capture, document));
     PENNROOK_FUZZ_CHECK(fuzz::writesAndReadsBack(capture));

@@ -64,9 +64,11 @@ ReminderAgent::~ReminderAgent()
 
 bool ReminderAgent::start()
 {
-    m_pending = m_store.loadAll();
-    for (auto& requests : m_pending) soonestFirst(requests);
-    fireDue();
+    // The name first: the agent that holds it is the one that shows the reminders and keeps their
+    // files. A second one (started by hand, or by the desktop's autostart beside the service
+    // manager) must neither show what the first already showed nor touch the files under it.
+    // Nothing is dispatched to the object before the event loop runs, so the calls that arrive
+    // find the pending list loaded.
     if (!m_bus.isConnected()) return false;
     if (!m_bus.registerObject(QString::fromLatin1(Bus::kPath), this, QDBusConnection::ExportScriptableSlots))
         return false;
@@ -75,6 +77,9 @@ bool ReminderAgent::start()
         return false;
     }
     m_published = true;
+    m_pending = m_store.loadAll();
+    for (auto& requests : m_pending) soonestFirst(requests);
+    fireDue();
     return true;
 }
 

@@ -49,8 +49,9 @@ public:
                   QObject* parent = nullptr);
     ~ReminderAgent() override;
 
-    // Loads what was pending, applies the rule for missed times and publishes the service; false
-    // when the bus refused the name (another agent runs).
+    // Takes the service's name, then loads what was pending and applies the rule for missed times;
+    // false, with nothing loaded, shown or written, when the bus refused the name (another agent
+    // runs).
     bool start();
     // Listens for logind's wake-up signal on the system bus.
     void watchSleep(const QDBusConnection& systemBus);

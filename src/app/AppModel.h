@@ -350,6 +350,7 @@ public:
     const std::optional<AdminPage>& adminPage() const override { return m_adminPage; }
     void setAdminPage(std::optional<AdminPage> page) override;
     void openAdminConsole(AdminPage page) override;
+    void prepareAdminConsole() override;
 
     const std::optional<QString>& spendingPeriod() const override { return m_spendingPeriod; }
     void setSpendingPeriod(std::optional<QString> period) override;
@@ -406,7 +407,9 @@ public:
     // Raises and activates the main window (when the shell gave a way to).
     void bringToFront() const override;
     void openRoute(const NotificationRoute& route) override;
-    QCoro::Task<> markPaidFromRoute(QString key) override;
+    QCoro::Task<bool> markPaidFromRoute(QString key) override;
+    const std::optional<ReminderNotice>& reminderNotice() const override { return m_reminderNotice; }
+    void setReminderNotice(std::optional<ReminderNotice> notice) override;
 
 private:
     // The product's constructor: keeps its effects as the widget snapshot feed too.
@@ -465,6 +468,7 @@ private:
     std::optional<QString> m_focusLoanID;
     std::optional<PendingBudgetPeriod> m_pendingBudgetPeriod;
     std::optional<QString> m_adminSelectedUser;
+    std::optional<ReminderNotice> m_reminderNotice;
     SettingsSection m_settingsSection = SettingsSection::appearance;
     std::function<void()> m_openSettings;
     bool m_started = false;

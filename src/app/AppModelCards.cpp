@@ -138,7 +138,7 @@ QCoro::Task<bool> AppModel::deleteCard(model::CreditLine card)
 QCoro::Task<bool> AppModel::setStatementPaid(model::CreditLine line, bool paid)
 {
     const model::calendar::Clock clock = frozenClock();
-    const QString key = model::cards::statementKey(line, clock);
+    const QString key = model::statementKey(line, clock);
     Change change = [id = line.id, group = line.sharedLimitGroupId, paid, key, clock](const model::AppData& d) {
         return model::cards::settingStatementPaid(d, id, group, paid, key, clock);
     };

@@ -141,13 +141,19 @@ void AppModel::setAdminPage(std::optional<AdminPage> page)
 
 void AppModel::openAdminConsole(AdminPage page)
 {
+    prepareAdminConsole();
+    if (m_adminConsole) setAdminPage(page);
+}
+
+void AppModel::prepareAdminConsole()
+{
     if (!isSignedIn()) return;
     if (!m_isDemo && m_isLocked) return;
     if (!isAdminUser()) return;
-    if (!m_adminConsole)
-        m_adminConsole = std::make_unique<admin::AdminConsole>(m_client, platform::UserDefaults::standard(),
-                                                               admin::AdminKeyStore::shared());
-    setAdminPage(page);
+    if (m_adminConsole) return;
+    m_adminConsole = std::make_unique<admin::AdminConsole>(m_client, platform::UserDefaults::standard(), admin::AdminKeyStore::shared());
+    // Told as a change of the console's page: its views and their bridge follow that signal.
+    Q_EMIT adminPageChanged();
 }
 
 void AppModel::setSpendingPeriod(std::optional<QString> period)
@@ -209,6 +215,11 @@ void AppModel::setAdminSelectedUser(std::optional<QString> id)
 void AppModel::setSettingsSection(SettingsSection section)
 {
     assign(this, m_settingsSection, section, &AppModel::settingsSectionChanged);
+}
+
+void AppModel::setReminderNotice(std::optional<ReminderNotice> notice)
+{
+    assign(this, m_reminderNotice, std::move(notice), &AppModel::reminderNoticeChanged);
 }
 
 void AppModel::openSettings() const
@@ -345,25 +356,29 @@ void AppModel::openRoute(const NotificationRoute& route)
     }
 }
 
-QCoro::Task<> AppModel::markPaidFromRoute(QString key)
+QCoro::Task<bool> AppModel::markPaidFromRoute(QString key)
 {
     QPointer<AppModel> self(this);
-    if (!canEdit() || !m_store || !m_store->state()) co_return;
+    if (!canEdit() || !m_store || !m_store->state()) co_return false;
     if (key.startsWith(u"card:")) {
         const QString id = key.mid(5);
         std::optional<model::CreditLineType> type;
         for (const model::CreditLine& line : m_store->state()->creditLines)
             if (line.id == id) type = line.type;
-        if (!type) co_return;
-        co_await markItemPaid(key);
-        if (!self) co_return;
+        if (!type) co_return false;
+        const bool marked = co_await markItemPaid(key);
+        if (!self) co_return marked;
         showPage(type == model::CreditLineType::debitCard ? Page::debitCards : Page::creditCards);
         setFocusCardID(id);
-    } else if (key.startsWith(u"bill:")) {
-        co_await markItemPaid(key);
-        if (!self) co_return;
-        showPage(Page::bills);
+        co_return marked;
     }
+    if (key.startsWith(u"bill:")) {
+        const bool marked = co_await markItemPaid(key);
+        if (!self) co_return marked;
+        showPage(Page::bills);
+        co_return marked;
+    }
+    co_return false;
 }
 
 }  // namespace pennrook::app

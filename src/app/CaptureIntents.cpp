@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "currency/TypedMoney.h"
+#include "interface/CaptureImage.h"
 #include "locale/BaseCurrency.h"
 #include "locale/Localize.h"
 #include "model/calendar/Clock.h"
@@ -10,6 +11,7 @@
 #include "model/importing/ReceiptParser.h"
 #include "platform/AccountGeneration.h"
 #include "platform/AsyncSleep.h"
+#include "platform/PoolWork.h"
 #include "platform/ReceiptReader.h"
 #include "store/capture/CaptureStore.h"
 
@@ -28,6 +30,13 @@ const QString kCashCardId = QStringLiteral("cash");
 CaptureBusRefusal intentRefusal(CaptureBusRefusal::Kind kind, const char* key)
 {
     return {kind, locale::localize(QString::fromLatin1(key))};
+}
+
+// Pictures handed over the bus are decoded here, one after another.
+QThreadPool& receiptDecodingPool()
+{
+    static platform::AppLifetimePool pool(1, platform::AppLifetimePool::AtExit::dropWaiting);
+    return pool.get();
 }
 
 const model::AppData* intentDocument(AppModel& model)
@@ -149,9 +158,14 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceip
     auto waiting = readyAfterSessionCheck();
     if (auto ok = co_await waiting; !ok) co_return std::unexpected(ok.error());
     const platform::AccountGenerationGuard generation;
-    const auto picture = platform::decodeImageCapped(bytes);
-    if (!picture) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingRead, "automation.nothingRead"));
     QPointer<AppModel> model(&m_model);
+    // A small file can take seconds and most of a gigabyte to decode: never on the GUI thread, and
+    // one picture at a time, each reduced while it is decoded.
+    auto decode = [bytes = std::move(bytes)] { return loadCaptureImage(bytes); };
+    const std::optional<QImage> picture = co_await platform::runInPool(receiptDecodingPool(), std::move(decode));
+    if (!model || !generation.isCurrent()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+    if (auto ok = ready(); !ok) co_return std::unexpected(ok.error());
+    if (!picture) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingRead, "automation.nothingRead"));
     auto reading = platform::ReceiptReader::lines(*picture);
     const auto lines = co_await reading;
     if (!model || !generation.isCurrent()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
@@ -245,15 +259,25 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::deliverCa
 {
     if (!m_model.canEdit()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::locked, "account.lockedTitle"));
     const platform::AccountGenerationGuard generation;
+    QPointer<AppModel> model(&m_model);
+    QPointer<store::CaptureStore> captures(&m_captures);
     const store::CaptureStore::InboxAddition added = m_captures.addToInbox(capture);
     if (added == store::CaptureStore::InboxAddition::refused)
         co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+    // While the lock is closed nothing is taken in: a capture this request put into the inbox goes
+    // out again when the lock closes before it was saved or kept, so that "Locked" means nothing of
+    // it stays, and the caller may send it again once the app is open.
+    const auto lockedMeanwhile = [&]() -> std::optional<CaptureBusRefusal> {
+        if (m_model.canEdit()) return std::nullopt;
+        if (added == store::CaptureStore::InboxAddition::added && generation.isCurrent() && captures)
+            captures->removeFromInbox(capture.id);
+        return intentRefusal(CaptureBusRefusal::Kind::locked, "account.lockedTitle");
+    };
     // A full inbox still lets a complete capture be saved right away; only waiting is refused.
     const bool inboxFull = added == store::CaptureStore::InboxAddition::full;
     const bool complete = capture.amount && *capture.amount > 0 && (capture.lineId || capture.category)
                           && !capture.heldForReview.value_or(false);
     if (m_captures.settings().autoSave && complete) {
-        QPointer<AppModel> model(&m_model);
         auto saving = m_model.saveCapture(capture);
         const std::optional<QString> saved = co_await saving;
         if (!model) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
@@ -272,7 +296,9 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::deliverCa
             }
             co_return locale::localize(u"automation.notifSavedTitle");
         }
-        // Not saved (the lock closed while it waited its turn, a rate missing): it waits in the inbox.
+        // Not saved: the lock closed while it waited its turn, or a rate is missing and it waits in
+        // the inbox.
+        if (auto locked = lockedMeanwhile()) co_return std::unexpected(std::move(*locked));
     }
     if (inboxFull)
         co_return std::unexpected(CaptureBusRefusal{
@@ -282,8 +308,10 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::deliverCa
     // "To Review" is a promise that the capture waits there: made once the file holding it is on the
     // disk. A burst of captures shares the writes, so waiting costs a burst little.
     auto writing = m_captures.whenWritten();
-    if (!co_await writing)
-        co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notStored, "automation.notStored"));
+    const bool written = co_await writing;
+    if (!model || !captures) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+    if (auto locked = lockedMeanwhile()) co_return std::unexpected(std::move(*locked));
+    if (!written) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notStored, "automation.notStored"));
     co_return locale::localize(u"automation.inboxTitle");
 }
 

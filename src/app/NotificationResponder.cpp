@@ -104,18 +104,20 @@ NotificationRoute NotificationResponder::reminderRoute(const QString& route)
 void NotificationResponder::onReminderClick(const QString& account, const QString& action,
                                             const platform::AgentRequest& request)
 {
-    if (!m_reminders || account.isEmpty() || account != m_reminders->currentAccount()) return;
+    if (account.isEmpty()) return;
     using Kind = NotificationRoute::Kind;
     if (action == model::reminders::snoozeAction) {
-        m_reminders->snooze(account, request);
+        // The copy goes to the agent for the account whose reminders it holds now.
+        if (m_reminders && account == m_reminders->currentAccount()) m_reminders->snooze(account, request);
         return;
     }
+    if (!m_handOver) return;
     if (action == model::reminders::markPaidAction) {
-        PendingRoute::shared().handOver(request.pay ? NotificationRoute{Kind::markPaid, *request.pay}
-                                                    : NotificationRoute{Kind::notifications, {}});
+        m_handOver(account, request.pay ? NotificationRoute{Kind::markPaid, *request.pay}
+                                        : NotificationRoute{Kind::notifications, {}});
         return;
     }
-    PendingRoute::shared().handOver(reminderRoute(request.route));
+    m_handOver(account, reminderRoute(request.route));
 }
 
 AdminPage NotificationResponder::adminPageFor(const std::optional<QString>& destination)

@@ -12,6 +12,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 namespace pennrook::app {
@@ -42,11 +43,16 @@ public:
     void setModel(AppModel* model) { m_model = model; }
     // What snoozes a reminder (none: the snooze action does nothing).
     void setReminders(ReminderScheduler* reminders);
+    // Where the agent's clicks go to wait until they can act (`ReminderHandOver::add`; none: they
+    // do nothing): the account the reminder was made for and the route it asks for.
+    using HandOver = std::function<void(const QString& account, NotificationRoute route)>;
+    void setHandOver(HandOver handOver) { m_handOver = std::move(handOver); }
 
-    // A click on a reminder the agent showed, handed over by the agent. Only for the account
-    // signed in here now: a click on an account's reminder after another signed in does nothing.
-    // Snooze schedules a copy for 09:00 the next day; mark paid and a click on the notification
-    // lead through the pending-route slot, as every route does.
+    // A click on a reminder the agent showed, handed over by the agent. Snooze schedules a copy for
+    // 09:00 the next day, for the account signed in here now only. Mark paid and a click on the
+    // notification wait in the hand-over until the account the reminder was made for is loaded
+    // and may be edited (the agent may have started the application for this very click), then act
+    // as a route does; what then cannot be done is said in the window.
     void onReminderClick(const QString& account, const QString& action, const platform::AgentRequest& request);
     // Where a reminder's "route" value leads; anything unknown (and none) opens the notification
     // settings.
@@ -78,6 +84,7 @@ private:
     RemotePushService& m_push;
     QPointer<AppModel> m_model;
     QPointer<ReminderScheduler> m_reminders;
+    HandOver m_handOver;
 };
 
 }  // namespace pennrook::app

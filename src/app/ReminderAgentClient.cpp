@@ -25,23 +25,41 @@ ReminderAgentClient::ReminderAgentClient(QDBusConnection bus) : m_bus(std::move(
 QCoro::Task<std::expected<void, QString>> ReminderAgentClient::replace(QString account, QStringList prefixes,
                                                                        QList<platform::AgentRequest> requests)
 {
+    // A sign-out no agent heard goes first: what an agent keeps from before it is withdrawn before
+    // anything new is handed over.
+    if (m_owedClear) {
+        const QString owed = *m_owedClear;
+        QVariantList clearing{owed};
+        const auto cleared = co_await call(QStringLiteral("Clear"), std::move(clearing), true);
+        if (!cleared) co_return std::unexpected(cleared.error().message);
+        if (m_owedClear == owed) m_owedClear.reset();
+    }
     QList<QVariantMap> maps;
     maps.reserve(requests.size());
     for (const platform::AgentRequest& request : std::as_const(requests)) maps.append(request.toMap());
     QVariantList arguments{account, prefixes, QVariant::fromValue(maps)};
-    co_return co_await call(QStringLiteral("Replace"), std::move(arguments), true);
+    const auto replaced = co_await call(QStringLiteral("Replace"), std::move(arguments), true);
+    if (!replaced) co_return std::unexpected(replaced.error().message);
+    co_return {};
 }
 
 QCoro::Task<std::expected<void, QString>> ReminderAgentClient::clear(QString account)
 {
     QVariantList arguments{account};
-    co_return co_await call(QStringLiteral("Clear"), std::move(arguments), false);
+    const auto cleared = co_await call(QStringLiteral("Clear"), std::move(arguments), false);
+    if (cleared) co_return {};
+    if (!cleared.error().noAgent) co_return std::unexpected(cleared.error().message);
+    // Nothing runs that shows or holds a reminder now; two owed clears of different accounts are
+    // one of everybody's.
+    m_owedClear = m_owedClear && *m_owedClear != account ? QString() : account;
+    co_return {};
 }
 
-QCoro::Task<std::expected<void, QString>> ReminderAgentClient::call(QString method, QVariantList arguments,
-                                                                    bool startByHand)
+QCoro::Task<std::expected<void, ReminderAgentClient::CallFailure>> ReminderAgentClient::call(QString method,
+                                                                                             QVariantList arguments,
+                                                                                             bool startByHand)
 {
-    if (!m_bus.isConnected()) co_return std::unexpected(QStringLiteral("no session bus"));
+    if (!m_bus.isConnected()) co_return std::unexpected(CallFailure{QStringLiteral("no session bus")});
     QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(Bus::kService), QString::fromLatin1(Bus::kPath),
                                                           QString::fromLatin1(Bus::kInterface), method);
     message.setArguments(arguments);
@@ -52,27 +70,29 @@ QCoro::Task<std::expected<void, QString>> ReminderAgentClient::call(QString meth
     const platform::AccountGenerationGuard generation;
     for (int look = 0;; ++look) {
         if (look > 0 && startByHand && !generation.isCurrent())
-            co_return std::unexpected(QStringLiteral("the account changed"));
+            co_return std::unexpected(CallFailure{QStringLiteral("the account changed")});
         QDBusPendingCall pending = m_bus.asyncCall(message, kAgentCallTimeoutMs);
         const QDBusMessage reply = co_await pending;
         if (reply.type() == QDBusMessage::ReplyMessage) co_return {};
         const bool absent = reply.errorName() == QDBusError::errorString(QDBusError::ServiceUnknown) ||
                             reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
-        if (!absent) co_return std::unexpected(reply.errorMessage());
+        if (!absent) co_return std::unexpected(CallFailure{reply.errorMessage()});
+        const CallFailure noAgent{reply.errorMessage(), true};
         // Nothing on the bus could start the agent: start it by hand once, then look again a few times.
         // A clear never starts it, but looks again while one started by hand may still be coming
         // up: it would read its files and show what the clear was to withdraw.
         if (look == 0) {
             if (!startByHand) {
-                if (!m_startedByHand) co_return std::unexpected(reply.errorMessage());
+                if (!m_startedByHand) co_return std::unexpected(noAgent);
             } else {
-                if (m_startTried || !m_startAgent) co_return std::unexpected(reply.errorMessage());
+                if (m_startTried || !m_startAgent) co_return std::unexpected(noAgent);
                 m_startTried = true;
-                if (!m_startAgent()) co_return std::unexpected(reply.errorMessage());
+                if (!m_startAgent()) co_return std::unexpected(noAgent);
                 m_startedByHand = true;
             }
         }
-        if (look >= kStartLooks) co_return std::unexpected(reply.errorMessage());
+        // One started by hand that never took its name is no agent either.
+        if (look >= kStartLooks) co_return std::unexpected(noAgent);
         co_await platform::sleepFor(kStartLookGap);
     }
 }

@@ -10,6 +10,7 @@
 
 #include <expected>
 #include <functional>
+#include <optional>
 
 namespace pennrook::app {
 
@@ -29,19 +30,29 @@ public:
     QCoro::Task<std::expected<void, QString>> replace(QString account, QStringList prefixes,
                                                       QList<platform::AgentRequest> requests);
     // Drops every pending request of the account and withdraws what is shown of it ("": everybody).
-    // Never starts the agent by hand: one that nothing could start holds nothing (unless this client
-    // started one, which is waited for).
+    // Never starts the agent by hand. With no agent on the bus and none the bus can start (the
+    // first start, before the agent is installed) nothing is shown and there is nothing to clear:
+    // that succeeds, and the clear is made before the next hand-over, so an agent started later
+    // never shows what its files may still hold. One this client started is waited for.
     QCoro::Task<std::expected<void, QString>> clear(QString account);
+
+    // Whether a clear waits for the next hand-over.
+    bool clearOwed() const { return m_owedClear.has_value(); }
 
     const QDBusConnection& bus() const { return m_bus; }
 
 private:
-    QCoro::Task<std::expected<void, QString>> call(QString method, QVariantList arguments, bool startByHand);
+    struct CallFailure {
+        QString message;
+        bool noAgent = false;  // nothing on the bus answers, and nothing could start the agent
+    };
+    QCoro::Task<std::expected<void, CallFailure>> call(QString method, QVariantList arguments, bool startByHand);
 
     QDBusConnection m_bus;
     std::function<bool()> m_startAgent;
     bool m_startTried = false;
     bool m_startedByHand = false;
+    std::optional<QString> m_owedClear;  // the account of a clear no agent took ("": everybody)
 };
 
 }  // namespace pennrook::app

@@ -37,6 +37,7 @@ Q_SIGNALS:
     void focusLoanIDChanged();
     void adminSelectedUserChanged();
     void settingsSectionChanged();
+    void reminderNoticeChanged();
 };
 
 }  // namespace pennrook::app

@@ -1,10 +1,8 @@
 #include "interface/CaptureImage.h"
 
 #include "platform/PdfDocument.h"
-#include "platform/TextRecognition.h"
+#include "platform/PictureDecoding.h"
 
-#include <QtCore/QBuffer>
-#include <QtGui/QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -21,21 +19,12 @@ constexpr double kCapturePdfLongestSide = 1600;
 std::optional<QImage> loadCaptureImage(const QByteArray& bytes)
 {
     if (bytes.size() > kMaxCaptureImageBytes || bytes.isEmpty()) return std::nullopt;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && !size.isEmpty()) {
-        // A small file can claim an enormous size: refused before any pixel is decoded.
-        if (qint64(size.width()) * size.height() > platform::kMaxRecognitionPixels) return std::nullopt;
-        const int longest = std::max(size.width(), size.height());
-        if (longest > kCaptureLongestSide)
-            reader.setScaledSize(size.scaled(kCaptureLongestSide, kCaptureLongestSide, Qt::KeepAspectRatio));
-        QImage image = reader.read();
-        if (!image.isNull()) return image;
-    }
+    platform::PictureBounds bounds;
+    bounds.longestSide = kCaptureLongestSide;
+    const auto picture = platform::decodeBoundedPicture(bytes, bounds);
+    if (picture) return *picture;
+    // A picture past the bounds is refused; anything else may still be a PDF.
+    if (picture.error() == platform::PictureRefusal::tooLarge) return std::nullopt;
     auto pdf = platform::PdfDocument::fromData(bytes);
     if (!pdf || pdf->pageCount() < 1) return std::nullopt;
     const auto page = pdf->pageSize(0);

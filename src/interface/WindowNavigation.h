@@ -45,6 +45,16 @@ struct PendingBudgetPeriod {
     bool operator==(const PendingBudgetPeriod&) const = default;
 };
 
+// What the window tells the user about a reminder's "Mark as Paid" that could not be done: the text
+// key of the reason, with the name of what was to be marked where it is known. The agent hands a
+// click over even to an application it has only just started, so the reason often shows up well
+// after the click, once the account has been checked and loaded.
+struct ReminderNotice {
+    QString key;
+    QString name;
+    bool operator==(const ReminderNotice&) const = default;
+};
+
 // The state of the windows the views read and set: the page shown, the sheets, forms and editors
 // open, and the routes and links that lead to them. Its changes are signalled by `AppEvents`.
 class WindowNavigation {
@@ -60,6 +70,9 @@ public:
     virtual const std::optional<AdminPage>& adminPage() const = 0;
     virtual void setAdminPage(std::optional<AdminPage> page) = 0;
     virtual void openAdminConsole(AdminPage page) = 0;
+    // Makes an administrator's console ahead of its first opening (nothing is loaded until it is
+    // entered), so that the window can make its views while it is quiet; does nothing otherwise.
+    virtual void prepareAdminConsole() {}
 
     virtual const std::optional<QString>& spendingPeriod() const = 0;
     virtual void setSpendingPeriod(std::optional<QString> period) = 0;
@@ -113,7 +126,13 @@ public:
     // Raises and activates the main window (when the shell gave a way to).
     virtual void bringToFront() const = 0;
     virtual void openRoute(const NotificationRoute& route) = 0;
-    virtual QCoro::Task<> markPaidFromRoute(QString key) = 0;
+    // Marks "card:" or "bill:" and an id paid and shows its page; false when nothing could be marked
+    // (editing not allowed, no document, no such card, the change not saved).
+    virtual QCoro::Task<bool> markPaidFromRoute(QString key) = 0;
+    // The notice about a reminder's action that could not be done; the window clears it once the
+    // user has read it.
+    virtual const std::optional<ReminderNotice>& reminderNotice() const = 0;
+    virtual void setReminderNotice(std::optional<ReminderNotice> notice) = 0;
 };
 
 }  // namespace pennrook::app

@@ -1,5 +1,7 @@
 #include "platform/CaptureBus.h"
 
+#include "platform/OutsideText.h"
+
 #include <QtCore/QPointer>
 #include <QtDBus/QDBusMetaType>
 
@@ -44,18 +46,19 @@ std::expected<CaptureBusTransaction, CaptureBusRefusal> readCaptureBusTransactio
     CaptureBusTransaction t;
     // NaN compares unequal to zero, so it goes on, to be refused with the rest of what is no amount.
     if (amount != 0) t.amount = amount;
-    t.merchant = merchant;
+    t.merchant = plainOutsideLine(merchant);
+    // Ids are compared with the document's, never shown: one with a stray character matches nothing.
     t.cardId = card;
     t.categoryId = category;
-    t.note = note;
+    t.note = plainOutsideLine(note);
     return t;
 }
 
-std::expected<void, CaptureBusRefusal> checkCaptureBusMessage(const QString& message, const QString& sender)
+std::expected<CaptureBusMessage, CaptureBusRefusal> readCaptureBusMessage(const QString& message, const QString& sender)
 {
     if (message.size() > kCaptureBusMaxMessageChars || sender.size() > kCaptureBusMaxTextChars)
         return std::unexpected(captureBusTooLarge());
-    return {};
+    return CaptureBusMessage{plainOutsideLines(message), plainOutsideLine(sender)};
 }
 
 std::optional<QByteArray> readRegularFile(int fd, qint64 maxBytes)
@@ -134,12 +137,13 @@ QString CaptureBus::LogTransaction(double amount, const QString& merchant, const
 QString CaptureBus::LogBankMessage(const QString& text, const QString& sender)
 {
     if (refuseUnlessAllowed()) return {};
-    if (auto checked = checkCaptureBusMessage(text, sender); !checked) {
-        refuse(checked.error());
+    auto read = readCaptureBusMessage(text, sender);
+    if (!read) {
+        refuse(read.error());
         return {};
     }
     setDelayedReply(true);
-    answerBankMessage(message(), text, sender);
+    answerBankMessage(message(), std::move(read->message), std::move(read->sender));
     return {};
 }
 

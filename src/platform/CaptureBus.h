@@ -37,14 +37,20 @@ inline constexpr qsizetype kCaptureBusMaxTextChars = 512;
 inline constexpr qsizetype kCaptureBusMaxIdChars = 200;
 
 // The arguments of LogTransaction as the handler takes them, or why not: a text past its bound is
-// refused; an amount of zero (either sign) is no amount given, and any other (NaN and the infinities
-// too) goes on as sent. Reads nothing but its arguments.
+// refused, and the texts lose their control and direction characters (see OutsideText.h); an amount
+// of zero (either sign) is no amount given, and any other (NaN and the infinities too) goes on as
+// sent. Reads nothing but its arguments.
 std::expected<CaptureBusTransaction, CaptureBusRefusal> readCaptureBusTransaction(double amount, const QString& merchant,
                                                                                   const QString& card,
                                                                                   const QString& category,
                                                                                   const QString& note);
-// Whether the arguments of LogBankMessage are within their bounds.
-std::expected<void, CaptureBusRefusal> checkCaptureBusMessage(const QString& message, const QString& sender);
+// The arguments of LogBankMessage as the handler takes them: within their bounds, the message with
+// its lines and the sender on one line, both without control and direction characters.
+struct CaptureBusMessage {
+    QString message;
+    QString sender;
+};
+std::expected<CaptureBusMessage, CaptureBusRefusal> readCaptureBusMessage(const QString& message, const QString& sender);
 
 // What answers the requests: the application, which knows the account, its lock and its document.
 class CaptureBusHandler {

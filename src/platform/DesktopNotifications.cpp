@@ -1,6 +1,7 @@
 #include "platform/DesktopNotifications.h"
 
 #include "platform/AppConfig.h"
+#include "platform/OutsideText.h"
 
 #include <QCoro/QCoroDBusPendingCall>
 #include <QtCore/QPointer>
@@ -56,19 +57,37 @@ QCoro::Task<std::expected<void, NotificationError>> DesktopNotifications::post(N
     const QString identifier = request.identifier;
     const quint64 serial = ++m_serial;
     m_postSerial.insert(identifier, serial);
+    QPointer<DesktopNotifications> self(this);
+    if (!m_bodyMarkup) {
+        // Whether the server reads the body as markup is asked once of each server.
+        QDBusMessage ask = QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("GetCapabilities"));
+        QDBusPendingCall asking = m_bus.asyncCall(ask, 10000);
+        const QDBusMessage capabilities = co_await asking;
+        if (!self) co_return std::unexpected(NotificationError{NotificationError::Kind::superseded, {}});
+        if (!m_bodyMarkup)
+            m_bodyMarkup = capabilities.type() == QDBusMessage::ReplyMessage
+                           && capabilities.arguments().value(0).toStringList().contains(QStringLiteral("body-markup"));
+        if (m_postSerial.value(identifier) != serial)
+            co_return std::unexpected(NotificationError{NotificationError::Kind::superseded, {}});
+    }
     const uint replaces = m_numbers.value(identifier, 0);
 
+    // The texts carry names from the account's document and whatever else reached it: shown as
+    // they are, never as markup a server would follow (a link, a picture fetched from elsewhere),
+    // and without the control and direction characters that could reorder them.
+    const QString title = plainOutsideLine(request.title);
+    QString body = plainOutsideLines(request.body);
+    if (*m_bodyMarkup) body = body.toHtmlEscaped();
     QStringList actions{QString::fromLatin1(kDefaultAction), QString()};
-    for (const NotificationAction& action : std::as_const(request.actions)) actions << action.key << action.label;
+    for (const NotificationAction& action : std::as_const(request.actions))
+        actions << action.key << plainOutsideLine(action.label);
     QVariantMap hints;
     if (!m_desktopEntry.isEmpty()) hints.insert(QStringLiteral("desktop-entry"), m_desktopEntry);
     if (request.timeSensitive) hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("Notify"));
     // The application's icon is installed in the icon theme under the name of its desktop entry.
-    call << m_applicationName << replaces << m_desktopEntry << request.title << request.body << actions << hints
-         << qint32(-1);
-    QPointer<DesktopNotifications> self(this);
+    call << m_applicationName << replaces << m_desktopEntry << title << body << actions << hints << qint32(-1);
     QDBusPendingCall pending = m_bus.asyncCall(call, 10000);
     const QDBusMessage reply = co_await pending;
     if (!self) co_return std::unexpected(NotificationError{NotificationError::Kind::superseded, {}});
@@ -152,9 +171,11 @@ void DesktopNotifications::askToClose(uint id)
 
 void DesktopNotifications::serverChanged()
 {
-    // The new server never issued the numbers we hold; the old one cannot answer any more.
+    // The new server never issued the numbers we hold; the old one cannot answer any more. It may
+    // read markup where the old one did not.
     m_delivered.clear();
     m_numbers.clear();
+    m_bodyMarkup.reset();
 }
 
 void DesktopNotifications::remove(const QStringList& identifiers)

@@ -15,6 +15,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDBusMessage;
 
@@ -133,6 +134,7 @@ private:
     QHash<QString, uint> m_numbers;       // identifier -> server's number
     QHash<QString, quint64> m_postSerial;  // identifier -> the newest post or removal
     quint64 m_serial = 0;
+    std::optional<bool> m_bodyMarkup;  // whether the current server reads bodies as markup, once asked
     struct Pending {
         NotificationRequest request;
         std::unique_ptr<TimerHandle> timer;

@@ -1,5 +1,7 @@
 #include "platform/PdfDocument.h"
 
+#include "platform/OutsideText.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -83,12 +85,15 @@ std::optional<PdfPageText> PdfDocument::pageText(int index) const
     const std::unique_ptr<Poppler::Page> page = m_document->page(index);
     if (!page) return std::nullopt;
     PdfPageText text;
-    text.plain = page->text(QRectF());
+    // A statement's text is outside text: its control and direction characters are taken out here,
+    // before any reader sees it.
+    text.plain = plainOutsideLines(page->text(QRectF()));
     for (const std::unique_ptr<Poppler::TextBox>& box : page->textList()) {
         if (!box) continue;
         const QRectF bounds = box->boundingBox();
         if (!bounds.isValid() || !std::isfinite(bounds.width()) || !std::isfinite(bounds.height())) continue;
-        text.words.append(PdfWord{box->text(), bounds});
+        QString word = plainOutsideLine(box->text());
+        if (!word.isEmpty()) text.words.append(PdfWord{std::move(word), bounds});
     }
     return text;
 }

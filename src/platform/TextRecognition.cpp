@@ -1,10 +1,10 @@
 #include "platform/TextRecognition.h"
 
+#include "platform/OutsideText.h"
+#include "platform/PictureDecoding.h"
 #include "platform/SerialWorker.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
-#include <QtGui/QImageReader>
 
 #include <tesseract/capi.h>
 
@@ -231,20 +231,16 @@ QStringList defaultRecognitionLanguages() { return {QStringLiteral("eng"), QStri
 
 std::expected<QImage, RecognitionError> decodeImageCapped(const QByteArray& bytes, qint64 maxPixels)
 {
-    if (bytes.isEmpty()) return std::unexpected(RecognitionError::emptyImage);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (!size.isValid()) return std::unexpected(RecognitionError::unreadable);
-    if (qint64(size.width()) * size.height() > maxPixels) return std::unexpected(RecognitionError::tooLarge);
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) return std::unexpected(RecognitionError::unreadable);
-    // A format can report one size and decode another; the cap holds for what was decoded too.
-    if (qint64(image.width()) * image.height() > maxPixels) return std::unexpected(RecognitionError::tooLarge);
-    return image;
+    PictureBounds bounds;
+    bounds.maxPixels = maxPixels;
+    const auto picture = decodeBoundedPicture(bytes, bounds);
+    if (picture) return *picture;
+    switch (picture.error()) {
+    case PictureRefusal::empty: return std::unexpected(RecognitionError::emptyImage);
+    case PictureRefusal::tooLarge: return std::unexpected(RecognitionError::tooLarge);
+    case PictureRefusal::unreadable: break;
+    }
+    return std::unexpected(RecognitionError::unreadable);
 }
 
 QImage prepareForRecognition(const QImage& image)
@@ -291,7 +287,8 @@ recognizeLines(const QImage& image, const RecognitionOptions& options)
         do {
             char* text = tess.text(it, tesseract::RIL_WORD);
             if (!text) continue;  // an empty word
-            const QString word = QString::fromUtf8(text).trimmed();
+            // What a picture holds is outside text like any other: no control or direction character.
+            const QString word = plainOutsideLine(QString::fromUtf8(text)).trimmed();
             tess.deleteText(text);
             if (word.isEmpty()) continue;
             int left = 0, top = 0, right = 0, bottom = 0;

@@ -47,8 +47,8 @@ enum class RecognitionError {
 // Largest picture we decode or read, in pixels: a 40-megapixel photo.
 inline constexpr qint64 kMaxRecognitionPixels = 40'000'000;
 
-// Decodes a picture from outside, refusing one whose decoded size is over `maxPixels` before any
-// pixel is decoded (a small file can claim an enormous size).
+// Decodes a picture from outside at its full size, refusing one that announces or decodes to more
+// than `maxPixels` (see decodeBoundedPicture). Slow on a large picture: never on the GUI thread.
 std::expected<QImage, RecognitionError> decodeImageCapped(const QByteArray& bytes,
                                                           qint64 maxPixels = kMaxRecognitionPixels);
 

@@ -13,6 +13,7 @@
 #include "app/ReminderAgentClient.h"
 #include "app/ReminderAgentInstaller.h"
 #include "app/ReminderClickService.h"
+#include "app/ReminderHandOver.h"
 #include "app/ReminderScheduler.h"
 #include "app/RateRefresh.h"
 #include "app/cardart/CardArtCache.h"
@@ -31,6 +32,7 @@
 #include "store/AppDataStore.h"
 #include "store/capture/CaptureStore.h"
 #include "platform/IntentsBus.h"
+#include "platform/PictureDecoding.h"
 #include "platform/QuitOnSignal.h"
 #include "platform/SessionLockMonitor.h"
 #include "platform/UserDefaults.h"
@@ -129,6 +131,9 @@ struct Application {
     app::ReminderAgentClient reminderAgent{QDBusConnection::sessionBus()};
     app::ReminderScheduler reminders{reminderAgent, platform::UserDefaults::standard()};
     app::ReminderClickService reminderClicks{QDBusConnection::sessionBus()};
+    // A click often arrives before the account is loaded (the agent started the application for
+    // it): it waits here until it can act.
+    app::ReminderHandOver reminderHandOver{model, [this] { return reminders.currentAccount(); }};
     std::unique_ptr<program::Windows> windows;
     std::unique_ptr<features::TrayIcon> tray;
     // The desktop widgets' files, kept in step with the account and the display settings.
@@ -166,6 +171,9 @@ struct Application {
         lifecycle.setModel(&model);
         notifications.setModel(&model);
         notifications.setReminders(&reminders);
+        notifications.setHandOver([this](const QString& account, app::NotificationRoute route) {
+            reminderHandOver.add(account, std::move(route));
+        });
         // The agent's files go into the user's folders before the first reminders are handed over;
         // where the bus still cannot start it (no service manager took the files), the application
         // starts it once itself.
@@ -272,6 +280,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pennrook"));
     QApplication::setApplicationVersion(QStringLiteral(PENNROOK_VERSION));
     QApplication::setDesktopFileName(platform::AppConfig::applicationId());
+    // Every picture reader of the process shares one allocation limit: set before any thread decodes.
+    platform::installPictureAllocationLimit();
     // The session's end (SIGTERM) quits as File › Quit does, so that the files being written are.
     platform::QuitOnSignal quitOnSignal;
 

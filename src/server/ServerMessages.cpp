@@ -4,6 +4,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "locale/StringTable.h"
+#include "platform/OutsideText.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
@@ -177,10 +178,12 @@ QString rewriteDate(const QString& text, locale::AppLanguage language)
 QString localize(const QString& text, locale::AppLanguage language)
 {
     const auto found = match(text);
-    if (!found) return text;
+    // A sentence the client does not know is shown as the server wrote it, but never with a control
+    // or direction character: a server (or whoever wrote into it) could reorder the window's text.
+    if (!found) return platform::plainOutsideLine(text);
     QList<locale::LocalizeArg> args;
     for (const auto& [name, value] : found->args)
-        args.append({name, name == QStringLiteral("date") ? rewriteDate(value, language) : value});
+        args.append({name, name == QStringLiteral("date") ? rewriteDate(value, language) : platform::plainOutsideLine(value)});
     return locale::localize(found->key, args, language);
 }
 

@@ -25,7 +25,8 @@ struct Match {
 // Pure recognition, on the trimmed text: exact table first, then the patterns in order.
 std::optional<Match> match(const QString& text);
 
-// The sentence in `language`, or `text` unchanged (untrimmed) when it is not recognised.
+// The sentence in `language`, or `text` untrimmed when it is not recognised, without control and
+// direction characters either way (see platform/OutsideText.h).
 QString localize(const QString& text, locale::AppLanguage language);
 // The same in the language stored in the preferences, read at each call. Any thread.
 QString localize(const QString& text);

@@ -191,6 +191,9 @@ inline constexpr double symbolSpacing = 6;
 namespace capsuleIconButton {
 inline constexpr double side = 30;
 inline constexpr double symbolSize = 13.5;
+// A button that does nothing now (the calendar's arrow with no month that way) is drawn faint, as a
+// disabled glass capsule button is: its quiet ink alone reads as a button at rest.
+inline constexpr double disabledOpacity = 0.45;
 }  // namespace capsuleIconButton
 
 // The segments of a glass segmented control.

@@ -6,7 +6,10 @@
 #include "interface/WidgetSnapshotFeed.h"
 #include "shared/WidgetsReload.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
+#include <QtCore/QProcess>
 #include <QtDBus/QDBusConnection>
 
 namespace pennrook::widgetexport {
@@ -39,6 +42,14 @@ WidgetSnapshotBuilder::Environment productEnvironment(app::AppEvents& events,
         return document->keptSpendingDisplay(rates);
     };
     return env;
+}
+
+bool openWidgetGallery()
+{
+    // Only the host installed beside this program: nothing from outside names what is started.
+    const QString host = QCoreApplication::applicationDirPath() + QStringLiteral("/pennrook-widgets");
+    if (!QFileInfo(host).isExecutable()) return false;
+    return QProcess::startDetached(host, {});
 }
 
 WidgetExportCalls attachWidgetExport(WidgetSnapshotBuilder& builder, app::WidgetSnapshotFeed* feed,

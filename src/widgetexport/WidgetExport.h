@@ -28,6 +28,10 @@ struct WidgetExportCalls {
     std::function<void()> forgetDocument;  // signed out: the widgets show an empty account
 };
 
+// Opens the widget host's gallery: starts the host beside this program, which shows it, or hands
+// the request to the host already running in the session. False when the host could not be started.
+bool openWidgetGallery();
+
 // Connects `builder` to everything that changes what the widgets show: the stores hand it their
 // documents through `feed` (none: only the binding's calls reach it), and the display settings and
 // the switch of `appLock` schedule it. Answers the calls of the binding.

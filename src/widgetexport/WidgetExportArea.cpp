@@ -3,6 +3,7 @@
 #include "interface/AppEvents.h"
 #include "interface/AreaContext.h"
 #include "ui/page/services/WidgetExportServices.h"
+#include "widgetexport/WidgetExport.h"
 #include "widgetexport/WidgetsSettingsPage.h"
 
 namespace pennrook::widgetexport {
@@ -13,7 +14,7 @@ class WidgetExportArea final : public features::WidgetExportServices {
 public:
     QWidget* settingsPage(app::AreaContext& app, QWidget* parent) const override
     {
-        return new WidgetsSettingsPage(app.events(), [&app] { return app.document(); }, parent);
+        return new WidgetsSettingsPage(app.events(), [&app] { return app.document(); }, openWidgetGallery, parent);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
+#include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
 #include "widgetexport/WidgetPreviewBoard.h"
 #include "widgetexport/WidgetSnapshotFigures.h"
@@ -103,8 +104,10 @@ QWidget* widgetsStepRow(int number, const QString& markdown)
 
 }  // namespace
 
-WidgetsSettingsPage::WidgetsSettingsPage(app::AppEvents& events, DocumentSource document, QWidget* parent)
-    : settings::SettingsPage(locale::localize(u"widgets.title"), parent), m_document(std::move(document))
+WidgetsSettingsPage::WidgetsSettingsPage(app::AppEvents& events, DocumentSource document, OpenGallery openGallery,
+                                         QWidget* parent)
+    : settings::SettingsPage(locale::localize(u"widgets.title"), parent), m_document(std::move(document)),
+      m_openGallery(std::move(openGallery))
 {
     setObjectName(QStringLiteral("widgetsSettings"));
     const bool windowDark = ui::Theme::shared().isDark();
@@ -134,6 +137,28 @@ WidgetsSettingsPage::WidgetsSettingsPage(app::AppEvents& events, DocumentSource 
     howTo->addRow(widgetsStepRow(2, locale::localize(u"mac.accountWidgetsStep2")));
     howTo->addRow(widgetsStepRow(3, locale::localize(u"mac.accountWidgetsStep3")));
     addWidget(howTo);
+    if (m_openGallery) {
+        // The host's gallery at once, for whoever would rather not look for it in the tray: the
+        // host never opens it unasked beyond once.
+        auto* gallery = new QWidget;
+        auto* galleryRow = new QVBoxLayout(gallery);
+        galleryRow->setContentsMargins(0, 0, 0, 0);
+        galleryRow->setSpacing(T::spacing::s);
+        auto* button = new ui::PNCapsuleButton(locale::localize(u"widgets.openGallery"),
+                                               {ui::PNCapsuleButtonStyle::Kind::secondary, true, false});
+        button->setObjectName(QStringLiteral("widgetsOpenGallery"));
+        button->setSystemImage(QStringLiteral("plus"));
+        galleryRow->addWidget(button, 0, Qt::AlignLeading);
+        m_galleryFailure = new settings::SettingsHint(locale::localize(u"widgets.galleryNotStarted"), T::negative());
+        m_galleryFailure->setObjectName(QStringLiteral("widgetsGalleryFailure"));
+        m_galleryFailure->hide();
+        galleryRow->addWidget(m_galleryFailure);
+        m_galleryButton = button;
+        connect(button, &QAbstractButton::clicked, this, [this] {
+            if (m_openGallery) m_galleryFailure->setVisible(!m_openGallery());
+        });
+        addWidget(gallery);
+    }
 
     auto* control = new settings::SettingsBlock(locale::localize(u"widgets.controlCenter"));
     control->setObjectName(QStringLiteral("widgetsControlCenter"));

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 
 namespace pennrook::app {
@@ -36,8 +37,13 @@ public:
     // The account's document as it is now; none while no account is bound.
     using DocumentSource = std::function<app::DocumentView*()>;
 
-    // `events` announces another document (`storeChanged`), which `document` then returns.
-    WidgetsSettingsPage(app::AppEvents& events, DocumentSource document, QWidget* parent = nullptr);
+    // Opens the widget host's gallery; false when the host could not be started.
+    using OpenGallery = std::function<bool()>;
+
+    // `events` announces another document (`storeChanged`), which `document` then returns. Without
+    // `openGallery` the page offers no button for the gallery.
+    WidgetsSettingsPage(app::AppEvents& events, DocumentSource document, OpenGallery openGallery = {},
+                        QWidget* parent = nullptr);
 
     // Whether the preview shows: only while the account's document is there.
     bool showsPreview() const;
@@ -52,6 +58,10 @@ public:
     // Whether figures for the preview are being worked out.
     bool isDrafting() const { return m_drafting; }
 
+    // The button that opens the widget host's gallery, and what it says when the host would not start.
+    QAbstractButton* galleryButton() const { return m_galleryButton; }
+    QLabel* galleryFailure() const { return m_galleryFailure; }
+
 private:
     void refreshPreview();
     QCoro::Task<> draftPreview(quint64 run);
@@ -59,6 +69,9 @@ private:
     void followDocument();
 
     DocumentSource m_document;
+    OpenGallery m_openGallery;
+    QAbstractButton* m_galleryButton = nullptr;
+    QLabel* m_galleryFailure = nullptr;
     std::optional<bool> m_dark;
     ui::EntrySheetSwitch* m_appearance = nullptr;
     QWidget* m_previewSection = nullptr;

@@ -43,7 +43,9 @@ std::expected<QString, QString> WidgetAutostart::entryText() const
                           "Comment=Shows Pennrook's widgets on the desktop\n"
                           "Exec=\"")
         + m_program
-        + QStringLiteral("\"\n"
+        // Started with the session, it stays in the tray and on the desktop: the gallery is for the
+        // user to ask for.
+        + QStringLiteral("\" --background\n"
                          "NoDisplay=true\n"
                          "X-GNOME-Autostart-enabled=true\n");
 }
@@ -65,6 +67,17 @@ std::expected<void, QString> WidgetAutostart::install() const
     if (file.write(bytes) != bytes.size() || !file.commit())
         return std::unexpected(m_entryPath + QStringLiteral(": ") + file.errorString());
     return {};
+}
+
+std::expected<void, QString> WidgetAutostart::installIfDifferent() const
+{
+    auto text = entryText();
+    if (!text) return std::unexpected(text.error());
+    QFile current(m_entryPath);
+    if (!QFileInfo(m_entryPath).isSymLink() && current.open(QIODevice::ReadOnly) && current.size() < 64 * 1024 &&
+        current.readAll() == text->toUtf8())
+        return {};
+    return install();
 }
 
 std::expected<void, QString> WidgetAutostart::remove() const

@@ -20,6 +20,8 @@ public:
     // could only hold with escapes is refused: it would be read back by the desktop's own parser,
     // and a mistake there would start something else.
     std::expected<void, QString> install() const;
+    // Writes the entry unless the file already holds exactly its text.
+    std::expected<void, QString> installIfDifferent() const;
     // Removes the entry; no entry is no failure.
     std::expected<void, QString> remove() const;
 

@@ -86,6 +86,12 @@ void WidgetHost::restore()
     m_setAside = m_file.setAside();
     if (!m_setAside.isEmpty())
         qWarning("Pennrook widgets: the placements file could not be read and was kept as %s", qPrintable(m_setAside));
+    m_restored = true;
+    // An entry written by an older host starts it without `--background`, which would now show the
+    // gallery at every login: the entry of placed widgets is written anew when its text differs.
+    if (m_setup.autostart && !m_placements.widgets.isEmpty())
+        if (auto done = m_setup.autostart->installIfDifferent(); !done)
+            qWarning("Pennrook widgets: the autostart entry stays as it was: %s", qPrintable(done.error()));
     // The widgets show with their figures, never first with the sign-in message of no snapshot.
     m_restoring = true;
     readSnapshot();
@@ -241,6 +247,23 @@ void WidgetHost::setKeepBelow(bool keepBelow)
     Q_EMIT placementsChanged();
 }
 
+void WidgetHost::showGallery()
+{
+    if (!m_placements.galleryShown) {
+        m_placements.galleryShown = true;
+        save();
+    }
+    Q_EMIT galleryRequested();
+}
+
+void WidgetHost::offerGalleryIfDue()
+{
+    // Not over the sign-in window of a first start: only once the application wrote figures.
+    if (!m_offersGalleryOnce || !m_restored || m_placements.galleryShown || !m_placements.widgets.isEmpty() || !m_snapshot)
+        return;
+    showGallery();
+}
+
 void WidgetHost::rebuild(const QString& id)
 {
     const PlacedWidget* placed = find(id);
@@ -323,6 +346,7 @@ void WidgetHost::takeReading(shared::WidgetSnapshotReading reading)
             if (!m_windows.contains(placed.id)) showPlaced(placed);
     watchSnapshot();
     scheduleNextReload();
+    offerGalleryIfDue();
     Q_EMIT reloaded();
     if (std::exchange(m_readAgain, false)) readSnapshot();
 }
@@ -428,7 +452,7 @@ QMenu* WidgetHost::buildMenu(const QString& id)
     menu->addSeparator();
     QAction* gallery = menu->addAction(literalMenuText(locale::localize(u"mac.widgetHostAddWidget")));
     gallery->setObjectName(QStringLiteral("widgetMenuGallery"));
-    connect(gallery, &QAction::triggered, this, &WidgetHost::galleryRequested);
+    connect(gallery, &QAction::triggered, this, &WidgetHost::showGallery);
     QAction* below = menu->addAction(literalMenuText(locale::localize(u"mac.widgetHostKeepBelow")));
     below->setObjectName(QStringLiteral("widgetMenuKeepBelow"));
     below->setCheckable(true);

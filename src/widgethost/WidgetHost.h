@@ -75,6 +75,15 @@ public:
     void setOption(const QString& id, const QString& key, const QString& value);  // empty value: none
     void setKeepBelow(bool keepBelow);
 
+    // The gallery, at the user's request (the tray, a start from the applications menu, a widget's
+    // menu, the application's widgets settings): `galleryRequested` asks the program to show it,
+    // and it counts as shown.
+    void showGallery();
+    // A host started in the background (the session's autostart, the development run) offers its
+    // gallery on its own at most once: with nothing placed, once a reading finds figures of the
+    // application's (someone signed in), and only when the gallery was never shown. Off unless set.
+    void setOffersGalleryOnce(bool offers) { m_offersGalleryOnce = offers; }
+
     // The snapshot is read once more and every view draws from it; the next reload is worked out
     // anew. Asked while a reading is on its way, it reads once more after that one.
     void reloadAll();
@@ -109,7 +118,7 @@ Q_SIGNALS:
     // The snapshot was read (again) and handed to the views (tests count it).
     void reloaded();
     void placementsChanged();
-    // The user asked for the gallery from a widget's menu.
+    // The gallery is to show (`showGallery`, or offered once on the host's own).
     void galleryRequested();
 
 private Q_SLOTS:
@@ -122,6 +131,7 @@ private:
     void rebuild(const QString& id);
     void save();
     void updateAutostart(qsizetype before);
+    void offerGalleryIfDue();
     void scheduleNextReload();
     // Starts a reading on the host's thread, or asks for one more after the one on its way.
     void readSnapshot();
@@ -146,6 +156,8 @@ private:
     bool m_reading = false;     // a reading is on its way
     bool m_readAgain = false;   // asked for again meanwhile
     bool m_restoring = false;   // the placed widgets show with the first reading
+    bool m_restored = false;    // the placements file has been read
+    bool m_offersGalleryOnce = false;
     QThreadPool m_readers;      // one thread: the snapshot's readings, one after the other
 };
 

@@ -101,6 +101,11 @@ std::expected<WidgetPlacements, DecodeError> WidgetPlacements::decode(const Json
         return true;
     });
     if (failed) return std::unexpected(*failed);
+    if (const JsonReader shown = reader.member("galleryShown"); !shown.isNull()) {
+        auto value = shown.toBool();
+        if (!value) return std::unexpected(value.error());
+        placements.galleryShown = *value;
+    }
     return placements;
 }
 
@@ -113,6 +118,8 @@ void WidgetPlacements::encode(JsonWriter& w) const
     w.beginArray();
     for (const PlacedWidget& placed : widgets) placed.encode(w);
     w.endArray();
+    w.key("galleryShown");
+    w.boolean(galleryShown);
     w.endObject();
 }
 

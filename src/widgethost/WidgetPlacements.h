@@ -34,6 +34,9 @@ struct WidgetPlacements {
     // Widgets stay below every other window (the desktop's layer), or float as normal windows.
     bool keepBelow = true;
     QList<PlacedWidget> widgets;
+    // The gallery has been shown once, asked for or offered: the host offers it on its own no more.
+    // Absent from files written before it was kept (read as false).
+    bool galleryShown = false;
 
     bool operator==(const WidgetPlacements&) const = default;
     static std::expected<WidgetPlacements, platform::DecodeError> decode(const platform::JsonReader& reader);

@@ -57,9 +57,12 @@ void drawMonthLabels(WidgetCanvas& canvas, const QRectF& row, const Snapshot& sh
     const auto& history = shown.netWorth->history;
     const QFont font = widgetFont(size);
     const QList<MonthLabelSlot> slots = monthLabelSlots(row, history.size());
+    // Narrow names ("J", "F", "M") read as months only in a row of them; a first month alone, under
+    // the chart's one point, would be a stray letter, so it is written out as the large size does.
+    const bool letters = narrow && history.size() > 1;
     for (qsizetype i = 0; i < slots.size(); ++i) {
-        const QString label = narrow ? formatMonthNarrow(history[i].month, shown.lang)
-                                     : formatMonthAbbrev(history[i].month, shown.lang);
+        const QString label = letters ? formatMonthNarrow(history[i].month, shown.lang)
+                                      : formatMonthAbbrev(history[i].month, shown.lang);
         canvas.text(slots[i].box, label, font, canvas.color(WidgetPalette::secondaryInk()),
                     slots[i].alignment | Qt::AlignVCenter, 0.8);
     }

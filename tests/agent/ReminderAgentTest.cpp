@@ -218,6 +218,21 @@ TEST_F(ReminderAgentTest, TimesMissedWhileOffOrAsleepAreShownOnceWhenRecentAndDr
     ASSERT_TRUE(waitShown(3));
 }
 
+TEST_F(ReminderAgentTest, ASecondAgentShowsNothingAndLeavesTheFilesAloneWhileTheFirstHoldsTheName)
+{
+    // Due now on the disk, under the running agent: a second one started beside it (the desktop's
+    // autostart and the service manager both start one) finds the name taken before anything else.
+    ASSERT_TRUE(ReminderStore(folder()).save(kAccount, {reminder(QStringLiteral("due-now"), kStart)}));
+    QDBusConnection secondBus = bus.connect(QStringLiteral("second-agent"));
+    DesktopNotifications secondNotifications(secondBus, QStringLiteral("Pennrook"), QString(), timers);
+    ReminderAgent second(secondBus, secondNotifications, timers, ReminderStore(folder()));
+    EXPECT_FALSE(second.start());
+    QTest::qWait(200);
+    EXPECT_TRUE(server->shown.isEmpty());
+    EXPECT_TRUE(second.pending(kAccount).isEmpty());
+    EXPECT_EQ(ids(ReminderStore(folder()).loadAll().value(kAccount)), QStringList{QStringLiteral("due-now")});
+}
+
 TEST_F(ReminderAgentTest, ReplacesAndRemovesByIdAndPrefixWithinOneAccount)
 {
     const QDateTime at = kStart.addDays(1);

@@ -4,6 +4,8 @@
 #include "currency/FxQuotes.h"
 #include "model/assets/AssetChanges.h"
 #include "model/categories/CategoryOverrideStores.h"
+#include "model/document/CreditLineFigures.h"
+#include "model/spending/SpendingDisplay.h"
 #include "platform/AccountGeneration.h"
 
 namespace appModelMoneyOperationsTest {
@@ -206,6 +208,24 @@ TEST_F(AppModelMoneyOperations, WalletRefusalsLeaveTheDocumentAsItWas)
     ASSERT_EQ(imported.size(), 2);
     EXPECT_NE(imported[0].id, imported[1].id);
     EXPECT_EQ(imported[0].createdAt, QStringLiteral("2025-03-01T12:00:00Z"));
+}
+
+// What the transfer sheet tells the user holds: a top-up of one's own wallet leaves the card (its
+// used amount this month counts it) and is no spending (the month's spending rows leave it out).
+TEST_F(AppModelMoneyOperations, AMoveToOnesOwnWalletIsUsedFromTheCardButNotCountedInSpending)
+{
+    CreditLine debit = card("debit");
+    debit.totalLimit = 2'000'000;
+    CreditLine wallet = card("wallet");
+    wallet.cashWallet = true;
+    ASSERT_TRUE(apply([debit, wallet](const AppData& d) { return d.withCreditLines({debit, wallet}); }));
+    ASSERT_TRUE(run(model->transferBetweenCards(QStringLiteral("debit"), QStringLiteral("wallet"), QDate(2025, 3, 1),
+                                                500'000, 2'500, 500'000)));
+
+    const auto [monthStart, used] = debitMonthFigures(doc().creditLines.first(), QDate(2025, 3, 1));
+    EXPECT_EQ(used, 502'500);
+    EXPECT_EQ(monthStart, 2'000'000);
+    EXPECT_TRUE(spending::displayEntries(doc()).isEmpty());
 }
 
 TEST_F(AppModelMoneyOperations, CSVEntriesAreAddedOnceAndOnlyWhileEditingIsAllowed)

@@ -4,6 +4,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "store/capture/CaptureStore.h"
+#include "support/CraftedPictures.h"
 #include "support/PrivateBus.h"
 
 #include <QtCore/QDir>
@@ -37,10 +38,7 @@ protected:
     {
         AppModelTest::SetUp();
         ASSERT_TRUE(bus.isReady()) << bus.error().toStdString();
-        CaptureStore::Places places;
-        places.activeAccount = [] { return std::optional<QString>(QStringLiteral("account")); };
-        places.accountFolder = [this](const QString& key) -> QString { return folder.path() + u'/' + key; };
-        captures = std::make_unique<CaptureStore>(places);
+        captures = std::make_unique<CaptureStore>(places());
         intents = std::make_unique<pennrook::app::CaptureIntents>(*model, *captures);
         // Signed in directly, this session never runs the check an application runs at start.
         intents->setSessionCheck([] { return false; });
@@ -71,6 +69,13 @@ protected:
         AppModelTest::TearDown();
     }
 
+    CaptureStore::Places places()
+    {
+        CaptureStore::Places p;
+        p.activeAccount = [] { return std::optional<QString>(QStringLiteral("account")); };
+        p.accountFolder = [this](const QString& key) -> QString { return folder.path() + u'/' + key; };
+        return p;
+    }
     void allowAutomation(bool allowed, bool saveRightAway = true)
     {
         capture::AutomationSettings s = captures->settings();
@@ -239,7 +244,7 @@ TEST(CaptureIntentsAmounts, ALoggedAmountIsHeldToTheRuleOfTypedAmountsAndTheRefu
               QStringLiteral("The amount 5e-324 can't be logged. This currency has no decimals."));
 }
 
-TEST_F(CaptureIntentsBus, ALockClosedWhileCapturesWaitToBeSavedStopsTheRestWhichWaitForReview)
+TEST_F(CaptureIntentsBus, ALockClosedWhileCapturesWaitToBeSavedRefusesEveryOneNotSaved)
 {
     allowAutomation(true);
     const auto saved = [this] { return model->store()->state()->creditLines.first().transactions.size(); };
@@ -254,21 +259,39 @@ TEST_F(CaptureIntentsBus, ALockClosedWhileCapturesWaitToBeSavedStopsTheRestWhich
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::all_of(calls.cbegin(), calls.cend(), [](const QDBusPendingCall& c) { return c.isFinished(); }); }, 60000));
 
     EXPECT_EQ(saved(), 10);
-    int answeredSaved = 0, answeredToReview = 0, refusedLocked = 0;
+    int answeredSaved = 0, refusedLocked = 0;
     for (const QDBusPendingCall& c : std::as_const(calls)) {
         const QDBusMessage reply = c.reply();
         if (errorOf(reply) == CaptureBus::errorName(CaptureBusRefusal::Kind::locked)) ++refusedLocked;
         else if (reply.arguments().value(0).toString() == QStringLiteral("Transaction saved")) ++answeredSaved;
-        else if (reply.arguments().value(0).toString() == QStringLiteral("To Review")) ++answeredToReview;
     }
     // The tenth was saved as the lock closed, and hears of the lock: it stays in the inbox, where
-    // saving it again finds the transaction it became.
+    // saving it again finds the transaction it became. Every other one, queued before the lock or
+    // sent after it, is refused, and nothing of it waits anywhere.
     EXPECT_EQ(answeredSaved, 9);
-    EXPECT_GE(refusedLocked, 1);
-    // What came in before the lock and was not saved waits in the inbox, as its answer says; what
-    // came after was refused.
-    EXPECT_EQ(answeredToReview + refusedLocked, 21);
-    EXPECT_EQ(captures->inbox().size(), answeredToReview + 1);
+    EXPECT_EQ(refusedLocked, 21);
+    EXPECT_EQ(captures->inbox().size(), 1);
+}
+
+TEST_F(CaptureIntentsBus, ALockClosedWhileACaptureIsWrittenRefusesItAndKeepsNothingOfIt)
+{
+    allowAutomation(true, false);
+    // The lock closes as the first capture enters the inbox, before its file is on the disk.
+    QObject context;
+    QObject::connect(captures.get(), &CaptureStore::inboxChanged, &context, [&] {
+        if (!captures->inbox().isEmpty()) model->setLocked(true);
+    });
+    QList<QDBusPendingCall> calls;
+    for (int n = 1; n <= 5; ++n)
+        calls.append(callLater("LogTransaction", transactionArguments(1'000 * n, QStringLiteral("debit"), QStringLiteral("Kopi"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::all_of(calls.cbegin(), calls.cend(), [](const QDBusPendingCall& c) { return c.isFinished(); }); }, 60000));
+    for (const QDBusPendingCall& c : std::as_const(calls))
+        EXPECT_EQ(errorOf(c.reply()), CaptureBus::errorName(CaptureBusRefusal::Kind::locked));
+    EXPECT_TRUE(captures->inbox().isEmpty());
+    // Nor on the disk: the account's file, read again, holds no capture either.
+    ASSERT_TRUE(run(captures->whenWritten()));
+    CaptureStore reread(places());
+    EXPECT_TRUE(reread.inbox().isEmpty());
 }
 
 TEST_F(CaptureIntentsBus, ACaptureThatCannotBeKeptIsAnsweredSoNeverWithToReview)
@@ -303,6 +326,31 @@ TEST_F(CaptureIntentsBus, ACaptureThatCannotBeKeptIsAnsweredSoNeverWithToReview)
     EXPECT_EQ(model->store()->state()->creditLines.first().transactions.size(), 1);
 }
 
+// A picture handed over is decoded reduced, off the GUI thread: one whose first frame says a pixel
+// and whose screen is 4096 wide is kept at most 2,400 wide; one claiming ten billion pixels is
+// refused from its header.
+TEST_F(CaptureIntentsBus, APictureIsReadAndKeptWithinItsBoundsWhateverItsHeaderSays)
+{
+    allowAutomation(true, false);
+    const auto handOver = [this](const QByteArray& bytes) {
+        QFile file(folder.filePath(QStringLiteral("picture-%1").arg(qHash(bytes))));
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(bytes);
+        file.flush();
+        return call("LogReceiptImage", {QVariant::fromValue(QDBusUnixFileDescriptor(file.handle()))});
+    };
+    const QDBusMessage kept = handOver(testsupport::gifOfFrames({4096, 4096}, {QRect(0, 0, 1, 1)}));
+    ASSERT_EQ(errorOf(kept), QString()) << kept.errorMessage().toStdString();
+    ASSERT_EQ(captures->inbox().size(), 1);
+    const auto picture = run(captures->receiptImage(captures->inbox().first().receiptFile));
+    ASSERT_TRUE(picture);
+    EXPECT_LE(std::max(picture->width(), picture->height()), 2400);
+
+    EXPECT_EQ(errorOf(handOver(testsupport::pngClaiming(100'000, 100'000))),
+              CaptureBus::errorName(CaptureBusRefusal::Kind::nothingRead));
+    EXPECT_EQ(captures->inbox().size(), 1);
+}
+
 TEST_F(CaptureIntentsBus, ACaptureIsSavedEndToEndOrWaitsForReview)
 {
     allowAutomation(true);
@@ -327,6 +375,32 @@ TEST_F(CaptureIntentsBus, ACaptureIsSavedEndToEndOrWaitsForReview)
     EXPECT_EQ(captures->inbox().first().lineId, QStringLiteral("debit"));
     EXPECT_EQ(captures->inbox().first().amount, 45'000);
     EXPECT_EQ(model->store()->state()->creditLines.first().transactions.size(), 1);
+}
+
+// A script can put direction controls into a merchant's name to make its figures read backwards:
+// what comes over the bus is kept without them, and without control characters.
+TEST_F(CaptureIntentsBus, TextsFromAScriptLoseTheirControlAndDirectionCharacters)
+{
+    allowAutomation(true, false);
+    const QDBusMessage logged = call("LogTransaction", {25'000.0, QStringLiteral(u"Kopi \u202E000.52"), QStringLiteral("debit"),
+                                                        QString(), QStringLiteral(u"a\u0007b\u2066")});
+    ASSERT_EQ(errorOf(logged), QString()) << logged.errorMessage().toStdString();
+    ASSERT_EQ(captures->inbox().size(), 1);
+    EXPECT_EQ(captures->inbox().first().description, QStringLiteral("Kopi 000.52"));
+    EXPECT_EQ(captures->inbox().first().rawText, QStringLiteral(u"Kopi 000.52 \u00B7 ab"));
+
+    const QDBusMessage message = call("LogBankMessage", {QStringLiteral(u"BCA: Transaksi Rp 45.000 di WARUNG\u202E BU SRI\r\nkartu ****4321"),
+                                                         QStringLiteral(u"\u202Dbank@bca.co.id")});
+    ASSERT_EQ(errorOf(message), QString()) << message.errorMessage().toStdString();
+    ASSERT_EQ(captures->inbox().size(), 2);
+    const capture::CapturedTransaction& read = captures->inbox().first();
+    EXPECT_EQ(read.rawText, QStringLiteral("bank@bca.co.id\nBCA: Transaksi Rp 45.000 di WARUNG BU SRI\r\nkartu ****4321"));
+    EXPECT_FALSE(read.description.contains(QChar(0x202E)));
+    EXPECT_EQ(read.source, capture::CaptureSource::bankEmail);
+
+    // A message of nothing but such characters is nothing to log.
+    EXPECT_EQ(errorOf(call("LogBankMessage", {QStringLiteral(u"\u202E\u200F\u0000"), QString()})),
+              CaptureBus::errorName(CaptureBusRefusal::Kind::nothingToLog));
 }
 
 TEST_F(CaptureIntentsBus, ATransactionWithoutAnAmountWaitsInTheInboxAskingHowMuch)

@@ -8,6 +8,7 @@
 #include "model/document/Goal.h"
 #include "platform/UserDefaults.h"
 
+#include "support/Await.h"
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateBus.h"
 #include "support/TempHome.h"
@@ -75,7 +76,7 @@ protected:
         scheduler->setInputs([] {
             return ReminderScheduler::Inputs{{}, {}, model::calendar::Clock::fixed(kNow, QTimeZone::utc()), kAccount};
         });
-        model::reminders::ReminderSettings{true, 1}.write(defaults);
+        model::reminders::ReminderSettings{.isEnabled = true, .leadDay = 1}.write(defaults);
         model::reminders::NotificationPrefs quiet;
         quiet.dailyReminder = false;
         quiet.recaps = false;
@@ -159,6 +160,38 @@ TEST_F(ReminderSchedulerTest, TheSentListStaysUnwrittenWhenTheAgentDoesNotTakeTh
     EXPECT_EQ(ledger(), (model::reminders::SentEvents{{QStringLiteral("goal|g")}, true}));
 }
 
+// The first start signs nobody out of an agent that is not installed yet: there is nothing to
+// clear, and the clear says so without failing. An agent that comes up later with a signed-out
+// account's reminders in its files has them withdrawn before the next hand-over.
+TEST_F(ReminderSchedulerTest, AClearWithNoAgentHasNothingToClearAndIsMadeBeforeTheNextHandOver)
+{
+    startAgent();
+    AgentRequest old;
+    old.id = QStringLiteral("pennrook.due|old");
+    old.fireAt = kNow.addDays(2);
+    old.title = QStringLiteral("Old account's bill");
+    ASSERT_TRUE(testsupport::run(client->replace(QStringLiteral("old-account"), {}, {old})).has_value());
+    agent.reset();
+    running.notifications.reset();
+    QDBusConnection::disconnectFromBus(running.bus.name());
+
+    EXPECT_TRUE(testsupport::run(client->clear(QString())).has_value());  // signed out, no agent
+    EXPECT_TRUE(client->clearOwed());
+
+    startAgent();
+    ASSERT_EQ(ids(agent->pending(QStringLiteral("old-account"))), QStringList{old.id});  // what its files held
+    scheduler->schedule(household());
+    EXPECT_EQ(rebuildNow(), true);
+    EXPECT_TRUE(agent->pending(QStringLiteral("old-account")).isEmpty());
+    EXPECT_FALSE(agent->pending(kAccount).isEmpty());
+    EXPECT_FALSE(client->clearOwed());
+
+    // With the agent there, a clear is its answer and nothing is owed.
+    EXPECT_TRUE(testsupport::run(client->clear(QString())).has_value());
+    EXPECT_FALSE(client->clearOwed());
+    EXPECT_TRUE(agent->pending(kAccount).isEmpty());
+}
+
 TEST_F(ReminderSchedulerTest, SignOutStopsAWaitingRebuildAndRemovesPendingAndShownReminders)
 {
     startAgent();
@@ -204,7 +237,7 @@ TEST_F(ReminderSchedulerTest, AChangedReminderPreferenceRebuildsOverTheLastDocum
     EXPECT_TRUE(rebuilt.isEmpty());
 }
 
-TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndLeadThroughTheRouteSlotOrSnoozeToNineNextMorning)
+TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndWaitInTheHandOverOrSnoozeToNineNextMorning)
 {
     startAgent();
     ASSERT_TRUE(appBus.registerService(QStringLiteral("org.pennrook.Pennrook")));
@@ -214,9 +247,11 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndLeadThroughTheRouteSl
     app::RemotePushService push(defaults);
     app::NotificationResponder responder(ownNotifications, push);
     responder.setReminders(scheduler.get());
+    QList<std::pair<QString, NotificationRoute>> handedOver;
+    responder.setHandOver([&](const QString& account, NotificationRoute route) { handedOver.append({account, route}); });
     QObject::connect(&clicks, &app::ReminderClickService::clicked, &responder, &app::NotificationResponder::onReminderClick);
     QSignalSpy heard(&clicks, &app::ReminderClickService::clicked);
-    (void)app::PendingRoute::shared().take();
+    const auto next = [&] { return handedOver.isEmpty() ? std::pair<QString, NotificationRoute>() : handedOver.takeFirst(); };
 
     AgentRequest due{QStringLiteral("pennrook.reminder.due.rent"), kNow, QStringLiteral("Rent due"), QStringLiteral("Rp 900"),
                      QStringLiteral("bills"), QStringLiteral("bill:rent"), true, ReminderScheduler::payableActions()};
@@ -232,7 +267,7 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndLeadThroughTheRouteSl
     rogue.asyncCall(spoof);
     QTest::qWait(300);
     EXPECT_TRUE(heard.isEmpty());
-    EXPECT_TRUE(app::PendingRoute::shared().isEmpty());
+    EXPECT_TRUE(handedOver.isEmpty());
 
     // An answered notification is withdrawn, even from a server that would keep it: the next
     // answer comes from the reminder shown again.
@@ -243,13 +278,13 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndLeadThroughTheRouteSl
         return server->shown.last().id;
     };
     server->invoke(number, QStringLiteral("pennrook.markPaid"), false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !app::PendingRoute::shared().isEmpty(); }, 20000));
-    EXPECT_EQ(app::PendingRoute::shared().take(), (NotificationRoute{NotificationRoute::Kind::markPaid, QStringLiteral("bill:rent")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !handedOver.isEmpty(); }, 20000));
+    EXPECT_EQ(next(), std::pair(kAccount, NotificationRoute{NotificationRoute::Kind::markPaid, QStringLiteral("bill:rent")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return server->closeRequests.contains(number); }, 20000));
 
     server->invoke(showAgain(), QStringLiteral("default"), false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !app::PendingRoute::shared().isEmpty(); }, 20000));
-    EXPECT_EQ(app::PendingRoute::shared().take(), (NotificationRoute{NotificationRoute::Kind::bills, {}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !handedOver.isEmpty(); }, 20000));
+    EXPECT_EQ(next(), std::pair(kAccount, NotificationRoute{NotificationRoute::Kind::bills, {}}));
 
     server->invoke(showAgain(), QStringLiteral("pennrook.snooze"), false);
     const QString snoozedId = QStringLiteral("pennrook.snooze.pennrook.reminder.due.rent");
@@ -260,9 +295,12 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndLeadThroughTheRouteSl
     EXPECT_EQ(snoozed.pay, due.pay);
     EXPECT_EQ(snoozed.actions, due.actions);
 
-    // A click on another account's reminder, once somebody else is signed in here, does nothing.
-    responder.onReminderClick(QStringLiteral("local-2"), QStringLiteral("default"), due);
-    EXPECT_TRUE(app::PendingRoute::shared().isEmpty());
+    // A snooze of another account's reminder, once somebody else is signed in here, does nothing;
+    // what the other actions ask is the hand-over's to decide once the account is known.
+    responder.onReminderClick(QStringLiteral("local-2"), QStringLiteral("pennrook.snooze"), due);
+    QTest::qWait(100);
+    EXPECT_FALSE(ids(agent->pending(QStringLiteral("local-2"))).contains(snoozedId));
+    EXPECT_TRUE(handedOver.isEmpty());
 }
 
 TEST(ReminderRoute, ReminderRoutesLeadWhereTheirValueSaysAndAnythingElseToTheNotificationSettings)

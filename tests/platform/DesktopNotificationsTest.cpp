@@ -118,6 +118,29 @@ TEST_F(DesktopNotificationsTest, PostsUnderItsOwnIdentifierAndReplacesWhatItShow
     EXPECT_EQ(notifications->delivered().first().title, QStringLiteral("Electricity due today"));
 }
 
+// A reminder's texts carry names from the document, which a partner or a sync may have written:
+// a server that reads markup gets them escaped, and no server gets control or direction characters.
+TEST_F(DesktopNotificationsTest, TextsGoOutPlainAndEscapedForAServerThatReadsMarkup)
+{
+    auto request = billReminder();
+    request.title = QStringLiteral(u"Listrik \u202E000.054");
+    request.body = QStringLiteral(u"<a href=\"https://example.com\">Pay</a> & <img src=x>\u0007");
+    request.actions.first().label = QStringLiteral(u"Mark\u200F paid");
+    for (const bool markup : {false, true}) {
+        SCOPED_TRACE(markup ? "body markup" : "plain body");
+        if (markup) server->capabilities.append(QStringLiteral("body-markup"));
+        DesktopNotifications poster(appBus, QStringLiteral("Pennrook"), QStringLiteral("app.pennrook.desktop"), timers);
+        ASSERT_TRUE(QCoro::waitFor(poster.post(request)));
+        const auto& shown = server->shown.last();
+        EXPECT_EQ(shown.summary, QStringLiteral("Listrik 000.054"));
+        EXPECT_EQ(shown.body, markup ? QStringLiteral("&lt;a href=&quot;https://example.com&quot;&gt;Pay&lt;/a&gt; &amp; &lt;img src=x&gt;")
+                                     : QStringLiteral("<a href=\"https://example.com\">Pay</a> & <img src=x>"));
+        EXPECT_EQ(shown.actions.value(3), QStringLiteral("Mark paid"));
+        // What the application asked to show is kept as it was asked.
+        EXPECT_EQ(poster.delivered().first().title, request.title);
+    }
+}
+
 TEST_F(DesktopNotificationsTest, AnAnswerCountsOnlyFromTheServerThatGaveTheNumberAndOnlyForOurNumbers)
 {
     ASSERT_TRUE(post(billReminder()));

@@ -39,6 +39,8 @@ TEST(ServerMessages, RecognisesKnownSentencesAndLeavesTheRestAlone)
          "You can only change your email once every 7 days. Try again on Dec 31, 2026."},
         {"Message must be 500 characters or fewer.", AppLanguage::en, "The message can be up to 500 characters."},
         {"Something the client never heard of.", AppLanguage::id, "Something the client never heard of."},
+        // Shown as it came, but never with what could reorder it or the window's text around it.
+        {"Blocked: \xE2\x80\xAE" "gnp.exe\x1B[2J", AppLanguage::en, "Blocked: gnp.exe[2J"},
         {"", AppLanguage::en, ""},
     };
     for (const auto& c : cases) {

@@ -39,7 +39,7 @@ void FakeNotificationServer::CloseNotification(uint id)
     if (m_open.removeAll(id) > 0) sendClosed(id, 3);
 }
 
-QStringList FakeNotificationServer::GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+QStringList FakeNotificationServer::GetCapabilities() { return capabilities; }
 
 void FakeNotificationServer::invoke(uint id, const QString& actionKey, bool thenClose)
 {

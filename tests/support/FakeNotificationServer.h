@@ -33,6 +33,7 @@ public:
     void unpublish();
 
     QList<Shown> shown;        // every Notify, in order
+    QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};  // GetCapabilities
     QList<uint> closeRequests;  // every CloseNotification
     QList<uint> open() const { return m_open; }
     QString uniqueName() const { return m_bus.baseService(); }

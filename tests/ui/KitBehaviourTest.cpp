@@ -25,6 +25,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -395,16 +397,23 @@ TEST_F(Kit, CalendarPicksDaysStepsMonthsAndKeepsToItsRange)
     auto* calendar = token.popup()->findChild<EntryCalendar*>();
     ASSERT_NE(calendar, nullptr);
     EXPECT_EQ(calendar->shownMonth(), QDate(2025, 3, 1));
-    // Weeks begin on Monday: 3 March 2025 is in the first column, the 1st (a Saturday) before it.
-    EXPECT_LT(calendar->dayRect(QDate(2025, 3, 1)).left(), calendar->dayRect(QDate(2025, 3, 2)).left());
-    EXPECT_EQ(calendar->dayRect(QDate(2025, 2, 24)).left(), calendar->dayRect(QDate(2025, 3, 3)).left());
+    // Weeks begin on Sunday, as the bill calendar's: the 1st (a Saturday) ends the first row, which
+    // starts with Sunday 23 February, and Sunday the 2nd starts the next one.
+    EXPECT_GT(calendar->dayRect(QDate(2025, 3, 1)).left(), calendar->dayRect(QDate(2025, 3, 2)).left());
+    EXPECT_EQ(calendar->dayRect(QDate(2025, 2, 23)).left(), calendar->dayRect(QDate(2025, 3, 2)).left());
+    EXPECT_EQ(calendar->dayRect(QDate(2025, 2, 23)).top(), calendar->dayRect(QDate(2025, 3, 1)).top());
 
     QSignalSpy clicked(calendar, &EntryCalendar::clicked);
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(QDate(2025, 3, 20)).center().toPoint());
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(token.date(), QDate(2025, 3, 20));
-    EXPECT_TRUE(token.isOpen());  // days can be tried one after another
+    EXPECT_FALSE(token.isOpen());  // a pick closes the calendar
 
+    token.click();
+    ASSERT_TRUE(token.isOpen());
+    calendar = token.popup()->findChild<EntryCalendar*>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2025, 3, 20));
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->nextRect().center().toPoint());
     EXPECT_EQ(calendar->shownMonth(), QDate(2025, 4, 1));
     EXPECT_FALSE(calendar->isAvailable(QDate(2025, 4, 11)));
@@ -422,14 +431,84 @@ TEST_F(Kit, CalendarPicksDaysStepsMonthsAndKeepsToItsRange)
     QTest::keyClick(calendar, Qt::Key_Return);
     ASSERT_EQ(activated.count(), 1);
     EXPECT_EQ(token.date(), QDate(2025, 3, 28));
+    EXPECT_FALSE(token.isOpen());
 
-    // Right to left, Monday stands at the right edge.
+    // Right to left, Sunday stands at the right edge.
     EntryCalendar mirrored(QDate(2025, 3, 12));
     mirrored.setLayoutDirection(Qt::RightToLeft);
     mirrored.resize(mirrored.sizeHint());
-    EXPECT_GT(mirrored.dayRect(QDate(2025, 3, 3)).left(), mirrored.dayRect(QDate(2025, 3, 4)).left());
+    EXPECT_GT(mirrored.dayRect(QDate(2025, 3, 2)).left(), mirrored.dayRect(QDate(2025, 3, 3)).left());
+    token.click();
+    EXPECT_TRUE(token.isOpen());
     token.click();
     EXPECT_FALSE(token.isOpen());
+}
+
+// The calendar in a sheet, driven through the sheet's window as the desktop delivers the pointer
+// and the keys: a pick hands the keyboard back to the field being typed in, a click outside the open
+// calendar closes it and still does what it was aimed at (one click on Save saves), and a click on
+// the token that opened it only closes it.
+TEST_F(Kit, TheCalendarGivesWayToTheFormOnAPickAndOnAClickOutside)
+{
+    EntrySheet sheet(nullptr, 420, 700);
+    auto* amount = new QLineEdit;
+    auto* tokens = new EntryTokens;
+    auto* token = new EntryDateToken(QDate(2025, 3, 12));
+    tokens->addWidget(token);
+    sheet.addContent(amount);
+    sheet.addContent(tokens);
+    auto* room = new QWidget;  // room under the token for the calendar, inside the sheet
+    room->setFixedHeight(320);
+    sheet.addContent(room);
+    sheet.setCanSave(true);
+    QSignalSpy saved(&sheet, &EntrySheet::saveRequested);
+    sheet.setFirstFocus(amount);
+    sheet.present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == amount; }));
+    QWindow* window = sheet.windowHandle();
+    const auto at = [&](QWidget* w) { return w->mapTo(&sheet, w->rect().center()); };
+    const auto type = [&](const QString& keys) {
+        for (const QChar key : keys) QTest::keyClick(window, key.toLatin1());
+    };
+
+    type(QStringLiteral("12"));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    ASSERT_TRUE(token->isOpen());
+    auto* calendar = token->popup()->findChild<EntryCalendar*>();
+    ASSERT_NE(calendar, nullptr);
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(QDate(2025, 3, 20)).center().toPoint());
+    EXPECT_EQ(token->date(), QDate(2025, 3, 20));
+    EXPECT_FALSE(token->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), amount);
+    type(QStringLiteral("34"));
+    EXPECT_EQ(amount->text(), QStringLiteral("1234"));
+
+    // Open again; the next click, on Save, closes the calendar and saves.
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    ASSERT_TRUE(token->isOpen());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(sheet.saveButton()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(token->isOpen());
+    EXPECT_EQ(saved.count(), 1);
+
+    // A click on the token itself while the calendar shows closes it, and nothing opens it again.
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    ASSERT_TRUE(token->isOpen());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(token->isOpen());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // Escape closes it too, and leaves the sheet open with the keyboard in the field.
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    ASSERT_TRUE(token->isOpen());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(token->isOpen());
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(saved.count(), 1);
+    type(QStringLiteral("5"));
+    EXPECT_EQ(amount->text(), QStringLiteral("12345"));
 }
 
 TEST_F(Kit, PickerRowWritesTheChosenValueAndShowsItsTitle)

@@ -164,6 +164,28 @@ TEST_F(KitPainting, SymbolsAreRasterisedForThePixelsOfTheTarget)
     EXPECT_GT(meanAlphaDifference(target, at, blocky), fromSharp + 5.0);
 }
 
+// A capsule's icon button that does nothing now is drawn faint, in either appearance: its symbol
+// at well under half the strength of the same button at work, so it no longer looks like one.
+TEST_F(KitPainting, ADisabledIconButtonIsDrawnFaint)
+{
+    const auto strongest = [](const QImage& image) {
+        int alpha = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) alpha = std::max(alpha, qAlpha(image.pixel(x, y)));
+        return alpha;
+    };
+    for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
+        AppAppearanceStore::shared().setAppearance(appearance);
+        CapsuleIconButton button(QStringLiteral("chevron.left"), QStringLiteral("Earlier month"));
+        const int atWork = strongest(renderAt(&button, 2));
+        button.setEnabled(false);
+        const int idle = strongest(renderAt(&button, 2));
+        EXPECT_GT(atWork, 200) << int(appearance);
+        EXPECT_LT(idle, atWork / 2) << int(appearance);
+    }
+    AppAppearanceStore::shared().setAppearance(AppAppearance::light);
+}
+
 // The kit keeps the widths it measured: each is the font's own measure of that text in that font,
 // whether asked first or again, and a text in another size, weight or spacing is measured anew.
 TEST_F(KitPainting, KeptTextWidthsAreThoseOfTheirFont)

@@ -561,12 +561,37 @@ TEST_F(WidgetHostTest, TheAutostartEntryComesWithTheFirstWidgetAndGoesWithTheLas
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
     EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"/opt/pennrook/bin/pennrook-widgets\"\n")));
+    // Started with the session, the host stays in the background: no gallery at every login.
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"/opt/pennrook/bin/pennrook-widgets\" --background\n")));
     const QString second = host->addWidget(kCard, WidgetFamily::small, QPoint(200, 0));
     host->removeWidget(first);
     EXPECT_TRUE(QFileInfo::exists(autostartPath()));
     host->removeWidget(second);
     EXPECT_FALSE(QFileInfo::exists(autostartPath()));
+
+    // An entry an older host wrote, which started it showing the gallery, is written anew at the
+    // next start of a host with widgets placed; one already right is left alone.
+    host->addWidget(kDue, WidgetFamily::small, QPoint());
+    host.reset();
+    {
+        QFile old(autostartPath());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("[Desktop Entry]\nType=Application\nExec=\"/opt/pennrook/bin/pennrook-widgets\"\n");
+    }
+    host = makeHost(true);
+    restore(*host);
+    const auto entryNow = [&] {
+        QFile now(autostartPath());
+        return now.open(QIODevice::ReadOnly) ? QString::fromUtf8(now.readAll()) : QString();
+    };
+    EXPECT_EQ(entryNow(), text);
+    const QDateTime written = QFileInfo(autostartPath()).lastModified();
+    host.reset();
+    QTest::qWait(20);
+    host = makeHost(true);
+    restore(*host);
+    EXPECT_EQ(QFileInfo(autostartPath()).lastModified(), written);
+    host->removeWidget(host->placements().widgets.first().id);
 
     // A program path that an Exec line holds only with escapes is refused, not escaped.
     for (const char* program : {"/opt/a \"b\"/pennrook-widgets", "/opt/$HOME/pennrook-widgets", "/opt/100%/pennrook-widgets",
@@ -576,6 +601,64 @@ TEST_F(WidgetHostTest, TheAutostartEntryComesWithTheFirstWidgetAndGoesWithTheLas
         EXPECT_FALSE(bad.install().has_value());
         EXPECT_FALSE(QFileInfo::exists(autostartPath()));
     }
+}
+
+// The gallery comes when the user asks for it, and on its own at most once: from a host in the
+// background, with nothing placed, only once the application has written figures (someone signed
+// in), never again after it was shown, asked for or offered.
+TEST_F(WidgetHostTest, TheGalleryIsOfferedOnceAfterSignInAndOtherwiseOnlyWhenAsked)
+{
+    bool signedIn = false;
+    reader = [&]() -> pennrook::shared::WidgetSnapshotReading {
+        if (!signedIn) return nullptr;
+        auto snapshot = std::make_shared<pennrook::shared::WidgetSnapshot>();
+        snapshot->generatedAt = now;
+        return snapshot;
+    };
+    const auto startInBackground = [&] {
+        auto host = makeHost();
+        host->setOffersGalleryOnce(true);
+        return host;
+    };
+    {
+        auto host = startInBackground();
+        QSignalSpy offered(host.get(), &WidgetHost::galleryRequested);
+        restore(*host);
+        EXPECT_EQ(offered.count(), 0);  // the first start, before anyone signed in
+        reload(*host);
+        EXPECT_EQ(offered.count(), 0);
+        signedIn = true;
+        reload(*host);
+        EXPECT_EQ(offered.count(), 1);  // after the sign-in
+        reload(*host);
+        EXPECT_EQ(offered.count(), 1);
+    }
+    {
+        // The next login: shown once is shown.
+        auto host = startInBackground();
+        QSignalSpy offered(host.get(), &WidgetHost::galleryRequested);
+        restore(*host);
+        EXPECT_EQ(offered.count(), 0);
+        host->showGallery();  // the tray, a second start, the application's settings
+        EXPECT_EQ(offered.count(), 1);
+    }
+
+    // On a computer where the gallery was never shown: a host started by hand offers nothing on
+    // its own (it shows the gallery because it was asked), and one with a widget placed neither.
+    ASSERT_TRUE(QFile::remove(PlacementsFile::defaultPath()));
+    {
+        auto host = makeHost();
+        QSignalSpy offered(host.get(), &WidgetHost::galleryRequested);
+        restore(*host);
+        EXPECT_EQ(offered.count(), 0);
+        host->addWidget(kDue, WidgetFamily::small, QPoint());
+    }
+    auto host = startInBackground();
+    QSignalSpy offered(host.get(), &WidgetHost::galleryRequested);
+    restore(*host);
+    reload(*host);
+    EXPECT_EQ(offered.count(), 0);
+    EXPECT_FALSE(host->placements().galleryShown);
 }
 
 TEST_F(WidgetHostTest, TheAddExpenseControlAsksTheApplicationOnlyWhenPlaced)

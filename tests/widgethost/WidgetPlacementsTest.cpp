@@ -43,6 +43,7 @@ protected:
     {
         WidgetPlacements placements;
         placements.keepBelow = false;
+        placements.galleryShown = true;
         placements.widgets = {
             PlacedWidget{QStringLiteral("a"), QStringLiteral("PennrookCardLimitWidget"), WidgetFamily::large, QPoint(-40, 12),
                          {{QStringLiteral("card"), QStringLiteral("A/B 1")}, {QStringLiteral("style"), QStringLiteral("ring")}}},
@@ -69,6 +70,12 @@ TEST_F(WidgetPlacementsTest, SavedPlacementsComeBackAsTheyWereInAnOwnerOnlyFile)
     EXPECT_EQ(again.load(), sample());
     // Only the placements file is in its folder: the save left no temporary file behind.
     EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("placements.json")});
+
+    // A file from before the host kept whether its gallery was shown reads as never shown.
+    writeRaw(R"({"keepBelow":false,"widgets":[{"id":"b","kind":"PennrookDueWidget","family":"medium","x":900,"y":700}]})");
+    const WidgetPlacements older = PlacementsFile(path()).load();
+    EXPECT_FALSE(older.galleryShown);
+    EXPECT_EQ(older.widgets, QList<PlacedWidget>{sample().widgets.at(1)});
 }
 
 TEST_F(WidgetPlacementsTest, ADamagedFileIsSetAsideWithItsBytesNotOverwritten)
@@ -82,6 +89,7 @@ TEST_F(WidgetPlacementsTest, ADamagedFileIsSetAsideWithItsBytesNotOverwritten)
         {"a position that is no whole number", R"({"keepBelow":true,"widgets":[{"id":"a","kind":"K","family":"small","x":1.5,"y":2}]})"},
         {"a configuration value that is no text", R"({"keepBelow":true,"widgets":[{"id":"a","kind":"K","family":"small","x":1,"y":2,"configuration":{"card":3}}]})"},
         {"no list of widgets", R"({"keepBelow":true})"},
+        {"a gallery flag that is no truth value", R"({"keepBelow":true,"widgets":[],"galleryShown":"yes"})"},
         {"a list at the top", "[]"},
     };
     for (const auto& c : cases) {

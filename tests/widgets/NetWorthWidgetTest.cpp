@@ -115,6 +115,21 @@ TEST(NetWorthWidget, FamiliesShowTheirFiguresAndChange)
     EXPECT_FALSE(large.hasText(u"-$0"_s));
 }
 
+// A new account's first month: one point, whose month is named in full enough to read as a month
+// (the narrow "D" of December alone is a stray letter), in both sizes that label the chart.
+TEST(NetWorthWidget, ALoneMonthIsNamedNotLettered)
+{
+    Snapshot first = withNetWorth();
+    first.netWorth->history = {point(u"2024-12"_s, 97260)};
+    first.netWorth->changePercent.reset();
+    for (WidgetFamily family : {WidgetFamily::medium, WidgetFamily::large}) {
+        const WidgetCanvas out = drawnNetWorth(first, family);
+        EXPECT_TRUE(out.hasText(u"Dec"_s)) << out.texts().join(u'|').toStdString();
+        EXPECT_FALSE(out.hasText(u"D"_s));
+    }
+    EXPECT_FALSE(drawnNetWorth(withNetWorth(), WidgetFamily::medium).hasText(u"Mar"_s)) << "a row of months keeps its letters";
+}
+
 TEST(NetWorthWidget, HiddenDropsChartAndChangeForThePrivacyNote)
 {
     for (WidgetFamily family : {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large}) {

@@ -4,17 +4,21 @@
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 
 namespace devserver::console_query {
 
 namespace {
 
+// Texts a route takes as they were typed (a search, a cursor, a month) are read fully decoded;
+// the lists' numbers and the downloads' codes as the query holds them (pretty decoded).
 QString queryText(const QUrlQuery& query, const QString& name) { return query.queryItemValue(name, QUrl::FullyDecoded); }
+QString queryCode(const QUrlQuery& query, const QString& name) { return query.queryItemValue(name); }
 
 std::optional<qint64> queryNumber(const QUrlQuery& query, const QString& name)
 {
     bool ok = false;
-    const qint64 n = queryText(query, name).toLongLong(&ok);
+    const qint64 n = queryCode(query, name).toLongLong(&ok);
     if (!ok) return std::nullopt;
     return n;
 }
@@ -45,7 +49,8 @@ std::optional<Paging> paging(const QUrlQuery& query, const PagingRule& rule)
     Paging out{.limit = rule.defaultLimit, .cursor = std::nullopt};
     if (query.hasQueryItem(QStringLiteral("limit"))) {
         const auto limit = queryNumber(query, QStringLiteral("limit"));
-        if (!limit) return std::nullopt;
+        if (!limit || (rule.limitFitsInt && (*limit < std::numeric_limits<int>::min() || *limit > std::numeric_limits<int>::max())))
+            return std::nullopt;
         out.limit = std::clamp<qint64>(*limit, 1, rule.maxLimit);
     }
     if (query.hasQueryItem(QStringLiteral("cursor"))) {
@@ -60,14 +65,16 @@ AccountFilter accountSearchFilter(const QString& search)
 {
     if (search.isEmpty()) return {};
     const QString pattern = containsPattern(search);
-    return {QStringLiteral(" AND (a.username LIKE ? ESCAPE '\\' OR a.email LIKE ? ESCAPE '\\' OR EXISTS "
-                           "(SELECT 1 FROM sessions s WHERE s.account_id = a.id AND s.device_id LIKE ? ESCAPE '\\'))"),
+    // The sessions' device ids are searched once for the whole list, not once for every account.
+    return {QStringLiteral(" AND (a.username LIKE ? ESCAPE '\\' OR a.email LIKE ? ESCAPE '\\' OR a.id IN "
+                           "(SELECT s.account_id FROM sessions s WHERE s.device_id LIKE ? ESCAPE '\\'))"),
             {pattern, pattern, pattern}};
 }
 
 std::optional<UserSearch> userSearch(const QUrlQuery& query)
 {
-    const auto page = paging(query, PagingRule{.defaultLimit = kUserPageLimit, .maxLimit = kUserPageLimit, .lowestCursor = 0});
+    const auto page = paging(
+        query, PagingRule{.defaultLimit = kUserPageLimit, .maxLimit = kUserPageLimit, .lowestCursor = 0, .limitFitsInt = true});
     if (!page) return std::nullopt;
     return UserSearch{.paging = *page,
                       .firstPage = !page->cursor,
@@ -76,7 +83,7 @@ std::optional<UserSearch> userSearch(const QUrlQuery& query)
 
 std::optional<downloads::Query> downloadsQuery(const QUrlQuery& query)
 {
-    const QString daysText = queryText(query, QStringLiteral("days"));
+    const QString daysText = queryCode(query, QStringLiteral("days"));
     std::optional<qint64> days;
     if (daysText == u"all") days = 0;
     for (qint64 d : {7, 30, 90, 365})
@@ -84,7 +91,7 @@ std::optional<downloads::Query> downloadsQuery(const QUrlQuery& query)
     if (!days) return std::nullopt;
     downloads::Query out{.days = *days, .country = std::nullopt};
     if (query.hasQueryItem(QStringLiteral("country"))) {
-        const QString code = queryText(query, QStringLiteral("country"));
+        const QString code = queryCode(query, QStringLiteral("country"));
         static const QRegularExpression twoLetters(QStringLiteral("^[A-Za-z]{2}$"));
         if (!twoLetters.match(code).hasMatch()) return std::nullopt;
         out.country = code.toUpper();

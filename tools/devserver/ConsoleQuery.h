@@ -12,7 +12,7 @@
 
 // The query parameters of the console's routes, read from the query alone (the routes then ask
 // the database with what comes out, never with the text itself). Each reader gives the values a
-// route works with, or nothing for a query the route answers 400. Values are read fully decoded.
+// route works with, or nothing for a query the route answers 400.
 namespace devserver::console_query {
 
 // A page of a list: `limit` rows after `cursor`.
@@ -22,11 +22,12 @@ struct Paging {
 };
 // How a list route pages: the page size without "limit", the largest one ("limit" is clamped into
 // 1...it), and the lowest cursor it takes. A "limit" or "cursor" that is not a number is refused,
-// as is a cursor below the lowest.
+// as is a cursor below the lowest, and with `limitFitsInt` a "limit" beyond an int's range.
 struct PagingRule {
     qint64 defaultLimit = 50;
     qint64 maxLimit = 200;
     qint64 lowestCursor = 0;
+    bool limitFitsInt = false;
 };
 std::optional<Paging> paging(const QUrlQuery& query, const PagingRule& rule);
 

@@ -1,23 +1,13 @@
 #include "app/cardart/ArtDecoding.h"
 
-#include <QtCore/QBuffer>
-#include <QtGui/QImageReader>
+#include "platform/PictureDecoding.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace pennrook::app::ArtDecoding {
 
-std::optional<QSize> headerSize(const QByteArray& bytes)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid()) return std::nullopt;
-    return size;
-}
+std::optional<QSize> headerSize(const QByteArray& bytes) { return platform::announcedPictureSize(bytes); }
 
 namespace {
 
@@ -36,22 +26,14 @@ QSize fitted(QSize size, int maxPixel, std::optional<int> maxWidth)
 std::optional<QImage> downsample(const QByteArray& bytes, int maxPixel, bool trim, std::optional<int> maxWidth)
 {
     if (bytes.isEmpty() || maxPixel <= 0 || (maxWidth && *maxWidth <= 0)) return std::nullopt;
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(kAllocationLimitMiB);
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        if (qint64(size.width()) * qint64(size.height()) > kMaxSourcePixels) return std::nullopt;
-        // Decoded straight to the size it is kept at: a JPEG reader then decodes only a fraction
-        // of the pixels, and no full-size buffer is ever allocated.
-        if (const QSize target = fitted(size, maxPixel, maxWidth); target != size) reader.setScaledSize(target);
-    }
-    QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
-    // A format that did not report its size decodes at full size; bring it down now.
+    // Decoded straight to the size it is kept at: a JPEG reader then decodes only a fraction of the
+    // pixels, and no full-size buffer is ever allocated. The width is brought down afterwards.
+    platform::PictureBounds bounds;
+    bounds.maxPixels = kMaxSourcePixels;
+    bounds.longestSide = maxPixel;
+    auto decoded = platform::decodeBoundedPicture(bytes, bounds);
+    if (!decoded) return std::nullopt;
+    QImage image = std::move(*decoded);
     if (const QSize target = fitted(image.size(), maxPixel, maxWidth); target != image.size())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied

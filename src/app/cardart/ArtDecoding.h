@@ -11,16 +11,15 @@ namespace pennrook::app::ArtDecoding {
 
 // Pictures announcing more pixels than this are refused from their header, before any decoding.
 inline constexpr qint64 kMaxSourcePixels = 40'000'000;
-// What the image reader may allocate for one picture, in MiB.
-inline constexpr int kAllocationLimitMiB = 256;
 
-// The picture's size from its header (the stored orientation), when the format tells it.
+// The picture's size from its header (the stored orientation), when the format tells it: the
+// largest it can decode to (see platform::announcedPictureSize).
 std::optional<QSize> headerSize(const QByteArray& bytes);
 
 // The picture decoded with its orientation applied, its longest side at most `maxPixel` (never
 // enlarged), and with `maxWidth` at most that wide; with `trim`, a thin transparent margin is cut
-// away (catalogue pictures). Nothing for bytes that are no picture, or announce more than
-// kMaxSourcePixels.
+// away (catalogue pictures). Nothing for bytes that are no picture, or announce or decode to more
+// than kMaxSourcePixels.
 std::optional<QImage> downsample(const QByteArray& bytes, int maxPixel, bool trim,
                                  std::optional<int> maxWidth = std::nullopt);
 

@@ -1,10 +1,10 @@
 #include "interface/CardPhoto.h"
 
 #include "app/cardart/ArtDecoding.h"
+#include "platform/PictureDecoding.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
-#include <QtGui/QImageReader>
 #include <QtGui/QImageWriter>
 #include <QtGui/QPainter>
 
@@ -23,20 +23,13 @@ std::expected<UploadResponse, platform::DecodeError> UploadResponse::decode(cons
 
 std::optional<QImage> decodeAndCrop(const QByteArray& bytes)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(ArtDecoding::kAllocationLimitMiB);
-    const QSize size = reader.size();
-    // The header decides before any pixel is decoded: a 50-megapixel picture is no card photo.
-    if (!size.isValid() || qint64(size.width()) * qint64(size.height()) > ArtDecoding::kMaxSourcePixels)
-        return std::nullopt;
-    if (std::max(size.width(), size.height()) > kLargestDecodedSide)
-        reader.setScaledSize(size.scaled(kLargestDecodedSide, kLargestDecodedSide, Qt::KeepAspectRatio));
-    const QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
+    // A 50-megapixel picture is no card photo; a header's claim and the decoded picture both count.
+    platform::PictureBounds bounds;
+    bounds.maxPixels = ArtDecoding::kMaxSourcePixels;
+    bounds.longestSide = kLargestDecodedSide;
+    const auto decoded = platform::decodeBoundedPicture(bytes, bounds);
+    if (!decoded) return std::nullopt;
+    const QImage& image = *decoded;
 
     const double w = image.width();
     const double h = image.height();

@@ -312,7 +312,8 @@ void AssetFormSheet::buildCategoryChips(QVBoxLayout* column)
 {
     auto* chips = transactions::relaxed(new ui::EntryChips(true, m_sections));
     chips->setObjectName(QStringLiteral("assetCategories"));
-    for (const QString& key : Form::quickAssetCategories(m_draft.category)) {
+    m_quickCategories = Form::quickAssetCategories(m_draft.category, m_quickCategories);
+    for (const QString& key : m_quickCategories) {
         auto* chip = new ui::EntrySelectChip(model::categories::assetCategoryLabel(key),
                                              transactions::adaptive(model::categories::categoryColor(key)), key == m_draft.category,
                                              false, chips);
@@ -523,11 +524,9 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
     if (storedFollowed) {
         auto* add = new ui::EntryExtraChip(localize(u"price.addLot"), QStringLiteral("plus"), chips);
         add->setObjectName(QStringLiteral("assetAddLot"));
-        connect(add, &QAbstractButton::clicked, this, [this] {
-            model::AssetLot lot;
-            lot.date = model::calendar::dayKey(m_store.dayClock().today());
-            openLotForm(lot);
-        });
+        // A new lot, not an empty one to edit: an edit keeps the lot's id, so new lots saved as
+        // edits would all share the one empty id and each replace the one before.
+        connect(add, &QAbstractButton::clicked, this, [this] { openLotForm(std::nullopt); });
         chips->addWidget(add);
     }
     if (!m_draft.showsNotes) {
@@ -576,7 +575,7 @@ void AssetFormSheet::buildLots(QVBoxLayout* column, const model::Asset& current)
     column->addWidget(box);
 }
 
-void AssetFormSheet::openLotForm(const model::AssetLot& lot)
+void AssetFormSheet::openLotForm(const std::optional<model::AssetLot>& lot)
 {
     const auto current = context().currentAsset;
     if (!current) return;

@@ -76,7 +76,8 @@ private:
     void followCurrentAsset();
     void refreshRate();
     void refreshPreviewPrice();
-    void openLotForm(const model::AssetLot& lot);
+    // The form of a stored lot, or of a new one.
+    void openLotForm(const std::optional<model::AssetLot>& lot);
     QCoro::Task<> runSave(model::Asset asset);
     QCoro::Task<> runRefresh(QStringList symbols);
 
@@ -110,6 +111,7 @@ private:
     QString m_heroText;
     QString m_captionText;
     QStringList m_lotDates;
+    QStringList m_quickCategories;  // the category chips on show, kept in place while one is chosen
 };
 
 }  // namespace pennrook::features::assets

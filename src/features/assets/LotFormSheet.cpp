@@ -11,6 +11,7 @@
 #include "interface/DocumentView.h"
 #include "interface/PriceQuotes.h"
 #include "ui/Accent.h"
+#include "ui/page/AssetFaces.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/Typography.h"
@@ -105,11 +106,13 @@ LotFormSheet::LotFormSheet(Inputs inputs, const model::calendar::Clock& clock, Q
     addContent(m_total);
 
     auto* group = new ui::EntryGroup(std::nullopt, this);
-    m_units = new ui::EntryTextRow(model::assets::lotUnitsLabel(m_form.asset.instrument), QStringLiteral("100"), {}, false,
-                                   group);
+    // Both figures in the app's number form, grouped as they are typed.
+    const auto grouped = [](AssetDecimalRow* row) { row->groupAsTyped(); };
+    m_units = new AssetDecimalRow(model::assets::lotUnitsLabel(m_form.asset.instrument), QStringLiteral("100"), {}, group);
     m_units->setObjectName(QStringLiteral("lotUnits"));
     m_units->setText(m_draft.unitsText);
-    connect(m_units, &ui::EntryTextRow::textChanged, this, [this](const QString& text) {
+    grouped(m_units);
+    connect(m_units, &AssetDecimalRow::textChanged, this, [this](const QString& text) {
         m_draft.unitsText = text;
         refreshFigures();
     });
@@ -117,11 +120,11 @@ LotFormSheet::LotFormSheet(Inputs inputs, const model::calendar::Clock& clock, Q
     const QString pricePrefix = currency::currencySymbol(model::assets::isTypedInDisplayCurrency(m_form)
                                                              ? currency::displayCurrencyCode()
                                                              : m_form.currency);
-    m_price = new ui::EntryTextRow(localize(u"price.pricePerUnit"), QStringLiteral("0"), {}, false, group);
+    m_price = new AssetDecimalRow(localize(u"price.pricePerUnit"), QStringLiteral("0"), pricePrefix, group);
     m_price->setObjectName(QStringLiteral("lotPrice"));
-    m_price->field()->setPlaceholderText(pricePrefix + QStringLiteral("0"));
     m_price->setText(m_draft.priceText);
-    connect(m_price, &ui::EntryTextRow::textChanged, this, [this](const QString& text) {
+    grouped(m_price);
+    connect(m_price, &AssetDecimalRow::textChanged, this, [this](const QString& text) {
         m_draft.priceText = text;
         refreshFigures();
     });
@@ -145,6 +148,9 @@ LotFormSheet::LotFormSheet(Inputs inputs, const model::calendar::Clock& clock, Q
     m_issue = new ui::EntryIssueLine(this);
     m_issue->setObjectName(QStringLiteral("lotIssue"));
     addContent(m_issue);
+    m_unitsNotice = new ui::EntryHint(QString(), Qt::AlignHCenter, this);
+    m_unitsNotice->setObjectName(QStringLiteral("lotUnitsNotice"));
+    addContent(m_unitsNotice);
 
     if (m_inputs.currentPrice && *m_inputs.currentPrice > 0) {
         auto* use = new LotAccentTextButton(
@@ -216,6 +222,10 @@ void LotFormSheet::refreshFigures()
     if (m_wallet)
         m_wallet->setLabel(localize(m_draft.kind == model::AssetLotKind::sell ? u"spending.receivedIn" : u"spending.paidFrom"));
     m_issue->setIssue(model::assets::lotIssue(m_form, m_draft, locale::assetPhrases()));
+    // Said before Save: the first transaction of a holding whose units were typed replaces them.
+    const auto notice = model::assets::lotUnitsNotice(m_form, m_draft, locale::assetPhrases());
+    m_unitsNotice->setText(notice.value_or(QString()));
+    m_unitsNotice->setVisible(notice.has_value());
     m_feeIssue->setIssue(m_draft.showsFee ? model::assets::lotFeeIssue(m_form, m_draft) : std::nullopt);
     setCanSave(!m_saving && model::assets::lotCanSave(m_form, m_draft));
 }
@@ -325,7 +335,7 @@ QCoro::Task<> LotFormSheet::runDelete()
 // The lot form for a lot that another sheet opens (a transaction paid for a lot): it saves and
 // deletes through the app like the holding's own sheet does.
 LotFormSheet* makeLotForm(app::AssetActions& assets, app::DocumentView& store, const model::Asset& asset,
-                        const model::AssetLot& lot, QWidget* parent)
+                        const std::optional<model::AssetLot>& lot, QWidget* parent)
 {
     app::PriceQuotes& prices = app::PriceQuotes::shared();
     LotFormSheet::Inputs inputs;
@@ -340,9 +350,9 @@ LotFormSheet* makeLotForm(app::AssetActions& assets, app::DocumentView& store, c
     if (const auto valuation = prices.valuation(asset)) inputs.valuationRate = valuation->fxRate;
     app::AssetActions* actions = &assets;
     const QString assetId = asset.id;
-    const QString lotId = lot.id;
     inputs.onSave = [actions, assetId](model::AssetLot built) { return actions->saveLot(std::move(built), assetId); };
-    inputs.onDelete = [actions, lotId, assetId]() { return actions->deleteLot(lotId, assetId); };
+    // A new lot has nothing to delete, and the identity it is saved under is its own.
+    if (lot) inputs.onDelete = [actions, lotId = lot->id, assetId]() { return actions->deleteLot(lotId, assetId); };
     return new LotFormSheet(std::move(inputs), store.dayClock(), parent);
 }
 

@@ -18,6 +18,7 @@ namespace pennrook::ui {
 class EntryDangerButton;
 class EntryGroup;
 class EntryHeroFigure;
+class EntryHint;
 class EntryIssueLine;
 class EntryMoneyRow;
 class EntryPickerRow;
@@ -27,6 +28,10 @@ class EntryDateToken;
 class EntryTokens;
 class KitButton;
 }  // namespace pennrook::ui
+
+namespace pennrook::features {
+class AssetDecimalRow;
+}  // namespace pennrook::features
 
 namespace pennrook::features::assets {
 
@@ -63,8 +68,8 @@ public:
 
     // ---- Parts (tests and the gallery reach them)
     ui::EntrySheetSwitch* kindSwitch() const { return m_kind; }
-    ui::EntryTextRow* unitsRow() const { return m_units; }
-    ui::EntryTextRow* priceRow() const { return m_price; }
+    AssetDecimalRow* unitsRow() const { return m_units; }
+    AssetDecimalRow* priceRow() const { return m_price; }
     ui::EntryPickerRow* walletRow() const { return m_wallet; }
     ui::EntryMoneyRow* feeRow() const { return m_fee; }
     ui::EntryTextRow* noteRow() const { return m_note; }
@@ -97,13 +102,14 @@ private:
 
     ui::EntrySheetSwitch* m_kind;
     ui::EntryHeroFigure* m_total;
-    ui::EntryTextRow* m_units;
-    ui::EntryTextRow* m_price;
+    AssetDecimalRow* m_units;
+    AssetDecimalRow* m_price;
     ui::EntryDateToken* m_date;
     ui::EntryPickerRow* m_wallet = nullptr;
     ui::KitButton* m_useCurrent = nullptr;
     ui::EntryGroup* m_extras;
     ui::EntryIssueLine* m_issue = nullptr;
+    ui::EntryHint* m_unitsNotice = nullptr;  // units typed by hand that this lot replaces
     ui::EntryIssueLine* m_feeIssue = nullptr;
     ui::EntryMoneyRow* m_fee;
     ui::EntryTextRow* m_note;
@@ -114,9 +120,9 @@ private:
 };
 
 // The lot form for `lot` of `asset` that another sheet opens (a transaction paid for a lot, the
-// holding's own form): it saves and deletes through the app like the holding's sheet does. Not yet
-// shown.
+// holding's own form), or for a new lot when there is none: it saves and deletes through the app
+// like the holding's sheet does. Not yet shown.
 LotFormSheet* makeLotForm(app::AssetActions& assets, app::DocumentView& store, const model::Asset& asset,
-                          const model::AssetLot& lot, QWidget* parent);
+                          const std::optional<model::AssetLot>& lot, QWidget* parent);
 
 }  // namespace pennrook::features::assets

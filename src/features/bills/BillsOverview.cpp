@@ -9,6 +9,7 @@
 #include "locale/Localize.h"
 #include "locale/TextSizeStore.h"
 #include "model/bills/BillStatus.h"
+#include "model/calendar/MonthGrid.h"
 #include "model/categories/CategoryStyle.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
@@ -98,8 +99,8 @@ BillCalendarMonth BillCalendarMonth::of(const QString& monthKey)
     m.daysInMonth = first.daysInMonth() > 0 ? first.daysInMonth() : 30;
     const QDate previous = first.addMonths(-1);
     const int previousDays = previous.isValid() && previous.daysInMonth() > 0 ? previous.daysInMonth() : 30;
-    // Sunday first: Qt numbers Monday 1 … Sunday 7.
-    const int leading = first.dayOfWeek() % 7;
+    // Weeks start on Sunday, as every month grid of the app does.
+    const int leading = model::calendar::monthGridColumn(first);
     for (int i = 0; i < leading; ++i) m.cells.append({previousDays - leading + 1 + i, false});
     for (int d = 1; d <= m.daysInMonth; ++d) m.cells.append({d, true});
     const int rest = int(m.cells.size() % 7);
@@ -266,6 +267,7 @@ void BillCalendarGrid::paintEvent(QPaintEvent* event)
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const double column = (width() - 6 * kBillCalendarGap) / 7;
 
+    // The formatter's initials begin with Sunday; each column takes its weekday's.
     QStringList weekdays = locale::makeDateFormatter(locale::LanguageStore::shared().language()).veryShortWeekdays;
     if (weekdays.size() != 7)
         weekdays = {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"),
@@ -275,7 +277,8 @@ void BillCalendarGrid::paintEvent(QPaintEvent* event)
     for (int i = 0; i < 7 && dirty.top() < weekdayRow; ++i) {
         const int col = rtl ? 6 - i : i;
         ui::paint::drawTextLine(p, QRectF(col * (column + kBillCalendarGap), 0, column, weekdayRow - 6),
-                                weekdays[i], weekdayFont, ctx.color(T::inkTertiary()), Qt::AlignCenter);
+                                weekdays[model::calendar::monthGridWeekday(i) % 7], weekdayFont,
+                                ctx.color(T::inkTertiary()), Qt::AlignCenter);
     }
 
     const QFont numberFont = ui::kitFont(T::bills::calendarDaySize, ui::FontWeight::medium);

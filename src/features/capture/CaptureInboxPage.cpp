@@ -35,6 +35,7 @@
 #include "ui/page/TxWarningHint.h"
 #include "ui/tokens/Capture.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -42,6 +43,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pennrook::features::capture {
@@ -150,7 +152,9 @@ void CaptureCapsuleButton::paintButton(QPainter& painter, const ui::PaintContext
 CaptureCategoryChip::CaptureCategoryChip(QMenu* menu, QWidget* parent) : ui::KitButton(parent), m_menu(menu)
 {
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_menu) ui::popUpMenuBelow(m_menu, this);
+        if (!m_menu) return;
+        if (m_fillMenu) m_fillMenu(*m_menu);
+        ui::popUpMenuBelow(m_menu, this);
     });
 }
 
@@ -245,9 +249,9 @@ CaptureInboxPage::CaptureInboxPage(app::AreaContext& app, app::DocumentView& sto
     columns->addWidget(side);
     addContent(body, 1);
 
-    connect(&inbox, &app::CaptureInbox::inboxChanged, this, &CaptureInboxPage::rebuild);
-    followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { rebuild(); });
-    rebuild();
+    followWhileShown(this, &inbox, &app::CaptureInbox::inboxChanged, [this] { refresh(); });
+    followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { followDocument(); });
+    refresh();
 }
 
 CaptureInboxPage::~CaptureInboxPage() = default;
@@ -280,70 +284,168 @@ QWidget* CaptureInboxPage::row(const QString& captureId) const
     return nullptr;
 }
 
-void CaptureInboxPage::rebuild()
+namespace {
+
+bool needsCategoryOrCard(const CapturedTransaction& capture) { return !capture.lineId && !capture.category; }
+
+}  // namespace
+
+void CaptureInboxPage::refresh()
+{
+    const QList<CapturedTransaction>& inbox = m_inbox.inbox();
+    const qsizetype ready = std::count_if(inbox.cbegin(), inbox.cend(), [](const CapturedTransaction& c) { return CR::isReady(c); });
+    m_saveReady->setVisible(ready > 0);
+    m_saveReady->setTitle(localize(u"automation.saveReady", {{u"count", inboxCount(ready)}}));
+    m_saveReady->setEnabled(m_savingIds.isEmpty());
+    if (inbox.isEmpty()) {
+        if (!m_emptyState) showEmptyState();
+        return;
+    }
+    if (!m_waiting) showListHeader();
+    m_waiting->setText(localize(u"automation.inboxWaiting", {{u"count", inboxCount(inbox.size())}}));
+    syncRows(inbox);
+}
+
+void CaptureInboxPage::followDocument()
+{
+    // A row shows the document's cards in its card choice and its categories in a menu made as it
+    // opens: the choices take the new cards, and nothing else of a row changes.
+    for (const ShownRow& row : std::as_const(m_shownRows)) setCardChoice(row.card, row.capture);
+    refresh();
+}
+
+void CaptureInboxPage::clearList()
 {
     while (QLayoutItem* old = m_rows->takeAt(0)) {
         if (QWidget* w = old->widget()) {
+            // A row's own button may have asked for this: it goes once the click is over.
             w->hide();
             w->deleteLater();
         }
         delete old;
     }
+    m_shownRows.clear();
     m_header = nullptr;
+    m_waiting = nullptr;
     m_emptyState = nullptr;
-    const QList<CapturedTransaction>& inbox = m_inbox.inbox();
-    const qsizetype ready = readyCaptures().size();
-    m_saveReady->setVisible(ready > 0);
-    m_saveReady->setTitle(localize(u"automation.saveReady", {{u"count", inboxCount(ready)}}));
-    m_saveReady->setEnabled(m_savingIds.isEmpty());
+}
 
-    if (inbox.isEmpty()) {
-        auto* header = new ui::ThemedLabel(localize(u"automation.inboxNone"), T::typeSize::headline, ui::FontWeight::semibold,
-                                           T::inkPrimary());
-        header->setObjectName(QStringLiteral("inboxHeader"));
-        header->setMinimumHeight(T::capture::headingMinHeight);
-        m_header = header;
-        m_rows->addWidget(header);
-        // The empty state fills the column, its mark and texts in the middle.
-        auto* tile = new CaptureSurfaceBox(20);
-        auto* column = new QVBoxLayout(tile);
-        column->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
-        column->setSpacing(T::spacing::m);
-        column->addStretch(1);
-        column->addWidget(new InboxEmptyMark, 0, Qt::AlignHCenter);
-        auto* title = new ui::ThemedLabel(localize(u"automation.inboxEmptyTitle"), 20, ui::FontWeight::bold, T::inkPrimary());
-        title->setAlignment(Qt::AlignHCenter);
-        column->addWidget(title);
-        auto* text = new ui::ThemedLabel(localize(u"automation.inboxEmptyBody"), T::typeSize::body, ui::FontWeight::regular,
-                                         T::inkSecondary(), ui::TextLines::wrapped);
-        text->setAlignment(Qt::AlignHCenter);
-        column->addWidget(text);
-        column->addStretch(1);
-        tile->setObjectName(QStringLiteral("inboxEmpty"));
-        tile->setMinimumHeight(T::capture::emptyTileMinHeight);
-        m_emptyState = tile;
-        m_rows->addWidget(tile, 1);
-        return;
-    }
+void CaptureInboxPage::showEmptyState()
+{
+    clearList();
+    auto* header = new ui::ThemedLabel(localize(u"automation.inboxNone"), T::typeSize::headline, ui::FontWeight::semibold,
+                                       T::inkPrimary());
+    header->setObjectName(QStringLiteral("inboxHeader"));
+    header->setMinimumHeight(T::capture::headingMinHeight);
+    m_header = header;
+    m_rows->addWidget(header);
+    // The empty state fills the column, its mark and texts in the middle.
+    auto* tile = new CaptureSurfaceBox(20);
+    auto* column = new QVBoxLayout(tile);
+    column->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
+    column->setSpacing(T::spacing::m);
+    column->addStretch(1);
+    column->addWidget(new InboxEmptyMark, 0, Qt::AlignHCenter);
+    auto* title = new ui::ThemedLabel(localize(u"automation.inboxEmptyTitle"), 20, ui::FontWeight::bold, T::inkPrimary());
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
+    auto* text = new ui::ThemedLabel(localize(u"automation.inboxEmptyBody"), T::typeSize::body, ui::FontWeight::regular,
+                                     T::inkSecondary(), ui::TextLines::wrapped);
+    text->setAlignment(Qt::AlignHCenter);
+    column->addWidget(text);
+    column->addStretch(1);
+    tile->setObjectName(QStringLiteral("inboxEmpty"));
+    tile->setMinimumHeight(T::capture::emptyTileMinHeight);
+    m_emptyState = tile;
+    m_rows->addWidget(tile, 1);
+}
 
+void CaptureInboxPage::showListHeader()
+{
+    clearList();
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("inboxHeader"));
     header->setMinimumHeight(T::capture::headingMinHeight);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(T::spacing::m);
-    auto* waiting = new ui::ThemedLabel(localize(u"automation.inboxWaiting", {{u"count", inboxCount(inbox.size())}}),
-                                        T::typeSize::headline, ui::FontWeight::semibold, T::inkPrimary());
-    waiting->setObjectName(QStringLiteral("inboxWaiting"));
-    headerRow->addWidget(waiting);
+    m_waiting = new ui::ThemedLabel(QString(), T::typeSize::headline, ui::FontWeight::semibold, T::inkPrimary());
+    m_waiting->setObjectName(QStringLiteral("inboxWaiting"));
+    headerRow->addWidget(m_waiting);
     headerRow->addStretch(1);
     headerRow->addWidget(new ui::ThemedLabel(localize(u"spending.sortDateDesc"), T::typeSize::subheadline,
                                              ui::FontWeight::regular, T::inkSecondary()),
                          0, Qt::AlignBottom);
     m_header = header;
     m_rows->addWidget(header);
-    for (const CapturedTransaction& capture : inbox) m_rows->addWidget(makeRow(capture));
+    // The rows go between the header and this.
     m_rows->addStretch(1);
+}
+
+void CaptureInboxPage::dropRow(QWidget* row)
+{
+    m_rows->removeWidget(row);
+    row->hide();
+    row->deleteLater();
+}
+
+void CaptureInboxPage::syncRows(const QList<CapturedTransaction>& inbox)
+{
+    // Every row's time says "Today" or "Yesterday": a new day writes them all again.
+    if (const QDate today = m_store.dayClock().today(); today != m_rowsDay) {
+        m_rowsDay = today;
+        m_rowsStale = true;
+    }
+    QSet<QString> present;
+    present.reserve(inbox.size());
+    for (const CapturedTransaction& c : inbox) present.insert(c.id);
+    // A file from an older version may hold an id twice: such a list is shown as it stands, each
+    // row made afresh.
+    const bool keyed = present.size() == inbox.size();
+    if (m_rowsStale || !keyed) {
+        // Every row between the header and the closing stretch goes.
+        while (m_rows->count() > 2) {
+            QLayoutItem* item = m_rows->takeAt(1);
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
+        }
+        m_shownRows.clear();
+    } else {
+        for (auto it = m_shownRows.begin(); it != m_shownRows.end();) {
+            if (present.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            dropRow(it->widget);
+            it = m_shownRows.erase(it);
+        }
+    }
+    m_rowsStale = !keyed;
+    // In inbox order after the header: a row kept where it stands, moved where the order changed, or
+    // made for a capture that came or changed.
+    int index = 1;
+    for (const CapturedTransaction& capture : inbox) {
+        const bool saving = m_savingIds.contains(capture.id);
+        auto it = keyed ? m_shownRows.find(capture.id) : m_shownRows.end();
+        if (it != m_shownRows.end() && (it->saving != saving || !(it->capture == capture))) {
+            dropRow(it->widget);
+            m_shownRows.erase(it);
+            it = m_shownRows.end();
+        }
+        if (it == m_shownRows.end()) {
+            ShownRow made{nullptr, capture, saving, nullptr};
+            made.widget = makeRow(capture, &made.card);
+            m_rows->insertWidget(index, made.widget);
+            if (keyed) m_shownRows.insert(capture.id, std::move(made));
+        } else if (m_rows->itemAt(index)->widget() != it->widget) {
+            m_rows->removeWidget(it->widget);
+            m_rows->insertWidget(index, it->widget);
+        }
+        ++index;
+    }
 }
 
 QWidget* CaptureInboxPage::makeAmountBlock(const CapturedTransaction& capture)
@@ -376,11 +478,18 @@ QWidget* CaptureInboxPage::makeAmountBlock(const CapturedTransaction& capture)
     return block;
 }
 
-QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture)
+void CaptureInboxPage::setCardChoice(QWidget* card, const CapturedTransaction& capture) const
+{
+    static_cast<transactions::TxCardToken*>(card)->setState(cardLines(), capture.lineId, localize(u"automation.cash"),
+                                                             m_store.state(), needsCategoryOrCard(capture),
+                                                             localize(u"spending.paidWith"), true);
+}
+
+QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture, QWidget** cardChoice)
 {
     const bool ready = CR::isReady(capture);
     const bool saving = m_savingIds.contains(capture.id);
-    const bool needsCategory = !capture.lineId && !capture.category;
+    const bool needsCategory = needsCategoryOrCard(capture);
 
     auto* row = new CaptureSurfaceBox(20);
     row->setObjectName(QStringLiteral("captureRow"));
@@ -420,8 +529,8 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture)
     flow->setContentsMargins(0, 0, 0, 0);
     auto* card = new transactions::TxCardToken;
     card->setObjectName(QStringLiteral("cardToken"));
-    card->setState(cardLines(), capture.lineId, localize(u"automation.cash"), m_store.state(), needsCategory,
-                   localize(u"spending.paidWith"), true);
+    setCardChoice(card, capture);
+    *cardChoice = card;
     connect(card, &transactions::TxCardToken::chosen, this, [this, capture](const QString& id) {
         chooseCard(capture, id.isEmpty() ? std::nullopt : std::optional(id));
     });
@@ -431,19 +540,21 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture)
     date->setObjectName(QStringLiteral("dateToken"));
     connect(date, &ui::EntryDateToken::dateChanged, this, [this, capture](const QDate& d) { chooseDate(capture, d); });
     flow->addWidget(date);
-    auto* menu = new QMenu(row);
-    const auto& custom = m_store.state() ? m_store.state()->customCategories : model::CustomCategories{};
-    for (const QString& key : capture.kind == SpendingType::income ? custom.income : custom.expense) {
-        QAction* entry = menu->addAction(ui::withoutMnemonics(model::categories::categoryStyle(capture.kind, key).label));
-        entry->setCheckable(true);
-        entry->setChecked(capture.category == key);
-        connect(entry, &QAction::triggered, this, [this, capture, key](bool on) {
-            if (on) chooseCategory(capture, key);
-        });
-    }
-    auto* category = new CaptureCategoryChip(menu);
+    auto* category = new CaptureCategoryChip(new QMenu(row));
     category->setObjectName(QStringLiteral("categoryChip"));
     category->setCapture(capture);
+    category->setMenuFiller([this, capture](QMenu& menu) {
+        menu.clear();
+        const model::CustomCategories custom = m_store.state() ? m_store.state()->customCategories : model::CustomCategories{};
+        for (const QString& key : capture.kind == SpendingType::income ? custom.income : custom.expense) {
+            QAction* entry = menu.addAction(ui::withoutMnemonics(model::categories::categoryStyle(capture.kind, key).label));
+            entry->setCheckable(true);
+            entry->setChecked(capture.category == key);
+            connect(entry, &QAction::triggered, this, [this, capture, key](bool on) {
+                if (on) chooseCategory(capture, key);
+            });
+        }
+    });
     flow->addWidget(category);
     column->addWidget(transactions::relaxed(chips));
 
@@ -510,24 +621,24 @@ QCoro::Task<> CaptureInboxPage::saveCaptures(QList<CapturedTransaction> captures
         // Dismissed, or saved by another routine, since this one began: not saved again.
         if (!m_inbox.inboxItem(capture.id)) continue;
         m_savingIds.insert(capture.id);
-        rebuild();
+        refresh();
         auto saving = m_app.capture().saveCapture(CR::replacingQrisDescription(capture));
         const std::optional<QString> saved = co_await saving;
         if (!self) co_return;
         m_savingIds.remove(capture.id);
         // Signed out, locked or another account: the list is no longer the one this run began on.
         if (!m_app.session().canEdit() || !generation.isCurrent()) {
-            rebuild();
+            refresh();
             co_return;
         }
         if (!saved) {
             // Not saved: the capture stays in the inbox, where its row shows it, and the run goes
             // on with the next one.
-            rebuild();
+            refresh();
             continue;
         }
         if (!m_app.session().isDemo()) m_inbox.recordConfirmed(capture, *saved);
-        rebuild();
+        refresh();
     }
 }
 

@@ -8,6 +8,8 @@
 #include "ui/page/PageFrame.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 
@@ -22,6 +24,7 @@ class CaptureInbox;
 
 namespace pennrook::ui {
 class PNCapsuleButton;
+class ThemedLabel;
 }
 
 namespace pennrook::features::capture {
@@ -62,6 +65,8 @@ class CaptureCategoryChip : public ui::KitButton {
 public:
     CaptureCategoryChip(QMenu* menu, QWidget* parent = nullptr);
     void setCapture(const model::capture::CapturedTransaction& capture);
+    // Fills the menu each time it opens, from the categories as they stand then.
+    void setMenuFiller(std::function<void(QMenu&)> fill) { m_fillMenu = std::move(fill); }
     QString title() const;
     bool needsCategory() const;
     bool showsGuessed() const { return m_capture.categoryGuessed && m_capture.category; }
@@ -76,12 +81,19 @@ private:
     QList<ui::RowPiece> pieces(const ui::PaintContext& ctx) const;
 
     QPointer<QMenu> m_menu;
+    std::function<void(QMenu&)> m_fillMenu;
     model::capture::CapturedTransaction m_capture;
 };
 
 // The page of the capture inbox: the captures that wait for a check, each completed in place (card,
 // day, category) and saved alone or with every other ready one, opened in the capture sheet, or
 // dismissed; beside them the automation panel.
+//
+// A script may send hundreds of captures into an inbox that already holds many, against a document
+// of tens of thousands of transactions: a change of the inbox makes only the rows of the captures
+// that came or changed and lets go of those that left, a change of the document hands the rows'
+// card choices the new cards, and the card and category menus are made when they open. A page made
+// ahead and hidden follows neither until it is shown.
 class CaptureInboxPage : public PageScaffold {
     Q_OBJECT
 public:
@@ -115,8 +127,24 @@ public:
     QWidget* listHeader() const { return m_header; }
 
 private:
-    void rebuild();
-    QWidget* makeRow(const model::capture::CapturedTransaction& capture);
+    // A row as it was made: the capture it shows, whether it was being saved, and its card choice.
+    struct ShownRow {
+        QWidget* widget = nullptr;
+        model::capture::CapturedTransaction capture;
+        bool saving = false;
+        QWidget* card = nullptr;  // a transactions::TxCardToken
+    };
+
+    // Brings the list in line with the inbox.
+    void refresh();
+    void followDocument();
+    void showEmptyState();
+    void showListHeader();
+    void clearList();
+    void syncRows(const QList<model::capture::CapturedTransaction>& inbox);
+    void dropRow(QWidget* row);
+    void setCardChoice(QWidget* card, const model::capture::CapturedTransaction& capture) const;
+    QWidget* makeRow(const model::capture::CapturedTransaction& capture, QWidget** card);
     QWidget* makeAmountBlock(const model::capture::CapturedTransaction& capture);
     QList<model::CreditLine> cardLines() const;
 
@@ -128,10 +156,14 @@ private:
     QWidget* m_list = nullptr;
     QVBoxLayout* m_rows = nullptr;
     QWidget* m_header = nullptr;
+    ui::ThemedLabel* m_waiting = nullptr;
     QWidget* m_emptyState = nullptr;
     AutomationPanel* m_panel = nullptr;
     QPointer<CaptureSheet> m_sheet;
-    bool m_rebuildQueued = false;
+    QHash<QString, ShownRow> m_shownRows;
+    // The day the rows' times were written on ("Today 09:00"), and whether they must all be made again.
+    QDate m_rowsDay;
+    bool m_rowsStale = false;
 };
 
 }  // namespace pennrook::features::capture

@@ -18,6 +18,7 @@
 #include "model/importing/ReceiptParser.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/AccountGeneration.h"
+#include "platform/OutsideText.h"
 #include "platform/PoolWork.h"
 #include "ui/DesignTokens.h"
 #include "ui/controls/GlassControls.h"
@@ -373,7 +374,8 @@ void CaptureSheet::setText(const QString& text)
 
 void CaptureSheet::readMessage()
 {
-    const QString trimmed = m_text.trimmed();
+    // Pasted from another program, or typed: read without its control and direction characters.
+    const QString trimmed = platform::plainOutsideLines(m_text).trimmed();
     if (trimmed.size() < kShortestMessage) {
         m_item.reset();
         m_problem.reset();

@@ -276,7 +276,8 @@ void RedeemMilesSheet::refresh()
     m_caption->setText(caption);
     m_captionWarns = r.exceedsAvailable;
     m_caption->setColor(r.exceedsAvailable ? rewardsWarningInk() : rewardsMutedInk());
-    m_issue->setIssue(r.amountIssue);
+    // What keeps Save from redeeming: an amount that does not read, else one above the balance.
+    m_issue->setIssue(r.amountIssue ? r.amountIssue : r.refusal);
     setCanSave(r.canRedeem);
 }
 

@@ -18,6 +18,8 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -47,7 +49,39 @@ RootView::RootView(app::AreaContext& context, std::function<void()> openSettings
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) becameActive();
     });
+    connect(&context.events(), &app::AppEvents::reminderNoticeChanged, this, &RootView::showReminderNotice);
     choose();
+    showReminderNotice();
+}
+
+void RootView::showReminderNotice()
+{
+    const std::optional<app::ReminderNotice>& notice = m_context.navigation().reminderNotice();
+    if (!notice) {
+        if (m_reminderNotice) m_reminderNotice->close();
+        return;
+    }
+    // A later notice replaces the one on screen: it is about the latest click.
+    if (m_reminderNotice) {
+        m_reminderNotice->disconnect(this);
+        m_reminderNotice->close();
+    }
+    auto* box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("reminderNotice"));
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(locale::localize(u"mac.reminderNotMarkedTitle"));
+    // The name is the user's own (a bill's, a card's): shown as typed, never as markup. The box's
+    // text format reaches its main text only, so the label of the informative text is told too.
+    box->setInformativeText(locale::localize(notice->key, {{u"name", notice->name}}));
+    for (QLabel* label : box->findChildren<QLabel*>())
+        if (label->text() == box->informativeText()) label->setTextFormat(Qt::PlainText);
+    box->setStandardButtons(QMessageBox::Ok);
+    connect(box, &QDialog::finished, this, [this] { m_context.navigation().setReminderNotice(std::nullopt); });
+    m_reminderNotice = box;
+    box->open();
 }
 
 MainWindow* RootView::mainWindow() const { return m_main; }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QMessageBox;
 class QStackedLayout;
 
 namespace pennrook::app {
@@ -23,7 +24,8 @@ class MainWindow;
 // The content of the main window: the progress screen while the session is checked, the lock view
 // while the app is locked, the main window once the account's store exists, or the sign-in view. It
 // forwards account changes, the application becoming active and the widget's add-expense request
-// to the model.
+// to the model, and says over whichever screen is up why a reminder's "Mark as Paid" could not be
+// done.
 class RootView : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +38,8 @@ public:
     LockScreen* lockScreen() const;
     // The sign-in screen (the login area's view) while it is shown.
     QWidget* loginView() const;
+    // The message about a reminder's action that could not be done, while it is shown.
+    QMessageBox* reminderNotice() const { return m_reminderNotice; }
 
     // The start-up task, once per process: lock when enabled, check the session, bind.
     static QCoro::Task<> startUp(QPointer<RootView> root);
@@ -48,6 +52,7 @@ protected:
 private:
     void choose();
     void becameActive();
+    void showReminderNotice();
     static QCoro::Task<> refreshOnActivation(QPointer<app::AppEvents> alive, app::SessionControl& session);
 
     app::AreaContext& m_context;
@@ -57,6 +62,7 @@ private:
     QPointer<LockScreen> m_lock;
     QPointer<MainWindow> m_main;
     QPointer<QWidget> m_login;
+    QPointer<QMessageBox> m_reminderNotice;
     Screen m_screen = Screen::progress;
     bool m_appeared = false;
 };

@@ -400,6 +400,9 @@ void StatsTrendChart::refreshPlot()
         for (const qsizetype position : model::statistics::statsXAxisPositions(all))
             ticks.append({double(position), QString::number(position)});
         spec.x.ticks = ticks;
+        // A quarter's positions count its weeks, which the bare numbers alone do not say; a month's
+        // are its days, as its title reads.
+        if (m_kind == StatsPeriodKind::quarter) spec.x.unit = localize(u"spending.weeksAxis");
 
         charts::ChartSeries income;
         income.kind = charts::MarkKind::line;

@@ -50,6 +50,10 @@ constexpr BuiltInText kBudgetTexts[] = {
     {u"budget.budgetLine", u"Budget {amount}", u"Budget {amount}"},
     {u"budget.overBudgetBody", u"You're over budget with {days} days left this month. Try to spend less here.",
      u"Budget sudah terlampaui, masih {days} hari lagi bulan ini. Coba hemat di sini."},
+    {u"budget.overBudgetBodyOneDay", u"You're over budget with 1 day left this month. Try to spend less here.",
+     u"Budget sudah terlampaui, masih 1 hari lagi bulan ini. Coba hemat di sini."},
+    {u"budget.overBudgetBodyLastDay", u"You're over budget on the last day of this month. Try to spend less here next month.",
+     u"Budget sudah terlampaui di hari terakhir bulan ini. Coba hemat di sini bulan depan."},
     {u"budget.quarterLabel", u"Q{quarter} {year}", u"Kuartal {quarter} {year}"},
 };
 

@@ -218,7 +218,7 @@ constexpr BuiltInText kCardsTexts[] = {
     {u"cards.transferBalanceTitle", u"Move Money", u"Pindahkan Uang"},
     {u"cards.transferButton", u"Transfer", u"Transfer"},
     {u"cards.transferFromDescription", u"Transfer from {name}", u"Transfer dari {name}"},
-    {u"cards.transferNotSpending", u"Transfers between your own accounts are not spending.", u"Transfer antar rekeningmu sendiri bukan pengeluaran."},
+    {u"cards.transferNotSpending", u"Not counted in Spending.", u"Tidak dihitung di Belanja."},
     {u"cards.transferToDescription", u"Transfer to {name}", u"Transfer ke {name}"},
     {u"cards.unbilled", u"Unbilled", u"Belum Tertagih"},
     {u"cards.uncategorized", u"Uncategorized", u"Tanpa Kategori"},

@@ -26,6 +26,7 @@ constexpr BuiltInText kSpendingTexts[] = {
     {u"spending.trxCountOne", u"1 trx", u"1 trx"},
     {u"spending.trxCountOther", u"{count} trx", u"{count} trx"},
     {u"spending.weekLabel", u"Week {number}", u"Minggu {number}"},
+    {u"spending.weeksAxis", u"weeks", u"minggu"},
     {u"spending.sortDateDesc", u"Newest first", u"Terbaru dulu"},
     {u"spending.sortDateAsc", u"Oldest first", u"Terlama dulu"},
     {u"spending.sortAmountDesc", u"Amount: high to low", u"Jumlah: tertinggi ke terendah"},

@@ -1,5 +1,8 @@
 #include "model/admin/AdminAccounts.h"
 
+#include "model/admin/AdminRevenue.h"
+#include "platform/OutsideText.h"
+
 #include <QtCore/QTimeZone>
 
 #include <cmath>
@@ -13,7 +16,7 @@ QString builtInAppName() { return QString::fromLatin1(kBuiltInAppName); }
 
 LossyNumber LossyNumber::from(const JsonReader& reader)
 {
-    if (reader.isNumber()) return {reader.numberValue()};
+    if (reader.isNumber()) return std::isfinite(reader.numberValue()) ? LossyNumber{reader.numberValue()} : LossyNumber{};
     if (reader.isBool()) return {reader.boolValue() ? 1.0 : 0.0};
     return {};
 }
@@ -66,13 +69,16 @@ std::expected<AdminTierCounts, DecodeError> AdminTierCounts::decode(const JsonRe
     return o.finish(c);
 }
 
+// What an account's owner chose or its device reported (the name, the address, the versions) is
+// anybody's text: read without control and direction characters, which could disguise one account
+// as another in the console's lists.
 std::expected<AdminUser, DecodeError> AdminUser::decode(const JsonReader& reader)
 {
     JsonObjectReader o(reader);
     AdminUser u;
     u.id = o.required<qint64>("id");
-    u.email = o.optionalOr<QString>("email", {});
-    u.username = o.optionalOr<QString>("username", {});
+    u.email = o.optionalOr<QString, platform::OutsideLineCodec>("email", {});
+    u.username = o.optionalOr<QString, platform::OutsideLineCodec>("username", {});
     u.premiumUntil = o.optional<QString>("premiumUntil");
     u.isLifetime = o.optionalOr<bool>("isLifetime", false);
     u.trialEndsAt = o.optional<QString>("trialEndsAt");
@@ -83,11 +89,11 @@ std::expected<AdminUser, DecodeError> AdminUser::decode(const JsonReader& reader
     u.lastSeenAt = o.optional<QString>("lastSeenAt");
     u.dataSizeBytes = o.optional<qint64>("dataSizeBytes");
     u.country = o.optional<QString>("country");
-    u.platform = o.optional<QString>("platform");
+    u.platform = o.optional<QString, platform::OutsideLineCodec>("platform");
     u.canceled = o.optionalOr<bool>("canceled", false);
-    u.appVersion = o.optional<QString>("appVersion");
-    u.appBuild = o.optional<QString>("appBuild");
-    u.osVersion = o.optional<QString>("osVersion");
+    u.appVersion = o.optional<QString, platform::OutsideLineCodec>("appVersion");
+    u.appBuild = o.optional<QString, platform::OutsideLineCodec>("appBuild");
+    u.osVersion = o.optional<QString, platform::OutsideLineCodec>("osVersion");
     u.firstSeenAt = o.optional<QString>("firstSeenAt");
     u.firstPurchaseAt = o.optional<QString>("firstPurchaseAt");
     u.firstPaidAt = o.optional<QString>("firstPaidAt");
@@ -140,8 +146,8 @@ std::expected<AdminUserDetail, DecodeError> AdminUserDetail::decode(const JsonRe
     JsonObjectReader o(reader);
     AdminUserDetail d;
     d.id = o.required<qint64>("id");
-    d.email = o.required<QString>("email");
-    d.username = o.required<QString>("username");
+    d.email = o.required<QString, platform::OutsideLineCodec>("email");
+    d.username = o.required<QString, platform::OutsideLineCodec>("username");
     d.isLifetime = o.optionalOr<bool>("isLifetime", false);
     d.isPremium = o.optionalOr<bool>("isPremium", false);
     d.isAdmin = o.optionalOr<bool>("isAdmin", false);
@@ -153,9 +159,9 @@ std::expected<AdminUserDetail, DecodeError> AdminUserDetail::decode(const JsonRe
     d.counts = lenientCounts(o.member("counts"));
     d.lastSeenAt = o.optional<QString>("lastSeenAt");
     d.isOnline = o.optionalOr<bool>("isOnline", false);
-    d.platform = o.optional<QString>("platform");
-    d.appVersion = o.optional<QString>("appVersion");
-    d.appBuild = o.optional<QString>("appBuild");
+    d.platform = o.optional<QString, platform::OutsideLineCodec>("platform");
+    d.appVersion = o.optional<QString, platform::OutsideLineCodec>("appVersion");
+    d.appBuild = o.optional<QString, platform::OutsideLineCodec>("appBuild");
     return o.finish(std::move(d));
 }
 
@@ -236,6 +242,34 @@ AdminTierCounts tierCountsFromUsers(const QList<AdminUser>& users, const QDateTi
         else ++c.free;
     }
     return c;
+}
+
+AdminUsersTotals adminUsersTotals(const QList<const AdminUsersResponse*>& pages, const QDateTime& now)
+{
+    AdminUsersTotals sum;
+    for (const AdminUsersResponse* page : pages) {
+        AdminTierCounts counts;
+        if (page->tierCounts) {
+            counts = *page->tierCounts;
+        } else {
+            QList<AdminUser> customers;
+            for (const auto& u : page->users)
+                if (!u.isAdmin) customers.append(u);
+            counts = tierCountsFromUsers(customers, now);
+        }
+        sum.tiers.total = saturatingAdd(sum.tiers.total, counts.total);
+        sum.tiers.lifetime = saturatingAdd(sum.tiers.lifetime, counts.lifetime);
+        sum.tiers.premium = saturatingAdd(sum.tiers.premium, counts.premium);
+        sum.tiers.trial = saturatingAdd(sum.tiers.trial, counts.trial);
+        sum.tiers.free = saturatingAdd(sum.tiers.free, counts.free);
+        sum.total = saturatingAdd(sum.total, page->stats && page->stats->total ? *page->stats->total : qint64(page->users.size()));
+        qint64 online = 0;
+        if (page->online) online = *page->online;
+        else
+            for (const auto& u : page->users) online += (u.isOnline && !u.isAdmin) ? 1 : 0;
+        sum.online = saturatingAdd(sum.online, online);
+    }
+    return sum;
 }
 
 }  // namespace pennrook::model::admin

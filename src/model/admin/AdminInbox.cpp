@@ -1,5 +1,7 @@
 #include "model/admin/AdminInbox.h"
 
+#include "platform/OutsideText.h"
+
 namespace pennrook::model::admin {
 
 using platform::JsonObjectReader;
@@ -27,13 +29,15 @@ QString rawText(AdminTesterStatus status)
     return {};
 }
 
+// Testers' names, feedback and error reports are written by whoever uses an app: their texts are
+// read without control and direction characters.
 std::expected<AdminTester, DecodeError> AdminTester::decode(const JsonReader& reader)
 {
     JsonObjectReader o(reader);
     AdminTester t;
     t.id = o.required<qint64>("id");
-    t.email = o.optionalOr<QString>("email", {});
-    t.name = o.optional<QString>("name");
+    t.email = o.optionalOr<QString, platform::OutsideLineCodec>("email", {});
+    t.name = o.optional<QString, platform::OutsideLineCodec>("name");
     if (t.name && t.name->isEmpty()) t.name.reset();
     t.language = o.optional<QString>("language");
     t.country = o.optional<QString>("country");
@@ -85,12 +89,12 @@ std::expected<AdminFeedbackItem, DecodeError> AdminFeedbackItem::decode(const Js
     JsonObjectReader o(reader);
     AdminFeedbackItem f;
     f.id = o.required<qint64>("id");
-    f.message = o.required<QString>("message");
+    f.message = o.required<QString, platform::OutsideLinesCodec>("message");
     f.status = o.required<QString>("status");
     f.kind = o.required<QString>("kind");
     f.createdAt = o.required<QString>("created_at");
-    f.username = o.optional<QString>("username");
-    f.email = o.optional<QString>("email");
+    f.username = o.optional<QString, platform::OutsideLineCodec>("username");
+    f.email = o.optional<QString, platform::OutsideLineCodec>("email");
     return o.finish(std::move(f));
 }
 
@@ -121,12 +125,12 @@ std::expected<AdminErrorEntry, DecodeError> AdminErrorEntry::decode(const JsonRe
     AdminErrorEntry e;
     e.id = o.required<qint64>("id");
     e.source = o.required<QString>("source");
-    e.message = o.required<QString>("message");
-    e.stack = o.optional<QString>("stack");
-    e.context = o.optional<QString>("context");
+    e.message = o.required<QString, platform::OutsideLinesCodec>("message");
+    e.stack = o.optional<QString, platform::OutsideLinesCodec>("stack");
+    e.context = o.optional<QString, platform::OutsideLinesCodec>("context");
     e.createdAt = o.required<QString>("created_at");
-    e.username = o.optional<QString>("username");
-    e.email = o.optional<QString>("email");
+    e.username = o.optional<QString, platform::OutsideLineCodec>("username");
+    e.email = o.optional<QString, platform::OutsideLineCodec>("email");
     return o.finish(std::move(e));
 }
 

@@ -136,15 +136,47 @@ QString transferDayBefore(const QString& dayKey)
     return before.isValid() ? before.toString(QStringLiteral("yyyy-MM-dd")) : dayKey;
 }
 
+namespace {
+
+// What `lots` leave unaccounted of the units held, when that is more than rounding.
+double unrecordedBy(const Asset& asset, const QList<AssetLot>& lots)
+{
+    const double held = asset.units.value_or(0);
+    if (held <= 0) return 0;
+    const double covered = lots.isEmpty() ? 0 : replayedUnits(lots);
+    const double missing = held - covered;
+    const double tolerance = std::max(held * kLotUnitsTolerance, kLotUnitsTolerance);
+    return missing > tolerance ? missing : 0;
+}
+
+}  // namespace
+
+double unrecordedUnits(const Asset& asset) { return unrecordedBy(asset, asset.lots.value_or(QList<AssetLot>{})); }
+
+double unitsAfterSaving(const Asset& asset, const AssetLot& lot, bool throughCard)
+{
+    QList<AssetLot> lots = asset.lots.value_or(QList<AssetLot>{});
+    // As the save does: the opening lot is worked out on the lots as they were before it.
+    if (throughCard)
+        if (const double missing = unrecordedBy(asset, lots); missing > 0) {
+            AssetLot opening;
+            opening.date = transferDayBefore(lot.date);
+            opening.type = AssetLotKind::buy;
+            opening.units = missing;
+            lots.append(opening);
+        }
+    const auto place = std::find_if(lots.begin(), lots.end(), [&](const AssetLot& l) { return l.id == lot.id; });
+    if (place != lots.end()) *place = lot;
+    else lots.append(lot);
+    return replayedUnits(lots);
+}
+
 std::optional<AssetLot> openingLot(const Asset& asset, const QString& date, const QList<AssetLot>& lots,
                                    const AssetChangeContext& context)
 {
     const double held = asset.units.value_or(0);
-    if (held <= 0) return std::nullopt;
-    const double covered = lots.isEmpty() ? 0 : replayedUnits(lots);
-    const double missing = held - covered;
-    const double tolerance = std::max(held * kLotUnitsTolerance, kLotUnitsTolerance);
-    if (!(missing > tolerance)) return std::nullopt;
+    const double missing = unrecordedBy(asset, lots);
+    if (!(missing > 0)) return std::nullopt;
 
     const double perUnit = asset.value / held;
     const double fx = lotRateOr(asset.fxRate, 1.0);

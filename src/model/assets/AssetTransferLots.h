@@ -52,6 +52,13 @@ QString transferDayBefore(const QString& dayKey);
 // recorded them; nothing when the lots already cover what is held.
 std::optional<AssetLot> openingLot(const Asset& asset, const QString& date, const QList<AssetLot>& lots,
                                    const AssetChangeContext& context);
+// The units a holding holds that its lots do not account for (typed by hand before its first lot,
+// or since): 0 when its lots cover what it holds.
+double unrecordedUnits(const Asset& asset);
+// The units a holding has once `lot` is saved into it (in place of a lot of the same id): its lots
+// replayed, after the opening lot a save through a card adds for its unrecorded units. Without a
+// card, the unrecorded units give way to what the lots record.
+double unitsAfterSaving(const Asset& asset, const AssetLot& lot, bool throughCard);
 // The lot a money move between a card and a holding stands for: `amount` leaves the card for a
 // purchase or reaches it for a sale, `fee` is the move's admin fee.
 AssetLot transferLot(const Asset& asset, double amount, double fee, double units, bool isSell, const QString& date,

@@ -2,6 +2,7 @@
 
 #include "model/assets/AmountText.h"
 #include "model/assets/AssetTexts.h"
+#include "model/assets/AssetTransferLots.h"
 #include "currency/TypedMoney.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
@@ -35,7 +36,7 @@ Reading priceReading(const LotFormContext& form, const QString& priceText)
         if (priceText.isEmpty()) return std::unexpected(locale::AmountIssue::empty);
         return locale::readTypedAmount(priceText, form.display.rate, unitsRule());
     }
-    if (stored && !priceText.isEmpty() && priceText == editableNumberText(*stored)) return *stored;
+    if (stored && !priceText.isEmpty() && priceText == lotNumberText(*stored)) return *stored;
     return locale::readTypedAmount(priceText, unitsRule());
 }
 
@@ -77,6 +78,8 @@ QString editableNumberText(double value)
     return text;
 }
 
+QString lotNumberText(double value) { return locale::groupAmountInput(editableNumberText(value)); }
+
 bool isTypedInDisplayCurrency(const LotFormContext& form)
 {
     return form.currency == u"IDR" && form.asset.instrument && form.asset.instrument->isHandPricedFund();
@@ -90,8 +93,8 @@ LotDraft seedLotDraft(const LotFormContext& form, const QDate& today)
     const AssetLot& lot = *form.lot;
     d.kind = lot.type;
     const int digits = lot.units == std::round(lot.units) ? 0 : std::min(8, unitFractionDigits(lot.units));
-    d.unitsText = formatUnits(digits, lot.units).remove(u',');
-    d.priceText = isTypedInDisplayCurrency(form) ? displayRateText(lot.price, form.display.rate) : editableNumberText(lot.price);
+    d.unitsText = locale::groupAmountInput(formatUnits(digits, lot.units).remove(u','));
+    d.priceText = isTypedInDisplayCurrency(form) ? displayRateText(lot.price, form.display.rate) : lotNumberText(lot.price);
     const QDate day = QDate::fromString(lot.date, QStringLiteral("yyyy-MM-dd"));
     if (day.isValid()) d.date = day;
     if (lot.fee) d.feeText = pennrook::currency::moneyInputText(*lot.fee, std::nullopt, form.display);
@@ -179,7 +182,7 @@ QString lotUnitsLabel(const std::optional<AssetInstrument>& instrument)
 
 QString lotPriceInputText(const LotFormContext& form, double price)
 {
-    return isTypedInDisplayCurrency(form) ? displayRateText(price, form.display.rate) : editableNumberText(price);
+    return isTypedInDisplayCurrency(form) ? displayRateText(price, form.display.rate) : lotNumberText(price);
 }
 
 AssetLot buildLot(const LotFormContext& form, const LotDraft& draft, const QString& newId)
@@ -198,6 +201,16 @@ AssetLot buildLot(const LotFormContext& form, const LotDraft& draft, const QStri
     if (form.lot && form.lot->fxRate) lot.fxRate = form.lot->fxRate;
     else if (form.currency != u"IDR") lot.fxRate = lotFxRate(form);
     return lot;
+}
+
+std::optional<QString> lotUnitsNotice(const LotFormContext& form, const LotDraft& draft, const PricingWords& words)
+{
+    const bool throughCard = !draft.walletId.isEmpty();
+    if (throughCard || !(unrecordedUnits(form.asset) > 0) || !(lotUnitsValue(form, draft.unitsText) > 0)) return std::nullopt;
+    const double after = unitsAfterSaving(form.asset, buildLot(form, draft, QStringLiteral("lot-being-saved")), throughCard);
+    return locale::localize(u"price.lotReplacesTypedUnits",
+                            {{u"held", unitsText(form.asset, form.asset.units.value_or(0), words)},
+                             {u"after", unitsText(form.asset, after, words)}});
 }
 
 }  // namespace pennrook::model::assets

@@ -42,6 +42,9 @@ struct LotFormContext {
 // The editable text of a number: whole numbers plain ("1500"), others with eight decimals less the
 // trailing zeros beyond the second ("0.50", "1.25", "0.125").
 QString editableNumberText(double value);
+// The same in the app's number form, its whole part grouped ("9,250", "1,250.50"), as the form's
+// fields show what they are given and what is typed.
+QString lotNumberText(double value);
 
 // A rupiah-priced hand-priced fund: its unit price is typed in the display currency.
 bool isTypedInDisplayCurrency(const LotFormContext& form);
@@ -70,5 +73,11 @@ QString lotUnitsLabel(const std::optional<AssetInstrument>& instrument);
 QString lotPriceInputText(const LotFormContext& form, double price);
 // The lot the form saves; `newId` names a new lot.
 AssetLot buildLot(const LotFormContext& form, const LotDraft& draft, const QString& newId);
+// What saving the lot does to units entered by hand: the holding's units come from its lots, so
+// units its lots never recorded give way to what they record, unless a card pays the lot (its
+// save keeps them in an opening lot). "Units come from transactions from now on: the 500 shares
+// entered by hand become 300 shares once this is saved."; nothing when no such units are there,
+// a card pays the lot or its units do not read.
+std::optional<QString> lotUnitsNotice(const LotFormContext& form, const LotDraft& draft, const PricingWords& words);
 
 }  // namespace pennrook::model::assets

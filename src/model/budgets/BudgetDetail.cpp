@@ -104,8 +104,13 @@ BudgetSummary budgetSummary(const std::optional<AppData>& document, const QStrin
 std::optional<QString> overBudgetNotice(const BudgetSummary& summary, BudgetCycle openedCycle)
 {
     if (!summary.over() || !summary.containsToday) return std::nullopt;
-    if (openedCycle == BudgetCycle::monthly)
+    if (openedCycle == BudgetCycle::monthly) {
+        // The days after today: none on the month's last day, which is said as such rather than
+        // as "0 days left", and one day is not counted in the plural.
+        if (summary.daysLeft <= 0) return locale::localize(u"budget.overBudgetBodyLastDay");
+        if (summary.daysLeft == 1) return locale::localize(u"budget.overBudgetBodyOneDay");
         return locale::localize(u"budget.overBudgetBody", {{u"days", QString::number(summary.daysLeft)}});
+    }
     return locale::localize(u"budget.overBudgetBodyPeriod", {{u"unit", budgetCycleUnitLabel(openedCycle)}});
 }
 

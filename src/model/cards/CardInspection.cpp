@@ -164,9 +164,9 @@ QString inspectorSubtitle(const CreditLine& line)
 DueState dueState(const CreditLine& line, const calendar::Clock& clock)
 {
     DueState s;
-    s.dueDate = nextDueDate(line, clock);
-    s.statementKey = calendar::dayKey(s.dueDate);
-    s.paid = line.paidPeriods && line.paidPeriods->contains(s.statementKey);
+    s.dueDate = statementDueDate(line, clock);
+    s.statementKey = statementKey(line, clock);
+    s.paid = isStatementPaid(line, clock);
     s.days = calendar::daysBetween(clock.today(), s.dueDate);
     return s;
 }

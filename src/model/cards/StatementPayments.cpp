@@ -18,18 +18,6 @@ bool sameMarks(const CreditLine& a, const CreditLine& b) { return a.paidPeriods 
 
 }  // namespace
 
-QDate nextDueDate(const CreditLine& line, const calendar::Clock& clock)
-{
-    return calendar::nextOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, std::nullopt, clock);
-}
-
-QString statementKey(const CreditLine& line, const calendar::Clock& clock) { return calendar::dayKey(nextDueDate(line, clock)); }
-
-bool isStatementPaid(const CreditLine& line, const calendar::Clock& clock)
-{
-    return line.paidPeriods && line.paidPeriods->contains(statementKey(line, clock));
-}
-
 AppData settingStatementPaid(const AppData& data, const QString& lineId, const std::optional<QString>& groupId,
                              bool paid, const QString& key, const calendar::Clock& clock)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/document/AppData.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/calendar/Clock.h"
 
 #include <QtCore/QDate>
@@ -16,19 +17,11 @@ namespace pennrook::model::cards {
 
 // Marking a card's statement paid, by hand or with a payment.
 //
-// A statement is named by its key: the day key of the next due date on or after today on the
-// line's due day (clamped to the month's length), the statement the user pays now. Once that day
-// has passed the key moves on to next month's due date, which starts out unpaid. Every place that
-// shows a card's due date, its days left or its paid mark reads them here, so the inspector, the
-// wallet badges and the wallet order agree. A mark set on one line is set as well on every other
-// line of its shared limit group, each for its own current statement.
-
-// The line's next due date on or after today.
-QDate nextDueDate(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
-// The key of the line's current statement: the day key of nextDueDate.
-QString statementKey(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
-// Whether the line's current statement is marked paid.
-bool isStatementPaid(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
+// A statement is named by its key (`statementKey`, beside the card line's operations): the day key
+// of the next due date on or after today. Every place that shows a card's due date, its days left
+// or its paid mark reads them from there, so the inspector, the wallet, the upcoming dues, the
+// reminders and the widget agree. A mark set on one line is set as well on every other line of its
+// shared limit group, each for its own current statement.
 
 // Marks (or unmarks) statement `key` of every line `lineId`, and the current statement of every
 // other line of group `groupId`. A line that is gone is not brought back; its group is still

@@ -1,6 +1,7 @@
 #include "model/cards/WalletCardFigures.h"
 
 #include "model/calendar/DueDates.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/cards/StatementPayments.h"
 
 #include <QtCore/QCollator>

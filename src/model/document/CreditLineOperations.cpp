@@ -44,6 +44,21 @@ CreditLine settingPeriodPaid(const CreditLine& line, bool paid, const QString& p
     return out;
 }
 
+QDate statementDueDate(const CreditLine& line, const calendar::Clock& clock)
+{
+    return calendar::nextOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, std::nullopt, clock);
+}
+
+QString statementKey(const CreditLine& line, const calendar::Clock& clock)
+{
+    return calendar::dayKey(statementDueDate(line, clock));
+}
+
+bool isStatementPaid(const CreditLine& line, const calendar::Clock& clock)
+{
+    return line.paidPeriods && line.paidPeriods->contains(statementKey(line, clock));
+}
+
 namespace {
 
 // Replaces `from` by `to` and drops later repeats; an absent list stays absent.

@@ -38,6 +38,20 @@ QList<QString> settingPeriod(QList<QString> periods, const QString& key, bool pa
 // A copy whose statement period `periodKey` is marked paid (added once) or unpaid (every copy
 // removed). `paidPeriods` is always present afterwards.
 CreditLine settingPeriodPaid(const CreditLine& line, bool paid, const QString& periodKey);
+// ---- Whether a card's statement is paid ------------------------------------------------------------
+// A card's statement is named by the day key of its due date: the next due date on or after today on
+// the line's due day (clamped to the month's length). That is the statement the user pays now and
+// every screen counts down to; once its due day has passed, the name moves on to next month's due
+// date, which starts out unpaid. Marking a statement paid (by hand, with a payment or from a
+// reminder) writes this key into `paidPeriods`, and everything that asks whether the card still has
+// to be paid looks for it: the inspector and the wallet, the upcoming dues, the reminders built from
+// them and the desktop widget. A key of the period before (the latest due date on or before today)
+// would let a statement paid ahead of its due day be asked for again on that very day.
+QDate statementDueDate(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
+// The key of the line's current statement: the day key of `statementDueDate`.
+QString statementKey(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
+bool isStatementPaid(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
+
 // A copy in which category `from` reads `to`: on transactions and in the programmes' category lists
 // (which then drop repeated entries, first occurrences kept).
 CreditLine renamingCategory(const CreditLine& line, const QString& from, const QString& to);

@@ -1,5 +1,7 @@
 #include "model/importing/CSVReading.h"
 
+#include "platform/OutsideText.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QStringDecoder>
 
@@ -204,7 +206,7 @@ std::expected<CSVTable, CSVFailure> read(const QByteArray& data)
     CSVTable table;
     table.headers.reserve(best->first().size());
     for (const QString& header : best->first()) {
-        const QString trimmed = header.trimmed();
+        const QString trimmed = platform::plainOutsideLine(header).trimmed();
         if (trimmed.isEmpty()) return std::unexpected(CSVFailure{QStringLiteral("CSV: every column needs a header.")});
         table.headers << trimmed;
     }
@@ -212,6 +214,10 @@ std::expected<CSVTable, CSVFailure> read(const QByteArray& data)
         if ((*best)[r].size() != table.headers.size())
             return std::unexpected(CSVFailure{QStringLiteral("CSV row %1: column count does not match the header.").arg(r + 1)});
     best->removeFirst();
+    // Every cell is outside text: read without control and direction characters, once the rows are
+    // split (a separator inside a cell stays in its cell).
+    for (QStringList& row : *best)
+        for (QString& cell : row) cell = platform::plainOutsideLines(cell);
     table.rows = std::move(*best);
     table.id = QUuid::createUuid();
     return table;

@@ -41,15 +41,6 @@ QString upcomingCardCategory(CreditLineType type)
     return calendar::UpcomingCategory::creditCard;
 }
 
-// Whether the card's payment period that today belongs to (its latest due day on or before today)
-// is recorded as paid.
-bool upcomingCurrentPeriodPaid(const CreditLine& line, const calendar::Clock& clock)
-{
-    if (!line.paidPeriods) return false;
-    const QString period = calendar::dayKey(calendar::latestOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, clock));
-    return line.paidPeriods->contains(period);
-}
-
 calendar::UpcomingItem upcomingAnnualFeeItem(const CreditLine& line, const calendar::Clock& clock)
 {
     const qint64 month = *line.annualFeeDueMonth;
@@ -80,8 +71,10 @@ QList<calendar::UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const
         if (line.type == CreditLineType::creditCard && line.annualFee && line.annualFeeDueMonth)
             items.append(upcomingAnnualFeeItem(line, clock));
 
+        // A card's due is the statement it pays next, so it goes once that statement is marked paid
+        // and comes back with the next one, as the inspector shows it.
         if (!line.sharedLimitGroupId) {
-            if (upcomingCurrentPeriodPaid(line, clock)) continue;
+            if (isStatementPaid(line, clock)) continue;
             items.append({line.id, upcomingBankAndProduct(line), upcomingCardCategory(line.type),
                           statementBalance(line, lines, rates, clock), calendar::dayOfMonthLabel(line.dueDay),
                           calendar::daysUntilMonthDay(line.dueDay, clock)});
@@ -103,7 +96,7 @@ QList<calendar::UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const
                 chosenDays = days;
             }
         }
-        if (upcomingCurrentPeriodPaid(*chosen, clock)) continue;
+        if (isStatementPaid(*chosen, clock)) continue;
         const auto group = std::find_if(groups.cbegin(), groups.cend(),
                                         [&](const SharedLimitGroup& g) { return g.id == groupId; });
         items.append({groupId, group != groups.cend() ? group->name : upcomingBankAndProduct(line),

@@ -32,7 +32,9 @@ QList<calendar::UpcomingItem> upcomingPayments(const AppData& data, const pennro
 
 // Card payments and annual fees in line order: a card's annual fee comes before its payment, and a
 // shared-limit group gives one payment, at the place of its first line that is not a debit card,
-// due on the member whose due day comes soonest.
+// due on the member whose due day comes soonest. A card (or group, by that member) whose current
+// statement is marked paid (`isStatementPaid`: the statement due next) gives no payment until the
+// next statement comes due.
 QList<calendar::UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
                                  const pennrook::currency::FxRates& rates, const calendar::Clock& clock = calendar::Clock::system());
 

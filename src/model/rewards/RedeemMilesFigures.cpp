@@ -111,6 +111,15 @@ QString availabilityText(RewardSource source, double available)
     return locale::localize(u"rewards.pointsAvailable", {{u"amount", rewardFigureText(available)}});
 }
 
+double milesForAmount(double amount, double unitsPerMile)
+{
+    if (!(amount > 0) || !(unitsPerMile > 0)) return 0;
+    const double miles = amount / unitsPerMile;
+    if (!std::isfinite(miles)) return miles;
+    // A quotient a hair below a whole number (0.3 / 0.1) is that number.
+    return std::floor(miles * (1 + 1e-12));
+}
+
 RedeemResult workRedemption(const AppData* data, const RedeemSelection& selection, double inputRate, const FiguresOf& figures)
 {
     RedeemResult r;
@@ -128,8 +137,14 @@ RedeemResult workRedemption(const AppData* data, const RedeemSelection& selectio
     r.sourceAmount = reading ? std::optional(*reading) : std::nullopt;
     r.amountIssue = locale::amountIssueMessage(reading, redeemAmountRule(selection.source));
     r.exceedsAvailable = r.sourceAmount.value_or(0) > r.available;
-    if (r.sourceAmount && *r.sourceAmount > 0 && r.program && r.program->unitsPerMile > 0)
-        r.milesResult = std::min(r.available, *r.sourceAmount) / r.program->unitsPerMile;
+    if (r.exceedsAvailable && selection.source)
+        r.refusal = *selection.source == RewardSource::cashback
+                        ? locale::localize(u"rewards.moreThanCashbackAvailable",
+                                           {{u"amount", pennrook::currency::formatMoney(r.available)}})
+                        : locale::localize(u"rewards.moreThanPointsAvailable", {{u"amount", rewardFigureText(r.available)}});
+    // What the typed amount gives, also above the balance: the figure beside it is its own, and
+    // the refusal says why it cannot be redeemed.
+    if (r.sourceAmount && r.program) r.milesResult = milesForAmount(*r.sourceAmount, r.program->unitsPerMile);
     r.canRedeem = r.sourceAmount && *r.sourceAmount > 0 && r.line && selection.source && r.program &&
                   r.available >= *r.sourceAmount;
     return r;

@@ -55,6 +55,9 @@ struct RedeemResult {
     // Why the typed amount does not read; none while it reads or is empty.
     std::optional<QString> amountIssue;
     bool exceedsAvailable = false;
+    // Why an amount that reads cannot be redeemed (more than the card has); none otherwise.
+    std::optional<QString> refusal;
+    // The whole miles the typed amount gives at the programme's rate.
     double milesResult = 0;
     bool canRedeem = false;
 };
@@ -74,5 +77,8 @@ std::optional<double> sourceAmount(const QString& amountText, const QString& ava
                                    std::optional<RewardSource> source, double inputRate);
 // "12,345 points available" / "Rp 1,500 cashback available".
 QString availabilityText(RewardSource source, double available);
+// The miles an amount gives at `unitsPerMile`, in whole miles: a programme credits no fraction of
+// a mile. 0 for an amount or a rate that is not above zero.
+double milesForAmount(double amount, double unitsPerMile);
 
 }  // namespace pennrook::model::rewards

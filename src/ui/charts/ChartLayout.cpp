@@ -248,7 +248,17 @@ ChartLayout layoutChart(const ChartSpec& spec, const QRectF& bounds, Qt::LayoutD
         }
     }
 
-    const double labelRoom = spec.y.kind != AxisKind::hidden ? yLabelWidth + C::axisLabelSpacing : 0;
+    // The place axis's unit stands in the row of its tick labels, past the last of them, under the
+    // value labels: their column widens to hold it and the half of a placed tick label that hangs
+    // over the plot's end.
+    const bool xUnit = spec.x.kind != AxisKind::hidden && !spec.x.unit.isEmpty();
+    const double xUnitWidth = xUnit ? paint::textWidth(font, spec.x.unit) : 0;
+    double xOverhang = 0;
+    if (xUnit && spec.x.ticks)
+        for (const auto& [value, text] : *spec.x.ticks)
+            xOverhang = std::max(xOverhang, paint::textWidth(font, text) / 2 - spec.x.insetEnd + C::axisLabelSpacing);
+    const double sideWidth = std::max(spec.y.kind != AxisKind::hidden ? yLabelWidth : 0.0, xUnitWidth + xOverhang);
+    const double labelRoom = sideWidth > 0 ? sideWidth + C::axisLabelSpacing : 0;
     const double top = spec.y.kind != AxisKind::hidden ? std::max(C::edgePadding, lineHeight / 2) : C::edgePadding;
     const double bottom = spec.x.kind != AxisKind::hidden ? lineHeight + C::axisLabelSpacing : 0;
     // The value labels stand on the trailing side, or the leading one when the axis asks.
@@ -303,6 +313,18 @@ ChartLayout layoutChart(const ChartSpec& spec, const QRectF& bounds, Qt::LayoutD
     for (AxisTick& t : layout.xTicks) t.emphasised = spec.x.emphasised && std::abs(*spec.x.emphasised - t.value) < 1e-9;
     for (QList<AxisTick>* ticks : {&layout.xTicks, &layout.yTicks})
         for (AxisTick& t : *ticks) t.width = paint::textWidth(t.emphasised ? emphasisFont : font, t.text);
+    if (xUnit) {
+        // On the side of the value labels, clear of the plot and of the tick label nearest it.
+        const double unitTop = layout.plot.bottom() + C::axisLabelSpacing;
+        double edge = labelsLeft ? layout.plot.left() - C::axisLabelSpacing : layout.plot.right() + C::axisLabelSpacing;
+        for (const AxisTick& t : layout.xTicks)
+            edge = labelsLeft ? std::min(edge, t.position - t.width / 2 - C::axisLabelSpacing)
+                              : std::max(edge, t.position + t.width / 2 + C::axisLabelSpacing);
+        edge = labelsLeft ? std::max(edge, area.left() + xUnitWidth) : std::min(edge, area.right() - xUnitWidth);
+        layout.xUnit = spec.x.unit;
+        layout.xUnitRect = labelsLeft ? QRectF(edge - xUnitWidth, unitTop, xUnitWidth, lineHeight)
+                                      : QRectF(edge, unitTop, xUnitWidth, lineHeight);
+    }
     return layout;
 }
 

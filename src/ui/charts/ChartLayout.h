@@ -38,6 +38,9 @@ struct ChartLayout {
     LinearScale y;  // data y to pixels (upwards)
     QList<AxisTick> xTicks;
     QList<AxisTick> yTicks;
+    // The place axis's unit and where it stands (empty without one).
+    QString xUnit;
+    QRectF xUnitRect;
     double yStep = 1;
     double band = 1;        // the data width of one band of bars
     double bandPixels = 0;  // the same in pixels

@@ -83,6 +83,9 @@ struct ChartAxis {
     double insetEnd = 0;
     // A value axis with its labels at the leading edge of the plot rather than the trailing one.
     bool leadingLabels = false;
+    // What a place axis counts ("weeks"), for ticks that are bare numbers: written in the row of
+    // its tick labels, beside the plot under the value labels, so no number reads without its unit.
+    QString unit;
 };
 
 // Money on an axis: compact ticks ("Rp1.5M") and full amounts in annotations, in the display

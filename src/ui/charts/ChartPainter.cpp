@@ -161,6 +161,10 @@ void paintAxes(QPainter& painter, const ChartSpec& spec, const ChartLayout& layo
             paint::drawTextAsWritten(painter, QRectF(left, top, width, lineHeight), flags | Qt::AlignHCenter, tick.text);
             if (tick.emphasised) painter.restore();
         }
+        if (!layout.xUnit.isEmpty())
+            paint::drawTextAsWritten(painter, layout.xUnitRect.adjusted(0, 0, 1, 0),
+                                     flags | (layout.rightToLeft != spec.y.leadingLabels ? Qt::AlignRight : Qt::AlignLeft),
+                                     layout.xUnit);
     }
     painter.restore();
 }
@@ -541,7 +545,7 @@ public:
             *this << int(v.ticks->size());
             for (const auto& [value, text] : *v.ticks) *this << value << text;
         }
-        return *this << v.emphasised << v.insetStart << v.insetEnd << v.leadingLabels;
+        return *this << v.emphasised << v.insetStart << v.insetEnd << v.leadingLabels << v.unit;
     }
     template <class V>
     FingerprintWriter& operator<<(const QList<V>& list)
@@ -597,7 +601,8 @@ std::optional<QByteArray> baseFingerprint(const ChartSpec& spec, const ChartLayo
       << T::chartPalette();
     w << spec.series << spec.x << spec.y << spec.legendVisible << spec.selection << spec.hoverRule << spec.hoverMarks
       << spec.stacked << spec.selectionLook << spec.title << spec.backdrop << spec.axisFontSize;
-    w << layout.bounds << layout.plot << layout.x << layout.y << layout.xTicks << layout.yTicks << layout.yStep
+    w << layout.bounds << layout.plot << layout.x << layout.y << layout.xTicks << layout.yTicks << layout.xUnit
+      << layout.xUnitRect << layout.yStep
       << layout.band << layout.bandPixels << layout.legend << layout.rightToLeft << layout.centre << layout.outerRadius;
     w << state.selection << state.previousSelection << state.selectionProgress;
     return w.written();

@@ -150,7 +150,8 @@ void CapsuleIconButton::paintButton(QPainter& painter, const PaintContext& ctx)
     const QRectF r = shapeRect();
     if (isEnabled() && isDown()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::overlay07()));
     else if (isEnabled() && isHovered()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));
-    const QColor ink = ctx.color(isEnabled() ? T::inkPrimary() : T::inkTertiary());
+    const QColor ink = isEnabled() ? ctx.color(T::inkPrimary())
+                                   : withOpacity(ctx.color(T::inkTertiary()), T::capsuleIconButton::disabledOpacity);
     paintSymbolForDirection(painter, r, m_systemImage, scaledSize(T::capsuleIconButton::symbolSize), FontWeight::semibold,
                             ink, ctx.direction);
 }

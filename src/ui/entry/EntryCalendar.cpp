@@ -6,6 +6,7 @@
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "locale/DateNames.h"
+#include "model/calendar/MonthGrid.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -95,8 +96,8 @@ void EntryCalendar::moveFocus(const QDate& date)
 
 QDate EntryCalendar::firstShownDay() const
 {
-    // Weeks start on Monday, as the weekday choices of the forms do.
-    return m_month.addDays(1 - m_month.dayOfWeek());
+    // Weeks start on the day the bill calendar's do, so a day keeps its column in both.
+    return model::calendar::monthGridStart(m_month);
 }
 
 QRectF EntryCalendar::cellRect(int row, int column) const
@@ -169,13 +170,13 @@ void EntryCalendar::paintEvent(QPaintEvent*)
     step(previousRect(), QStringLiteral("chevron.left"), Part::previous);
     step(nextRect(), QStringLiteral("chevron.right"), Part::next);
 
-    // The weekdays, Monday first.
+    // The weekdays, in the grid's order.
     const QFont weekday = kitFont(C::weekdaySize, FontWeight::semibold);
     for (int d = 0; d < kCalendarWeekdays; ++d) {
         QRectF r = cellRect(0, d);
         r.setTop(C::padding + C::headerHeight);
         r.setHeight(C::weekdayHeight);
-        paint::drawTextLine(painter, r, locale::shortWeekdaySymbol(d + 1).toUpper(), weekday, ctx.color(T::inkTertiary()),
+        paint::drawTextLine(painter, r, locale::shortWeekdaySymbol(model::calendar::monthGridWeekday(d)).toUpper(), weekday, ctx.color(T::inkTertiary()),
                             Qt::AlignCenter, 0.7);
     }
 

@@ -31,6 +31,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 
 namespace pennrook::features::transactions {
@@ -44,13 +45,17 @@ TxCardToken::TxCardToken(QWidget* parent) : ui::KitButton(parent), m_menu(new QM
 {
     setFixedHeight(T::cardToken::height);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] { ui::popUpMenuBelow(m_menu, this); });
+    connect(this, &QAbstractButton::clicked, this, [this] { ui::popUpMenuBelow(menu(), this); });
 }
 
 void TxCardToken::setState(const QList<model::CreditLine>& lines, const std::optional<QString>& selection,
                            const std::optional<QString>& noneLabel, const std::optional<model::AppData>& document,
                            bool isWarning, const QString& accessibilityTitle, bool showsLast4)
 {
+    // The same texts at the same width: a document's change that leaves them (most do) costs no
+    // layout of whatever holds the token.
+    const auto shown = [this] { return std::tuple(chosenLine().has_value(), titleText(), detailText()); };
+    const auto shownBefore = shown();
     m_lines = lines;
     m_selection = selection;
     m_noneLabel = noneLabel;
@@ -60,8 +65,8 @@ void TxCardToken::setState(const QList<model::CreditLine>& lines, const std::opt
     setLabel(accessibilityTitle);
     const auto line = chosenLine();
     setAccessibleDescription(line ? maskedLabel(*line) : noneLabel.value_or(QString()));
-    rebuildMenu();
-    updateGeometry();
+    m_menuStale = true;
+    if (shown() != shownBefore) updateGeometry();
     update();
 }
 
@@ -88,9 +93,17 @@ QString TxCardToken::detailText() const
     return line->currency ? line->currency->toUpper() : currency::displayCurrencyCode().toUpper();
 }
 
+QMenu* TxCardToken::menu()
+{
+    if (m_menuStale) rebuildMenu();
+    return m_menu;
+}
+
 void TxCardToken::rebuildMenu()
 {
+    m_menuStale = false;
     m_menu->clear();
+    qDeleteAll(m_menu->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
     auto* group = new QActionGroup(m_menu);
     if (m_noneLabel) {
         QAction* none = m_menu->addAction(ui::withoutMnemonics(*m_noneLabel));

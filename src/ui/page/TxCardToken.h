@@ -10,7 +10,8 @@
 namespace pennrook::features::transactions {
 
 // A token showing the chosen line (its picture and name) or the none choice, with a menu of check
-// items: the none choice (when it has a label), then the lines in their order.
+// items: the none choice (when it has a label), then the lines in their order, each with what is
+// left on it.
 class TxCardToken : public ui::KitButton {
     Q_OBJECT
 public:
@@ -19,7 +20,9 @@ public:
                   const std::optional<QString>& noneLabel, const std::optional<model::AppData>& document,
                   bool isWarning, const QString& accessibilityTitle, bool showsLast4);
     std::optional<QString> selection() const { return m_selection; }
-    QMenu* menu() const { return m_menu; }
+    // The menu as it opens, made on first use after a change: each line's entry totals its
+    // transactions, which a row that is never opened should not pay for.
+    QMenu* menu();
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -42,6 +45,7 @@ private:
     std::optional<model::AppData> m_document;
     bool m_warning = false;
     bool m_showsLast4 = false;
+    bool m_menuStale = true;
     QMenu* m_menu;
 };
 

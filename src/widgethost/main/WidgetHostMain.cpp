@@ -1,6 +1,8 @@
 // The widget host: shows Pennrook's widgets on the desktop, each in a window of its own, from the
-// snapshot file the application writes. Started by the desktop's autostart once a widget is placed,
-// or by hand; one runs per session.
+// snapshot file the application writes. Started by hand (the applications menu, the application's
+// widgets settings), which shows its gallery, or with `--background` (the desktop's autostart once a
+// widget is placed, the development run), which shows only the placed widgets and the tray icon and
+// offers the gallery on its own at most once, after someone signed in; one runs per session.
 
 #include "locale/Localize.h"
 #include "platform/UserDefaults.h"
@@ -13,6 +15,7 @@
 #include "widgethost/WidgetHostService.h"
 #include "widgethost/WidgetLinks.h"
 
+#include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPluginLoader>
@@ -68,12 +71,23 @@ int main(int argc, char** argv)
     // The host lives in the tray and in its widgets; closing the gallery does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    QCommandLineParser arguments;
+    arguments.setApplicationDescription(QStringLiteral("Shows Pennrook's widgets on the desktop."));
+    arguments.addHelpOption();
+    const QCommandLineOption background(QStringLiteral("background"),
+                                        QStringLiteral("Start without the gallery (the session's autostart)."));
+    arguments.addOption(background);
+    arguments.process(app);
+    const bool askedForGallery = !arguments.isSet(background);
+
     QDBusConnection session = QDBusConnection::sessionBus();
     if (session.isConnected() && !session.registerService(QString::fromLatin1(kWidgetHostService))) {
-        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kWidgetHostService), QString::fromLatin1(kWidgetHostPath),
-                                                           QString::fromLatin1(kWidgetHostInterface), QStringLiteral("ShowGallery"));
-        call.setAutoStartService(false);
-        session.call(call, QDBus::Block, 2000);  // before any event loop: nothing else waits
+        if (askedForGallery) {
+            QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kWidgetHostService), QString::fromLatin1(kWidgetHostPath),
+                                                               QString::fromLatin1(kWidgetHostInterface), QStringLiteral("ShowGallery"));
+            call.setAutoStartService(false);
+            session.call(call, QDBus::Block, 2000);  // before any event loop: nothing else waits
+        }
         qInfo("Pennrook widgets: already running in this session");
         return 0;
     }
@@ -107,8 +121,6 @@ int main(int argc, char** argv)
                                          QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
                                          &host, SLOT(recheckClock()));
 
-    host.restore();
-
     std::unique_ptr<widgethost::AddWidgetGallery> gallery;
     const auto showGallery = [&] {
         if (!gallery) gallery = std::make_unique<widgethost::AddWidgetGallery>(host);
@@ -117,13 +129,18 @@ int main(int argc, char** argv)
         gallery->activateWindow();
     };
     QObject::connect(&host, &widgethost::WidgetHost::galleryRequested, &app, showGallery);
-    WidgetHostService service(showGallery);
+    // Started in the background the host offers the gallery once, after sign-in, never at start:
+    // the first start would open it over the sign-in window, and the autostart at every login.
+    host.setOffersGalleryOnce(!askedForGallery);
+    host.restore();
+    const auto userAsks = [&host] { host.showGallery(); };
+    WidgetHostService service(userAsks);
     if (session.isConnected())
         session.registerObject(QString::fromLatin1(kWidgetHostPath), &service, QDBusConnection::ExportScriptableSlots);
 
     QSystemTrayIcon tray(QIcon::fromTheme(QStringLiteral("view-grid"), QIcon::fromTheme(QStringLiteral("applications-office"))));
     QMenu trayMenu;
-    QObject::connect(trayMenu.addAction(widgethost::literalMenuText(locale::localize(u"mac.widgetHostAddWidget"))), &QAction::triggered, &app, showGallery);
+    QObject::connect(trayMenu.addAction(widgethost::literalMenuText(locale::localize(u"mac.widgetHostAddWidget"))), &QAction::triggered, &app, userAsks);
     QObject::connect(trayMenu.addAction(widgethost::literalMenuText(locale::localize(u"mac.widgetHostAddExpense"))), &QAction::triggered, &app,
                      [] { shared::AddExpenseIntent::perform(); });
     QAction* keepBelow = trayMenu.addAction(widgethost::literalMenuText(locale::localize(u"mac.widgetHostKeepBelow")));
@@ -137,8 +154,7 @@ int main(int argc, char** argv)
     tray.setContextMenu(&trayMenu);
     tray.setToolTip(QStringLiteral("Pennrook Widgets"));
     if (QSystemTrayIcon::isSystemTrayAvailable()) tray.show();
-    // Without a tray, or with nothing placed yet, the gallery is the way in.
-    if (!QSystemTrayIcon::isSystemTrayAvailable() || host.placements().widgets.isEmpty()) showGallery();
+    if (askedForGallery) userAsks();
 
     const int code = app.exec();
     gallery.reset();

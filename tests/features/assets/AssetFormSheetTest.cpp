@@ -10,6 +10,7 @@
 #include "features/assets/AssetFormSheet.h"
 #include "features/assets/AssetLotRows.h"
 #include "features/assets/InstrumentPickerSheet.h"
+#include "features/assets/LotFormSheet.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
@@ -172,6 +173,32 @@ TEST_F(AssetFormViews, ANewAssetIsSavedOnlyOnceItHasANameAndAnAmount)
     }
 }
 
+// A click on a category chip chooses it where it stands: the row keeps its order, so the pointer
+// stays over the chip the user chose.
+TEST_F(AssetFormViews, AChosenCategoryChipKeepsItsPlace)
+{
+    install(AppData::empty());
+    AssetFormSheet sheet(areaContext(), store(), std::nullopt);
+    sheet.show();
+    QCoreApplication::processEvents();
+    const auto chipKeys = [&] {
+        QStringList keys;  // in the order the row lays its chips out
+        QLayout* row = child<QWidget>(&sheet, "assetCategories")->layout();
+        for (int i = 0; row && i < row->count(); ++i)
+            if (auto* chip = qobject_cast<ui::EntrySelectChip*>(row->itemAt(i)->widget())) keys.append(chip->objectName());
+        return keys;
+    };
+    const QStringList before = chipKeys();
+    ASSERT_EQ(before.size(), 6);
+    auto* last = child<ui::EntrySelectChip>(&sheet, before.last().toLatin1().constData());
+    ASSERT_TRUE(last);
+    QTest::mouseClick(last, Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return sheet.draft().category == before.last().mid(QStringLiteral("assetCategory.").size()); }));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(chipKeys(), before);
+}
+
 TEST_F(AssetFormViews, ACurrencyWithoutARateSaysSoUntilOneIsTyped)
 {
     install(AppData::empty());
@@ -237,6 +264,71 @@ TEST_F(AssetFormViews, AnEditedHoldingKeepsItsLots)
     EXPECT_EQ(store().state()->assets.size(), 1);
 }
 
+// A holding typed with 500 shares gets its first transaction, a buy of 300 from another account:
+// the lot form says, before Save, that the typed shares give way to the transactions, and the
+// holding then holds what it says.
+TEST_F(AssetFormViews, TheFirstTransactionOfATypedHoldingSaysItReplacesTheTypedShares)
+{
+    Asset stock = followedStock();
+    stock.lots.reset();
+    stock.units = 500;
+    install(AppData::empty().withAssets({stock}));
+    AssetFormSheet sheet(areaContext(), store(), stock);
+    sheet.show();
+    QCoreApplication::processEvents();
+    auto* add = child<QAbstractButton>(&sheet, "assetAddLot");
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    auto* lotForm = sheet.findChild<features::assets::LotFormSheet*>();
+    ASSERT_TRUE(lotForm);
+    auto* notice = child<ui::EntryHint>(lotForm, "lotUnitsNotice");
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(notice->isVisibleTo(lotForm));  // nothing typed, nothing to say yet
+
+    type(lotForm->unitsRow()->field(), QStringLiteral("300"));
+    type(lotForm->priceRow()->field(), QStringLiteral("9500"));
+    EXPECT_TRUE(notice->isVisibleTo(lotForm));
+    EXPECT_EQ(notice->text(),
+              "Units come from transactions from now on: the 500 shares entered by hand become 300 shares once this is saved.");
+    ASSERT_TRUE(lotForm->canSave());
+    lotForm->save();
+    ASSERT_TRUE(eventually([&] { return store().state()->assets.first().lots.has_value(); }));
+    EXPECT_EQ(store().state()->assets.first().units, 300);
+}
+
+// Each transaction added from the holding's form is a new lot of its own: a form with nothing to
+// delete, a lot with an identity of its own, and the second never taking the first one's place.
+TEST_F(AssetFormViews, EachTransactionAddedFromTheFormIsANewLot)
+{
+    Asset stock = followedStock();
+    stock.lots.reset();
+    stock.units = 0;
+    install(AppData::empty().withAssets({stock}));
+    AssetFormSheet sheet(areaContext(), store(), stock);
+    sheet.show();
+    QCoreApplication::processEvents();
+    for (const char* units : {"10", "20"}) {
+        SCOPED_TRACE(units);
+        auto* add = child<QAbstractButton>(&sheet, "assetAddLot");
+        ASSERT_TRUE(add);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QPointer<features::assets::LotFormSheet> lotForm = sheet.findChild<features::assets::LotFormSheet*>();
+        ASSERT_TRUE(lotForm);
+        EXPECT_FALSE(lotForm->deleteButton());
+        type(lotForm->unitsRow()->field(), QString::fromLatin1(units));
+        type(lotForm->priceRow()->field(), QStringLiteral("9500"));
+        ASSERT_TRUE(lotForm->canSave());
+        lotForm->save();
+        ASSERT_TRUE(eventually([&] { return !lotForm; }));
+    }
+    const Asset& saved = store().state()->assets.first();
+    ASSERT_TRUE(saved.lots);
+    ASSERT_EQ(saved.lots->size(), 2);
+    EXPECT_FALSE(saved.lots->at(0).id.isEmpty());
+    EXPECT_NE(saved.lots->at(0).id, saved.lots->at(1).id);
+    EXPECT_EQ(saved.units, 30);
+}
+
 TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
 {
     install(AppData::empty());
@@ -253,7 +345,7 @@ TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
     EXPECT_TRUE(child<QWidget>(&sheet, "assetPrincipal"));
     EXPECT_TRUE(child<QWidget>(&sheet, "assetCoupon"));
     EXPECT_FALSE(child<QWidget>(&sheet, "assetAddLot"));  // nothing stored yet
-    // The start date is a date button: a picked day is written at once and its calendar stays open.
+    // The start date is a date button: a picked day is written at once and closes its calendar.
     auto* start = child<features::AssetDateButton>(&sheet, "assetStartDate");
     ASSERT_TRUE(start);
     EXPECT_EQ(start->date(), QDate(2025, 3, 10));
@@ -265,8 +357,6 @@ TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(QDate(2025, 3, 3)).center().toPoint());
     EXPECT_EQ(sheet.draft().startDate, QDate(2025, 3, 3));
     EXPECT_EQ(start->dateText(), locale::formatDate(3, 3, 2025));
-    EXPECT_TRUE(start->isOpen());
-    start->click();
     EXPECT_FALSE(start->isOpen());
     type(child<ui::EntryMoneyRow>(&sheet, "assetPrincipal")->field(), QStringLiteral("10000000"));
     EXPECT_TRUE(sheet.captionText().startsWith(locale::localize(u"price.principal")));

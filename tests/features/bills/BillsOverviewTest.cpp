@@ -6,6 +6,7 @@
 #include "features/bills/BillsOverview.h"
 #include "ui/KitPainter.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryCalendar.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -60,6 +61,30 @@ TEST(BillCalendarGeometry, MonthsStartOnSundayAndTakeFourToSixRows)
         EXPECT_EQ(outside.mid(0, lead), c.leading);
         EXPECT_EQ(outside.mid(lead), c.trailing);
         EXPECT_EQ(days(m.cells, true).size(), m.daysInMonth);
+    }
+}
+
+// The date picker of the forms lays a month out as the bill calendar does: the same first day in
+// its top-left cell and every day of the month in the same column, so a day chosen in one is
+// found where the other shows it.
+TEST(BillCalendarGeometry, TheDatePickerPutsEveryDayInTheBillCalendarsColumn)
+{
+    for (int month = 1; month <= 12; ++month) {
+        SCOPED_TRACE(month);
+        const QDate first(2025, month, 1);
+        const BillCalendarMonth grid = BillCalendarMonth::of(first.toString(QStringLiteral("yyyy-MM")));
+        ui::EntryCalendar picker(first);
+        picker.resize(picker.sizeHint());
+        const qsizetype leading = grid.cells.indexOf(BillCalendarCell{1, true});
+        const QRectF topLeft = picker.dayRect(first.addDays(-leading));
+        ASSERT_FALSE(topLeft.isEmpty());
+        EXPECT_TRUE(picker.dayRect(first.addDays(-leading - 1)).isEmpty());
+        for (int day = 1; day <= grid.daysInMonth; ++day) {
+            const qsizetype index = grid.cells.indexOf(BillCalendarCell{day, true});
+            const QRectF cell = picker.dayRect(QDate(2025, month, day));
+            EXPECT_DOUBLE_EQ(cell.left(), topLeft.left() + (index % 7) * cell.width()) << day;
+            EXPECT_DOUBLE_EQ(cell.top(), topLeft.top() + (index / 7) * cell.height()) << day;
+        }
     }
 }
 

@@ -332,6 +332,47 @@ TEST_F(BillsPageTest, EmptyAccountShowsTheEmptyStateAndAddOpensTheForm)
     EXPECT_EQ(model->addForm(), app::AddForm::bill);
 }
 
+// The calendar's arrows, clicked as a user clicks them, step through the months that have paid
+// bills and back to this month; an arrow with no month that way does nothing and says so by its
+// look (it is disabled).
+TEST_F(BillsPageTest, TheCalendarsArrowsStepThroughTheMonthsWithPayments)
+{
+    model::AppData d = model::AppData::empty();
+    Bill rent = pageBill("rent", 31, "housing_utilities");
+    rent.paidPeriods = QList<QString>{QStringLiteral("2026-01-31"), QStringLiteral("2026-02-28")};
+    d.bills = {rent};
+    open(d);
+    settlePage(page.get());
+    auto* calendar = page->calendar();
+    const auto click = [&](QAbstractButton* arrow) {
+        QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
+        settlePage(page.get());
+    };
+    const struct {
+        bool earlier;
+        const char* title;
+        bool canGoBack, canGoForward;
+    } steps[] = {
+        {true, "February 2026", true, true},
+        {true, "January 2026", false, true},
+        {true, "January 2026", false, true},  // nothing before January: the click does nothing
+        {false, "February 2026", true, true},
+        {false, "March 2026", true, false},
+        {false, "March 2026", true, false},   // never a month after this one
+    };
+    EXPECT_EQ(calendar->title(), QStringLiteral("March 2026"));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.earlier ? "earlier to " : "later to ") + step.title);
+        click(step.earlier ? calendar->earlierButton() : calendar->laterButton());
+        EXPECT_EQ(calendar->title(), QString::fromLatin1(step.title));
+        EXPECT_EQ(calendar->earlierButton()->isEnabled(), step.canGoBack);
+        EXPECT_EQ(calendar->laterButton()->isEnabled(), step.canGoForward);
+    }
+    // February's paid rent shows on its last day, the 28th.
+    click(calendar->earlierButton());
+    EXPECT_EQ(calendar->grid()->state().entries.value(28).size(), 1);
+}
+
 TEST_F(BillsPageTest, NoMatchTextDependsOnTheFilters)
 {
     model::AppData d = model::AppData::empty();

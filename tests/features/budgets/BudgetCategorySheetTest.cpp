@@ -88,6 +88,16 @@ TEST_F(BudgetCategorySheetTest, OverBudgetMonthShowsSummaryNoticeAndSplit)
     for (const auto& r : sheet->breakdown().rows) rows << r.label + u' ' + QString::number(r.total, 'f', 0);
     EXPECT_EQ(rows, (QStringList{"Groceries 200000", "Coffee 0", "Other 200000"}));
     EXPECT_FALSE(sheet->currencyNote());
+    sheet->close();
+
+    // On the month's last day the notice says so, with no count of days left and no daily tile.
+    store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 31)));
+    open("foods_groceries");
+    const auto* notice = sheet->findChild<QWidget*>(QStringLiteral("overBudgetNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->notice(), QStringLiteral("You're over budget on the last day of this month. Try to spend less here next month."));
+    EXPECT_FALSE(sheet->findChild<QWidget*>(QStringLiteral("statDaily")));
 }
 
 TEST_F(BudgetCategorySheetTest, IncomeShowsTrendAndSplitOnly)

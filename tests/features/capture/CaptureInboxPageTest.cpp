@@ -14,10 +14,12 @@
 #include "platform/CaptureBus.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/page/TxCardToken.h"
 
 #include <QtCore/QMetaMethod>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMenu>
 
 namespace captureInboxPageTest {
 
@@ -96,6 +98,105 @@ TEST_F(CaptureInboxPageTest, ThirtyCapturesShowInInboxOrderWithTheReadyCount)
     EXPECT_TRUE(rows[1]->findChild<QWidget*>(QStringLiteral("needsCategory")));
     EXPECT_FALSE(button(rows[1], "save")->isEnabled());
     EXPECT_TRUE(button(rows[2], "save")->isEnabled());
+}
+
+// A script's captures come one after another into a long inbox: each makes its own row, and the
+// rows already there stay the widgets they were, in inbox order.
+TEST_F(CaptureInboxPageTest, ACaptureThatComesOrChangesMakesItsOwnRowOnly)
+{
+    for (int i = 0; i < 30; ++i) inbox.captures.append(waiting(QStringLiteral("C%1").arg(i), 1000.0 * (i + 1), std::nullopt));
+    auto page = open();
+    const QList<QWidget*> before = page->rows();
+    ASSERT_EQ(before.size(), 30);
+
+    inbox.addToInbox(waiting(QStringLiteral("NEW"), 5'000, QStringLiteral("foods_groceries")));
+    QList<QWidget*> after = page->rows();
+    ASSERT_EQ(after.size(), 31);
+    EXPECT_EQ(after.first()->property("captureId").toString(), QStringLiteral("NEW"));
+    EXPECT_EQ(after.mid(1), before);
+    EXPECT_EQ(static_cast<QLabel*>(page->listHeader()->findChild<QLabel*>(QStringLiteral("inboxWaiting")))->text(),
+              locale::localize(u"automation.inboxWaiting", {{u"count", QStringLiteral("31")}}));
+    EXPECT_EQ(page->saveReadyButton()->title(), locale::localize(u"automation.saveReady", {{u"count", QStringLiteral("1")}}));
+
+    // Completing C5 in place makes its row again, where it stood; dismissing C9 takes its row alone.
+    page->chooseCategory(inbox.captures[6], QStringLiteral("transportation"));
+    after = page->rows();
+    ASSERT_EQ(after.size(), 31);
+    EXPECT_EQ(after[6]->property("captureId").toString(), QStringLiteral("C5"));
+    EXPECT_NE(after[6], before[5]);
+    EXPECT_TRUE(button(after[6], "save")->isEnabled());
+    for (int k = 0; k < 30; ++k)
+        if (k != 5) EXPECT_EQ(after[k + 1], before[k]) << k;
+    page->dismiss(QStringLiteral("C9"));
+    after = page->rows();
+    ASSERT_EQ(after.size(), 30);
+    EXPECT_FALSE(page->row(QStringLiteral("C9")));
+    EXPECT_EQ(after.last(), before.last());
+
+    // The last one gone, the empty state shows; a new one brings the list back.
+    for (const auto& c : QList(inbox.captures)) inbox.removeFromInbox(c.id);
+    EXPECT_TRUE(page->rows().isEmpty());
+    ASSERT_TRUE(page->emptyState());
+    inbox.addToInbox(waiting(QStringLiteral("AGAIN"), 5'000, std::nullopt));
+    EXPECT_FALSE(page->emptyState());
+    ASSERT_EQ(page->rows().size(), 1);
+}
+
+// A page made ahead and hidden, as the page area keeps it, follows nothing of the inbox or the
+// document until it is shown; then it shows them as they stand.
+TEST_F(CaptureInboxPageTest, AHiddenPageCatchesUpOnlyWhenShown)
+{
+    inbox.captures = {waiting(QStringLiteral("A"), 10'000, std::nullopt)};
+    QWidget window;
+    auto* page = new CaptureInboxPage(areaContext(), store(), inbox, &window);
+    page->hide();
+    window.show();
+    const QWidget* rowA = page->row(QStringLiteral("A"));
+    ASSERT_TRUE(rowA);
+    for (int i = 0; i < 5; ++i) inbox.addToInbox(waiting(QStringLiteral("N%1").arg(i), 1'000, std::nullopt));
+    EXPECT_EQ(page->rows().size(), 1);
+
+    page->show();
+    const QList<QWidget*> rows = page->rows();
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows.first()->property("captureId").toString(), QStringLiteral("N4"));
+    EXPECT_EQ(rows.last(), rowA);
+}
+
+// The card and category menus are made as they open, from the document as it stands then.
+TEST_F(CaptureInboxPageTest, ARowsMenusOfferTheCardsAndCategoriesAsTheyStandWhenOpened)
+{
+    inbox.captures = {waiting(QStringLiteral("A"), 10'000, std::nullopt)};
+    auto page = open();
+    QWidget* row = page->row(QStringLiteral("A"));
+    const auto menuTexts = [](QMenu* menu) {
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) texts << a->text();
+        return texts;
+    };
+    auto* token = row->findChild<features::transactions::TxCardToken*>(QStringLiteral("cardToken"));
+    ASSERT_TRUE(token);
+    EXPECT_EQ(menuTexts(token->menu()).size(), 2);  // cash and the one card
+
+    model::AppData doc = *store().state();
+    doc = doc.withCreditLines(doc.creditLines + QList<model::CreditLine>{testlite::card("mandiri")});
+    doc.customCategories.expense.append(QStringLiteral("kopi_custom"));
+    install(doc);
+    EXPECT_EQ(page->row(QStringLiteral("A")), row) << "a change of the document leaves the row";
+    QStringList cards = menuTexts(token->menu());
+    ASSERT_EQ(cards.size(), 3);
+    EXPECT_TRUE(cards.last().contains(QStringLiteral("mandiri"))) << cards.last().toStdString();
+
+    auto* chip = row->findChild<features::capture::CaptureCategoryChip*>(QStringLiteral("categoryChip"));
+    ASSERT_TRUE(chip);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    const QStringList categories = menuTexts(chip->menu());
+    chip->menu()->close();
+    EXPECT_EQ(categories.size(), doc.customCategories.expense.size());
+    // Chosen from the menu, the category lands on the capture.
+    chip->menu()->actions().last()->trigger();
+    EXPECT_EQ(inbox.captures.first().category, QStringLiteral("kopi_custom"));
 }
 
 TEST_F(CaptureInboxPageTest, CompletingARowInPlaceMakesItReady)

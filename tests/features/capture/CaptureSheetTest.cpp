@@ -78,6 +78,18 @@ TEST_F(CaptureSheetTest, APastedBankMessageIsReadIntoTheReviewForm)
     EXPECT_TRUE(sheet->canSaveNow());
 }
 
+// Copied from another program, a message may carry a right-to-left override that turns what follows
+// it around: it is read, and its capture kept, without it.
+TEST_F(CaptureSheetTest, APastedMessageIsReadWithoutControlAndDirectionCharacters)
+{
+    auto sheet = open(Mode::message, QStringLiteral(u"BCA: Transaksi Rp 150.000 di \u202ESTARBUCKS\u202C GRAND\u0007 INDONESIA "
+                                                    u"kartu ****1234 pada 05/03/24"));
+    ASSERT_TRUE(sheet->item());
+    EXPECT_EQ(sheet->item()->amount, 150'000.0);
+    EXPECT_EQ(sheet->item()->rawText, kBcaMessage);
+    EXPECT_FALSE(sheet->item()->description.contains(QChar(0x202E)));
+}
+
 TEST_F(CaptureSheetTest, TextsThatAreNoBankMessageSayWhy)
 {
     struct Case {

@@ -10,6 +10,7 @@
 #include "ui/page/ShellKit.h"
 
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
 namespace redeemMilesSheetTest {
@@ -77,7 +78,7 @@ TEST_F(RedeemMilesSheetTest, UseMaxRedeemsTheWholeFractionalBalance)
     ASSERT_NE(useMax(sheet), nullptr);
     useMax(sheet)->click();
     EXPECT_EQ(sheet->amountText(), "12,345.68");
-    EXPECT_EQ(sheet->resultText(), "= 6,172.8 miles · KrisFlyer");
+    EXPECT_EQ(sheet->resultText(), "= 6,172 miles · KrisFlyer");
     EXPECT_TRUE(static_cast<ui::EntrySelectChip*>(useMax(sheet))->isSelected());
     ASSERT_TRUE(sheet->canSave());
 
@@ -105,10 +106,20 @@ TEST_F(RedeemMilesSheetTest, AnAmountAboveTheBalanceWarnsAndCannotBeRedeemed)
     EXPECT_FALSE(sheet->captionWarns());
     EXPECT_TRUE(sheet->canSave());
 
-    sheet->setAmountText(QStringLiteral("30,000"));
-    EXPECT_EQ(sheet->resultText(), "= 12,500 miles · KrisFlyer");
+    const auto* issue = sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("redeemAmountIssue"));
+    ASSERT_NE(issue, nullptr);
+    EXPECT_TRUE(issue->isHidden());
+
+    // Typed as a user types, above the balance: the miles are those of the typed amount, and the
+    // line under it says why Save refuses.
+    sheet->setAmountText(QString());
+    QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("redeemAmount")), QStringLiteral("30000"));
+    EXPECT_EQ(sheet->amountText(), "30,000");
+    EXPECT_EQ(sheet->resultText(), "= 15,000 miles · KrisFlyer");
     EXPECT_TRUE(sheet->captionWarns());
     EXPECT_FALSE(sheet->canSave());
+    EXPECT_FALSE(issue->isHidden());
+    EXPECT_EQ(issue->text(), "More than the 25,000 points available");
 
     // Another entry starts over: programme and amount are cleared.
     sheet->select({QStringLiteral("cashback"), model::RewardSource::cashback});

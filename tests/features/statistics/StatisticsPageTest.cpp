@@ -381,6 +381,26 @@ TEST_F(StatisticsPageTest, ChipAmountsRollToTheHoveredPoint)
     }
 }
 
+// The quarter's axis counts weeks and says so; a month's counts the days of the month its title
+// names, and a year's names its months.
+TEST_F(StatisticsPageTest, TheQuarterChartsAxisNamesItsWeeks)
+{
+    open();
+    const struct {
+        StatsPeriodKind kind;
+        QString unit;
+    } cases[] = {{StatsPeriodKind::quarter, locale::localize(u"spending.weeksAxis")},
+                 {StatsPeriodKind::month, QString()},
+                 {StatsPeriodKind::year, QString()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        page->setKind(c.kind);
+        const ui::charts::ChartLayout& layout = page->chart()->plot()->chartLayout();
+        EXPECT_EQ(layout.xUnit, c.unit);
+        if (!c.unit.isEmpty()) EXPECT_TRUE(QRectF(page->chart()->plot()->rect()).contains(layout.xUnitRect));
+    }
+}
+
 // A year in March: the slots after March read nothing, and a click there keeps the pin.
 TEST_F(StatisticsPageTest, YearChartReadsOnlyDrawnMonths)
 {

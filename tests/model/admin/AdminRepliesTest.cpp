@@ -44,6 +44,7 @@ TEST(AdminReplies, UserRowsFillTheirDefaultsButRefuseWrongTypes)
         {R"({"users": [{"id": 7.5}]})", false},
         {R"({"users": [{"id": 7.0}]})", true},                 // a whole number is one
         {R"({"users": [{"id": 9223372036854775808}]})", false},  // beyond 64 bits
+        {R"({"users": [{"id": -9223372036854775809}]})", false},  // below them, though a double rounds it onto the lowest
         {R"({"users": [{"id": 1, "isAdmin": 1}]})", false},      // 1 is no Boolean
         {R"({"users": [], "nextCursor": "2"})", false},
         {R"({"users": [], "tierCounts": {"total": 1}})", false},  // all five counts are required
@@ -321,6 +322,35 @@ TEST(AdminReplies, InboxPagesAndSummary)
         EXPECT_EQ(c.decode(c.what), c.decodes);
     }
     EXPECT_FALSE(decodeJson<AdminOK>("{}")->ok.has_value());
+}
+
+// Names, addresses and messages that any user of an app wrote reach the console without the control
+// and direction characters that could make one account pass for another.
+TEST(AdminReplies, TextsOtherPeopleWroteArePlain)
+{
+    const auto user = decodeJson<AdminUser>(
+        R"({"id": 7, "username": "\u202Enimda", "email": "ann\u200F@example.com", "osVersion": "14\u0000.1"})");
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->username, QStringLiteral("nimda"));
+    EXPECT_EQ(user->email, QStringLiteral("ann@example.com"));
+    EXPECT_EQ(user->osVersion, QStringLiteral("14.1"));
+    const auto detail = decodeJson<AdminUserDetail>(R"({"id": 7, "email": "a@b.c", "username": "bo\u2066b"})");
+    ASSERT_TRUE(detail.has_value());
+    EXPECT_EQ(detail->username, QStringLiteral("bob"));
+    const auto feedback = decodeJson<AdminFeedbackItem>(
+        R"({"id": 1, "message": "line one\nline\u202E two", "status": "OPEN", "kind": "issue", "created_at": "d", "username": "\u202Dx"})");
+    ASSERT_TRUE(feedback.has_value());
+    EXPECT_EQ(feedback->message, QStringLiteral("line one\nline two"));
+    EXPECT_EQ(feedback->username, QStringLiteral("x"));
+    const auto report = decodeJson<AdminErrorEntry>(
+        R"({"id": 1, "source": "app", "message": "m\u001B[31m", "stack": "a\n\u202Eb", "created_at": "d"})");
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->message, QStringLiteral("m[31m"));
+    EXPECT_EQ(report->stack, QStringLiteral("a\nb"));
+    const auto tester = decodeJson<AdminTester>(R"({"id": 1, "name": "\u200F", "email": "t\u0007@x.io"})");
+    ASSERT_TRUE(tester.has_value());
+    EXPECT_EQ(tester->email, QStringLiteral("t@x.io"));
+    EXPECT_FALSE(tester->name) << "a name of nothing but a mark is no name";
 }
 
 TEST(AdminReplies, AnAcknowledgementThatMustCarryItsFlag)

@@ -231,6 +231,37 @@ TEST(AssetTransferLots, OpeningLotKeepsUnitsHeldBeforeTracking)
     EXPECT_EQ(aapl->fxRate, 16'000);
 }
 
+// What a form says a save will leave is what the save leaves: units typed by hand stay through a
+// card (in an opening lot) and give way to the lots without one; lots that cover the holding leave
+// nothing unrecorded.
+TEST(AssetTransferLots, UnitsAfterASaveAreTheUnitsTheSaveLeaves)
+{
+    Asset withLots = stock(300, 3'000'000);
+    withLots.lots = QList<AssetLot>{lot("a", AssetLotKind::buy, 300, 10'000, std::nullopt, "2025-01-01")};
+    const struct {
+        const char* what;
+        Asset asset;
+        AssetLot saved;
+        std::optional<QString> card;
+        double unrecorded;
+        double after;
+    } cases[] = {
+        {"typed, bought without a card", stock(500, 5'000'000), lot("L", AssetLotKind::buy, 300, 10'000), std::nullopt, 500, 300},
+        {"typed, bought from a card", stock(500, 5'000'000), lot("L", AssetLotKind::buy, 300, 10'000), QStringLiteral("debit"), 500, 800},
+        {"typed, sold without a card", stock(500, 5'000'000), lot("L", AssetLotKind::sell, 100, 10'000), std::nullopt, 500, 0},
+        {"none typed", stock(0, 0), lot("L", AssetLotKind::buy, 300, 10'000), std::nullopt, 0, 300},
+        {"covered by lots", withLots, lot("L", AssetLotKind::buy, 50, 10'000), std::nullopt, 0, 350},
+        {"a lot edited", withLots, lot("a", AssetLotKind::buy, 200, 10'000, std::nullopt, "2025-01-01"), std::nullopt, 0, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(unrecordedUnits(c.asset), c.unrecorded);
+        EXPECT_DOUBLE_EQ(unitsAfterSaving(c.asset, c.saved, c.card.has_value()), c.after);
+        const AppData saved = applyingTransferLot(c.saved, c.card, QStringLiteral("bbca"), document(c.asset), context());
+        EXPECT_DOUBLE_EQ(saved.assets.first().units.value_or(0), c.after);
+    }
+}
+
 TEST(AssetTransferLots, ValuationFromPricesWins)
 {
     AssetChangeContext priced = context();

@@ -3,6 +3,7 @@
 
 #include "model/TestDocuments.h"
 #include "model/assets/LotForm.h"
+#include "locale/AssetPhrases.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,35 @@ TEST(LotForm, SeedsFromTheLotAndBuildsTheSavedOne)
     LotFormContext usd = form("USD");
     usd.asset.fxRate = 16'000;
     EXPECT_EQ(buildLot(usd, draft(AssetLotKind::buy, "1", "10"), QStringLiteral("n")).fxRate, 16'000);
+}
+
+// A holding's units typed by hand give way to its first transaction saved without a card; the
+// form says so with both figures before Save, and says nothing where the units stay as they are.
+TEST(LotForm, SaysWhenTheFirstTransactionReplacesTypedUnits)
+{
+    LotFormContext covered = form("IDR", 300);
+    covered.asset.lots = QList<AssetLot>{stored(AssetLotKind::buy, 300)};
+    const struct {
+        const char* what;
+        LotFormContext form;
+        LotDraft draft;
+        const char* notice;  // none: no notice
+    } cases[] = {
+        {"bought", form("IDR", 500), draft(AssetLotKind::buy, "300", "9500"),
+         "Units come from transactions from now on: the 500 shares entered by hand become 300 shares once this is saved."},
+        {"sold", form("IDR", 500), draft(AssetLotKind::sell, "100", "9500"),
+         "Units come from transactions from now on: the 500 shares entered by hand become 0 shares once this is saved."},
+        {"paid from a card", form("IDR", 500), draft(AssetLotKind::buy, "300", "9500", "debit"), nullptr},
+        {"units not typed yet", form("IDR", 500), draft(AssetLotKind::buy, "", "9500"), nullptr},
+        {"nothing typed by hand", form("IDR", std::nullopt), draft(AssetLotKind::buy, "300", "9500"), nullptr},
+        {"lots cover the holding", covered, draft(AssetLotKind::buy, "300", "9500"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto notice = lotUnitsNotice(c.form, c.draft, pennrook::locale::assetPhrases(pennrook::locale::AppLanguage::en));
+        if (c.notice) EXPECT_EQ(notice, QString::fromUtf8(c.notice));
+        else EXPECT_FALSE(notice) << notice->toStdString();
+    }
 }
 
 TEST(LotForm, EditableNumbers)

@@ -101,8 +101,20 @@ TEST_F(BudgetDetailTest, OverBudgetNoticeOnlyWhileThePeriodRuns)
     const BD::BudgetSummary running = sum(QDate(2025, 3, 20), month("2025-03"));
     EXPECT_TRUE(running.over());
     EXPECT_EQ(running.leftToSpend(), 0);
-    EXPECT_EQ(BD::overBudgetNotice(running, budgets::BudgetCycle::monthly),
-              QStringLiteral("You're over budget with 11 days left this month. Try to spend less here."));
+    // The days after today, each count in words that read: the last day is no "0 days left".
+    const struct {
+        int day;
+        const char* notice;
+    } days[] = {
+        {20, "You're over budget with 11 days left this month. Try to spend less here."},
+        {30, "You're over budget with 1 day left this month. Try to spend less here."},
+        {31, "You're over budget on the last day of this month. Try to spend less here next month."},
+    };
+    for (const auto& c : days) {
+        SCOPED_TRACE(c.day);
+        EXPECT_EQ(BD::overBudgetNotice(sum(QDate(2025, 3, c.day), month("2025-03")), budgets::BudgetCycle::monthly),
+                  QString::fromUtf8(c.notice));
+    }
     // The same month seen from April: no notice, however far over.
     EXPECT_FALSE(BD::overBudgetNotice(sum(QDate(2025, 4, 2), month("2025-03")), budgets::BudgetCycle::monthly));
     // A sheet opened on a quarter names the quarter.

@@ -274,7 +274,7 @@ TEST(CardInspection, DueStateTheInspectorBadgeAndGridAgreeOn)
         EXPECT_EQ(cards::dueBadgeText(s), badge);
         EXPECT_EQ(cards::cardDueBadge(c.line, c.clock), badge);
         EXPECT_EQ(cards::gridCardFigures(c.line, std::nullopt, c.clock).paidThisPeriod, c.paid);
-        EXPECT_EQ(cards::isStatementPaid(c.line, c.clock), c.paid);
+        EXPECT_EQ(isStatementPaid(c.line, c.clock), c.paid);
     }
 }
 

@@ -38,7 +38,7 @@ TEST(StatementPayments, TheCurrentStatementsKey)
         {31, on(2025, 2, 10), "2025-02-28"}, {31, on(2024, 2, 1), "2024-02-29"},  {31, on(2024, 12, 31), "2024-12-31"},
         {31, on(2025, 1, 1), "2025-01-31"},  {30, on(2025, 4, 30), "2025-04-30"},
     };
-    for (const Case& c : cases) EXPECT_EQ(cards::statementKey(card("c", c.dueDay), c.clock), c.key) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(statementKey(card("c", c.dueDay), c.clock), c.key) << c.key;
 }
 
 TEST(StatementPayments, AMarkTakesTheSharedLimitGroupAlong)
@@ -46,7 +46,7 @@ TEST(StatementPayments, AMarkTakesTheSharedLimitGroupAlong)
     AppData d;
     d.creditLines = {card("A", 15, group), card("B", 5, group), card("C", 5)};
     const calendar::Clock clock = on(2025, 3, 10);
-    const AppData marked = cards::settingStatementPaid(d, QStringLiteral("A"), group, true, cards::statementKey(d.creditLines[0], clock), clock);
+    const AppData marked = cards::settingStatementPaid(d, QStringLiteral("A"), group, true, statementKey(d.creditLines[0], clock), clock);
     EXPECT_EQ(marks(marked, 0), QList<QString>{"2025-03-15"});
     EXPECT_EQ(marks(marked, 1), QList<QString>{"2025-04-05"});
     EXPECT_EQ(marks(marked, 2), QList<QString>{"absent"});

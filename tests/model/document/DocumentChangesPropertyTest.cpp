@@ -412,7 +412,7 @@ AppData step(Generator& g, const AppData& d)
     }
     case 5: {
         const CreditLine& card = g.pick(d.creditLines);
-        return cards::settingStatementPaid(d, card.id, card.sharedLimitGroupId, g.chance(50), cards::statementKey(card, clock), clock);
+        return cards::settingStatementPaid(d, card.id, card.sharedLimitGroupId, g.chance(50), statementKey(card, clock), clock);
     }
     case 6: {  // where a reimbursed share came back
         const QList<Found> charges = transactions(d, isCharge);

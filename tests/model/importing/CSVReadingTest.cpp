@@ -60,6 +60,9 @@ TEST(CSVReading, TablesAndFailuresOfSmallFiles)
         {"a delimiter carrying a combining mark is text", "A,B\n1,\xCC\x81x,2\n", ab,
          {{QString::fromUtf8("1,\xCC\x81x"), "2"}}, {}},
         {"lone CRs end lines", "A,B\r1,2\r", ab, {{"1", "2"}}, {}},
+        // An override would turn the amount around where the row is shown; a bell is nothing to see.
+        {"control and direction characters go", "A\xE2\x80\x8F,B\n\xE2\x80\xAE" "000.52,\"x\x07\xE2\x80\xA8y\"\n", ab,
+         {{"000.52", QString::fromUtf8("x\ny")}}, {}},
         {"empty data", "", {}, {}, kNoHeaderRow},
         {"blank lines only", "\n\r\n , \n", {}, {}, kNoHeaderRow},
         {"header only", "A,B\n", {}, {}, kNoHeaderRow},

@@ -1,6 +1,7 @@
 #include "model/reminders/DueReminders.h"
 
 #include "../TestDocuments.h"
+#include "model/cards/StatementPayments.h"
 #include "ReminderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,46 @@ TEST(DueReminders, ReminderAndCheckOfOneDue)
             EXPECT_TRUE(checks[0].payable());
             EXPECT_TRUE(checks[0].timeSensitive);
         }
+    }
+}
+
+// A card paid ahead of its due day, in any of the ways the app marks it, is asked about no more:
+// neither its reminder nor its evening check ("575,000 isn't marked as paid yet") is made, up to and
+// on the due day; the day after, the next statement is due and reminded of again.
+TEST(DueReminders, ACardMarkedPaidIsNotAskedAboutUntilItsNextStatement)
+{
+    const QDate marked(2026, 3, 10);
+    AppData doc;
+    CreditLine visa = testdocs::line(QStringLiteral("visa"), CreditLineType::creditCard, 10'000'000,
+                                     {testdocs::tx(QStringLiteral("t1"), QStringLiteral("2026-03-01"), 575'000)});
+    visa.dueDay = 20;
+    doc.creditLines = {visa};
+    const calendar::Clock markedAt = clockAt(marked, 8);
+    const pennrook::currency::FxRates rates;
+    const auto paidBy = [&](const char* how) -> AppData {
+        const QString way = QString::fromLatin1(how);
+        if (way == u"reminder") return cards::markCardPaidNow(doc, visa.id, visa, markedAt);
+        if (way == u"inspector")
+            return cards::settingStatementPaid(doc, visa.id, std::nullopt, true, statementKey(visa, markedAt), markedAt);
+        const cards::StatementPayment payment =
+            cards::prepareStatementPayment(visa, std::nullopt, 575'000, QStringLiteral("p1"), QStringLiteral("o1"),
+                                           QStringLiteral("Payment"), QStringLiteral("To visa"), markedAt);
+        return *cards::payingStatement(doc, payment, rates, markedAt);
+    };
+    const auto asked = [](const AppData& d, QDate day) {
+        const Rebuild rebuild(d, remindersOn(3), clockAt(day, 8));
+        QStringList ids = requestIds(reminders::dueReminders(rebuild.context()));
+        ids += requestIds(reminders::confirmPaidReminders(rebuild.context()));
+        return ids;
+    };
+    const QStringList both{QStringLiteral("pennrook.reminder.due.visa"), QStringLiteral("pennrook.reminder.confirm.visa")};
+    EXPECT_EQ(asked(doc, marked), both) << "unpaid";
+    for (const char* how : {"reminder", "inspector", "payment"}) {
+        const AppData paid = paidBy(how);
+        EXPECT_EQ(asked(paid, marked), QStringList()) << how;
+        EXPECT_EQ(asked(paid, {2026, 3, 20}), QStringList()) << how << ", on the due day";
+        EXPECT_TRUE(asked(paid, {2026, 3, 21}).contains(QStringLiteral("pennrook.reminder.due.visa")))
+            << how << ", the next statement";
     }
 }
 

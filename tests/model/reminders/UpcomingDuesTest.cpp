@@ -139,13 +139,14 @@ TEST(UpcomingDues, OneSortedListOfEveryKind)
     EXPECT_EQ(payments.size(), items.size() - 2);
 }
 
-// A paid current period removes a card's payment but not its annual fee; a group follows only its
-// chosen member, so another member left unpaid does not bring the group's payment back.
+// A paid current statement (the one due next) removes a card's payment but not its annual fee; a
+// group follows only its chosen member, so another member left unpaid does not bring the group's
+// payment back.
 TEST(UpcomingDues, PaidPeriodsAndSharedLimits)
 {
     AppData d = duesDocument();
-    d.creditLines[0].paidPeriods = QList<QString>{QStringLiteral("2026-02-12")};  // gold: this period
-    d.creditLines[2].paidPeriods = QList<QString>{QStringLiteral("2026-02-20")};  // f20, the chosen member
+    d.creditLines[0].paidPeriods = QList<QString>{QStringLiteral("2026-03-12")};  // gold: due in two days
+    d.creditLines[2].paidPeriods = QList<QString>{QStringLiteral("2026-03-20")};  // f20, the chosen member
     const QList<calendar::UpcomingItem> cards = reminders::cardDueItems(d.creditLines, d.sharedLimitGroups, kNoRates, kDuesToday);
     QStringList ids;
     for (const calendar::UpcomingItem& i : cards) ids.append(i.id);
@@ -160,12 +161,15 @@ TEST(UpcomingDues, PaidPeriodsAndSharedLimits)
     EXPECT_EQ(again[1].name, "Bank f5");
 }
 
-// Day counts of each kind as today moves: a card period paid until its next due day, statement
+// Day counts of each kind as today moves: a card statement paid ahead of its due day, statement
 // closings that belong to the next payment, expiring points, and bills of each frequency.
 TEST(UpcomingDues, DayCountsAsTodayMoves)
 {
     CreditLine card20 = dueLine("c20", CreditLineType::creditCard, 20);
-    card20.paidPeriods = QList<QString>{QStringLiteral("2026-02-20")};
+    card20.paidPeriods = QList<QString>{QStringLiteral("2026-03-20")};
+    // Marked for the statement that fell due last month: it says nothing of the one due now.
+    CreditLine lastMonth20 = card20;
+    lastMonth20.paidPeriods = QList<QString>{QStringLiteral("2026-02-20")};
     CreditLine stmt25 = dueLine("s25", CreditLineType::creditCard, 10);
     stmt25.statementDay = 25;
     CreditLine stmt5 = dueLine("s5", CreditLineType::creditCard, 20);
@@ -201,9 +205,11 @@ TEST(UpcomingDues, DayCountsAsTodayMoves)
         std::optional<qint64> expected;
     };
     const Case cases[] = {
-        {"card paid for last month's period, on the 1st", [&] { return cardDays(card20, {2026, 3, 1}); }, std::nullopt},
+        {"card paid for the 20th, on the 1st", [&] { return cardDays(card20, {2026, 3, 1}); }, std::nullopt},
         {"... on the 19th", [&] { return cardDays(card20, {2026, 3, 19}); }, std::nullopt},
-        {"... on the 20th a new period begins", [&] { return cardDays(card20, {2026, 3, 20}); }, 0},
+        {"... on the 20th, its due day", [&] { return cardDays(card20, {2026, 3, 20}); }, std::nullopt},
+        {"... on the 21st the next statement is due", [&] { return cardDays(card20, {2026, 3, 21}); }, 30},
+        {"card paid for last month's 20th, on the 1st", [&] { return cardDays(lastMonth20, {2026, 3, 1}); }, 19},
         {"statement 25 / due 10, on the 20th", [&] { return statementDays(stmt25, {2026, 3, 20}); }, 5},
         {"... on the 26th", [&] { return statementDays(stmt25, {2026, 3, 26}); }, std::nullopt},
         {"... on the 10th of next month", [&] { return statementDays(stmt25, {2026, 4, 10}); }, std::nullopt},

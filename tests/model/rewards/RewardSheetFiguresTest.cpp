@@ -2,6 +2,7 @@
 // programmes save keeps, which typed balances a save writes, and the history's days.
 
 #include "model/TestDocuments.h"
+#include "currency/MoneyText.h"
 #include "model/rewards/LoyaltyBalanceEdits.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/MilesProgramsEdit.h"
@@ -125,9 +126,10 @@ TEST_F(RewardSheetFigures, UseMaxRedeemsTheExactBalanceAndMilesDivideTheAmount)
         bool canRedeem;
     } cases[] = {
         {25'000, "krisflyer", "25,000", 12'500, false, true},
-        {25'000, "krisflyer", "30,000", 12'500, true, false},  // capped at the balance
-        {1'001, "krisflyer", "1,001", 500.5, false, true},
-        {1'000, "garudamiles", "1,000", 1'000.0 / 3, false, true},
+        {25'000, "krisflyer", "30,000", 15'000, true, false},  // what the typed amount gives
+        {125, "krisflyer", "500", 250, true, false},
+        {1'001, "krisflyer", "1,001", 500, false, true},       // whole miles
+        {1'000, "garudamiles", "1,000", 333, false, true},
         {1'000, "avios", "1,000", 0, false, false},  // not a programme of the card
         {1'000, "krisflyer", "0", 0, false, false},
         {1'000, "krisflyer", "abc", 0, false, false},
@@ -136,8 +138,13 @@ TEST_F(RewardSheetFigures, UseMaxRedeemsTheExactBalanceAndMilesDivideTheAmount)
         r = at(c.points, 0, c.catalogId, c.typed);
         EXPECT_DOUBLE_EQ(r.milesResult, c.miles) << c.typed;
         EXPECT_EQ(r.exceedsAvailable, c.exceeds) << c.typed;
+        EXPECT_EQ(r.refusal.has_value(), c.exceeds) << c.typed;
         EXPECT_EQ(r.canRedeem, c.canRedeem) << c.typed;
     }
+    // Why Save refuses an amount above the balance, in the source's own terms.
+    EXPECT_EQ(at(125, 0, "krisflyer", "500").refusal, "More than the 125 points available");
+    EXPECT_EQ(at(0, 1'500, "krisflyer", "2,000", RewardSource::cashback).refusal,
+              "More than the " + pennrook::currency::formatMoney(1'500) + " cashback available");
     EXPECT_EQ(rewards::rewardFigureText(1'000.0 / 3), "333.3");
 
     // Cashback is typed in the display currency.

@@ -2,6 +2,7 @@
 
 #include "currency/FxRates.h"
 #include "model/calendar/Clock.h"
+#include "model/cards/StatementPayments.h"
 #include "model/spending/SpendingDisplay.h"
 #include "widgetexport/WidgetSnapshotFigures.h"
 
@@ -140,6 +141,24 @@ TEST(WidgetSnapshotFigures, DuesKeepTheFirstEightThatCostSomething)
         }
     }
     EXPECT_EQ(s.dues.first().dueDate, QStringLiteral("2025-03-11"));
+}
+
+// The Next Due widget asks the card's question as the app does: a card marked paid before its due
+// day leaves the widget at once, not only once the day has passed.
+TEST(WidgetSnapshotFigures, ACardMarkedPaidAheadOfItsDueDayLeavesTheDues)
+{
+    auto visa = testlite::card("visa", model::CreditLineType::creditCard, std::nullopt,
+                               {testlite::charge("v1", 575'000, "2025-03-02")});
+    visa.dueDay = 20;
+    model::AppData d = testlite::withCategories({visa});
+    const auto dueIds = [](const WidgetSnapshot& s) {
+        QStringList ids;
+        for (const WidgetSnapshot::Due& due : s.dues) ids.append(due.id);
+        return ids;
+    };
+    ASSERT_EQ(dueIds(snapshotOf(d)), QStringList{QStringLiteral("visa")});
+    const model::AppData paid = model::cards::markCardPaidNow(d, visa.id, visa, todayClock());
+    EXPECT_EQ(dueIds(snapshotOf(paid)), QStringList());
 }
 
 TEST(WidgetSnapshotFigures, NetWorthKeepsSixEarlierMonthsAndTheCurrentOne)

@@ -13,6 +13,7 @@
 #include <QtCore/QSemaphore>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimeZone>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 
 namespace widgetsSettingsPageTest {
@@ -208,6 +209,32 @@ TEST_F(WidgetsSettingsPageTest, WithoutADocumentOnlyTheExplanationsShow)
     EXPECT_TRUE(steps[1].startsWith(QStringLiteral("2 ")));
     EXPECT_TRUE(steps[1].contains(QStringLiteral("Add widget")));
     EXPECT_TRUE(steps[2].startsWith(QStringLiteral("3 ")));
+}
+
+// The page opens the widget host's gallery when the user asks, with or without a document, and
+// says so when the host would not start; without a way to open it, it offers no button.
+TEST_F(WidgetsSettingsPageTest, TheGalleryButtonOpensTheHostsGalleryAndSaysWhenItCannot)
+{
+    for (const bool starts : {true, false}) {
+        SCOPED_TRACE(starts);
+        int asked = 0;
+        WidgetsSettingsPage page(*model, boundDocument(), [&] {
+            ++asked;
+            return starts;
+        });
+        page.resize(720, 1400);
+        page.show();
+        QAbstractButton* button = page.galleryButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_FALSE(page.galleryFailure()->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(page.galleryFailure()->isVisible(), !starts);
+        if (!starts) EXPECT_EQ(page.galleryFailure()->text(), locale::localize(u"widgets.galleryNotStarted"));
+    }
+    WidgetsSettingsPage withoutHost(*model, boundDocument());
+    EXPECT_EQ(withoutHost.galleryButton(), nullptr);
 }
 
 }  // namespace widgetsSettingsPageTest

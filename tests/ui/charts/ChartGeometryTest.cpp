@@ -419,6 +419,39 @@ TEST(ChartLayout, PlacedTicksEmphasisAndEndInsets)
     }
 }
 
+// A place axis of bare numbers names its unit in its labels' row, beside the plot under the value
+// labels, in either direction: clear of every tick label and of the plot, inside the chart, and the
+// value labels' column widens for a unit wider than they are.
+TEST(ChartLayout, AnAxisUnitStandsBesideTheTicksUnderTheValueLabels)
+{
+    testsupport::TempHome home;
+    ChartSpec spec = dailyLine(0);
+    spec.x.kind = AxisKind::linear;
+    spec.x.lower = 1;
+    spec.x.upper = 14;
+    for (int week = 1; week <= 14; ++week) spec.series[0].points.append({double(week), 10.0 * week, {}, {}, {}, {}});
+    spec.x.ticks = QList<std::pair<double, QString>>{{1, QStringLiteral("1")}, {14, QStringLiteral("14")}};
+    const QRectF bounds(0, 0, 400, 200);
+    const ChartLayout bare = layoutChart(spec, bounds, Qt::LeftToRight);
+    EXPECT_TRUE(bare.xUnit.isEmpty());
+    for (const char* unit : {"weeks", "semaines de ce trimestre"}) {
+        spec.x.unit = QString::fromUtf8(unit);
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            SCOPED_TRACE(std::string(unit) + (direction == Qt::RightToLeft ? " rtl" : " ltr"));
+            const ChartLayout layout = layoutChart(spec, bounds, direction);
+            EXPECT_EQ(layout.xUnit, spec.x.unit);
+            EXPECT_TRUE(bounds.contains(layout.xUnitRect));
+            EXPECT_FALSE(layout.xUnitRect.intersects(layout.plot));
+            EXPECT_GE(layout.xUnitRect.top(), layout.plot.bottom());
+            for (const AxisTick& tick : layout.xTicks)
+                EXPECT_FALSE(QRectF(tick.position - tick.width / 2, layout.xUnitRect.top(), tick.width, 1)
+                                 .intersects(layout.xUnitRect))
+                    << tick.text.toStdString();
+            EXPECT_LE(layout.plot.width(), bare.plot.width());
+        }
+    }
+}
+
 // A chart may set its own label size and area shade; a chart that does not keeps the kit's.
 TEST(ChartLayout, AChartsOwnLabelSizeAndAreaShade)
 {

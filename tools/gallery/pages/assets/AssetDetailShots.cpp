@@ -1,12 +1,13 @@
 // A holding's detail sheet (a followed share with its last 30 days and lots, a hand-priced fund, a
-// typed asset), the purchase-lot form for a purchase and a sale, and the fund price entry with a
-// price read from a picture.
+// typed asset), the purchase-lot form for a purchase, a sale and a typed holding's first lot, and
+// the fund price entry with a price read from a picture.
 
 #include "gallery/Gallery.h"
 
 #include "interface/PriceQuotes.h"
 #include "features/assets/AssetDetailSheet.h"
 #include "features/assets/LotFormSheet.h"
+#include "ui/page/AssetFaces.h"
 #include "features/assets/NavEntrySheet.h"
 #include "gallery/pages/OfflineStore.h"
 #include "model/assets/AssetTexts.h"
@@ -201,6 +202,26 @@ QWidget* lotForm(std::optional<AssetLot> lot)
     return sheet;
 }
 
+// The first transaction of a holding whose 500 shares were typed, bought from another account:
+// the form says the typed shares give way to the transactions.
+QWidget* firstLotOfTypedHolding()
+{
+    using features::assets::LotFormSheet;
+    DetailFixture& f = detailFixture();
+    LotFormSheet::Inputs inputs;
+    inputs.asset = detailShare();
+    inputs.asset.lots.reset();
+    inputs.asset.units = 500;
+    inputs.currentPrice = 9'275;
+    inputs.currency = QStringLiteral("IDR");
+    inputs.debitCards = {detailWallet()};
+    inputs.onSave = [](AssetLot) -> QCoro::Task<bool> { co_return false; };
+    auto* sheet = new LotFormSheet(std::move(inputs), f.store.dayClock());
+    sheet->unitsRow()->field()->setText(QStringLiteral("300"));
+    sheet->useCurrentPrice();
+    return sheet;
+}
+
 void addAssetDetailShots(Registry& registry)
 {
     const QString area = QStringLiteral("assets");
@@ -216,6 +237,7 @@ void addAssetDetailShots(Registry& registry)
     registry.addScreen(area, lot, QStringLiteral("sell"), QSize(), [] {
         return lotForm(detailLot("l3", 12, AssetLotKind::sell, 300, 9'150, 4'118, QStringLiteral("Rebalancing")));
     });
+    registry.addScreen(area, lot, QStringLiteral("first-of-typed-holding"), QSize(), [] { return firstLotOfTypedHolding(); });
 
     registry.addScreen(area, QStringLiteral("nav"), QStringLiteral("read-price"), QSize(), [] {
         DetailFixture& f = detailFixture();

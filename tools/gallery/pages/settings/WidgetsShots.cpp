@@ -73,7 +73,8 @@ public:
 QWidget* widgetsPage(bool withDocument)
 {
     auto* fixture = new WidgetsFixture(withDocument);
-    auto* page = new widgetexport::WidgetsSettingsPage(*fixture->model, [fixture] { return fixture->model->document(); });
+    auto* page = new widgetexport::WidgetsSettingsPage(*fixture->model, [fixture] { return fixture->model->document(); },
+                                                       [] { return true; });
     fixture->setParent(page);
     page->resize(720, withDocument ? 1000 : 700);
     // The preview's figures are worked out on the pool: the picture shows them once they arrived.

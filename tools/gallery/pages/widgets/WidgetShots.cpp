@@ -1,6 +1,7 @@
 // The desktop widgets: every kind in every size it comes in, from the placeholder sample, with the
-// amounts shown and hidden; the messages without figures; the safe-to-spend widget's ring look; each
-// kind in Arabic, drawn right to left.
+// amounts shown and hidden; the messages without figures; the safe-to-spend widget's ring look; a
+// net worth with one month of history (a new account's first month); each kind in Arabic, drawn
+// right to left.
 // They draw at a fixed moment, so the pictures come out the same on every run.
 
 #include "gallery/Gallery.h"
@@ -75,6 +76,14 @@ void addWidgetShots(Registry& registry)
     empty.spending.reset();
     for (const platform::WidgetKindInfo& info : widgetKindInfos())
         addWidgetShot(registry, info.kind, WidgetFamily::medium, QStringLiteral("no-data"), empty);
+    // A new account's first month: one point of history, no change to compare with yet.
+    shared::WidgetSnapshot firstMonth = widgetShotSample();
+    if (firstMonth.netWorth && !firstMonth.netWorth->history.isEmpty()) {
+        firstMonth.netWorth->history = {firstMonth.netWorth->history.last()};
+        firstMonth.netWorth->changePercent.reset();
+    }
+    for (WidgetFamily family : {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large})
+        addWidgetShot(registry, QStringLiteral("PennrookNetWorthWidget"), family, QStringLiteral("one-month"), firstMonth);
     const shared::WidgetSnapshot arabic = makeSampleSnapshot(widgetShotMoment(), QStringLiteral("ar"));
     for (const platform::WidgetKindInfo& info : widgetKindInfos())
         addWidgetShot(registry, info.kind, WidgetFamily::medium, QStringLiteral("arabic"), arabic);

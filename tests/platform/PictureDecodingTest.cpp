@@ -1,0 +1,117 @@
+// Pictures from outside decoded within bounds that the file itself cannot move: what its header
+// claims, what the decoder may allocate, and what actually came out of decoding.
+
+#include "platform/PictureDecoding.h"
+
+#include "support/CraftedPictures.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QImageReader>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace pictureDecodingTest {
+
+using namespace pennrook::platform;
+using testsupport::gifOfFrames;
+using testsupport::pngClaiming;
+
+namespace {
+
+QByteArray encoded(QSize size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(200, 180, 160));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+int longestSide(const QImage& image) { return std::max(image.width(), image.height()); }
+
+}  // namespace
+
+TEST(PictureDecoding, AGifIsSizedByItsScreenAndEveryFrameNotItsFirstFrame)
+{
+    // The first frame says one pixel; the screen every frame is painted on, or a later frame, says
+    // 4096 on a side.
+    const QByteArray screen = gifOfFrames({4096, 4096}, {QRect(0, 0, 1, 1)});
+    const QByteArray laterFrame = gifOfFrames({1, 1}, {QRect(0, 0, 1, 1), QRect(0, 0, 4096, 4096)});
+    const QByteArray placedFrame = gifOfFrames({1, 1}, {QRect(0, 0, 1, 1), QRect(3000, 100, 1096, 20)});
+    EXPECT_LT(screen.size(), 100);
+    EXPECT_EQ(announcedPictureSize(screen), QSize(4096, 4096));
+    EXPECT_EQ(announcedPictureSize(laterFrame), QSize(4096, 4096));
+    EXPECT_EQ(announcedPictureSize(placedFrame), QSize(4096, 120));
+    EXPECT_EQ(announcedPictureSize(gifOfFrames({640, 480}, {QRect(0, 0, 640, 480)})), QSize(640, 480));
+
+    PictureBounds bounds;
+    bounds.longestSide = 2400;
+    for (const QByteArray& gif : {screen, laterFrame}) {
+        const auto picture = decodeBoundedPicture(gif, bounds);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_LE(longestSide(*picture), 2400);
+        // Under a smaller pixel cap each is refused from what it can decode to, before decoding.
+        PictureBounds small;
+        small.maxPixels = 4'000'000;
+        EXPECT_EQ(decodeBoundedPicture(gif, small).error(), PictureRefusal::tooLarge);
+    }
+}
+
+TEST(PictureDecoding, HeadersClaimingMorePixelsOrMemoryThanWeTakeAreRefused)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        PictureRefusal refusal;
+    };
+    const Case cases[] = {
+        {"ten billion pixels", pngClaiming(100'000, 100'000), PictureRefusal::tooLarge},
+        {"just past the cap", pngClaiming(8000, 5001), PictureRefusal::tooLarge},
+        // Within the cap of pixels, but eight bytes a pixel: more than the decoder may allocate.
+        {"25 MP at 16 bits a channel", pngClaiming(5000, 5000, 16, 6), PictureRefusal::unreadable},
+        {"no picture", QByteArray("plain text, no picture"), PictureRefusal::unreadable},
+        {"nothing", QByteArray(), PictureRefusal::empty},
+    };
+    PictureBounds bounds;
+    bounds.longestSide = 2400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto picture = decodeBoundedPicture(c.bytes, bounds);
+        ASSERT_FALSE(picture.has_value());
+        EXPECT_EQ(picture.error(), c.refusal);
+    }
+    // One limit for every reader of the process, set by the first decode: the largest picture we
+    // take at four bytes a pixel.
+    EXPECT_EQ(QImageReader::allocationLimit(), pictureAllocationLimitMiB());
+    EXPECT_EQ(pictureAllocationLimitMiB(), 153);
+}
+
+TEST(PictureDecoding, PicturesAreReducedToTheLongestSideWhileDecodingAndNeverEnlarged)
+{
+    struct Case {
+        QByteArray bytes;
+        std::optional<int> longestSide;
+        QSize decoded;
+    };
+    const Case cases[] = {
+        {encoded({4000, 3000}, "JPEG"), 2400, {2400, 1800}},
+        {encoded({3000, 4000}, "PNG"), 2400, {1800, 2400}},
+        {encoded({1200, 900}, "PNG"), 2400, {1200, 900}},
+        {encoded({4000, 3000}, "BMP"), std::nullopt, {4000, 3000}},
+        {encoded({5000, 2}, "BMP"), 2400, {2400, 1}},
+    };
+    for (const Case& c : cases) {
+        PictureBounds bounds;
+        bounds.longestSide = c.longestSide;
+        const auto picture = decodeBoundedPicture(c.bytes, bounds);
+        ASSERT_TRUE(picture.has_value()) << c.decoded.width();
+        EXPECT_EQ(picture->size(), c.decoded);
+    }
+}
+
+}  // namespace pictureDecodingTest

@@ -1,0 +1,70 @@
+#pragma once
+
+// Small picture files that lie about their size, as a hostile script or a damaged download hands
+// them over: a GIF whose first frame announces one pixel while its logical screen (or a later
+// frame) is thousands wide, a PNG of a few hundred bytes whose header claims millions of pixels.
+
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QRect>
+#include <QtGui/QImage>
+
+namespace testsupport {
+
+// A GIF of `screen` with one frame per rectangle, each an empty image (a clear code and the end
+// code), about 15 bytes a frame.
+inline QByteArray gifOfFrames(QSize screen, const QList<QRect>& frames)
+{
+    QByteArray bytes("GIF89a");
+    const auto word = [&bytes](int v) {
+        bytes.append(char(v & 0xFF));
+        bytes.append(char((v >> 8) & 0xFF));
+    };
+    word(screen.width());
+    word(screen.height());
+    bytes.append("\x80\x00\x00", 3);              // a global table of two colours
+    bytes.append("\x00\x00\x00\xFF\xFF\xFF", 6);  // black, white
+    for (const QRect& frame : frames) {
+        bytes.append(char(0x2C));
+        word(frame.x());
+        word(frame.y());
+        word(frame.width());
+        word(frame.height());
+        bytes.append(char(0));
+        bytes.append("\x02\x01\x2C\x00", 4);  // code size 2; one sub-block: clear, end
+    }
+    bytes.append(char(0x3B));
+    return bytes;
+}
+
+inline quint32 pngCrc32(const char* data, int length)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = 0; i < length; ++i) {
+        crc ^= quint8(data[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG of one pixel's data whose header claims `width` × `height` at `bitDepth` bits of colour
+// type `colourType` (2 RGB, 6 RGBA): a few dozen bytes.
+inline QByteArray pngClaiming(quint32 width, quint32 height, int bitDepth = 8, int colourType = 2)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "PNG");
+    const auto put = [&bytes](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = char((v >> (24 - 8 * i)) & 0xFF);
+    };
+    put(16, width);  // IHDR data starts after the signature (8), length (4) and type (4)
+    put(20, height);
+    bytes[24] = char(bitDepth);
+    bytes[25] = char(colourType);
+    put(29, pngCrc32(bytes.constData() + 12, 17));  // CRC over type and the 13 data bytes
+    return bytes;
+}
+
+}  // namespace testsupport
