@@ -80,10 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PENNROOK_FUZZ_CHECK(wholeHeads.size() == pieceHeads.size());
     for (qsizetype i = 0; i < wholeHeads.size(); ++i) PENNROOK_FUZZ_CHECK(sameHead(wholeHeads[i], pieceHeads[i]));
 
-    // Every head but a refused last one was let through.
+    // Every head but a refused last one was let through. A refusal may also come after the last
+    // head read, for what followed it: bytes that make no head (400) or a head too long (431).
     for (qsizetype i = 0; i < wholeHeads.size(); ++i) {
         const auto verdict = judgeRequestHead(wholeHeads[i], *wholeRules);
-        PENNROOK_FUZZ_CHECK(verdict.has_value() == (!wholeRefused || i + 1 < wholeHeads.size()));
+        const bool last = i + 1 == wholeHeads.size();
+        if (!last || !wholeRefused) PENNROOK_FUZZ_CHECK(verdict.has_value());
+        else if (verdict) PENNROOK_FUZZ_CHECK(wholeRefused->refusal.status == 400 || wholeRefused->refusal.status == 431);
+        else PENNROOK_FUZZ_CHECK(verdict.error().status == wholeRefused->refusal.status);
         if (verdict) checkLetThrough(wholeHeads[i], *wholeRules, *verdict);
         else PENNROOK_FUZZ_CHECK(verdict.error().status >= 400 && !verdict.error().message.isEmpty());
     }
