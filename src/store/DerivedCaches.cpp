@@ -118,6 +118,9 @@ QList<QString> DerivedCaches::spendingMonths(const std::optional<model::AppData>
 
 const SpendingMonthIndex& DerivedCaches::monthIndex(bool counted, const SpendingRows& source)
 {
+    // With nothing left out of the totals the counted list is the whole list itself: its index is
+    // the whole list's.
+    if (counted && m_spending && source.isSharedWith(*m_spending)) return monthIndex(false, *m_spending);
     std::optional<SpendingMonthIndex>& index = counted ? m_countedMonths : m_spendingMonths;
     if (!index) index.emplace(source);
     return *index;

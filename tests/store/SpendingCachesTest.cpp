@@ -389,6 +389,19 @@ TEST(SpendingMonthIndexRuns, MonthsInterleavedInTheListComeBackInListOrder)
     EXPECT_EQ(index.runs({QStringLiteral("2025-03"), QStringLiteral("2025-02")}), (Runs{{0, 2}, {2, 3}, {3, 4}}));
     EXPECT_EQ(index.runs({QStringLiteral("2025")}), (Runs{{4, 5}}));
     EXPECT_TRUE(index.runs({}).isEmpty());
+
+    // Days next to each other across a month's or a year's end, and dates that are not plain days
+    // (a month's text alone, a day of the month with letters in it) inside a month's run.
+    const SpendingMonthIndex edges({at("2025-03-01"), at("2025-02-28"), at("2025-02-1x"), at("2025-02"), at("2025-02-03"),
+                                    at("2025-01-01"), at("2024-12-31"), at("2024-12-31T09:00"), at("2025-01-15")});
+    EXPECT_EQ(edges.runs({QStringLiteral("2025-03")}), (Runs{{0, 1}}));
+    EXPECT_EQ(edges.runs({QStringLiteral("2025-02")}), (Runs{{1, 5}}));
+    EXPECT_EQ(edges.runs({QStringLiteral("2025-01")}), (Runs{{5, 6}, {8, 9}}));
+    EXPECT_EQ(edges.runs({QStringLiteral("2024-12")}), (Runs{{6, 8}}));
+    QStringList months = edges.months();
+    months.sort();
+    EXPECT_EQ(months, (QStringList{QStringLiteral("2024-12"), QStringLiteral("2025-01"), QStringLiteral("2025-02"),
+                                   QStringLiteral("2025-03")}));
 }
 
 }  // namespace spendingCachesTest
