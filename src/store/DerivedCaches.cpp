@@ -8,6 +8,7 @@ namespace pennrook::store {
 void DerivedCaches::documentChanged(const Changes& changes, const std::optional<model::AppData>& document)
 {
     if (changes.creditLines || changes.sharedLimitGroups || changes.installments) m_figures.reset();
+    if (!document) m_lineWalks.clear();
     if (changes.creditLines) {
         m_rewardFigures.clear();
         m_unbilled.reset();
@@ -156,8 +157,14 @@ model::CreditLineFigures DerivedCaches::creditLineFigures(const std::optional<mo
     const QString month = model::calendar::dayKey(today).left(7);
     if (!document) return model::CreditLineFigures::build({}, {}, {}, today);
     if (m_figures && m_figuresMonth == month) return *m_figures;
+    // The cards whose transactions did not change since the last build are not walked again.
+    const auto rates = currency::FxContext::shared().snapshot();
+    if (m_walkRates != rates) {
+        m_lineWalks.clear();
+        m_walkRates = rates;
+    }
     m_figures = model::CreditLineFigures::build(document->creditLines, document->sharedLimitGroups,
-                                                document->installments, today);
+                                                document->installments, today, *rates, m_lineWalks);
     m_figuresMonth = month;
     return *m_figures;
 }

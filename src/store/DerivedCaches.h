@@ -114,6 +114,8 @@ private:
 
     std::optional<model::CreditLineFigures> m_figures;
     QString m_figuresMonth;
+    model::CreditLineWalks m_lineWalks;  // valued with m_walkRates
+    std::shared_ptr<const currency::FxRates> m_walkRates;
     QHash<QString, RewardEntry> m_rewardFigures;
     std::optional<Unbilled> m_unbilled;
     QHash<QString, MortgageEntry> m_mortgageRows;
