@@ -8,10 +8,13 @@ namespace pennrook::store {
 void DerivedCaches::documentChanged(const Changes& changes, const std::optional<model::AppData>& document)
 {
     if (changes.creditLines || changes.sharedLimitGroups || changes.installments) m_figures.reset();
-    if (!document) m_lineWalks.clear();
+    if (!document) {
+        m_lineWalks.clear();
+        m_unbilled.reset();
+    }
     if (changes.creditLines) {
         m_rewardFigures.clear();
-        m_unbilled.reset();
+        if (m_unbilled) m_unbilled->current = false;
     }
     if (!document) m_billsRecords.reset();
     else if (m_billsRecords && (changes.creditLines || changes.spendingEntries || changes.installments))
@@ -211,24 +214,44 @@ bool DerivedCaches::isUnbilled(const std::optional<model::AppData>& document, co
 {
     const QDate today = clock.today();
     const QString day = model::calendar::dayKey(today);
-    if (!m_unbilled || m_unbilled->day != day) {
-        Unbilled rebuilt{day, {}};
+    if (!m_unbilled || m_unbilled->day != day || !m_unbilled->current) {
+        // The cards read for the document before, by id, to be taken over where nothing they were
+        // found from changed (not across a change of day: the cut-offs move with it).
+        QHash<QString, const UnbilledLine*> before;
+        if (m_unbilled && m_unbilled->day == day)
+            for (const UnbilledLine& line : std::as_const(m_unbilled->lines)) before.insert(line.id, &line);
+        Unbilled rebuilt{day, true, {}, {}};
         if (document) {
             for (const auto& line : document->creditLines) {
                 if (line.type != model::CreditLineType::creditCard) continue;
                 const std::optional<QString> cutoff = model::statementCutoff(line, today);
+                const UnbilledLine* was = before.value(line.id);
+                if (was && was->cutoff == cutoff && was->transactions.isSharedWith(line.transactions) &&
+                    was->transactions.size() == line.transactions.size()) {
+                    rebuilt.lines.append(*was);
+                    continue;
+                }
+                UnbilledLine found{line.id, line.transactions, cutoff, {}};
+                const std::optional<QStringView> until = cutoff ? std::optional<QStringView>(*cutoff) : std::nullopt;
                 for (const auto& t : line.transactions) {
-                    if (t.amount <= 0 || t.category == QStringLiteral("installment_payment")) continue;
+                    if (t.amount <= 0 || t.category == QStringView(u"installment_payment")) continue;
                     bool unbilled = false;
                     if (t.billed) unbilled = !*t.billed;
-                    else unbilled = cutoff && t.date.left(10) > *cutoff;  // the cut-off day itself is billed
-                    if (unbilled) rebuilt.keys.insert(line.id + u'|' + t.id);
+                    else unbilled = until && QStringView(t.date).left(10) > *until;  // the cut-off day itself is billed
+                    if (unbilled) found.transactionIds.insert(t.id);
                 }
+                rebuilt.lines.append(std::move(found));
             }
+        }
+        for (const UnbilledLine& line : std::as_const(rebuilt.lines)) {
+            QSet<QString>& ids = rebuilt.byLine[line.id];
+            if (ids.isEmpty()) ids = line.transactionIds;
+            else ids.unite(line.transactionIds);  // two cards with one id, as before: either one's
         }
         m_unbilled = std::move(rebuilt);
     }
-    return m_unbilled->keys.contains(lineId + u'|' + transactionId);
+    const auto it = m_unbilled->byLine.constFind(lineId);
+    return it != m_unbilled->byLine.cend() && it->contains(transactionId);
 }
 
 QList<model::loans::MortgageMonthlyRow> DerivedCaches::mortgageRows(const model::Mortgage& mortgage,

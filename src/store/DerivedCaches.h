@@ -107,9 +107,20 @@ private:
         model::Installment installment;
         QList<model::loans::InstallmentMonthlyRow> rows;
     };
+    // The charges of one credit card that are not billed yet, with what they were found from: a card
+    // whose transactions are the same list, with the same cut-off, is not read again after a change
+    // of another card.
+    struct UnbilledLine {
+        QString id;
+        model::TransactionList transactions;  // the list read, held
+        std::optional<QString> cutoff;
+        QSet<QString> transactionIds;
+    };
     struct Unbilled {
         QString day;
-        QSet<QString> keys;  // line id "|" transaction id
+        bool current = true;  // false once the lines changed: the cards are kept to be read again
+        QList<UnbilledLine> lines;  // the credit cards, in the document's order
+        QHash<QString, QSet<QString>> byLine;  // line id -> its unbilled transactions' ids
     };
 
     std::optional<model::CreditLineFigures> m_figures;
