@@ -2,6 +2,9 @@
 
 #include "currency/FxContext.h"
 #include "model/document/CreditLineOperations.h"
+#include "platform/PoolWork.h"
+
+#include <QtCore/QThreadPool>
 
 namespace pennrook::store {
 
@@ -50,6 +53,8 @@ void DerivedCaches::exchangeRatesChanged()
 
 void DerivedCaches::dropSpendingList()
 {
+    if (m_pendingSpending) m_pendingSpending->dropped->store(true);
+    m_pendingSpending.reset();
     m_spending.reset();
     m_spendingRates.reset();
     m_spendingMonths.reset();
@@ -63,12 +68,66 @@ void DerivedCaches::clearSpendingDerivatives()
     m_heatmaps.clear();
 }
 
+QThreadPool& DerivedCaches::spendingWorkers()
+{
+    // What waits is only worth something while a window may read it.
+    static platform::AppLifetimePool pool(2, platform::AppLifetimePool::AtExit::dropWaiting);
+    return pool.get();
+}
+
+DerivedCaches::PendingSpending DerivedCaches::startSpendingDisplay(const model::AppData& document,
+                                                                   std::shared_ptr<const currency::FxRates> rates,
+                                                                   QThreadPool& workers)
+{
+    auto made = std::make_shared<std::promise<SpendingRows>>();
+    PendingSpending pending{document.spendingEntries, document.creditLines, std::move(rates), made->get_future().share(),
+                            std::make_shared<std::atomic<bool>>(false)};
+    workers.start([made, document, rates = pending.rates, dropped = pending.dropped] {
+        if (dropped->load()) {
+            made->set_value({});  // never read
+            return;
+        }
+        try {
+            made->set_value(model::spending::displayEntries(document, *rates));
+        } catch (...) {
+            made->set_exception(std::current_exception());
+        }
+    });
+    return pending;
+}
+
+void DerivedCaches::prepareSpendingDisplay(const std::optional<model::AppData>& document, std::optional<PendingSpending> pending)
+{
+    if (!document || m_spending) {
+        if (pending) pending->dropped->store(true);
+        return;
+    }
+    const auto rates = currency::FxContext::shared().snapshot();
+    if (!pending && m_pendingSpending && m_pendingSpending->rates == rates &&
+        m_pendingSpending->entries.isSharedWith(document->spendingEntries) &&
+        m_pendingSpending->lines.isSharedWith(document->creditLines))
+        return;  // already being made
+    if (m_pendingSpending) m_pendingSpending->dropped->store(true);
+    m_pendingSpending = pending ? std::move(pending) : startSpendingDisplay(*document, rates, spendingWorkers());
+}
+
 DerivedCaches::SpendingRows DerivedCaches::spendingDisplay(const std::optional<model::AppData>& document)
 {
     if (!document) return {};
     if (!m_spending) {
         m_spendingRates = currency::FxContext::shared().snapshot();
-        m_spending = model::spending::displayEntries(*document, *m_spendingRates);
+        std::optional<PendingSpending> pending = std::exchange(m_pendingSpending, std::nullopt);
+        if (pending && pending->rates == m_spendingRates && pending->entries.isSharedWith(document->spendingEntries) &&
+            pending->lines.isSharedWith(document->creditLines)) {
+            try {
+                m_spending = pending->rows.get();
+            } catch (const std::future_error&) {
+                // Its work was dropped with the workers: made here instead.
+            }
+        } else if (pending) {
+            pending->dropped->store(true);
+        }
+        if (!m_spending) m_spending = model::spending::displayEntries(*document, *m_spendingRates);
     }
     return *m_spending;
 }
