@@ -27,6 +27,8 @@
 #include "store/CacheFile.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QVariantAnimation>
@@ -35,6 +37,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -346,9 +349,17 @@ void PageSwitchLastFrame(benchmark::State& state, app::Page page)
 // A save on the page shown, from the store's commit of an edit of one card transaction to the page
 // redrawn with it: the GUI thread's part (CPU) is the change, the install, the lists the page reads
 // made again and the page's refresh and repaint; the wall time adds the writer's stamping, check
-// and durable write. The page's figures follow every edit of the transactions.
+// and durable write, while the window goes on. `stall_ms` is the median of the GUI thread's block
+// that shows the save: from the event loop's wake-up that installs the result to the page painted
+// with it. The page's figures follow every edit of the transactions.
 void CommitOnPage(benchmark::State& state, app::Page page)
 {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastAwake = 0;
+    const QMetaObject::Connection awake =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { lastAwake = clock.nsecsElapsed(); });
+    std::vector<double> stalls;
     Window w(true);
     store::AppDataStore& store = *w.model->store();
     if (!store.state()) {
@@ -364,6 +375,7 @@ void CommitOnPage(benchmark::State& state, app::Page page)
         const bool saved = QCoro::waitFor(store.commit(std::move(edit)));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         w.window->repaint();
+        stalls.push_back(double(clock.nsecsElapsed() - lastAwake) / 1e6);
         QCoreApplication::processEvents();
         bench::tellProfiler("disable");
         if (!saved) {
@@ -374,6 +386,11 @@ void CommitOnPage(benchmark::State& state, app::Page page)
         QCoro::waitFor(awaitPush(store.pushTask()));  // offline: fails at once, outside the figure
         QCoreApplication::processEvents();
         state.ResumeTiming();
+    }
+    QObject::disconnect(awake);
+    if (!stalls.empty()) {
+        std::sort(stalls.begin(), stalls.end());
+        state.counters["stall_ms"] = stalls[stalls.size() / 2];
     }
 }
 
