@@ -349,16 +349,23 @@ void PageSwitchLastFrame(benchmark::State& state, app::Page page)
 // A save on the page shown, from the store's commit of an edit of one card transaction to the page
 // redrawn with it: the GUI thread's part (CPU) is the change, the install, the lists the page reads
 // made again and the page's refresh and repaint; the wall time adds the writer's stamping, check
-// and durable write, while the window goes on. `stall_ms` is the median of the GUI thread's block
-// that shows the save: from the event loop's wake-up that installs the result to the page painted
-// with it. The page's figures follow every edit of the transactions.
+// and durable write, while the window goes on. `stall_ms` is the median over the saves of the
+// GUI thread's longest block in one (from a wake-up of its event loop to its next wait, the last one
+// ending with the page painted): what the save keeps the window from answering for. The page's
+// figures follow every edit of the transactions.
 void CommitOnPage(benchmark::State& state, app::Page page)
 {
     QElapsedTimer clock;
     clock.start();
     qint64 lastAwake = 0;
+    qint64 longest = 0;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     const QMetaObject::Connection awake =
-        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { lastAwake = clock.nsecsElapsed(); });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { lastAwake = clock.nsecsElapsed(); });
+    const QMetaObject::Connection blocking = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+        longest = std::max(longest, clock.nsecsElapsed() - lastAwake);
+        lastAwake = clock.nsecsElapsed();
+    });
     std::vector<double> stalls;
     Window w(true);
     store::AppDataStore& store = *w.model->store();
@@ -372,10 +379,12 @@ void CommitOnPage(benchmark::State& state, app::Page page)
         const int at = round++;
         store::AppDataStore::Change edit = [at](const model::AppData& d) { return withOneTransactionEdited(d, at); };
         bench::tellProfiler("enable");
+        lastAwake = clock.nsecsElapsed();
+        longest = 0;
         const bool saved = QCoro::waitFor(store.commit(std::move(edit)));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         w.window->repaint();
-        stalls.push_back(double(clock.nsecsElapsed() - lastAwake) / 1e6);
+        stalls.push_back(double(std::max(longest, clock.nsecsElapsed() - lastAwake)) / 1e6);
         QCoreApplication::processEvents();
         bench::tellProfiler("disable");
         if (!saved) {
@@ -388,6 +397,7 @@ void CommitOnPage(benchmark::State& state, app::Page page)
         state.ResumeTiming();
     }
     QObject::disconnect(awake);
+    QObject::disconnect(blocking);
     if (!stalls.empty()) {
         std::sort(stalls.begin(), stalls.end());
         state.counters["stall_ms"] = stalls[stalls.size() / 2];
