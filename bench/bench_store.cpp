@@ -903,7 +903,8 @@ void BM_CommitOnline(benchmark::State& state)
         const auto inFlight = timedCommit();
         rig.settle();
         double pushBody = phases.ms.contains("writer.pushBody") ? phases.ms.at("writer.pushBody") : 0;
-        pushBody += PhaseTimes::take().ms["writer.pushBody"];
+        PhaseTimes::Totals rest = PhaseTimes::take();
+        pushBody += rest.ms["writer.pushBody"];
         if (!answered || !inFlight || rig.store->saveError()) {
             state.SkipWithError(rig.store->saveError() ? qPrintable(*rig.store->saveError()) : "a commit failed");
             break;
@@ -912,6 +913,10 @@ void BM_CommitOnline(benchmark::State& state)
         samples.add("inFlight", *inFlight);
         // Two pushes a round.
         samples.add("pushBody", pushBody / 2);
+        // Reading each answer, off the commit's way: the whole document, and what it shares with the
+        // one sent found.
+        samples.add("replyRead", rest.ms["pool.reply.read"] / 2);
+        samples.add("replyShare", rest.ms["pool.reply.share"] / 2);
         samples.addPhases(phases);
     }
     PhaseTimes::uninstall();
@@ -920,6 +925,8 @@ void BM_CommitOnline(benchmark::State& state)
     state.counters["in_flight_median_ms"] = samples.medianOf("inFlight");
     state.counters["in_flight_max_ms"] = samples.maxOf("inFlight");
     state.counters["writer_push_body_median_ms"] = samples.medianOf("pushBody");
+    state.counters["pool_reply_read_median_ms"] = samples.medianOf("replyRead");
+    state.counters["pool_reply_share_median_ms"] = samples.medianOf("replyShare");
     if (const auto databaseAfter = databaseCommitMedianMs(); databaseBefore && databaseAfter) {
         const double beside = (*databaseBefore + *databaseAfter) / 2;
         state.counters["database_beside_ms"] = beside;

@@ -70,9 +70,10 @@ QCoro::Task<std::expected<Reply, server::APIError>> exchange(server::APIClient& 
     if (!raw) co_return std::unexpected(std::move(raw.error()));
     QByteArray body = std::move(raw->body);
     auto decode = [body = std::move(body), known = std::move(known)]() mutable {
-        platform::PhaseProbe::Scope phase("pool.reply.read");
+        std::optional<platform::PhaseProbe::Scope> phase(std::in_place, "pool.reply.read");
         auto reply = platform::decodeJson<Reply>(body);
         body = QByteArray();
+        phase.emplace("pool.reply.share");
         if (reply && reply->state && known) reply->state = model::sharingEqualParts(std::move(*reply->state), *known);
         // What the answer shares with it stays shared; the rest of it goes here, not on the GUI thread.
         known.reset();
