@@ -113,24 +113,27 @@ void shareWhenEqual(QList<T>& answer, const QList<T>& sent)
 {
     if (answer.isSharedWith(sent)) return;
     const qsizetype common = std::min(answer.size(), sent.size());
-    bool allEqual = answer.size() == sent.size();
-    for (qsizetype i = 0; i < common; ++i) {
-        if (answer.at(i) == sent.at(i)) answer[i] = sent.at(i);
-        else allEqual = false;
+    qsizetype equal = 0;
+    while (equal < common && answer.at(equal) == sent.at(equal)) ++equal;
+    if (equal == common && answer.size() == sent.size()) {
+        answer = sent;
+        return;
     }
-    if (allEqual) answer = sent;
+    for (qsizetype i = 0; i < equal; ++i) answer[i] = sent.at(i);
+    for (qsizetype i = equal + 1; i < common; ++i)
+        if (answer.at(i) == sent.at(i)) answer[i] = sent.at(i);
 }
 
 // `answer` holding `sent`'s blocks and records where the two hold equal transactions from either
 // end: whatever lies between is the answer's own.
 TransactionList sharingEnds(const TransactionList& answer, const TransactionList& sent)
 {
-    const CommonEnds ends = commonEnds(sent, answer);
-    if (ends.prefix == sent.size() && sent.size() == answer.size()) return sent;
-    if (ends.prefix == 0 && ends.suffix == 0) return answer;
-    TransactionList out = sent.mid(0, ends.prefix);
-    out.append(answer.mid(ends.prefix, answer.size() - ends.prefix - ends.suffix));
-    out.append(sent.mid(sent.size() - ends.suffix, ends.suffix));
+    const auto [prefix, suffix] = sent.equalEnds(answer);
+    if (prefix == sent.size() && sent.size() == answer.size()) return sent;
+    if (prefix == 0 && suffix == 0) return answer;
+    TransactionList out = sent.mid(0, prefix);
+    out.append(answer.mid(prefix, answer.size() - prefix - suffix));
+    out.append(sent.mid(sent.size() - suffix, suffix));
     return out;
 }
 

@@ -76,6 +76,8 @@ TEST(ListChanges, TheEndsAreWhereBothVersionsHoldEqualRecords)
     for (const Case& c : cases()) {
         const TransactionList after = c.change(before);
         EXPECT_EQ(commonEnds(before, after), c.ends) << c.name;
+        const auto [prefix, suffix] = before.equalEnds(after);
+        EXPECT_EQ((CommonEnds{prefix, suffix}), c.ends) << c.name;
         EXPECT_EQ(transactionEnds(before, after), c.ends) << c.name;  // no scope open: walked each time
         ListComparisons scope;
         EXPECT_EQ(transactionEnds(before, after), c.ends) << c.name;
