@@ -22,18 +22,11 @@ namespace assets = model::assets;
 
 namespace {
 
-template <class Reply>
-std::optional<Reply> decode(const QByteArray& body)
-{
-    auto decoded = platform::decodeJson<Reply>(body);
-    if (decoded) return std::move(*decoded);
-    PENNROOK_FUZZ_CHECK(!decoded.error().message().isEmpty());
-    return std::nullopt;
-}
+using fuzz::decodedOrExplained;
 
 void takeQuotes(const QByteArray& body)
 {
-    const auto reply = decode<assets::QuotesResponse>(body);
+    const auto reply = decodedOrExplained<assets::QuotesResponse>(body);
     if (!reply) return;
     assets::PriceCacheFile cache;
     for (const assets::Quote& quote : reply->quotes) cache.quotes.insert(quote.symbol, quote);
@@ -58,7 +51,7 @@ void takeQuotes(const QByteArray& body)
 
 void takeHistory(const QByteArray& body)
 {
-    const auto reply = decode<assets::PriceHistoryResponse>(body);
+    const auto reply = decodedOrExplained<assets::PriceHistoryResponse>(body);
     if (!reply) return;
     const assets::PriceChartScale scale = assets::priceChartScale(reply->points);
     PENNROOK_FUZZ_CHECK(scale.lastIndex >= 1 && scale.lower() <= scale.upper());
@@ -78,7 +71,7 @@ void takeHistory(const QByteArray& body)
 
 void takeHits(const QByteArray& body)
 {
-    const auto reply = decode<assets::InstrumentSearchResponse>(body);
+    const auto reply = decodedOrExplained<assets::InstrumentSearchResponse>(body);
     if (!reply) return;
     for (const assets::InstrumentHit& hit : reply->hits) {
         PENNROOK_FUZZ_CHECK(hit.identity().startsWith(hit.symbol));
