@@ -17,6 +17,7 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -421,6 +422,55 @@ void mixRow(quint32* out, const quint32* from, const quint32* to, int count, int
 }  // namespace
 
 int crossFadeLevel(double progress) { return int(std::clamp(progress, 0.0, 1.0) * 256); }
+
+QRegion differingArea(const QImage& a, const QImage& b, QSize tile)
+{
+    if (a.size() != b.size() || a.format() != b.format() || a.depth() != 32 || tile.isEmpty()) return QRegion(a.rect() | b.rect());
+    // One band of tiles at a time: the tiles that differ in it, as runs of neighbours, and a band
+    // like the one above it only widens that one's rectangles.
+    QList<QRect> rects;
+    QList<QRect> above;
+    const int columns = (a.width() + tile.width() - 1) / tile.width();
+    QList<bool> differs(columns);
+    for (int top = 0; top < a.height(); top += tile.height()) {
+        const int bottom = std::min(a.height(), top + tile.height());
+        std::fill(differs.begin(), differs.end(), false);
+        int left = 0;
+        for (int y = top; y < bottom; ++y) {
+            const auto* rowA = reinterpret_cast<const quint32*>(a.constScanLine(y));
+            const auto* rowB = reinterpret_cast<const quint32*>(b.constScanLine(y));
+            for (int c = 0; c < columns; ++c) {
+                if (differs[c]) continue;
+                const int x = c * tile.width();
+                const int width = std::min(tile.width(), a.width() - x);
+                if (std::memcmp(rowA + x, rowB + x, size_t(width) * 4) != 0) differs[c] = true;
+            }
+        }
+        QList<QRect> band;
+        for (int c = 0; c < columns;) {
+            if (!differs[c]) {
+                ++c;
+                continue;
+            }
+            left = c;
+            while (c < columns && differs[c]) ++c;
+            band.append(QRect(QPoint(left * tile.width(), top), QPoint(std::min(a.width(), c * tile.width()) - 1, bottom - 1)));
+        }
+        const bool sameRuns = band.size() == above.size() &&
+                              std::equal(band.begin(), band.end(), above.begin(), [](const QRect& x, const QRect& y) {
+                                  return x.left() == y.left() && x.right() == y.right();
+                              });
+        if (sameRuns) {
+            for (qsizetype i = 0; i < band.size(); ++i) rects[rects.size() - band.size() + i].setBottom(bottom - 1);
+        } else {
+            rects.append(band);
+        }
+        above = band;
+    }
+    QRegion area;
+    area.setRects(rects.constData(), int(rects.size()));
+    return area;
+}
 
 bool everyPixelOpaque(const QImage& picture)
 {

@@ -192,6 +192,42 @@ TEST(KitSurfaces, APictureDrawnInBandsIsThePictureDrawnWhole)
 // under a painter already faded (those two drawn as the pictures); in a shown window, the frame
 // lands where the widget stands; and where a widget paints only part of itself, no pixel outside
 // that part changes.
+// Where two pictures differ, as whole tiles: nothing for the same picture, the tile holding a
+// changed pixel (cut at the picture's edge), neighbouring tiles as one run, and the same runs in
+// the bands below as one taller rectangle; a picture of another size cannot be compared.
+TEST(KitSurfaces, TheDifferingAreaOfTwoPicturesIsTheTilesThatDiffer)
+{
+    QImage base(200, 50, QImage::Format_RGB32);
+    base.fill(QColor(240, 240, 236));
+    const auto changed = [&](std::initializer_list<QPoint> pixels) {
+        QImage picture = base.copy();
+        for (const QPoint& p : pixels) picture.setPixel(p, qRgb(10, 20, 30));
+        return picture;
+    };
+    struct Case {
+        const char* what;
+        QImage other;
+        QList<QRect> expected;
+    };
+    const Case cases[] = {
+        {"the same picture", base.copy(), {}},
+        {"one pixel", changed({{70, 20}}), {QRect(64, 16, 64, 16)}},
+        {"a pixel in the cut tiles at the edges", changed({{199, 49}}), {QRect(192, 48, 8, 2)}},
+        {"two neighbouring tiles", changed({{10, 0}, {100, 15}}), {QRect(0, 0, 128, 16)}},
+        {"two runs in one band", changed({{0, 3}, {150, 3}}), {QRect(0, 0, 64, 16), QRect(128, 0, 64, 16)}},
+        {"the same run in three bands", changed({{5, 0}, {5, 20}, {5, 40}}), {QRect(0, 0, 64, 48)}},
+    };
+    for (const Case& c : cases) {
+        const QRegion area = paint::differingArea(base, c.other);
+        EXPECT_EQ(QList<QRect>(area.begin(), area.end()), c.expected) << c.what;
+        // Whatever the tiles, every differing pixel lies inside the area.
+        for (int y = 0; y < base.height(); ++y)
+            for (int x = 0; x < base.width(); ++x)
+                if (base.pixel(x, y) != c.other.pixel(x, y)) EXPECT_TRUE(area.contains(QPoint(x, y))) << c.what;
+    }
+    EXPECT_EQ(paint::differingArea(base, QImage(100, 50, QImage::Format_RGB32)), QRegion(base.rect()));
+}
+
 TEST(KitSurfaces, ACrossFadeMixedInOnePassIsTheTwoPicturesDrawn)
 {
     struct Case {

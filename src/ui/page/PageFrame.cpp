@@ -286,6 +286,12 @@ public:
         m_to = std::move(to);
         m_fromFrame = fromFrame;
         m_progress = 0;
+        // The fade changes only what differs between the two pages; the rest of the area (the
+        // background between cards, a toolbar alike) is painted once and then left as it is.
+        m_changing = QRegion();
+        const qreal ratio = m_from.devicePixelRatio();
+        for (const QRect& rect : ui::paint::differingArea(m_from, m_to))
+            m_changing += QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio).toAlignedRect();
         update();
     }
     void setProgress(double progress)
@@ -293,7 +299,7 @@ public:
         // A step too small to change a pixel (the animation's first step, at 0) paints nothing new.
         const bool changes = ui::paint::crossFadeLevel(progress) != ui::paint::crossFadeLevel(m_progress);
         m_progress = progress;
-        if (changes) update();
+        if (changes) update(m_changing);
     }
     void clear()
     {
@@ -301,6 +307,7 @@ public:
         m_from = QImage();
         m_to = QImage();
         m_fromFrame.reset();
+        m_changing = QRegion();
     }
     // The frame shown now, for a switch that interrupts the fade.
     QImage frame() const
@@ -356,6 +363,7 @@ private:
     QImage m_from;
     QImage m_to;
     std::optional<PageContainer::FramePlace> m_fromFrame;
+    QRegion m_changing;  // where the pictures differ, in this widget's coordinates
     double m_progress = 0;
 };
 
