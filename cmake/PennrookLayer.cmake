@@ -18,10 +18,17 @@ endfunction()
 
 # The test, benchmark and fuzz programs and the tools beside the app are compiled without debug
 # information in a debug build: a failing check names its file and line by itself, and the app's
-# own layers, where a backtrace leads, keep theirs. PENNROOK_FULL_DEBUG_INFO=ON gives them the full.
+# own layers keep theirs for the app's programs, where a backtrace leads. These programs are linked
+# without the layers' too: it would be a copy of the same lines in each of some sixty programs, most
+# of the build folder (a backtrace in one still names its functions). PENNROOK_FULL_DEBUG_INFO=ON
+# gives them the full.
 function(pennrook_no_debug_info target)
   if(NOT PENNROOK_FULL_DEBUG_INFO)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g0>)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE $<$<CONFIG:Debug>:LINKER:--strip-debug>)
+    endif()
   endif()
 endfunction()
 
