@@ -32,6 +32,16 @@ function(pennrook_no_debug_info target)
   endif()
 endfunction()
 
+# A test program is linked without a symbol table as well in a debug build: half of each program is
+# the names of the layers' functions, the same names in some thirty programs. A failing check names
+# its file and line by itself; PENNROOK_FULL_DEBUG_INFO=ON keeps the names (and everything else) for
+# a session in the debugger.
+function(pennrook_test_program_unnamed target)
+  if(NOT PENNROOK_FULL_DEBUG_INFO)
+    target_link_options(${target} PRIVATE $<$<CONFIG:Debug>:LINKER:--strip-all>)
+  endif()
+endfunction()
+
 # Compiles the target's sources in unity batches (see the top-level list).
 function(pennrook_unity target)
   if(PENNROOK_UNITY)
@@ -131,6 +141,7 @@ function(pennrook_tests)
   target_precompile_headers(${target} REUSE_FROM pennrook_test_pch)
   pennrook_unity(${target})
   pennrook_no_debug_info(${target})
+  pennrook_test_program_unnamed(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
