@@ -32,10 +32,10 @@ function(pennrook_no_debug_info target)
   endif()
 endfunction()
 
-# A test program is linked without a symbol table as well in a debug build: half of each program is
-# the names of the layers' functions, the same names in some thirty programs. A failing check names
-# its file and line by itself; PENNROOK_FULL_DEBUG_INFO=ON keeps the names (and everything else) for
-# a session in the debugger.
+# A test program, and a fuzz target replaying its inputs, is linked without a symbol table as well in
+# a debug build: half of each program is the names of the layers' functions, the same names in some
+# seventy programs. A failing check names its file and line by itself, a replay the input it read;
+# PENNROOK_FULL_DEBUG_INFO=ON keeps the names (and everything else) for a session in the debugger.
 function(pennrook_test_program_unnamed target)
   if(NOT PENNROOK_FULL_DEBUG_INFO)
     target_link_options(${target} PRIVATE $<$<CONFIG:Debug>:LINKER:--strip-all>)
