@@ -11,7 +11,6 @@
 #include "features/cards/WalletPage.h"
 #include "features/cards/WalletPanels.h"
 #include "features/cards/WalletStacks.h"
-#include "features/shell/MainWindow.h"
 #include "ui/page/PageFrame.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
@@ -75,7 +74,7 @@ protected:
     }
     void TearDown() override
     {
-        window.reset();
+        pageArea.reset();
         pages.clear();
         context.reset();
         model.reset();
@@ -110,7 +109,7 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<app::AppModel> model;
     std::unique_ptr<program::ModelContext> context;
-    std::unique_ptr<features::MainWindow> window;
+    std::unique_ptr<features::PageContainer> pageArea;
     std::vector<std::unique_ptr<WalletPage>> pages;
 };
 
@@ -193,15 +192,16 @@ TEST_F(WalletPages, AskingForADebitCardOnTheCreditPageSwitchesPageAndSelectsIt)
     show(QList<CreditLine>{card("visa", CreditLineType::creditCard, 2), card("bank", CreditLineType::debitCard),
                            card("savings", CreditLineType::debitCard, 3)});
     model->setPage(app::Page::creditCards);
-    window = std::make_unique<features::MainWindow>(*context, *model->store());
-    window->resize(1300, 900);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    ASSERT_TRUE(qobject_cast<WalletPage*>(window->pageContainer()->currentPage()));
+    // The main window's page area, which makes the pages through the registry as in the program.
+    pageArea = std::make_unique<features::PageContainer>(*context, *model->store());
+    pageArea->resize(1300, 900);
+    static_cast<QWidget&>(*pageArea).show();  // its own show() takes a page
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pageArea.get()));
+    ASSERT_TRUE(qobject_cast<WalletPage*>(pageArea->currentPage()));
 
     model->setFocusCardID(QStringLiteral("bank"));
     EXPECT_EQ(model->page(), app::Page::debitCards);
-    auto* debit = qobject_cast<WalletPage*>(window->pageContainer()->currentPage());
+    auto* debit = qobject_cast<WalletPage*>(pageArea->currentPage());
     ASSERT_TRUE(debit);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model->focusCardID(); }, 5000));
     EXPECT_EQ(debit->selectedLine()->id, QStringLiteral("bank"));  // not the most used one

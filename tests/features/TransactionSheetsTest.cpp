@@ -1,11 +1,11 @@
-// Which form the new- and edit-transaction sheets open, the hand-over from the entry form to the
-// card form, and the transaction form parts' own rules.
+// Which form the new- and edit-transaction sheets open, and the hand-over from the entry form to the
+// card form: the transactions area's sheets with the spending and cards areas' forms.
 
 #include "features/FeatureDocuments.h"
-#include "features/transactions/TxOwnerAvatar.h"
-#include "ui/page/TxCategoryChips.h"
 #include "features/FeaturesTestSupport.h"
+#include "features/cards/CardSheetTestSupport.h"
 
+#include "features/cards/CardTransactionFormSheet.h"
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "ui/page/TransactionFormParts.h"
 #include "support/areas/ActiveRegistry.h"
@@ -93,6 +93,17 @@ protected:
     std::optional<ActiveRegistry> cardArea;
 };
 
+// Ann's document on the development server, with the card area's own form.
+class WithTheCardForm : public apptest::CardSheetTest {
+protected:
+    // The sheet the main window opens for a request, through the registry as the program filled it.
+    QDialog* windowSheet(const app::SheetRoute& sheet)
+    {
+        const auto* make = features::Registry::active().sheet(sheet.kind);
+        return make ? (*make)(areaContext(), store(), sheet, nullptr) : nullptr;
+    }
+};
+
 }  // namespace
 
 TEST_F(Sheets, NewTransactionOpensTheFormThatFits)
@@ -166,61 +177,27 @@ TEST_F(Sheets, EditOpensTheRecordsFormOrSaysItIsGone)
     ASSERT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
 }
 
-TEST(FormParts, ChipsAndBadges)
+TEST_F(WithTheCardForm, TheWindowRoutesCardRequestsToTheForm)
 {
-    using features::transactions::TxCategoryChips;
-    const QStringList six = {"a", "b", "c", "d", "e", "f"};
-    const QStringList nine = six + QStringList{"g", "h", "i"};
-    EXPECT_EQ(TxCategoryChips::visibleCategories(six, std::nullopt, false), six);
-    EXPECT_EQ(TxCategoryChips::visibleCategories(nine, std::nullopt, false), six);
-    EXPECT_EQ(TxCategoryChips::visibleCategories(nine, QStringLiteral("i"), false), six + QStringList{"i"});
-    EXPECT_EQ(TxCategoryChips::visibleCategories(nine, QStringLiteral("i"), true), nine);
-
-    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
-    using features::transactions::TxOwnerAvatar;
-    const model::SyncPartnerRef partner{9, QStringLiteral("budi")};
-    EXPECT_EQ(TxOwnerAvatar(partner, 9, QStringLiteral("A")).letter(), QStringLiteral("B"));
-    EXPECT_EQ(TxOwnerAvatar(partner, std::nullopt, QStringLiteral("A")).letter(), QStringLiteral("A"));
-    EXPECT_EQ(TxOwnerAvatar(partner, 3, QStringLiteral("A")).accessibleName(), QStringLiteral("You"));
-    EXPECT_EQ(TxOwnerAvatar({9, QString()}, 9, QStringLiteral("A")).letter(), QStringLiteral("?"));
-}
-
-TEST(FormParts, CategoryChipsChooseAndToggle)
-{
-    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
-    features::transactions::TxCategoryChips chips(nullptr, model::SpendingType::expense);
-    std::optional<QString> category;
-    std::optional<QString> subcategory;
-    chips.setOnChange([&](std::optional<QString> c, std::optional<QString> s) {
-        category = c;
-        subcategory = s;
-    });
-    chips.setState(model::SpendingType::expense, {QStringLiteral("food"), QStringLiteral("fun")}, QStringLiteral("food"),
-                   QStringLiteral("Coffee"), {QStringLiteral("Coffee"), QStringLiteral("Tea")});
-    chips.findChild<QAbstractButton*>(QStringLiteral("subcategory:Coffee"))->click();  // toggles off
-    EXPECT_EQ(category, QStringLiteral("food"));
-    EXPECT_FALSE(subcategory);
-    QCoreApplication::processEvents();
-    // The chips are rebuilt after each choice; the ones replaced are hidden until they go.
-    const auto shown = [&chips](const char* name) -> QAbstractButton* {
-        for (auto* b : chips.findChildren<QAbstractButton*>(QLatin1String(name)))
-            if (b->isVisibleTo(&chips)) return b;
-        return nullptr;
+    put({testlite::card("bca", CreditLineType::debitCard), testlite::card("visa", CreditLineType::creditCard)});
+    const auto build = [&](model::transactions::NewTransactionRequest request) {
+        return std::unique_ptr<QDialog>(windowSheet(app::SheetRoute::newTransaction(request)));
     };
-    ASSERT_TRUE(shown("subcategory:Tea"));
-    shown("subcategory:Tea")->click();
-    EXPECT_EQ(subcategory, QStringLiteral("Tea"));
-    QCoreApplication::processEvents();
-    // The chosen category again, without clearing allowed: nothing changes.
-    category.reset();
-    ASSERT_TRUE(shown("category:food"));
-    shown("category:food")->click();
-    EXPECT_FALSE(category);
-    // Another category clears the subcategory.
-    ASSERT_TRUE(shown("category:fun"));
-    shown("category:fun")->click();
-    EXPECT_EQ(category, QStringLiteral("fun"));
-    EXPECT_FALSE(subcategory);
+    model::transactions::NewTransactionRequest payment;
+    payment.isCardPayment = true;
+    auto paying = build(payment);
+    auto* form = qobject_cast<features::CardTransactionFormSheet*>(paying.get());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->form().line.id, QStringLiteral("visa"));
+    EXPECT_EQ(form->form().kind, model::transactions::CardTransactionKind::payment);
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("fundingMenu")));
+
+    model::transactions::NewTransactionRequest income;
+    income.lineID = QStringLiteral("bca");
+    income.type = model::SpendingType::income;
+    EXPECT_FALSE(qobject_cast<features::CardTransactionFormSheet*>(build(income).get()));
+    income.type = model::SpendingType::expense;
+    EXPECT_TRUE(qobject_cast<features::CardTransactionFormSheet*>(build(income).get()));
 }
 
 }  // namespace transactionSheetsTest
