@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/Sections.h"
+#include "interface/AdminPage.h"
 #include "model/admin/AdminConsoleFigures.h"
 #include "model/admin/AdminInbox.h"
 #include "model/admin/AdminPeriod.h"

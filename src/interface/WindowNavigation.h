@@ -2,6 +2,7 @@
 
 #include "interface/AddForm.h"
 #include "interface/Page.h"
+#include "interface/AdminPage.h"
 #include "interface/Sections.h"
 #include "interface/SheetRoute.h"
 #include "model/budgets/BudgetPeriod.h"

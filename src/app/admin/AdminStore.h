@@ -2,7 +2,8 @@
 
 #include "app/admin/AdminApps.h"
 #include "app/admin/AdminTransport.h"
-#include "interface/Sections.h"
+#include "interface/AdminPage.h"
+#include "interface/AdminPageTable.h"
 #include "model/admin/AdminAccounts.h"
 #include "model/admin/AdminInbox.h"
 #include "model/admin/AdminPeriod.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace pennrook::app::admin {
 
@@ -90,7 +92,7 @@ public:
     void setFixture(bool fixture);
 
     // ---- derived ---------------------------------------------------------------------------------
-    bool isFresh(const QString& resource) const;
+    bool isFresh(AdminResource resource) const;
     // The failure the page shows: the first recorded failure, in key order, of the page's resources
     // or of one of their apps in scope.
     std::optional<QString> pageFailure(AdminPage page) const;
@@ -106,7 +108,7 @@ public:
     // One load-more at a time across every list of the store.
     bool isLoadingMore() const { return m_isLoadingMore; }
     // The list of `resource` holds more than its first page (until its first page is loaded again).
-    bool isExpanded(const QString& resource) const { return m_expanded.contains(resource); }
+    bool isExpanded(AdminResource resource) const { return m_expanded.contains(resource); }
     // The list of the current page is expanded: a timed refresh then loads only the summary.
     bool isCurrentPageExpanded() const;
     // Alerts, feedback and the error log.
@@ -143,7 +145,7 @@ public:
     // Some app in scope has a further page of purchases.
     bool hasMoreActivity() const;
     // The purchase list holds more than the first pages (the timed refresh then keeps it).
-    bool isActivityExpanded() const { return isExpanded(QStringLiteral("activity")); }
+    bool isActivityExpanded() const { return isExpanded(AdminResource::activity); }
     // Web payments the administrator closed the banner on; kept while the store lives.
     const QSet<QString>& dismissedPendingPayments() const { return m_dismissedPending; }
     void dismissPendingPayments(const QSet<QString>& ids);
@@ -206,7 +208,7 @@ private:
     // Takes the load-more flag; false while another list holds it.
     bool beginLoadingMore();
     void endLoadingMore();
-    void setExpanded(const QString& resource, bool expanded);
+    void setExpanded(AdminResource resource, bool expanded);
     // They keep their reports beside the store and record failures and freshness in it.
     friend class AdminReportsLoader;
     friend class AdminTestersLoader;
@@ -224,6 +226,8 @@ private:
                              QMap<QString, QString> query);
 
     QCoro::Task<> loadPage(AdminPage page, bool ifStale);
+    // Starts the load of one of the page's resources.
+    QCoro::Task<> load(AdminResource resource, AdminPage page, bool ifStale);
     void finishRefresh(quint64 refreshId, const platform::CancellationToken& token);
     void applyRevenuePages();
     void applyUserPages();
@@ -305,7 +309,7 @@ private:
 
     bool m_isLoadingMore = false;
     QSet<QString> m_dismissedPending;
-    QSet<QString> m_expanded;
+    std::set<AdminResource> m_expanded;
     std::unique_ptr<AdminInboxLoader> m_inbox;
     AdminReportsLoader* m_reports;
     AdminTestersLoader* m_testers;

@@ -11,7 +11,7 @@ namespace pennrook::app::admin {
 using namespace model::admin;
 
 namespace {
-const QString kTesters = QStringLiteral("testers");
+const QString kTesters = adminResourceKey(AdminResource::testers);
 const QString kTestersPath = QStringLiteral("/api/console/testers");
 const QString kNoTesters = QStringLiteral("This server doesn't have Android testers yet.");
 
@@ -62,7 +62,7 @@ void AdminTestersLoader::setLoadingMore(bool loading)
 
 QCoro::Task<> AdminTestersLoader::loadTesters(bool ifStale)
 {
-    if (ifStale && m_store.isFresh(kTesters)) co_return;
+    if (ifStale && m_store.isFresh(AdminResource::testers)) co_return;
     QPointer<AdminTestersLoader> self(this);
     const quint64 loadId = m_store.nextLoadId();
     m_loadId = loadId;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/Sections.h"
+#include "interface/AdminPage.h"
 
 #include <QCoro/QCoroTask>
 #include "ui/controls/GlassControls.h"
