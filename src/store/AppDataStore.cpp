@@ -127,7 +127,8 @@ void AppDataStore::replaceState(std::optional<model::AppData> next)
     installState(std::move(next), diff);
 }
 
-void AppDataStore::installState(std::optional<model::AppData> next, const StateDiff& diff)
+void AppDataStore::installState(std::optional<model::AppData> next, const StateDiff& diff,
+                                std::optional<DerivedCaches::PendingSpending> spending)
 {
     std::optional<model::AppData> old = std::exchange(m_state, std::move(next));
     ++m_installs;
@@ -139,6 +140,8 @@ void AppDataStore::installState(std::optional<model::AppData> next, const StateD
     // The derived figures follow the new document before anyone hears of it: an observer of
     // stateChanged reads the spending lists and slices at once.
     if (diff.any) m_caches.documentChanged(diff.changes, m_state);
+    // The spending list is made on a worker from now on, for whoever reads it first.
+    m_caches.prepareSpendingDisplay(m_state, std::move(spending));
     if (diff.any) Q_EMIT stateChanged();
     stateDidChange(diff);
 }

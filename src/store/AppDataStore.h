@@ -283,7 +283,9 @@ private:
     };
     static StateDiff diffStates(const std::optional<model::AppData>& old, const std::optional<model::AppData>& now);
     // Installs `next`, which differs from the current document as `diff` says.
-    void installState(std::optional<model::AppData> next, const StateDiff& diff);
+    // `spending`: the new document's spending list, being made elsewhere (see DerivedCaches).
+    void installState(std::optional<model::AppData> next, const StateDiff& diff,
+                      std::optional<DerivedCaches::PendingSpending> spending = std::nullopt);
     void stateDidChange(const StateDiff& diff);
     struct Prepared;
     // The commit's work once it holds the lock; may throw, which `commit` turns into a save error.

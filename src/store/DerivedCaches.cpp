@@ -2,15 +2,22 @@
 
 #include "currency/FxContext.h"
 #include "model/document/CreditLineOperations.h"
+#include "platform/PoolWork.h"
+
+#include <QtCore/QThreadPool>
 
 namespace pennrook::store {
 
 void DerivedCaches::documentChanged(const Changes& changes, const std::optional<model::AppData>& document)
 {
     if (changes.creditLines || changes.sharedLimitGroups || changes.installments) m_figures.reset();
+    if (!document) {
+        m_lineWalks.clear();
+        m_unbilled.reset();
+    }
     if (changes.creditLines) {
         m_rewardFigures.clear();
-        m_unbilled.reset();
+        if (m_unbilled) m_unbilled->current = false;
     }
     if (!document) m_billsRecords.reset();
     else if (m_billsRecords && (changes.creditLines || changes.spendingEntries || changes.installments))
@@ -46,6 +53,8 @@ void DerivedCaches::exchangeRatesChanged()
 
 void DerivedCaches::dropSpendingList()
 {
+    if (m_pendingSpending) m_pendingSpending->dropped->store(true);
+    m_pendingSpending.reset();
     m_spending.reset();
     m_spendingRates.reset();
     m_spendingMonths.reset();
@@ -59,12 +68,66 @@ void DerivedCaches::clearSpendingDerivatives()
     m_heatmaps.clear();
 }
 
+QThreadPool& DerivedCaches::spendingWorkers()
+{
+    // What waits is only worth something while a window may read it.
+    static platform::AppLifetimePool pool(2, platform::AppLifetimePool::AtExit::dropWaiting);
+    return pool.get();
+}
+
+DerivedCaches::PendingSpending DerivedCaches::startSpendingDisplay(const model::AppData& document,
+                                                                   std::shared_ptr<const currency::FxRates> rates,
+                                                                   QThreadPool& workers)
+{
+    auto made = std::make_shared<std::promise<SpendingRows>>();
+    PendingSpending pending{document.spendingEntries, document.creditLines, std::move(rates), made->get_future().share(),
+                            std::make_shared<std::atomic<bool>>(false)};
+    workers.start([made, document, rates = pending.rates, dropped = pending.dropped] {
+        if (dropped->load()) {
+            made->set_value({});  // never read
+            return;
+        }
+        try {
+            made->set_value(model::spending::displayEntries(document, *rates));
+        } catch (...) {
+            made->set_exception(std::current_exception());
+        }
+    });
+    return pending;
+}
+
+void DerivedCaches::prepareSpendingDisplay(const std::optional<model::AppData>& document, std::optional<PendingSpending> pending)
+{
+    if (!document || m_spending) {
+        if (pending) pending->dropped->store(true);
+        return;
+    }
+    const auto rates = currency::FxContext::shared().snapshot();
+    if (!pending && m_pendingSpending && m_pendingSpending->rates == rates &&
+        m_pendingSpending->entries.isSharedWith(document->spendingEntries) &&
+        m_pendingSpending->lines.isSharedWith(document->creditLines))
+        return;  // already being made
+    if (m_pendingSpending) m_pendingSpending->dropped->store(true);
+    m_pendingSpending = pending ? std::move(pending) : startSpendingDisplay(*document, rates, spendingWorkers());
+}
+
 DerivedCaches::SpendingRows DerivedCaches::spendingDisplay(const std::optional<model::AppData>& document)
 {
     if (!document) return {};
     if (!m_spending) {
         m_spendingRates = currency::FxContext::shared().snapshot();
-        m_spending = model::spending::displayEntries(*document, *m_spendingRates);
+        std::optional<PendingSpending> pending = std::exchange(m_pendingSpending, std::nullopt);
+        if (pending && pending->rates == m_spendingRates && pending->entries.isSharedWith(document->spendingEntries) &&
+            pending->lines.isSharedWith(document->creditLines)) {
+            try {
+                m_spending = pending->rows.get();
+            } catch (const std::future_error&) {
+                // Its work was dropped with the workers: made here instead.
+            }
+        } else if (pending) {
+            pending->dropped->store(true);
+        }
+        if (!m_spending) m_spending = model::spending::displayEntries(*document, *m_spendingRates);
     }
     return *m_spending;
 }
@@ -118,6 +181,9 @@ QList<QString> DerivedCaches::spendingMonths(const std::optional<model::AppData>
 
 const SpendingMonthIndex& DerivedCaches::monthIndex(bool counted, const SpendingRows& source)
 {
+    // With nothing left out of the totals the counted list is the whole list itself: its index is
+    // the whole list's.
+    if (counted && m_spending && source.isSharedWith(*m_spending)) return monthIndex(false, *m_spending);
     std::optional<SpendingMonthIndex>& index = counted ? m_countedMonths : m_spendingMonths;
     if (!index) index.emplace(source);
     return *index;
@@ -153,8 +219,14 @@ model::CreditLineFigures DerivedCaches::creditLineFigures(const std::optional<mo
     const QString month = model::calendar::dayKey(today).left(7);
     if (!document) return model::CreditLineFigures::build({}, {}, {}, today);
     if (m_figures && m_figuresMonth == month) return *m_figures;
+    // The cards whose transactions did not change since the last build are not walked again.
+    const auto rates = currency::FxContext::shared().snapshot();
+    if (m_walkRates != rates) {
+        m_lineWalks.clear();
+        m_walkRates = rates;
+    }
     m_figures = model::CreditLineFigures::build(document->creditLines, document->sharedLimitGroups,
-                                                document->installments, today);
+                                                document->installments, today, *rates, m_lineWalks);
     m_figuresMonth = month;
     return *m_figures;
 }
@@ -201,24 +273,44 @@ bool DerivedCaches::isUnbilled(const std::optional<model::AppData>& document, co
 {
     const QDate today = clock.today();
     const QString day = model::calendar::dayKey(today);
-    if (!m_unbilled || m_unbilled->day != day) {
-        Unbilled rebuilt{day, {}};
+    if (!m_unbilled || m_unbilled->day != day || !m_unbilled->current) {
+        // The cards read for the document before, by id, to be taken over where nothing they were
+        // found from changed (not across a change of day: the cut-offs move with it).
+        QHash<QString, const UnbilledLine*> before;
+        if (m_unbilled && m_unbilled->day == day)
+            for (const UnbilledLine& line : std::as_const(m_unbilled->lines)) before.insert(line.id, &line);
+        Unbilled rebuilt{day, true, {}, {}};
         if (document) {
             for (const auto& line : document->creditLines) {
                 if (line.type != model::CreditLineType::creditCard) continue;
                 const std::optional<QString> cutoff = model::statementCutoff(line, today);
+                const UnbilledLine* was = before.value(line.id);
+                if (was && was->cutoff == cutoff && was->transactions.isSharedWith(line.transactions) &&
+                    was->transactions.size() == line.transactions.size()) {
+                    rebuilt.lines.append(*was);
+                    continue;
+                }
+                UnbilledLine found{line.id, line.transactions, cutoff, {}};
+                const std::optional<QStringView> until = cutoff ? std::optional<QStringView>(*cutoff) : std::nullopt;
                 for (const auto& t : line.transactions) {
-                    if (t.amount <= 0 || t.category == QStringLiteral("installment_payment")) continue;
+                    if (t.amount <= 0 || t.category == QStringView(u"installment_payment")) continue;
                     bool unbilled = false;
                     if (t.billed) unbilled = !*t.billed;
-                    else unbilled = cutoff && t.date.left(10) > *cutoff;  // the cut-off day itself is billed
-                    if (unbilled) rebuilt.keys.insert(line.id + u'|' + t.id);
+                    else unbilled = until && QStringView(t.date).left(10) > *until;  // the cut-off day itself is billed
+                    if (unbilled) found.transactionIds.insert(t.id);
                 }
+                rebuilt.lines.append(std::move(found));
             }
+        }
+        for (const UnbilledLine& line : std::as_const(rebuilt.lines)) {
+            QSet<QString>& ids = rebuilt.byLine[line.id];
+            if (ids.isEmpty()) ids = line.transactionIds;
+            else ids.unite(line.transactionIds);  // two cards with one id, as before: either one's
         }
         m_unbilled = std::move(rebuilt);
     }
-    return m_unbilled->keys.contains(lineId + u'|' + transactionId);
+    const auto it = m_unbilled->byLine.constFind(lineId);
+    return it != m_unbilled->byLine.cend() && it->contains(transactionId);
 }
 
 QList<model::loans::MortgageMonthlyRow> DerivedCaches::mortgageRows(const model::Mortgage& mortgage,

@@ -16,8 +16,12 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <atomic>
+#include <future>
 #include <memory>
 #include <optional>
+
+class QThreadPool;
 
 namespace pennrook::store {
 
@@ -81,6 +85,27 @@ public:
     static constexpr qsizetype kMaxSpendingSlices = 32;
     static constexpr qsizetype kMaxHeatmaps = 8;
 
+    // The merged list of a document being made on a worker. A document's list is made there as soon
+    // as the document is installed (a commit starts it on its writer, beside the write), so that a
+    // page opened later finds it made; the first reader takes it over, and waits for the rest of it
+    // when it comes before it is done. It is made of the document's entries and card lines alone:
+    // it is taken over only for a document holding those very lists, valued with those rates.
+    struct PendingSpending {
+        QList<model::SpendingEntry> entries;
+        QList<model::CreditLine> lines;
+        std::shared_ptr<const currency::FxRates> rates;
+        std::shared_future<SpendingRows> rows;
+        std::shared_ptr<std::atomic<bool>> dropped;  // nobody will read it: not worth making
+    };
+    // Starts making the list of `document` valued with `rates` on `workers` (any thread).
+    static PendingSpending startSpendingDisplay(const model::AppData& document, std::shared_ptr<const currency::FxRates> rates,
+                                                QThreadPool& workers);
+    // The workers the lists are made on (GUI thread, for the first call).
+    static QThreadPool& spendingWorkers();
+    // After an install: takes over `pending` for the list, or starts one when the list is to be made
+    // again and none is (GUI thread).
+    void prepareSpendingDisplay(const std::optional<model::AppData>& document, std::optional<PendingSpending> pending);
+
     // Built with a snapshot of the shared rates, which is kept with it.
     SpendingRows spendingDisplay(const std::optional<model::AppData>& document);
     // The merged list when it is built and was valued with this very snapshot of the rates.
@@ -107,13 +132,26 @@ private:
         model::Installment installment;
         QList<model::loans::InstallmentMonthlyRow> rows;
     };
+    // The charges of one credit card that are not billed yet, with what they were found from: a card
+    // whose transactions are the same list, with the same cut-off, is not read again after a change
+    // of another card.
+    struct UnbilledLine {
+        QString id;
+        model::TransactionList transactions;  // the list read, held
+        std::optional<QString> cutoff;
+        QSet<QString> transactionIds;
+    };
     struct Unbilled {
         QString day;
-        QSet<QString> keys;  // line id "|" transaction id
+        bool current = true;  // false once the lines changed: the cards are kept to be read again
+        QList<UnbilledLine> lines;  // the credit cards, in the document's order
+        QHash<QString, QSet<QString>> byLine;  // line id -> its unbilled transactions' ids
     };
 
     std::optional<model::CreditLineFigures> m_figures;
     QString m_figuresMonth;
+    model::CreditLineWalks m_lineWalks;  // valued with m_walkRates
+    std::shared_ptr<const currency::FxRates> m_walkRates;
     QHash<QString, RewardEntry> m_rewardFigures;
     std::optional<Unbilled> m_unbilled;
     QHash<QString, MortgageEntry> m_mortgageRows;
@@ -130,6 +168,7 @@ private:
     const SpendingMonthIndex& monthIndex(bool counted, const SpendingRows& source);
     std::optional<SpendingRows> m_spending;
     std::shared_ptr<const currency::FxRates> m_spendingRates;  // what m_spending was valued with
+    std::optional<PendingSpending> m_pendingSpending;  // while m_spending is none
     std::optional<SpendingRows> m_countedSpending;
     std::optional<SpendingMonthIndex> m_spendingMonths;  // of m_spending
     std::optional<SpendingMonthIndex> m_countedMonths;   // of m_countedSpending
