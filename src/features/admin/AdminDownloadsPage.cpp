@@ -594,6 +594,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     m_figures = new GrowthCard({}, m_sections);
     m_figures->setObjectName(QStringLiteral("downloads.figures"));
     m_figuresCard = new AdminDownloadsFiguresCard(m_figures);
+    connect(m_figuresCard, &AdminDownloadsFiguresCard::retentionAsked, this, &AdminDownloadsPage::retentionAsked);
     m_figures->body()->addWidget(m_figuresCard, 1);
     row->addWidget(m_figures, 38);
     sections->addLayout(row);

@@ -206,6 +206,10 @@ public:
     AdminCountryRows* countryRows() const { return m_countryList; }
     QAbstractButton* showAllButton() const { return m_showAll; }
 
+Q_SIGNALS:
+    // "See who stays active" on the figures card.
+    void retentionAsked();
+
 private:
     void rebuild();
     void rebuildCountries();

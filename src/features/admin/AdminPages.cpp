@@ -1,8 +1,6 @@
 #include "features/admin/AdminPages.h"
 
 #include "features/admin/AdminAlertsPage.h"
-#include "features/admin/AdminAppSheet.h"
-#include "features/admin/AdminDownloadsFigures.h"
 #include "features/admin/AdminDownloadsPage.h"
 #include "features/admin/AdminErrorLogPage.h"
 #include "features/admin/AdminFeedbackPage.h"
@@ -31,9 +29,8 @@ constexpr Maker kMakers[] = {
     [](const AdminPageContext& c, QWidget* parent) -> QWidget* {
         auto* downloads = new AdminDownloadsPage(c.console, parent);
         app::WindowNavigation* navigation = &c.navigation;
-        for (auto* card : downloads->findChildren<AdminDownloadsFiguresCard*>())  // "See who stays active"
-            QObject::connect(card, &AdminDownloadsFiguresCard::retentionAsked, downloads,
-                             [navigation] { navigation->setAdminPage(AdminPage::retention); });
+        QObject::connect(downloads, &AdminDownloadsPage::retentionAsked, downloads,
+                         [navigation] { navigation->setAdminPage(AdminPage::retention); });
         return downloads;
     },
     [](const AdminPageContext& c, QWidget* parent) -> QWidget* { return new AdminRetentionPage(c.console, parent, c.now); },

@@ -38,6 +38,43 @@ QStringList figureApps(const AdminStore& store)
     return ids;
 }
 
+TEST(AdminStore, ARefreshAsksTheSummaryAndWhatThePageShows)
+{
+    const QString summary = QStringLiteral("summary"), users = QStringLiteral("users"), revenue = QStringLiteral("revenue"),
+                  daily = QStringLiteral("stats/daily"), downloads = QStringLiteral("downloads"),
+                  retention = QStringLiteral("retention");
+    struct Case {
+        AdminPage page;
+        QStringList asked;  // the console paths, sorted
+    };
+    const Case cases[] = {
+        {AdminPage::overview, {downloads, retention, revenue, daily, summary, users}},
+        {AdminPage::users, {daily, summary, users}},
+        {AdminPage::downloads, {downloads, daily, summary}},
+        {AdminPage::retention, {downloads, retention, revenue, daily, summary}},
+        {AdminPage::revenue, {revenue, daily, summary}},
+        {AdminPage::transactions, {revenue, daily, summary}},
+        {AdminPage::alerts, {QStringLiteral("alerts"), summary}},
+        {AdminPage::settings, {summary}},
+        {AdminPage::feedback, {QStringLiteral("feature-requests"), summary}},
+        {AdminPage::testers, {summary, QStringLiteral("testers")}},
+        {AdminPage::errors, {QStringLiteral("error-log"), summary}},
+    };
+    for (const Case& c : cases) {
+        Console console(builtInAnswer);
+        AdminStore& store = console.make();
+        run(store.refresh(c.page, false, false));
+        QStringList asked;
+        for (const auto& request : console.builtIn->requests) {
+            const QString path = request.path.mid(QStringLiteral("/api/console/").size());
+            if (!asked.contains(path)) asked.append(path);
+        }
+        asked.sort();
+        EXPECT_EQ(asked, c.asked) << int(c.page);
+        EXPECT_EQ(store.currentPage(), c.page);
+    }
+}
+
 TEST(AdminStore, FanOutAsksEveryAppAtOnceAndKeepsTheirOrder)
 {
     // The apps answer in the reverse of their order; every one is asked before any answers.
