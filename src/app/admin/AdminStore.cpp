@@ -5,6 +5,7 @@
 #include "app/admin/AdminReportsLoader.h"
 #include "app/admin/AdminTestersLoader.h"
 #include "interface/AdminPageTable.h"
+#include "model/admin/AdminRevenueFigures.h"
 #include "model/admin/AdminRevenueTotals.h"
 #include "model/admin/AdminUserOrder.h"
 
@@ -347,6 +348,7 @@ QCoro::Task<> AdminStore::reload(AdminPage page)
     m_activity.clear();
     setExpanded(AdminResource::activity, false);
     m_revenueByApp.clear();
+    m_revenueFigures = {};
     m_daily.clear();
     m_dailyByApp.clear();
     Q_EMIT usersChanged();
@@ -378,6 +380,7 @@ QCoro::Task<> AdminStore::selectPeriod(AdminPeriod period)
     setRefreshing(true);
     m_revenue.reset();
     m_revenueByApp.clear();
+    m_revenueFigures = {};
     Q_EMIT revenueChanged();
     QCoro::Task<> revenue = loadRevenue(false);
     QCoro::Task<> daily = loadDaily(true);
@@ -497,24 +500,28 @@ QCoro::Task<> AdminStore::loadRevenue(bool ifStale)
 void AdminStore::applyRevenuePages()
 {
     QList<AdminRevenue> pages;
-    QList<AppFigure> figures;
+    QList<AdminApp> apps;
     for (const auto& app : appsInScope()) {
         const auto it = m_revenuePages.constFind(app.id);
         if (it == m_revenuePages.cend()) continue;
         pages.append(*it);
-        figures.append({app, periodTotalOrZero(*it, m_period.isAllTime())});
+        apps.append(app);
     }
     std::optional<AdminRevenue> revenue;
     if (pages.size() == 1) revenue = pages.front();
     else if (pages.size() > 1) revenue = merged(pages);
+    RevenueFigures figures = model::admin::revenueFigures(revenue, pages, m_period.isAllTime());
+    QList<AppFigure> byApp;
+    for (qsizetype i = 0; i < apps.size(); ++i) byApp.append({apps[i], figures.apps[i].amount});
     // The purchases by time across the apps, as far as every app has been read.
     QList<AdminActivityEvent> activity;
     if (revenue)
         activity = adminActivityAcrossApps(pages, pages.size() == 1 ? newestActivityFirst(revenue->recentActivity) : revenue->recentActivity);
-    if (m_revenue == revenue && m_activity == activity && m_revenueByApp == figures) return;
+    if (m_revenue == revenue && m_activity == activity && m_revenueFigures == figures && m_revenueByApp == byApp) return;
     m_revenue = std::move(revenue);
     m_activity = std::move(activity);
-    m_revenueByApp = std::move(figures);
+    m_revenueFigures = std::move(figures);
+    m_revenueByApp = std::move(byApp);
     Q_EMIT revenueChanged();
 }
 

@@ -8,6 +8,7 @@
 #include "model/admin/AdminInbox.h"
 #include "model/admin/AdminPeriod.h"
 #include "model/admin/AdminRevenue.h"
+#include "model/admin/AdminRevenueFigures.h"
 #include "platform/Cancellation.h"
 
 #include <QCoro/QCoroTask>
@@ -77,6 +78,8 @@ public:
     const QMap<QString, model::admin::AdminRevenue>& revenuePages() const { return m_revenuePages; }
     std::optional<model::admin::AdminRevenue> revenuePage(const QString& appId) const;
     const QList<AppFigure>& revenueByApp() const { return m_revenueByApp; }
+    // The period total of the report in scope and each app's part of it, as `revenueByApp` lists them.
+    const model::admin::RevenueFigures& revenueFigures() const { return m_revenueFigures; }
     const QList<model::admin::AdminActivityEvent>& activity() const { return m_activity; }
     const QList<model::admin::AdminDailyPoint>& daily() const { return m_daily; }
     const QMap<QString, QList<model::admin::AdminDailyPoint>>& dailyByApp() const { return m_dailyByApp; }
@@ -276,6 +279,7 @@ private:
     std::optional<model::admin::AdminRevenue> m_revenue;
     QMap<QString, model::admin::AdminRevenue> m_revenuePages;
     QList<AppFigure> m_revenueByApp;
+    model::admin::RevenueFigures m_revenueFigures;
     QList<model::admin::AdminActivityEvent> m_activity;
     std::optional<model::admin::AdminPeriod> m_cachedRevenuePeriod;
     QList<model::admin::AdminDailyPoint> m_daily;

@@ -1,9 +1,9 @@
 #include "features/admin/AdminErrorLogPage.h"
 
-#include "features/admin/AdminKitInbox.h"
-#include "features/admin/AdminKitInfo.h"
-#include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/kit/AdminKitInbox.h"
+#include "features/admin/kit/AdminKitInfo.h"
+#include "features/admin/kit/AdminKitTimeline.h"
 #include "interface/AdminConsoleAccess.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplay.h"

@@ -1,8 +1,8 @@
 #include "features/admin/AdminFeedbackPage.h"
 
-#include "features/admin/AdminKitInbox.h"
-#include "features/admin/AdminKitInfo.h"
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/kit/AdminKitInbox.h"
+#include "features/admin/kit/AdminKitInfo.h"
 #include "interface/AdminConsoleAccess.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminInboxLists.h"

@@ -1,10 +1,10 @@
 #include "features/admin/AdminScaffold.h"
 
-#include "features/admin/AdminButtons.h"
 #include "features/admin/AdminCurrencyMenu.h"
-#include "features/admin/AdminKitChartControls.h"
-#include "features/admin/AdminMarks.h"
 #include "features/admin/AdminPages.h"
+#include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitChartControls.h"
+#include "features/admin/kit/AdminKitMarks.h"
 #include "interface/AdminConsoleAccess.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
