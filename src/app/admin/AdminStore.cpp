@@ -268,7 +268,7 @@ QCoro::Task<> AdminStore::refresh(AdminPage page, bool automatic, bool ifStale)
     // read further than its first page: only the counts are brought up to date.
     if (automatic && m_isRefreshing) co_return;
     // A list grown past its first page stays as the administrator paged it; only the summary moves.
-    if (automatic && (isCurrentPageExpanded() || (page == AdminPage::testers && m_testers->isExpanded()))) {
+    if (automatic && isCurrentPageExpanded()) {
         co_await loadSummary(false);
         co_return;
     }
