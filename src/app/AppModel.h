@@ -4,7 +4,6 @@
 #include "interface/DataTransferActions.h"
 #include "interface/NotificationRoute.h"
 #include "interface/Page.h"
-#include "interface/AdminPage.h"
 #include "interface/Sections.h"
 #include "interface/OutsideEffects.h"
 #include "interface/SheetRoute.h"

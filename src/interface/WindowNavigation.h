@@ -2,7 +2,6 @@
 
 #include "interface/AddForm.h"
 #include "interface/Page.h"
-#include "interface/AdminPage.h"
 #include "interface/Sections.h"
 #include "interface/SheetRoute.h"
 #include "model/budgets/BudgetPeriod.h"
@@ -24,6 +23,9 @@ struct CreditLine;
 }  // namespace pennrook::model
 
 namespace pennrook::app {
+
+// The console's pages (interface/AdminPage.h); only the code that names one needs their list.
+enum class AdminPage;
 
 struct NotificationRoute;
 

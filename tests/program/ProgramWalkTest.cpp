@@ -24,6 +24,7 @@
 #include "features/shell/SidebarView.h"
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "gallery/Gallery.h"
+#include "interface/AdminPage.h"
 #include "interface/NotificationRoute.h"
 #include "program/Composition.h"
 #include "settings/SettingsSections.h"

@@ -13,20 +13,21 @@
 #include <optional>
 
 class QAbstractButton;
-class QStackedWidget;
 
 namespace pennrook::app {
 class AdminGrowthAccess;
 }
 namespace pennrook::ui {
-class IconTile;
 class ThemedLabel;
-}
-namespace pennrook::features {
-class ProgressSpinner;
 }
 
 namespace pennrook::features::admin {
+
+class AdminCardHeader;
+class GrowthCard;
+class GrowthExportButton;
+class GrowthMenuButton;
+class GrowthTileGrid;
 
 class AdminDownloadsPage : public AdminScaffold {
     Q_OBJECT

@@ -5,11 +5,10 @@
 #include "model/admin/AdminDownloadsScope.h"
 #include "ui/tokens/Admin.h"
 
-#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
 
 #include <optional>
 
-class QAbstractButton;
 class QStackedWidget;
 
 namespace pennrook::app {
@@ -23,14 +22,9 @@ namespace pennrook::features {
 class ProgressSpinner;
 }
 
+// The downloads' shared widgets: the country tile map with its focus line and legend, the country
+// rows, and the notice shown instead of a report.
 namespace pennrook::features::admin {
-
-class AdminCardHeader;
-class GrowthBars;
-class GrowthCard;
-class GrowthExportButton;
-class GrowthMenuButton;
-class GrowthTileGrid;
 
 // The world as a grid of country tiles shaded by downloads. Moving from one tile to another
 // repaints only those two tiles. Each tile is a button to assistive technology ("Spain: 1204
