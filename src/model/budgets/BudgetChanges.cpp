@@ -136,4 +136,15 @@ BudgetSheetSave budgetSheetSave(const BudgetSheetFields& fields)
     return save;
 }
 
+double budgetSheetAllocated(const QList<QString>& categories, const QHash<QString, double>& typed,
+                            const QHash<QString, double>& shown)
+{
+    double sum = 0;
+    for (const QString& key : categories) {
+        if (const auto it = typed.constFind(key); it != typed.cend()) sum += *it;
+        else sum += shown.value(key, 0.0);
+    }
+    return sum;
+}
+
 }  // namespace pennrook::model::budgets

@@ -103,4 +103,10 @@ struct BudgetSheetSave {
 };
 BudgetSheetSave budgetSheetSave(const BudgetSheetFields& fields);
 
+// What the sheet's category rows add up to: each row's typed amount (`typed`, in the base
+// currency), or for a row where nothing reads, the amount it shows without being asked (`shown`;
+// 0 when it shows none). Categories outside `categories` do not count.
+double budgetSheetAllocated(const QList<QString>& categories, const QHash<QString, double>& typed,
+                            const QHash<QString, double>& shown);
+
 }  // namespace pennrook::model::budgets

@@ -2,6 +2,7 @@
 // page's own item first; the admin entry shows only for administrators; images dropped become a
 // capture; the sheets follow the model.
 
+#include "interface/AdminPage.h"
 #include "interface/CaptureInbox.h"
 #include "ShellTestSupport.h"
 
