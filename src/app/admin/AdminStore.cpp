@@ -513,7 +513,12 @@ QCoro::Task<> AdminStore::loadRevenue(bool ifStale)
                                                        kRevenue, std::move(isCurrent));
     if (!self || m_revenueLoadId != loadId || !(m_period == period) || appsInScope() != scope || token.isCancelled())
         co_return;
-    for (const auto& [app, report] : replies) m_revenuePages.insert(app.id, tagged(report, app.id, app.name));
+    for (const auto& [app, report] : replies) {
+        // The same report again keeps the one held, whose texts the purchases shown share.
+        AdminRevenue page = tagged(report, app.id, app.name);
+        if (const auto held = m_revenuePages.constFind(app.id); held == m_revenuePages.cend() || !(*held == page))
+            m_revenuePages.insert(app.id, std::move(page));
+    }
     if (!replies.isEmpty()) setExpanded(QStringLiteral("activity"), false);  // the first pages again
     applyRevenuePages();
     if (replies.size() == scope.size()) {
@@ -625,7 +630,10 @@ QCoro::Task<> AdminStore::loadUsers(std::optional<QString> search, bool ifStale)
             if (result.page) {
                 AdminUsersResponse page = std::move(*result.page);
                 for (auto& user : page.users) user.appID = result.app.id;
-                m_userPages.insert(result.app.id, std::move(page));
+                // The same accounts again keep the page held, whose texts the list shown shares:
+                // replacing it would hold a second copy of every account for as long as nothing changes.
+                if (const auto held = m_userPages.constFind(result.app.id); held == m_userPages.cend() || !(*held == page))
+                    m_userPages.insert(result.app.id, std::move(page));
             }
             if (result.error) {
                 anyError = true;
