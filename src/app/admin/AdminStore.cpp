@@ -698,7 +698,12 @@ void AdminStore::applyUserPages()
     std::optional<qint64> total;
     std::optional<qint64> online;
     if (!pages.isEmpty()) {
-        for (const AdminUsersResponse* page : pages) users += page->users;
+        // One app's accounts are its page's list itself, shared rather than copied row by row: a
+        // list of 10,000 accounts is some 7 MB of rows, held twice and built a third time at every
+        // refresh to be compared.
+        if (pages.size() == 1) users = pages.front()->users;
+        else
+            for (const AdminUsersResponse* page : pages) users += page->users;
         const AdminUsersTotals sum = adminUsersTotals(pages, QDateTime::currentDateTimeUtc());
         tiers = sum.tiers;
         total = sum.total;

@@ -59,6 +59,8 @@ TEST(AdminStore, AReloadThatBringsTheSameRepliesKeepsWhatItHolds)
         EXPECT_NE(resource.kept(), before);
         EXPECT_EQ(resource.shown(), resource.kept());
     }
+    // One app's accounts are shown from its page's own list, not from a copy of every row.
+    EXPECT_EQ(store.users().constData(), store.userPages().value(app).users.constData());
 }
 
 }  // namespace adminStoreSameRepliesTest
