@@ -940,9 +940,12 @@ BENCHMARK(BM_RunningProgramResidentEveryPage)->ArgName("display")->Arg(1)->Arg(0
 // The console's memory while its overview stays open, in the running program on a display of its
 // own, for an administrator of the development server's made-up console (10,000 accounts, plans and
 // revenue): after the console's first load, then halfway between each of its timed refreshes (every
-// 30 s, the refresh the console makes by itself), `refreshes` of them. The server's figures stay the
-// same all along, so every refresh brings what the one before brought. Goal: a refresh that brings
-// the same figures keeps the same memory (growthAfterFirstRefreshMB near 0).
+// 30 s, the refresh the console makes by itself), `refreshes` of them. The console is entered once
+// the program has been up for 70 s, after the rate and price refresh it makes a minute after its
+// start (a commit and its push of the whole document), which is no part of the console's figures.
+// The server's figures stay the same all along, so every refresh brings what the one before
+// brought. Goal: a refresh that brings the same figures keeps the same memory
+// (laterRefreshesAddedMB near 0).
 void BM_RunningProgramConsoleMemoryOverRefreshes(benchmark::State& state)
 {
     const int refreshes = int(state.range(0));
@@ -966,7 +969,7 @@ void BM_RunningProgramConsoleMemoryOverRefreshes(benchmark::State& state)
         std::vector<ProgramMemory> samples;  // after the first load, then after each refresh
         bool entered = false;
         const auto figures = startProgramOnce(computer, env, [&](QProcess& program) {
-            QThread::msleep(3000);
+            idle(program, 70'000);
             before = memoryOf(program);
             printMemory("personal pages", before);
             const SwitchFigures in = switchOnce(program, QStringLiteral("command.admin"), 1500, 8000);
@@ -992,7 +995,7 @@ void BM_RunningProgramConsoleMemoryOverRefreshes(benchmark::State& state)
         state.counters["loadedMB"] = samples.front().resident.totalMB;
         state.counters["lastMB"] = samples.back().resident.totalMB;
         state.counters["firstRefreshAddedMB"] = samples[1].resident.totalMB - samples[0].resident.totalMB;
-        state.counters["growthAfterFirstRefreshMB"] = samples.back().resident.totalMB - samples[1].resident.totalMB;
+        state.counters["laterRefreshesAddedMB"] = samples.back().resident.totalMB - samples[1].resident.totalMB;
         state.counters["heapInUseAddedMB"] = samples.back().heapInUseMB - samples.front().heapInUseMB;
         state.counters["load_avg"] = loadAverageNow();
         state.SetLabel(display.hasWindowManager() ? "on a display" : "on a display without a window manager (no timed refresh may run)");
