@@ -421,6 +421,40 @@ TEST_F(PageSwitch, AFadeEndsOnThePageAsItStands)
     }
 }
 
+// Every page left waits made ahead, but only the ones left last wait with their picture (each is
+// the whole page area): a page left longer ago is drawn at its switch and fades in as it stands, and
+// the pictures follow the pages left since.
+TEST_F(PageSwitch, OnlyThePagesLeftLastWaitWithTheirPictures)
+{
+    const QList<Page> order = app::Pages::sidebarOrder();
+    ASSERT_EQ(pages->shownPage(), order.first());
+    ASSERT_GT(order.size(), PageContainer::kPicturedReadyPages + 2);
+    for (const Page page : order.mid(1)) go(page);
+    go(order.first());
+    pages->prepareReadyPages();
+    // Left last: the last page of the round, then the one before it.
+    const auto pictured = [&](const QList<Page>& expected) {
+        for (const Page page : order) {
+            if (page == pages->shownPage()) continue;
+            SCOPED_TRACE(app::Pages::rawValue(page).toStdString());
+            EXPECT_TRUE(pages->hasReadyPage(page));
+            EXPECT_EQ(pages->hasReadyPicture(page), expected.contains(page));
+        }
+    };
+    pictured(order.mid(order.size() - PageContainer::kPicturedReadyPages));
+
+    const Page leftLongAgo = order[1];
+    ASSERT_FALSE(pages->hasReadyPicture(leftLongAgo));
+    QWidget* waiting = readyPage(leftLongAgo);
+    go(leftLongAgo);
+    EXPECT_EQ(pages->currentPage(), waiting);  // the page made ahead, only its picture drawn now
+    EXPECT_TRUE(fadeEndsOnThePage());
+    pages->prepareReadyPages();
+    QList<Page> now{order.first()};
+    now += order.mid(order.size() - PageContainer::kPicturedReadyPages + 1);
+    pictured(now);
+}
+
 // A change of the document while every page waits made ahead: each page holds it instead of working
 // it out for no one to see, and shows it when visited, the fade's last frame being the page as it
 // stands with the change.

@@ -488,7 +488,12 @@ QCoro::Task<> AdminStore::loadRevenue(bool ifStale)
                                                        kRevenue, std::move(isCurrent));
     if (!self || m_revenueLoadId != loadId || !(m_period == period) || appsInScope() != scope || token.isCancelled())
         co_return;
-    for (const auto& [app, report] : replies) m_revenuePages.insert(app.id, tagged(report, app.id, app.name));
+    for (const auto& [app, report] : replies) {
+        // The same report again keeps the one held, whose texts the purchases shown share.
+        AdminRevenue page = tagged(report, app.id, app.name);
+        if (const auto held = m_revenuePages.constFind(app.id); held == m_revenuePages.cend() || !(*held == page))
+            m_revenuePages.insert(app.id, std::move(page));
+    }
     if (!replies.isEmpty()) setExpanded(AdminResource::activity, false);  // the first pages again
     applyRevenuePages();
     if (replies.size() == scope.size()) {
@@ -604,7 +609,10 @@ QCoro::Task<> AdminStore::loadUsers(std::optional<QString> search, bool ifStale)
             if (result.page) {
                 AdminUsersResponse page = std::move(*result.page);
                 for (auto& user : page.users) user.appID = result.app.id;
-                m_userPages.insert(result.app.id, std::move(page));
+                // The same accounts again keep the page held, whose texts the list shown shares:
+                // replacing it would hold a second copy of every account for as long as nothing changes.
+                if (const auto held = m_userPages.constFind(result.app.id); held == m_userPages.cend() || !(*held == page))
+                    m_userPages.insert(result.app.id, std::move(page));
             }
             if (result.error) {
                 anyError = true;
@@ -669,7 +677,12 @@ void AdminStore::applyUserPages()
     std::optional<qint64> total;
     std::optional<qint64> online;
     if (!pages.isEmpty()) {
-        for (const AdminUsersResponse* page : pages) users += page->users;
+        // One app's accounts are its page's list itself, shared rather than copied row by row: a
+        // list of 10,000 accounts is some 7 MB of rows, held twice and built a third time at every
+        // refresh to be compared.
+        if (pages.size() == 1) users = pages.front()->users;
+        else
+            for (const AdminUsersResponse* page : pages) users += page->users;
         const AdminUsersTotals sum = adminUsersTotals(pages, QDateTime::currentDateTimeUtc());
         tiers = sum.tiers;
         total = sum.total;

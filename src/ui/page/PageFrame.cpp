@@ -524,7 +524,24 @@ void PageContainer::dropReadyPages()
 bool PageContainer::hasReadyPage(Page page) const
 {
     const auto found = m_ready->pages.constFind(page);
+    return found != m_ready->pages.cend() && found->page && (!picturedAhead(page) || pictureFits(found->picture));
+}
+
+bool PageContainer::hasReadyPicture(Page page) const
+{
+    const auto found = m_ready->pages.constFind(page);
     return found != m_ready->pages.cend() && found->page && pictureFits(found->picture);
+}
+
+bool PageContainer::picturedAhead(Page page) const
+{
+    int pictured = 0;
+    for (auto it = m_left.crbegin(); it != m_left.crend() && pictured < kPicturedReadyPages; ++it) {
+        if (*it == m_shown) continue;
+        if (*it == page) return true;
+        ++pictured;
+    }
+    return false;
 }
 
 PageContainer::ReadyPage PageContainer::takeReadyPage(Page page)
@@ -548,11 +565,15 @@ bool PageContainer::prepareOneReadyPage()
 {
     // A hidden page area (the administration console, the lock) makes nothing; showing it asks again.
     if (!isVisible() || size().isEmpty()) return false;
+    int pictured = 0;
     for (auto it = m_left.crbegin(); it != m_left.crend(); ++it) {
         const Page page = *it;
         if (page == m_shown) continue;
+        const bool withPicture = pictured++ < kPicturedReadyPages;
         ReadyPage& ready = m_ready->pages[page];
-        if (ready.page && pictureFits(ready.picture)) continue;
+        // A page left longer ago waits without its picture, which its switch draws.
+        if (!withPicture) ready.picture = QImage();
+        if (ready.page && (!withPicture || pictureFits(ready.picture))) continue;
         m_preparing = true;
         // At the page area's size, so that drawing a page does not size its window to the page.
         m_ready->drawing->resize(size());
@@ -564,7 +585,7 @@ bool PageContainer::prepareOneReadyPage()
         }
         ready.page->setGeometry(rect());
         layOutHiddenPage(ready.page);
-        ready.picture = pictureOf(ready.page);
+        if (withPicture) ready.picture = pictureOf(ready.page);
         ready.page->setParent(m_ready->holder);
         m_preparing = false;
         return true;
