@@ -18,6 +18,7 @@
 #include "locale/Localize.h"
 #include "platform/AccountGeneration.h"
 #include "platform/UserDefaults.h"
+#include "platform/JsonReader.h"
 #include "server/APIClient.h"
 #include "server/LocalAccountStorage.h"
 

@@ -5,7 +5,7 @@
 // "model/document/RecordFields.h", which the record sources include.
 
 #include "platform/CompactOptional.h"
-#include "platform/JsonReader.h"
+#include "platform/JsonCodec.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
