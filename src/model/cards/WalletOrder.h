@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
 #include "model/document/CreditLine.h"
 #include "model/document/CreditLineFigures.h"
@@ -12,6 +11,10 @@
 #include <QtCore/QString>
 
 #include <optional>
+
+namespace pennrook::model {
+struct AppData;
+}
 
 // Which lines a wallet page shows, in which order, which of them is current, and the page's four
 // remembered choices. Pure functions of the document and the figures; the page calls them on

@@ -1,5 +1,6 @@
 #include "model/cards/WalletOrder.h"
 
+#include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
 
 #include <gtest/gtest.h>
