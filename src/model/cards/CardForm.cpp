@@ -1,6 +1,6 @@
 #include "model/cards/CardForm.h"
 
-#include "currency/FxContext.h"
+#include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 #include "locale/BaseCurrency.h"
