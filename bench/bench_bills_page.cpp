@@ -26,6 +26,7 @@
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
 #include "store/StoreEffects.h"
+#include "ui/page/Registry.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QTemporaryDir>
@@ -112,7 +113,7 @@ private:
 void BillsMarkPaidToRepaint(benchmark::State& state)
 {
     BillsSetup s;
-    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store());
+    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store(), features::Registry::active().services().cards());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
@@ -138,7 +139,7 @@ BENCHMARK(BillsMarkPaidToRepaint)->Unit(benchmark::kMillisecond);
 void BillsMarkPaidWholeRepaint(benchmark::State& state)
 {
     BillsSetup s;
-    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store());
+    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store(), features::Registry::active().services().cards());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
@@ -160,7 +161,7 @@ BENCHMARK(BillsMarkPaidWholeRepaint)->Unit(benchmark::kMillisecond);
 void BillsPageRedraw(benchmark::State& state)
 {
     BillsSetup s;
-    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store());
+    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store(), features::Registry::active().services().cards());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
@@ -181,7 +182,7 @@ BENCHMARK(BillsPageRedraw)->Unit(benchmark::kMillisecond);
 void BillsPageRepaint(benchmark::State& state)
 {
     BillsSetup s;
-    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store());
+    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store(), features::Registry::active().services().cards());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();

@@ -129,7 +129,7 @@ void BM_TrayFigures(benchmark::State& state)
     const model::calendar::Clock clock = model::calendar::Clock::atDay(kLastDay);
     const auto rates = currency::FxContext::shared().snapshot();
     const model::CreditLineFigures figures =
-        model::CreditLineFigures::build(document.creditLines, document.sharedLimitGroups, document.installments, kLastDay);
+        model::CreditLineFigures::build(document.creditLines, document.sharedLimitGroups, document.installments, kLastDay, *rates);
     const QList<model::spending::SpendingDisplayEntry> rows = model::spending::displayEntries(document, *rates);
     for (auto _ : state) {
         const model::tray::TrayFigures tray = model::tray::make(document, figures, rows, clock, *rates);

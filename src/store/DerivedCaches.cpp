@@ -217,7 +217,7 @@ model::CreditLineFigures DerivedCaches::creditLineFigures(const std::optional<mo
 {
     const QDate today = clock.today();
     const QString month = model::calendar::dayKey(today).left(7);
-    if (!document) return model::CreditLineFigures::build({}, {}, {}, today);
+    if (!document) return model::CreditLineFigures::build({}, {}, {}, today, currency::FxRates());
     if (m_figures && m_figuresMonth == month) return *m_figures;
     // The cards whose transactions did not change since the last build are not walked again.
     const auto rates = currency::FxContext::shared().snapshot();

@@ -57,7 +57,7 @@ std::optional<model::AppData> readArchivedDocument(const QByteArray& data)
 model::AppData withDailySnapshot(const model::AppData& document, const QString& dayKey, std::optional<qint64> partnerId,
                                  const model::calendar::Clock&)
 {
-    return model::assets::recordingNetWorthSnapshot(document, dayKey, partnerId);
+    return model::assets::recordingNetWorthSnapshot(document, dayKey, partnerId, *currency::FxContext::shared().snapshot());
 }
 
 model::AppData DailySnapshotMemo::record(const model::AppData& document, const QString& dayKey,

@@ -5,12 +5,14 @@
 #include "FeatureDocuments.h"
 #include "FeaturesTestSupport.h"
 
+#include "app/WalletPreferenceStore.h"
 #include "features/budgets/BudgetPage.h"
 #include "features/cards/WalletCards.h"
 #include "features/cards/WalletPage.h"
 #include "features/transactions/TransactionsPage.h"
 #include "locale/LanguageStore.h"
 #include "model/calendar/Clock.h"
+#include "platform/UserDefaults.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/page/HeldChanges.h"
@@ -342,7 +344,8 @@ TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (madeAgain ? ", made again before the visit" : ", visited at once"));
             install(householdDocument());
-            model::cards::WalletPreferences::load().setSort(model::cards::WalletSort::mostUsed);
+            platform::UserDefaults::standard().setString(app::WalletPreferenceKeys::sort,
+                                                         model::cards::walletRawValue(model::cards::WalletSort::mostUsed));
             go(c.page);
             go(c.elsewhere);
             pages->prepareReadyPages();

@@ -1,3 +1,4 @@
+#include "currency/FxContext.h"
 #include "model/assets/NetWorth.h"
 #include "store/StoreDependencies.h"
 
@@ -94,7 +95,8 @@ TEST(DailySnapshotMemo, GivesWhatRecordingAgainGivesCommitAfterCommit)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         const AppData edited = step.edit(document);
-        const AppData expected = model::assets::recordingNetWorthSnapshot(edited, QLatin1String(step.day), step.partner);
+        const AppData expected = model::assets::recordingNetWorthSnapshot(edited, QLatin1String(step.day), step.partner,
+                                                                           *currency::FxContext::shared().snapshot());
         document = memo.record(edited, QLatin1String(step.day), step.partner);
         EXPECT_EQ(document, expected);
     }

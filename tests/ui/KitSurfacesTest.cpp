@@ -53,6 +53,22 @@ TEST(KitLanes, ALeadingLaneSpansItsRowAndStartsPastTheLeadingEdge)
     EXPECT_EQ(leadingLane(row, 12, 20, true), mirroredIn(leadingLane(row, 12, 20, false), row, true));
 }
 
+TEST(KitLanes, PiecesFromEitherEdgeMirrorTogether)
+{
+    const QRectF row(50, 10, 100, 30);
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl);
+        const LeadingLanes lanes(row, rtl);
+        EXPECT_EQ(lanes.lane(12, 20), leadingLane(row, 12, 20, rtl));
+        EXPECT_EQ(lanes.left(12, 20), lanes.lane(12, 20).left());
+        // A box keeps its own top and height, and lies where the lane does across the row.
+        EXPECT_EQ(lanes.box(12, 20, 4, 8), QRectF(lanes.left(12, 20), 4, 20, 8));
+        // From the trailing edge: where the other direction puts a piece from its leading edge.
+        EXPECT_EQ(lanes.trailingLane(12, 20), leadingLane(row, 12, 20, !rtl));
+    }
+    EXPECT_EQ(LeadingLanes(row, false).trailingLane(0, 20), QRectF(130, 10, 20, 30));
+}
+
 TEST(KitSurfaces, FillInsideTheCornersWithTheEdgeDrawnInside)
 {
     const QColor fill(200, 40, 40);

@@ -62,6 +62,8 @@ QString billsCardStatusText(qint64 daysLeft, bool paid);
 // move and a whole pixel ratio, onto whole device pixels of a raster target, at full opacity);
 // `direct` fills it. The text goes over it, white and centred, either way.
 enum class StatusDrawing { kept, direct };
+// A card's design size at the user's text size.
+double billsCardScaled(double points);
 void paintBillsCardStatus(QPainter& painter, const QRect& rect, const QString& text, const QColor& fill,
                           StatusDrawing drawing = StatusDrawing::kept);
 

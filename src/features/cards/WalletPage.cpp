@@ -4,6 +4,7 @@
 #include "ui/page/HeldChanges.h"
 #include "interface/AppEvents.h"
 #include "interface/AreaContext.h"
+#include "interface/CardActions.h"
 #include "interface/SessionState.h"
 #include "interface/WindowNavigation.h"
 #include "features/cards/CardFormSheet.h"
@@ -69,7 +70,7 @@ app::Page WalletPage::pageOf(WalletKind kind)
 
 WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AreaContext& app, QWidget* parent)
     : PageScaffold(app::Pages::title(pageOf(kind)), app.navigation(), app.events(), parent), m_store(store), m_kind(kind), m_app(app),
-      m_prefs(model::cards::WalletPreferences::load()), m_amounts(std::make_shared<WalletAmountMemory>(this)),
+      m_prefs(app.cards().walletPreferences()), m_amounts(std::make_shared<WalletAmountMemory>(this)),
       m_bodyHost(new QWidget(this)), m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("page.") + app::Pages::rawValue(pageOf(kind)));
@@ -139,27 +140,37 @@ WalletDisplay WalletPage::display() const { return model::cards::displayInForce(
 
 void WalletPage::setDisplay(WalletDisplay display)
 {
-    m_prefs.setDisplay(display);
-    refresh();
+    const model::cards::WalletPreferences before = m_prefs;
+    m_prefs.display = display;
+    keepChoices(before);
 }
 
 void WalletPage::setSort(WalletSort sort)
 {
-    m_prefs.setSort(sort);
-    refresh();
+    const model::cards::WalletPreferences before = m_prefs;
+    m_prefs.sort = sort;
+    keepChoices(before);
 }
 
 void WalletPage::setStyle(CardStackStyle style)
 {
     // A style is a way of drawing the stack: choosing one from the grid brings the stack back.
-    m_prefs.setStyle(style);
-    m_prefs.setDisplay(WalletDisplay::stack);
-    refresh();
+    const model::cards::WalletPreferences before = m_prefs;
+    m_prefs.style = style;
+    m_prefs.display = WalletDisplay::stack;
+    keepChoices(before);
 }
 
 void WalletPage::setStatsHidden(bool hidden)
 {
-    m_prefs.setStatsHidden(hidden);
+    const model::cards::WalletPreferences before = m_prefs;
+    m_prefs.statsHidden = hidden;
+    keepChoices(before);
+}
+
+void WalletPage::keepChoices(const model::cards::WalletPreferences& before)
+{
+    m_app.cards().setWalletPreferences(before, m_prefs);
     refresh();
 }
 

@@ -39,9 +39,9 @@ constexpr double kInstallmentSortButtonSize = ui::DesignTokens::loans::installme
 // ---- InstallmentsPage
 
 InstallmentsPage::InstallmentsPage(app::LoanActions& loans, app::WindowNavigation& navigation, app::AppEvents& events,
-                                   app::DocumentView& store, QWidget* parent)
+                                   app::DocumentView& store, const CardServices* cards, QWidget* parent)
     : PageScaffold(localize(u"loans.installment"), navigation, events, parent), m_loans(loans), m_navigation(navigation),
-      m_store(store),
+      m_store(store), m_faces(cards),
       m_sortMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("installmentsPage"));
@@ -217,7 +217,7 @@ void InstallmentsPage::startEditing(const model::Installment& plan)
 {
     if (m_dialog) return;
     m_editing = plan;
-    auto* sheet = makeInstallmentFormSheet(m_loans, m_store, plan, window());
+    auto* sheet = makeInstallmentFormSheet(m_loans, m_store, m_faces, plan, window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<InstallmentsPage> self(this);
     connect(sheet, &QDialog::finished, this, [self] {

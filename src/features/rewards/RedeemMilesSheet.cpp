@@ -49,11 +49,12 @@ const model::CreditLine* redeemLine(const std::optional<model::AppData>& data, c
 }  // namespace
 
 RedeemMilesSheet::RedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& events,
-                                   app::DocumentView& store, const QString& initialLineId,
+                                   app::DocumentView& store, const CardServices* cards, const QString& initialLineId,
                                    QWidget* parent)
     : ui::EntrySheet(parent, 520, 700),
       m_rewards(rewards), m_app(&events),
       m_store(&store),
+      m_cards(cards),
       m_initialLineId(initialLineId),
       m_inputRate(currency::displayRate())
 {
@@ -233,12 +234,12 @@ void RedeemMilesSheet::refresh()
         m_cardToken->setTitle(model::displayName(*r.line));
         m_cardToken->setDetail(localize(cashback ? u"cards.cashbackLabel" : u"cards.pointsLabel"));
         const model::CreditLine lineCopy = *r.line;
-        m_cardToken->setLeading([lineCopy](const ui::PaintContext&) {
+        m_cardToken->setLeading([lineCopy, cards = m_cards](const ui::PaintContext&) {
             ui::RowPiece face;
             face.kind = ui::RowPiece::Kind::picture;
             face.pictureSize = QSizeF(26, 17);
-            face.paintPicture = [lineCopy](QPainter& painter, const QRectF& rect) {
-                transactions::paintCardFace(painter, rect, lineCopy, ui::PaintContext::current());
+            face.paintPicture = [lineCopy, cards](QPainter& painter, const QRectF& rect) {
+                transactions::paintCardFace(painter, rect, lineCopy, ui::PaintContext::current(), cards);
             };
             return QList<ui::RowPiece>{face};
         });

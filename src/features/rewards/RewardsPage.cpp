@@ -65,9 +65,10 @@ QIcon rewardsMenuIcon(const QString& symbol, const QWidget* widget)
 }  // namespace
 
 RewardsPage::RewardsPage(app::RewardActions& rewards, app::WindowNavigation& navigation, app::AppEvents& events,
-                         app::DocumentView& store, RewardsSheetOpeners openers, QWidget* parent)
+                         app::DocumentView& store, const CardServices* cards, RewardsSheetOpeners openers,
+                         QWidget* parent)
     : PageScaffold(localize(u"mac.rewardsFees"), navigation, events, parent), m_rewards(rewards), m_navigation(navigation),
-      m_events(events), m_store(store), m_openers(std::move(openers))
+      m_events(events), m_store(store), m_cards(cards), m_openers(std::move(openers))
 {
     setObjectName(QStringLiteral("page.rewards"));
     m_redeem = new ui::PNCapsuleButton(localize(u"rewards.redeemToMilesTitle"),
@@ -216,7 +217,7 @@ QWidget* RewardsPage::buildCardList(const QList<overview::RewardCard>& cards)
     auto* list = new ui::TileList(T::tile::listDividerInset, section);
     list->setObjectName(QStringLiteral("rewardsCardList"));
     for (const overview::RewardCard& card : cards) {
-        auto* row = new RewardCardRow(card.line, card.figures, card.daysUntilFee, list);
+        auto* row = new RewardCardRow(m_cards, card.line, card.figures, card.daysUntilFee, list);
         row->setObjectName(QStringLiteral("rewardCard-") + card.line.id);
         const QString id = card.line.id;
         app::WindowNavigation* navigation = &m_navigation;
@@ -282,7 +283,7 @@ void RewardsPage::present(const QString& identifier, const RewardsSheetOpeners::
     if (!opener) return;
     if (m_sheet && m_sheetIdentifier == identifier) return;
     if (m_sheet) m_sheet->close();
-    QDialog* sheet = opener(m_rewards, m_events, m_store, lineId, this);
+    QDialog* sheet = opener(m_rewards, m_events, m_store, m_cards, lineId, this);
     if (!sheet) return;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setLayoutDirection(layoutDirection());

@@ -231,8 +231,9 @@ void BillingPill::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 
 // ---- PaybackChoiceRow
 
-PaybackChoiceRow::PaybackChoiceRow(const Detail::PaybackDestinationChoice& choice, QWidget* parent)
-    : ui::KitButton(parent), m_choice(choice)
+PaybackChoiceRow::PaybackChoiceRow(const Detail::PaybackDestinationChoice& choice, const CardServices* cards,
+                                   QWidget* parent)
+    : ui::KitButton(parent), m_choice(choice), m_cards(cards)
 {
     setLabel(choice.title + QStringLiteral(", ") + choice.meta);
     setMinimumHeight(T::transactions::choiceMinHeight);
@@ -256,7 +257,7 @@ void PaybackChoiceRow::paintButton(QPainter& painter, const ui::PaintContext& ct
     if (m_choice.thumbnail) {
         const double h = X::choiceFaceWidth / ui::kCardAspect;
         paintCardFace(painter, mirrored(QRectF(X::choicePadding, cy - h / 2, X::choiceFaceWidth, h)), *m_choice.thumbnail,
-                      ctx);
+                      ctx, m_cards);
     } else {
         ui::paint::fillPath(painter, ui::paint::continuousRect(mirrored(lead), X::choiceCashRadius),
                             ctx.color(T::chipFill()));
@@ -431,7 +432,7 @@ QWidget* TransactionDetailSheet::buildRows(const Detail::TransactionDetailFigure
         case Kind::card:
         case Kind::paidFrom:
         case Kind::receivedIn:
-            value = valueBox(row.line ? new TxCardThumb(*row.line, 26) : nullptr, row.value);
+            value = valueBox(row.line ? new TxCardThumb(m_app ? m_app->services().cards() : nullptr, *row.line, 26) : nullptr, row.value);
             break;
         case Kind::reimbursed:
             value = valueBox(nullptr, row.value,
@@ -542,7 +543,7 @@ QWidget* TransactionDetailSheet::buildReimbursementAction(const Detail::Reimburs
         column->addWidget(new ui::EntrySectionTitle(localize(u"spending.whereReceived")));
         auto* group = new ui::EntryGroup;
         for (const Detail::PaybackDestinationChoice& choice : Detail::paybackChoices(r, m_store ? m_store->state() : std::nullopt)) {
-            auto* row = new PaybackChoiceRow(choice);
+            auto* row = new PaybackChoiceRow(choice, m_app ? m_app->services().cards() : nullptr);
             row->setObjectName(choice.destination.kind == model::transactions::ReimbursementDestination::Kind::cash
                                    ? QStringLiteral("payback:cash")
                                    : QStringLiteral("payback:") + choice.destination.lineId);

@@ -290,7 +290,7 @@ QString TrayPanel::statusMessage() const
 const QList<model::spending::SpendingDisplayEntry>& TrayPanel::displayRows(const model::AppData& document)
 {
     if (m_rowsStore != m_store || m_rowsRevision != m_store->stateRevision() || m_rowsFxRevision != m_store->fxRevision()) {
-        m_rows = model::spending::displayEntries(document);
+        m_rows = model::spending::displayEntries(document, *currency::FxContext::shared().snapshot());
         m_rowsStore = m_store;
         m_rowsRevision = m_store->stateRevision();
         m_rowsFxRevision = m_store->fxRevision();

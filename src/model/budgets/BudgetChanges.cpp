@@ -1,5 +1,6 @@
 #include "model/budgets/BudgetChanges.h"
 
+#include "model/document/AppData.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 

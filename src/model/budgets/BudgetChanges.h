@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/document/AppData.h"
-
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QSet>
@@ -14,6 +12,10 @@
 
 namespace pennrook::currency {
 struct MoneyDisplay;
+}
+
+namespace pennrook::model {
+struct AppData;
 }
 
 namespace pennrook::model::budgets {

@@ -1,6 +1,7 @@
 #include "model/budgets/Budgets.h"
 
 #include "model/categories/CategoryLabels.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QCollator>
 #include <QtCore/QHash>

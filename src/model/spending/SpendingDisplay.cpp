@@ -3,6 +3,7 @@
 #include "currency/CardCurrency.h"
 #include "currency/FxContext.h"
 #include "locale/BaseCurrency.h"
+#include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
 
 #include <QtCore/QHash>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "interface/AreaContext.h"
-#include "interface/DocumentView.h"
 #include "interface/WindowNavigation.h"
 #include "interface/Page.h"
 #include "interface/AddForm.h"
@@ -19,6 +18,10 @@
 
 class QDialog;
 class QWidget;
+
+namespace pennrook::app {
+class DocumentView;
+}
 
 namespace pennrook::features {
 

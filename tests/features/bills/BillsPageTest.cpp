@@ -16,6 +16,7 @@
 #include "ui/Motion.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/KitLabel.h"
+#include "ui/page/services/AreaServices.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QAbstractButton>
@@ -232,7 +233,7 @@ protected:
     BillsPage* open(const model::AppData& d)
     {
         install(d);
-        page = std::make_unique<BillsPage>(*model, *model, *model, *model, store());
+        page = std::make_unique<BillsPage>(*model, *model, *model, *model, store(), areaContext().services().cards());
         page->resize(1200, 900);
         page->show();
         QCoreApplication::processEvents();

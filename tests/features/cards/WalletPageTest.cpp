@@ -3,6 +3,7 @@
 // selection and stats, and the by-bank grid built as it scrolls into view.
 
 #include "app/AppModel.h"
+#include "app/WalletPreferenceStore.h"
 #include "program/ModelContext.h"
 #include "features/cards/CardInspector.h"
 #include "features/cards/WalletAmount.h"
@@ -80,8 +81,8 @@ protected:
         model.reset();
         // The demonstration stores go later, with the client and keychain they were made with.
         EXPECT_TRUE(QTest::qWaitFor([] { return app::AppModel::retiringStores() == 0; }, 15000));
-        for (const QString& key : {model::cards::WalletPreferences::kDisplayKey, model::cards::WalletPreferences::kStyleKey,
-                                   model::cards::WalletPreferences::kStatsHiddenKey, model::cards::WalletPreferences::kSortKey})
+        for (const QString& key : {app::WalletPreferenceKeys::display, app::WalletPreferenceKeys::style,
+                                   app::WalletPreferenceKeys::statsHidden, app::WalletPreferenceKeys::sort})
             platform::UserDefaults::standard().remove(key);
     }
     // A demonstration store with `lines` (none: a store whose document has not arrived).
@@ -184,7 +185,7 @@ TEST_F(WalletPages, StatsHiddenMasksTheCardsAndTheOtherPageIgnoresTheGrid)
     EXPECT_EQ(other->preferences().display, model::cards::WalletDisplay::grid);  // left alone
     // Choosing a style brings the stack back for every page.
     other->setStyle(model::cards::CardStackStyle::expanded);
-    EXPECT_EQ(model::cards::WalletPreferences::load().display, model::cards::WalletDisplay::stack);
+    EXPECT_EQ(app::loadWalletPreferences(platform::UserDefaults::standard()).display, model::cards::WalletDisplay::stack);
 }
 
 TEST_F(WalletPages, AskingForADebitCardOnTheCreditPageSwitchesPageAndSelectsIt)
@@ -217,7 +218,7 @@ TEST_F(WalletPages, AskingForADebitCardOnTheCreditPageSwitchesPageAndSelectsIt)
 
 TEST_F(WalletPages, TheGridDetailClosesWhenASyncDeletesItsCard)
 {
-    platform::UserDefaults::standard().setString(model::cards::WalletPreferences::kDisplayKey, QStringLiteral("grid"));
+    platform::UserDefaults::standard().setString(app::WalletPreferenceKeys::display, QStringLiteral("grid"));
     show(QList<CreditLine>{card("visa", CreditLineType::creditCard, 2), card("amex", CreditLineType::creditCard)});
     WalletPage* credit = page(WalletKind::credit);
     ASSERT_EQ(credit->state(), WalletPage::State::grid);
@@ -249,7 +250,7 @@ TEST_F(WalletPages, TheGridDetailClosesWhenASyncDeletesItsCard)
 
 TEST_F(WalletPages, TheCarouselStepsWithTheKeyboardAndAdoptsWhereADragComesToRest)
 {
-    platform::UserDefaults::standard().setString(model::cards::WalletPreferences::kStyleKey, QStringLiteral("spotlight"));
+    platform::UserDefaults::standard().setString(app::WalletPreferenceKeys::style, QStringLiteral("spotlight"));
     // Most used first: a, b, c.
     show(QList<CreditLine>{card("c", CreditLineType::creditCard, 1), card("a", CreditLineType::creditCard, 3),
                            card("b", CreditLineType::creditCard, 2)});
@@ -397,7 +398,7 @@ TEST_F(WalletPages, ChangedFiguresRollOnTheStatsAndTheCards)
 // carousel springs to the card; with reduced motion both are there at once.
 TEST_F(WalletPages, TheSpotlightBlendsToANewCardUnlessMotionIsReduced)
 {
-    platform::UserDefaults::standard().setString(model::cards::WalletPreferences::kStyleKey, QStringLiteral("spotlight"));
+    platform::UserDefaults::standard().setString(app::WalletPreferenceKeys::style, QStringLiteral("spotlight"));
     show(QList<CreditLine>{card("a", CreditLineType::creditCard, 3), card("b", CreditLineType::creditCard, 2),
                            card("c", CreditLineType::creditCard, 1)});
     WalletPage* credit = page(WalletKind::credit);
@@ -491,7 +492,7 @@ TEST_F(WalletPages, TheStatsTileComesAndGoesWithASpringWhateverTheMotionSetting)
 // scrolls into view.
 TEST_F(WalletPages, TheByBankGridBuildsItsCardsAsTheyScrollIntoView)
 {
-    platform::UserDefaults::standard().setString(model::cards::WalletPreferences::kStyleKey, QStringLiteral("byBank"));
+    platform::UserDefaults::standard().setString(app::WalletPreferenceKeys::style, QStringLiteral("byBank"));
     QList<CreditLine> lines;
     for (int i = 0; i < 30; ++i) {
         CreditLine l = card(QStringLiteral("card%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1().constData(),

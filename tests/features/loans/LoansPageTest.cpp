@@ -24,6 +24,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/controls/ThemedLabel.h"
 #include "locale/LanguageStore.h"
+#include "ui/page/services/AreaServices.h"
 
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -101,7 +102,7 @@ protected:
 
 TEST_F(LoansViews, ListKeepsStoredOrderAndTheSelectionFallsBackToTheFirst)
 {
-    LoansPage page(*model, *model, *model, store());
+    LoansPage page(*model, *model, *model, store(), areaContext().services().cards());
     EXPECT_EQ(cardTitles(page), (QStringList{QStringLiteral("Home"), QStringLiteral("Flat")}));
     EXPECT_EQ(page.detail()->mortgage().id, QStringLiteral("home"));
 
@@ -129,7 +130,7 @@ TEST_F(LoansViews, FocusRequestSelectsAMortgageAndLeavesOtherIdsForTheInstallmen
 {
     for (const auto& [request, selected, cleared] : {std::tuple{"flat", "flat", true}, {"plan-7", "home", false}}) {
         model->setFocusLoanID(QLatin1String(request));
-        LoansPage page(*model, *model, *model, store());
+        LoansPage page(*model, *model, *model, store(), areaContext().services().cards());
         page.show();
         EXPECT_EQ(page.detail()->mortgage().id, QLatin1String(selected)) << request;
         EXPECT_EQ(!model->focusLoanID().has_value(), cleared) << request;
@@ -372,7 +373,7 @@ TEST_F(LoansViews, RateScheduleStartsOnTheFirstDueDayAndSaysWhatItLeavesUnpaid)
 // nothing of terms that do.
 TEST_F(LoansViews, MortgageFormSaysWhenItsTermsWouldNotRepayTheLoan)
 {
-    features::loans::MortgageFormSheet add(*model, store(), std::nullopt);
+    features::loans::MortgageFormSheet add(*model, store(), areaContext().services().cards(), std::nullopt);
     model::loans::MortgageInput in = add.input();
     in.propertyName = QStringLiteral("Villa");
     in.bankName = QStringLiteral("BNI");
@@ -395,7 +396,7 @@ TEST_F(LoansViews, MortgageFormSaysWhenItsTermsWouldNotRepayTheLoan)
 
 TEST_F(LoansViews, MortgageFormAddsAndEditsWithoutTouchingTheSchedule)
 {
-    features::loans::MortgageFormSheet add(*model, store(), std::nullopt);
+    features::loans::MortgageFormSheet add(*model, store(), areaContext().services().cards(), std::nullopt);
     EXPECT_FALSE(add.canSave());
     model::loans::MortgageInput in = add.input();
     in.propertyName = QStringLiteral("Villa");
@@ -412,7 +413,7 @@ TEST_F(LoansViews, MortgageFormAddsAndEditsWithoutTouchingTheSchedule)
     EXPECT_EQ(villa.originalLoan, 300'000'000);
 
     const Mortgage home = stored("home");
-    features::loans::MortgageFormSheet edit(*model, store(), home);
+    features::loans::MortgageFormSheet edit(*model, store(), areaContext().services().cards(), home);
     in = edit.input();
     in.propertyName = QStringLiteral("Home in town");
     in.monthlyText = QStringLiteral("1,200,000");
@@ -439,7 +440,7 @@ TEST_F(LoansViews, MortgageFormTakesTheBankAndAPayingCardFromItsTokens)
     }
     install(d);
 
-    features::loans::MortgageFormSheet add(*model, store(), std::nullopt);
+    features::loans::MortgageFormSheet add(*model, store(), areaContext().services().cards(), std::nullopt);
     model::loans::MortgageInput in = add.input();
     in.propertyName = QStringLiteral("Villa");
     in.remainingBalanceText = QStringLiteral("300,000,000");

@@ -1,16 +1,51 @@
-// The transaction form parts' own rules: which category chips show, and the owner's badge.
+// The transaction form parts' own rules: which category chips show, the owner's badge, and the card
+// faces they draw through the card services handed to them.
 
+#include "features/FeatureDocuments.h"
 #include "features/transactions/TxOwnerAvatar.h"
 #include "locale/LanguageStore.h"
+#include "ui/page/TxCardThumb.h"
+#include "ui/page/TxCardToken.h"
 #include "ui/page/TxCategoryChips.h"
+#include "ui/page/TransactionFormParts.h"
+#include "ui/page/services/CardServices.h"
+#include "ui/RowContent.h"
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QDialog>
 
 #include <gtest/gtest.h>
 
 namespace transactionFormPartsTest {
 
 using namespace pennrook;
+using model::CreditLineType;
+
+// Card faces drawn flat in one colour, noting which lines they were drawn for.
+class FaceRecorder final : public features::CardServices {
+public:
+    QDialog* transactionForm(app::AreaContext&, app::DocumentView&, const model::CreditLine&,
+                             const std::optional<model::Transaction>&, bool,
+                             const std::optional<model::spending::CardFormSeed>&, QWidget*) const override
+    {
+        return nullptr;
+    }
+    QDialog* cardForm(app::AreaContext&, const std::optional<model::CreditLine>&, QWidget*) const override { return nullptr; }
+    void paintFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line, const ui::PaintContext&) const override
+    {
+        painted.append(line.id);
+        painter.fillRect(rect, Qt::green);
+    }
+    QWidget* faceView(const model::CreditLine&, QWidget*) const override { return nullptr; }
+    QDialog* debitTransferSheet(app::AreaContext&, app::DocumentView&, QList<model::CreditLine>, QWidget*) const override
+    {
+        return nullptr;
+    }
+
+    mutable QStringList painted;
+};
 
 TEST(FormParts, ChipsAndBadges)
 {
@@ -29,6 +64,39 @@ TEST(FormParts, ChipsAndBadges)
     EXPECT_EQ(TxOwnerAvatar(partner, std::nullopt, QStringLiteral("A")).letter(), QStringLiteral("A"));
     EXPECT_EQ(TxOwnerAvatar(partner, 3, QStringLiteral("A")).accessibleName(), QStringLiteral("You"));
     EXPECT_EQ(TxOwnerAvatar({9, QString()}, 9, QStringLiteral("A")).letter(), QStringLiteral("?"));
+}
+
+TEST(FormParts, CardFacesAreDrawnByTheCardServicesTheyAreGiven)
+{
+    const FaceRecorder faces;
+    const model::CreditLine line = testlite::card("debit", CreditLineType::debitCard);
+    features::transactions::TxCardThumb thumb(&faces, line, 38);
+    QImage shown(thumb.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    thumb.render(&shown);
+    // A face may be painted in bands, one call each: what counts is that the services given paint
+    // it, and only this line's.
+    const auto paintedOnlyThisLine = [&faces] {
+        const bool onlyThisLine = !faces.painted.isEmpty() && faces.painted.count(QStringLiteral("debit")) == faces.painted.size();
+        faces.painted.clear();
+        return onlyThisLine;
+    };
+    EXPECT_TRUE(paintedOnlyThisLine());
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::green));
+
+    // A token's chosen line, and the leading piece of a form's token.
+    features::transactions::TxCardToken token(&faces);
+    token.setState({line}, QStringLiteral("debit"), std::nullopt, std::nullopt, false, QStringLiteral("Card"), false);
+    token.resize(token.sizeHint());
+    QImage tokenShown(token.size(), QImage::Format_ARGB32_Premultiplied);
+    token.render(&tokenShown);
+    EXPECT_TRUE(paintedOnlyThisLine());
+    const ui::RowPiece piece = features::transactions::cardFacePiece(line, 26, ui::PaintContext::current(), &faces);
+    QImage pieceShown(26, 17, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&pieceShown);
+    piece.paintPicture(painter, QRectF(0, 0, 26, 17));
+    painter.end();
+    EXPECT_TRUE(paintedOnlyThisLine());
 }
 
 TEST(FormParts, CategoryChipsChooseAndToggle)

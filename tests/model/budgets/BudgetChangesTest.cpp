@@ -1,5 +1,7 @@
 #include "model/budgets/BudgetChanges.h"
 
+#include "model/document/AppData.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
