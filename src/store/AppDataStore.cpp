@@ -119,6 +119,12 @@ std::optional<server::Account> AppDataStore::currentAccount() const
     return deps::verifiedAccount(*m_token);
 }
 
+void AppDataStore::retire()
+{
+    // A new owner, empty: a late ask of this store's pages finds nothing of the account's.
+    m_kept = std::make_unique<model::KeptResultsOwner>();
+}
+
 // ---- Installing a document --------------------------------------------------------------------
 
 void AppDataStore::replaceState(std::optional<model::AppData> next)
@@ -136,9 +142,9 @@ void AppDataStore::installState(std::optional<model::AppData> next, const StateD
     // account's.
     if (m_state) setCategoryOverrides(*m_state);
     else if (old) m_effects->setCategoryOverrides(model::BuiltInCategoryOverrides{});
-    // The derived figures follow the new document before anyone hears of it: an observer of
+    // The kept results follow the new document before anyone hears of it: an observer of
     // stateChanged reads the spending lists and slices at once.
-    if (diff.any) m_caches.documentChanged(diff.changes, m_state);
+    if (diff.any) m_kept->follow(old, m_state, diff.changes);
     if (diff.any) Q_EMIT stateChanged();
     stateDidChange(diff);
 }
@@ -198,7 +204,6 @@ void AppDataStore::stateDidChange(const StateDiff& diff)
 
 void AppDataStore::exchangeRatesDidChange()
 {
-    m_caches.exchangeRatesChanged();
     setFxRevision(m_fxRevision + 1);
     if (isSessionCurrent()) m_effects->scheduleWidgetSnapshot(m_state);
 }

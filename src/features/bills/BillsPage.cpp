@@ -20,6 +20,7 @@
 #include "model/bills/BillStatus.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/loans/InstallmentSchedule.h"
+#include "model/loans/KeptLoanRows.h"
 #include "platform/UserDefaults.h"
 #include "ui/DesignTokens.h"
 #include "ui/Motion.h"
@@ -289,17 +290,15 @@ bool BillsPage::showsLoans() const { return model::bills::showLoansInBills(platf
 
 model::loans::LoanRowSources BillsPage::loanRows() const
 {
-    // Both schedules come from the store, which keeps them per loan for the day: a redraw (every
-    // toggle, every change) then neither works out the plans' months again nor compares them row by
-    // row with the ones the paid history was made of.
-    app::DocumentView* store = &m_store;
-    return {[store](const model::Mortgage& m) { return store->mortgageRows(m); },
-            [store](const model::Installment& i) { return store->installmentRows(i); }};
+    // Both schedules are the account's kept ones, per loan for the day: a redraw (every toggle,
+    // every change) then neither works out the plans' months again nor compares them row by row
+    // with the ones the paid history was made of.
+    return m_store.kept().of<model::loans::KeptLoanRows>().sources(m_store.dayClock());
 }
 
 BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::calendar::Clock& clock, model::bills::BillsHistoryMemo& memo)
+                                const model::calendar::Clock& clock, model::bills::KeptBillsHistory& memo)
 {
     QList<model::bills::BillsHistoryRecord> records;
     if (data) records = memo.records(*data, showLoans, rows);
@@ -451,10 +450,12 @@ void BillsPage::refresh()
     const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
     const model::calendar::Clock& clock = m_store.dayClock();
     const bool loans = showsLoans();
-    // The paid history is kept by the store, so a page made again after a change (or a visit
-    // after another page's) does not go through years of payments again.
-    m_data = derive(data, loans, m_options, m_calendarMonth, loanRows(), clock,
-                    data ? m_store.billsPaidRecords(loans) : QList<model::bills::BillsHistoryRecord>());
+    // The paid history is kept with the account's document, so a page made again after a change
+    // (or a visit after another page's) does not go through years of payments again.
+    const model::loans::LoanRowSources rows = loanRows();
+    m_data = derive(data, loans, m_options, m_calendarMonth, rows, clock,
+                    data ? m_store.kept().of<model::bills::KeptBillsHistory>().records(*data, loans, rows)
+                         : QList<model::bills::BillsHistoryRecord>());
     m_calendar->setMonth(m_data.shownMonth, m_data.currentMonth, clock.today().day(), m_data.calendarEntries,
                          m_options.selectedDueDay, m_data.monthIndex + 1 < m_data.months.size(), m_data.monthIndex > 0);
     m_summary->setSummary(m_data.records, m_data.shownMonth, m_summaryPeriod);

@@ -117,7 +117,7 @@ public:
     // `memo`, so an unchanged document is not walked again).
     static BillsPageData derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::calendar::Clock& clock, model::bills::BillsHistoryMemo& memo);
+                                const model::calendar::Clock& clock, model::bills::KeptBillsHistory& memo);
     // The same with the paid history already at hand (the page takes the store's kept one).
     static BillsPageData derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,

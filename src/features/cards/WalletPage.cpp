@@ -14,6 +14,8 @@
 #include "ui/page/WalletRows.h"
 #include "features/cards/WalletStacks.h"
 #include "ui/page/ShellKit.h"
+#include "currency/FxContext.h"
+#include "model/cards/KeptLineFigures.h"
 #include "model/cards/WalletCardFigures.h"
 #include "model/currency/CurrencyLists.h"
 #include "platform/ColorScheme.h"
@@ -110,7 +112,11 @@ CurrencyViewContext WalletPage::context() const
     return c;
 }
 
-model::CreditLineFigures WalletPage::figures() const { return m_store.creditLineFigures(); }
+model::CreditLineFigures WalletPage::figures() const
+{
+    return m_store.kept().of<model::cards::KeptLineFigures>().figures(m_store.state(), currency::FxContext::shared().snapshot(),
+                                                                       m_store.dayClock());
+}
 
 QList<CreditLine> WalletPage::lines() const
 {

@@ -7,12 +7,6 @@
 
 namespace pennrook::model::cards {
 
-KeptCardFigures& KeptCardFigures::shared()
-{
-    static KeptCardFigures figures;
-    return figures;
-}
-
 KeptCardFigures::Entry& KeptCardFigures::entry(const QString& id)
 {
     if (!m_entries.contains(id) && m_entries.size() >= kCards) m_entries.clear();

@@ -23,13 +23,12 @@ namespace pennrook::model::cards {
 // are what they were. Each figure is kept with everything it was worked out from — the card's
 // record (its transactions by identity before anything else), the other cards of a shared limit,
 // the rates snapshot, the day and the base currency — and worked out afresh when any of them
-// differs. One entry per card; past `kCards` cards the entries start over. GUI thread only.
+// differs. One entry per card; past `kCards` cards the entries start over. Kept in the account's
+// `KeptResultsOwner`; GUI thread only.
 class KeptCardFigures {
 public:
     static constexpr qsizetype kCards = 64;
     using Rates = std::shared_ptr<const pennrook::currency::FxRates>;
-
-    static KeptCardFigures& shared();
 
     // `unbilledAmount` of the line.
     double unbilledAmount(const CreditLine& line, const Rates& rates, const calendar::Clock& clock = calendar::Clock::system());
@@ -42,7 +41,6 @@ public:
     // How many figures were worked out so far (a kept one counts nothing).
     quint64 workedOut() const { return m_workedOut; }
     qsizetype cardCount() const { return m_entries.size(); }
-    void clear() { m_entries.clear(); }
 
 private:
     // What an amount is worked out from, the cheap parts first.
