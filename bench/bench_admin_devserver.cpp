@@ -4,6 +4,7 @@
 // overview and retention pages; goal under 200 ms, the goal_ms counter).
 
 #include "support/DevServerLaunch.h"
+#include "support/Growth.h"
 
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
@@ -11,12 +12,16 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace pennrook;
 
@@ -92,23 +97,38 @@ struct ConsoleServer {
     }
 };
 
+// Times one report; with `growthName`, over 10,000 and 40,000 accounts the second size also reports
+// how its median grows with the accounts ("growth_exponent", see Growth.h).
 void report(benchmark::State& state, const char* path, int spanDays = 365, int visitsPerAccount = 0,
-            QMap<QString, QString> query = {}, int documentBytes = 0)
+            QMap<QString, QString> query = {}, int documentBytes = 0, const char* growthName = nullptr)
 {
     ConsoleServer server(int(state.range(0)), spanDays, visitsPerAccount, documentBytes);
+    if (server.url.isEmpty()) {
+        state.SkipWithError("the development server did not start");
+        return;
+    }
     platform::SessionKeychain keychain(std::make_shared<platform::InMemorySecretStore>(), QStringLiteral("bench"));
     server::APIClient client(server.url, keychain);
     qint64 bytes = 0;
+    std::vector<double> seconds;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         auto reply = QCoro::waitFor(client.send(server::APIRequest::get(QString::fromLatin1(path)).withQuery(query).withToken(server.key)));
+        seconds.push_back(double(timer.nsecsElapsed()) / 1e9);
         if (!reply) {
             const std::string why = reply.error().message().toStdString();
             state.SkipWithError(why.c_str());
-            break;
+            return;
         }
         bytes = reply->body.size();
     }
     state.counters["reply_bytes"] = double(bytes);
+    if (seconds.empty()) return;
+    std::nth_element(seconds.begin(), seconds.begin() + qsizetype(seconds.size() / 2), seconds.end());
+    const double median = seconds[seconds.size() / 2];
+    state.counters["median_ms"] = median * 1000;
+    if (growthName) bench::reportGrowth(state, growthName, state.range(0), double(state.range(0)), median);
 }
 
 void BM_DevServerConsoleSummary(benchmark::State& state) { report(state, "/api/console/summary"); }
@@ -118,14 +138,18 @@ void BM_DevServerConsoleDaily(benchmark::State& state) { report(state, "/api/con
 BENCHMARK(BM_DevServerConsoleDaily)->ArgName("accounts")->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The money reports over two years of made-up purchases: all time, and last month.
-void BM_DevServerConsoleRevenueAllTime(benchmark::State& state) { report(state, "/api/console/revenue", 730); }
-BENCHMARK(BM_DevServerConsoleRevenueAllTime)->ArgName("accounts")->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_DevServerConsoleRevenueAllTime(benchmark::State& state)
+{
+    report(state, "/api/console/revenue", 730, 0, {}, 0, "BM_DevServerConsoleRevenueAllTime");
+}
+BENCHMARK(BM_DevServerConsoleRevenueAllTime)->ArgName("accounts")->Arg(10000)->Arg(40000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DevServerConsoleRevenueMonth(benchmark::State& state)
 {
+    // The month goes in the query: in the path it would be a route of its own, which there is not.
     const QDate month = QDate::currentDate().addMonths(-1);
-    const QByteArray path = QStringLiteral("/api/console/revenue?year=%1&month=%2").arg(month.year()).arg(month.month()).toLatin1();
-    report(state, path.constData(), 730);
+    report(state, "/api/console/revenue", 730, 0,
+           {{QStringLiteral("year"), QString::number(month.year())}, {QStringLiteral("month"), QString::number(month.month())}});
 }
 BENCHMARK(BM_DevServerConsoleRevenueMonth)->ArgName("accounts")->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -144,13 +168,14 @@ void BM_DevServerConsoleRetention(benchmark::State& state)
 }
 BENCHMARK(BM_DevServerConsoleRetention)->ArgName("accounts")->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The users page's search: one page of matches out of every account.
+// The users page's search: one page of matches out of every account (the goal at 50,000 too).
 void BM_DevServerConsoleUsersSearch(benchmark::State& state)
 {
-    report(state, "/api/console/users", 365, 0, {{QStringLiteral("limit"), QStringLiteral("200")}, {QStringLiteral("q"), QStringLiteral("user99")}});
+    report(state, "/api/console/users", 365, 0, {{QStringLiteral("limit"), QStringLiteral("200")}, {QStringLiteral("q"), QStringLiteral("user99")}},
+           0, "BM_DevServerConsoleUsersSearch");
     state.counters["goal_ms"] = 50;
 }
-BENCHMARK(BM_DevServerConsoleUsersSearch)->ArgName("accounts")->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DevServerConsoleUsersSearch)->ArgName("accounts")->Arg(10000)->Arg(40000)->Arg(50000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The inspector's synced-data counts of a 10 MB document.
 void BM_DevServerConsoleRecordCounts(benchmark::State& state)

@@ -147,6 +147,26 @@ void scrollList(benchmark::State& state, int count, int bodyLines, int titleLine
     state.counters["goal_ms_per_repaint"] = 16;
 }
 
+// One repaint of 900 points of the error log's list at its top (where the card's corners are) and
+// in its middle, at 1,000 and 10,000 rows: a repaint costs what it shows, however long the list.
+void AdminErrorListRepaint(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    features::admin::AdminInboxList list;
+    list.setRows(rows(count, -1, 2));
+    const int height = list.heightForWidth(800);
+    list.resize(800, height);
+    const int top = state.range(1) == 0 ? 0 : std::max(0, (height - 900) / 2);
+    QImage image(800, 900, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        list.render(&painter, QPoint(), QRegion(0, top, 800, 900));
+    }
+    state.counters["rows"] = count;
+    state.counters["goal_ms"] = 16;
+}
+BENCHMARK(AdminErrorListRepaint)->ArgsProduct({{1000, 10000}, {0, 1}})->ArgNames({"rows", "middle"})->Unit(benchmark::kMillisecond);
+
 void AdminErrorListLayout(benchmark::State& state) { layOutList(state, 10000, 2); }
 BENCHMARK(AdminErrorListLayout)->Unit(benchmark::kMillisecond);
 

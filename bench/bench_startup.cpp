@@ -32,6 +32,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtCore/QUrl>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
 
@@ -122,7 +123,8 @@ double cpuMsOf(qint64 pid)
 
 class StartComputer {
 public:
-    StartComputer()
+    // `serverArguments` go to the development server after the ones every start uses.
+    explicit StartComputer(QStringList serverArguments = {}) : m_serverArguments(std::move(serverArguments))
     {
         if (!m_home.isValid()) {
             m_error = QStringLiteral("no temporary folder");
@@ -162,7 +164,9 @@ private:
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             m_env.insert(QString::fromLatin1(name), path);
         }
-        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Off screen, unless a display is asked for (PENNROOK_BENCH_QPA=xcb inside a desktop session).
+        const QString platform = qEnvironmentVariable("PENNROOK_BENCH_QPA", QStringLiteral("offscreen"));
+        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         m_env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         m_env.remove(QStringLiteral("PENNROOK_APP_ID"));
     }
@@ -206,13 +210,24 @@ private:
         return ready || fail(QStringLiteral("no Secret Service appeared on the private bus"));
     }
 
-    bool startServer()
+public:
+    // The server again on its port and data, with other arguments from now on.
+    bool restartServer(QStringList serverArguments)
+    {
+        stopChild(m_server);
+        m_serverArguments = std::move(serverArguments);
+        return startServer(QString::number(QUrl(m_env.value(QStringLiteral("PENNROOK_SERVER_URL"))).port()));
+    }
+
+private:
+    bool startServer(const QString& port = QStringLiteral("0"))
     {
         m_server.setProcessEnvironment(m_env);
         m_server.start(QStringLiteral(PENNROOK_DEVSERVER_PATH),
-                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"),
-                        m_home.filePath(QStringLiteral("server")), QStringLiteral("--password-iterations"),
-                        QStringLiteral("1000")});
+                       QStringList{QStringLiteral("--port"), port, QStringLiteral("--data-dir"),
+                                   m_home.filePath(QStringLiteral("server")), QStringLiteral("--password-iterations"),
+                                   QStringLiteral("1000")} +
+                           m_serverArguments);
         if (!m_server.waitForStarted(10000)) return fail(QStringLiteral("the development server did not start"));
         const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"));
         while (m_server.waitForReadyRead(10000)) {
@@ -249,6 +264,7 @@ private:
     }
 
     QTemporaryDir m_home{QDir::tempPath() + QStringLiteral("/pennrook-bench-start-XXXXXX")};
+    QStringList m_serverArguments;
     QString m_runtime;
     QString m_busAddress;
     QProcessEnvironment m_env;
@@ -513,6 +529,7 @@ BENCHMARK(BM_RunningProgramResident)->Iterations(1)->Unit(benchmark::kMillisecon
 struct SwitchFigures {
     bool known = false;    // the program has the command
     double cpuMs = 0;      // the GUI thread's CPU from the command to the end of the last frame
+    double firstCpuMs = 0;  // ... to the end of the first frame
     double settledCpuMs = 0;  // ... to the end of the quiet that followed (timers and work unseen on screen)
     int frames = 0;
     double lastFrameMs = 0;   // from the command to the end of the last frame
@@ -568,7 +585,7 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
                 const qint64 startNs = p.captured(1).toLongLong();
                 lastEndNs = p.captured(2).toLongLong();
                 lastCpu = p.captured(3).toLongLong();
-                ++f.frames;
+                if (++f.frames == 1) f.firstCpuMs = double(lastCpu - goCpu) / 1e6;
                 if (qEnvironmentVariableIsSet("PENNROOK_BENCH_FRAMES"))
                     std::fprintf(stderr, "  frame %2d at %6.1f ms: %5.2f ms CPU, %s widgets, %s\n", f.frames,
                                  double(startNs - goNs) / 1e6, double(lastCpu - previousCpu) / 1e6, qPrintable(p.captured(4)),
@@ -664,5 +681,63 @@ void BM_RunningProgramPageSwitch(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RunningProgramPageSwitch)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Entering the administration console in the running program, as its sidebar row and Ctrl+0 do,
+// for an administrator of the development server's made-up console (10,000 accounts, plans and
+// revenue): the GUI thread's CPU from the command to the console's first frame and to the end of
+// its last, and the frames painted; five entries, each from the personal page the program starts
+// on (the first builds the console, the others show it again). Goal: the first frame under 16 ms of
+// CPU. With PENNROOK_BENCH_QPA=xcb inside a desktop session it paints on a real display.
+void BM_RunningProgramEntersTheConsole(benchmark::State& state)
+{
+    // The account registered first administers the server; the made-up accounts come after it.
+    StartComputer computer({QStringLiteral("--console-demo"), QStringLiteral("--first-account-admin")});
+    if (computer.error().isEmpty())
+        computer.restartServer({QStringLiteral("--console-demo"), QStringLiteral("--console-demo-accounts"), QStringLiteral("10000")});
+    if (!computer.error().isEmpty()) {
+        state.SkipWithError(qPrintable(computer.error()));
+        return;
+    }
+    QProcessEnvironment env = computer.environment();
+    env.insert(QStringLiteral("PENNROOK_FRAME_PROBE"), QStringLiteral("1"));
+    const QString back = QStringLiteral("command.page.") + app::Pages::rawValue(app::Pages::sidebarOrder().first());
+    for (auto _ : state) {
+        std::vector<double> firstFrame, lastFrame, againFirst, againLast;
+        bool unknown = false;
+        const auto figures = startProgramOnce(computer, env, [&](QProcess& program) {
+            QThread::msleep(3000);  // the start settled: the first pull answered and the tray followed
+            for (int entry = 0; entry < 5; ++entry) {
+                const SwitchFigures in = switchOnce(program, QStringLiteral("command.admin"), 1500, 8000);
+                if (!in.known || in.frames == 0) {
+                    unknown = true;
+                    return;
+                }
+                (entry == 0 ? firstFrame : againFirst).push_back(in.firstCpuMs);
+                (entry == 0 ? lastFrame : againLast).push_back(in.cpuMs);
+                std::fprintf(stderr, "entry %d: first frame %6.1f ms CPU, last %6.1f ms CPU (%6.1f settled), %2d frames, late %d %s\n",
+                             entry, in.firstCpuMs, in.cpuMs, in.settledCpuMs, in.frames, in.lateFrames, in.lateFirst.c_str());
+                if (!switchOnce(program, back).known) {
+                    unknown = true;
+                    return;
+                }
+            }
+        });
+        if (!figures) {
+            state.SkipWithError(qPrintable(QStringLiteral("the program painted no main window with the document; see ") + computer.logFile()));
+            return;
+        }
+        if (unknown || againFirst.empty()) {
+            state.SkipWithError("the program did not enter the console (no command, no frame, or no administrator)");
+            return;
+        }
+        state.counters["first_entry_first_frame_cpu_ms"] = firstFrame.front();
+        state.counters["first_entry_last_frame_cpu_ms"] = lastFrame.front();
+        state.counters["again_first_frame_cpu_median_ms"] = medianOf(againFirst);
+        state.counters["again_last_frame_cpu_median_ms"] = medianOf(againLast);
+        state.counters["goal_first_frame_cpu_ms"] = 16;
+        state.counters["load_avg"] = loadAverageNow();
+    }
+}
+BENCHMARK(BM_RunningProgramEntersTheConsole)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

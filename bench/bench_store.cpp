@@ -698,7 +698,7 @@ struct DevServer {
         const Usage before = usage();
         work();
         const Usage after = usage();
-        return {after.cpuMs - before.cpuMs, after.faults - before.faults};
+        return {.cpuMs = after.cpuMs - before.cpuMs, .faults = after.faults - before.faults};
     }
 };
 
@@ -1078,7 +1078,7 @@ ControlFigures controlOnce(double ms, qint64 bytes)
     stop = true;
     first.join();
     second.join();
-    return {meter.longestMs(), meter.busiestBlockCpuMs()};
+    return {.blockMs = meter.longestMs(), .blockCpuMs = meter.busiestBlockCpuMs()};
 }
 
 // Child mode: one start-up from the cache file in the folder given, in this fresh process, printed

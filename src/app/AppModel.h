@@ -350,6 +350,7 @@ public:
     const std::optional<AdminPage>& adminPage() const override { return m_adminPage; }
     void setAdminPage(std::optional<AdminPage> page) override;
     void openAdminConsole(AdminPage page) override;
+    void prepareAdminConsole() override;
 
     const std::optional<QString>& spendingPeriod() const override { return m_spendingPeriod; }
     void setSpendingPeriod(std::optional<QString> period) override;

@@ -141,13 +141,19 @@ void AppModel::setAdminPage(std::optional<AdminPage> page)
 
 void AppModel::openAdminConsole(AdminPage page)
 {
+    prepareAdminConsole();
+    if (m_adminConsole) setAdminPage(page);
+}
+
+void AppModel::prepareAdminConsole()
+{
     if (!isSignedIn()) return;
     if (!m_isDemo && m_isLocked) return;
     if (!isAdminUser()) return;
-    if (!m_adminConsole)
-        m_adminConsole = std::make_unique<admin::AdminConsole>(m_client, platform::UserDefaults::standard(),
-                                                               admin::AdminKeyStore::shared());
-    setAdminPage(page);
+    if (m_adminConsole) return;
+    m_adminConsole = std::make_unique<admin::AdminConsole>(m_client, platform::UserDefaults::standard(), admin::AdminKeyStore::shared());
+    // Told as a change of the console's page: its views and their bridge follow that signal.
+    Q_EMIT adminPageChanged();
 }
 
 void AppModel::setSpendingPeriod(std::optional<QString> period)

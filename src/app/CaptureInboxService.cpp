@@ -28,6 +28,7 @@ public:
     {
         connect(&store, &store::CaptureStore::inboxChanged, this, &CaptureInbox::inboxChanged);
         connect(&store, &store::CaptureStore::settingsChanged, this, &CaptureInbox::settingsChanged);
+        connect(&store, &store::CaptureStore::writeFailed, this, &CaptureInbox::writeFailed);
     }
 
     const QList<model::capture::CapturedTransaction>& inbox() const override { return m_store.inbox(); }

@@ -11,17 +11,46 @@ bool isFxSymbol(const QString& symbol) { return symbol.startsWith(QLatin1String(
 
 }  // namespace
 
+namespace {
+
+// Every currency's days. A rate beyond the double range (which no file can hold, and no read takes)
+// is dropped as an unusable rate of that day only: the rest of the history stays.
+struct FxDayRatesCodec {
+    using Days = QMap<QString, double>;
+    static std::expected<QMap<QString, Days>, platform::DecodeError> decode(const platform::JsonReader& r)
+    {
+        if (!r.isObject()) return std::unexpected(r.typeError("an object"));
+        QMap<QString, Days> out;
+        std::optional<platform::DecodeError> failure;
+        r.forEachMember([&](std::string_view code, const platform::JsonReader& days) {
+            if (failure) return;
+            if (!days.isObject()) {
+                failure = days.typeError("an object");
+                return;
+            }
+            Days& kept = out[QString::fromUtf8(code.data(), qsizetype(code.size()))];
+            days.forEachMember([&](std::string_view day, const platform::JsonReader& rate) {
+                if (failure) return;
+                if (!rate.isNumber()) {
+                    failure = rate.typeError("a number");
+                    return;
+                }
+                if (const auto value = rate.toDouble()) kept.insert(QString::fromUtf8(day.data(), qsizetype(day.size())), *value);
+            });
+        });
+        if (failure) return std::unexpected(std::move(*failure));
+        return out;
+    }
+};
+
+}  // namespace
+
 std::expected<FxHistoryData, platform::DecodeError> FxHistoryData::decode(const platform::JsonReader& reader)
 {
     platform::JsonObjectReader o(reader);
     FxHistoryData d;
-    d.rates = o.required<QMap<QString, QMap<QString, double>>>("rates");
+    d.rates = o.required<QMap<QString, QMap<QString, double>>, FxDayRatesCodec>("rates");
     d.fetchedOn = o.required<QMap<QString, QString>>("fetchedOn");
-    // A rate beyond the double range reads as infinity, which no file can hold: kept, it would make
-    // every later save of the history fail, so the day is dropped as an unusable rate.
-    for (QMap<QString, double>& days : d.rates)
-        for (auto day = days.begin(); day != days.end();)
-            day = std::isfinite(*day) ? std::next(day) : days.erase(day);
     return o.finish(std::move(d));
 }
 

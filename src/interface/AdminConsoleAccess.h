@@ -57,6 +57,14 @@ public:
     virtual std::optional<model::admin::AdminSummary> summary() const = 0;
     virtual std::optional<model::admin::AdminRevenue> revenue() const = 0;
     virtual std::optional<QString> pageFailure(AdminPage page) const = 0;
+    // The failure of one app in scope in a resource the page reads from every app (its users, its
+    // revenue, its daily figures); none while it answers.
+    virtual std::optional<QString> appFailure(AdminPage page, const QString& appId) const
+    {
+        (void)page;
+        (void)appId;
+        return std::nullopt;
+    }
     virtual std::optional<QString> actionError() const = 0;
     virtual void setActionError(std::optional<QString> text) = 0;
     virtual std::optional<QDateTime> lastUpdated() const = 0;

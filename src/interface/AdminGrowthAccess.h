@@ -12,6 +12,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -42,6 +43,12 @@ public:
     virtual std::optional<model::admin::AdminTierCounts> tierCounts() const = 0;
     virtual std::optional<qint64> totalAccounts() const = 0;
     virtual std::optional<qint64> online() const = 0;
+    // The account figures of some of the apps in scope only; none when none of them has any.
+    virtual std::optional<model::admin::AdminUsersTotals> usersTotals(const QStringList& appIds) const
+    {
+        (void)appIds;
+        return std::nullopt;
+    }
     virtual std::optional<model::admin::AdminRevenue> revenuePage(const QString& appId) const = 0;
     virtual bool hasRevenueForAllApps() const = 0;
     // What the overview covers: the last 30 days (rolling), else the report period.

@@ -63,6 +63,10 @@ public:
 Q_SIGNALS:
     void inboxChanged();
     void settingsChanged();
+    // The inbox and its settings could not be written to the disk (after a write that could): they
+    // last only while the app runs until a later change is written. `reason` is the system's
+    // words, or empty.
+    void writeFailed(const QString& reason);
 };
 
 }  // namespace pennrook::app

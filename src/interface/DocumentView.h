@@ -16,6 +16,20 @@
 
 namespace pennrook::app {
 
+// What the start could not bring back of the data kept on this computer, for the window to tell
+// the user once: edits that may be missing from the document shown, or a cache file that could
+// not be read, and where the unreadable file was set aside (none when it could not be moved).
+struct RestoreNotice {
+    enum class Kind {
+        editsMissing,     // part of the latest edits was damaged on the disk
+        editsTooLarge,    // the latest edits were more than is ever read
+        cacheUnreadable,  // the document kept here could not be read at all
+    };
+    Kind kind = Kind::editsMissing;
+    std::optional<QString> keptAside;
+    bool operator==(const RestoreNotice&) const = default;
+};
+
 // The signed-in account's document as the views read it: the document, the results the pages keep
 // of it, the state of its saving and syncing, and a signal for every change of them. The account's
 // data store is the one implementation; views never change the document through it (they call the
@@ -49,6 +63,9 @@ public:
     virtual bool saveErrorIsSyncConflict() const = 0;
     virtual bool hasPendingChanges() const = 0;
     virtual bool isOffline() const = 0;
+    // What the start could not restore, until the user has seen it.
+    virtual const std::optional<RestoreNotice>& restoreNotice() const = 0;
+    virtual void dismissRestoreNotice() = 0;
     virtual const std::optional<model::SyncPartnerRef>& partner() const = 0;
     virtual qint64 mutationGeneration() const = 0;
     // True only while the document still belongs to the signed-in session.
@@ -81,6 +98,7 @@ Q_SIGNALS:
     void saveErrorChanged();
     void hasPendingChangesChanged();
     void isOfflineChanged();
+    void restoreNoticeChanged();
     void partnerChanged();
     void mutationGenerationChanged();
 };

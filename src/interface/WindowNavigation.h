@@ -70,6 +70,9 @@ public:
     virtual const std::optional<AdminPage>& adminPage() const = 0;
     virtual void setAdminPage(std::optional<AdminPage> page) = 0;
     virtual void openAdminConsole(AdminPage page) = 0;
+    // Makes an administrator's console ahead of its first opening (nothing is loaded until it is
+    // entered), so that the window can make its views while it is quiet; does nothing otherwise.
+    virtual void prepareAdminConsole() {}
 
     virtual const std::optional<QString>& spendingPeriod() const = 0;
     virtual void setSpendingPeriod(std::optional<QString> period) = 0;

@@ -11,12 +11,14 @@
 #include <atomic>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -151,6 +153,53 @@ private:
     bool m_stopping = false;
 };
 
+// Whether a number literal of JSON's grammar has exactly the value `d`, a whole number within the
+// signed 64-bit range: "1e3" and "-9223372036854775808.0" have, "-9223372036854775809" (which reads
+// as -2^63) and "3.0000000000000001" (which reads as 3) have not. Decimal digits against digits,
+// without arithmetic that could round.
+bool literalIsExactlyWhole(std::string_view literal, double d)
+{
+    constexpr double kBound = 9223372036854775808.0;  // 2^63
+    if (!(d >= -kBound && d < kBound) || d != std::trunc(d)) return false;
+    const bool negative = !literal.empty() && literal.front() == '-';
+    if (negative) literal.remove_prefix(1);
+    // The significant digits and the power of ten they are scaled by.
+    std::string digits;
+    digits.reserve(literal.size());
+    qint64 exponent = 0;
+    size_t i = 0;
+    for (; i < literal.size() && literal[i] >= '0' && literal[i] <= '9'; ++i) digits += literal[i];
+    if (i < literal.size() && literal[i] == '.')
+        for (++i; i < literal.size() && literal[i] >= '0' && literal[i] <= '9'; ++i) {
+            digits += literal[i];
+            --exponent;
+        }
+    if (i < literal.size() && (literal[i] == 'e' || literal[i] == 'E')) {
+        ++i;
+        const bool down = i < literal.size() && literal[i] == '-';
+        if (i < literal.size() && (literal[i] == '-' || literal[i] == '+')) ++i;
+        qint64 e = 0;
+        for (; i < literal.size() && literal[i] >= '0' && literal[i] <= '9'; ++i)
+            e = std::min<qint64>(e * 10 + (literal[i] - '0'), 1'000'000);  // far beyond any that matters
+        exponent += down ? -e : e;
+    }
+    if (i != literal.size()) return false;
+    const size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return d == 0;
+    digits.erase(0, first);
+    while (digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    // A fraction left over, or more than 19 digits (at least 10^19, beyond 2^63): not this double.
+    if (exponent < 0 || qint64(digits.size()) + exponent > 19) return false;
+    digits.append(size_t(exponent), '0');
+    unsigned __int128 value = 0;
+    for (const char c : digits) value = value * 10 + unsigned(c - '0');
+    if (negative) return d < 0 && value == static_cast<unsigned __int128>(-static_cast<__int128>(qint64(d)));
+    return d >= 0 && value == static_cast<unsigned __int128>(qint64(d));
+}
+
 // Builds the tape from Boost.JSON's event parser. Numbers with a fraction or an exponent are read
 // again from their text with `std::from_chars`: Boost 1.81's own reading is off by one unit in the
 // last place for about one double in ten, so a document read and written again would drift.
@@ -254,11 +303,13 @@ public:
         }
         double exact = 0;
         const auto r = std::from_chars(begin, end, exact);
-        // Out of range ("1e400") keeps Boost's reading (infinity), which validation then refuses.
+        // Out of range ("1e400") keeps Boost's reading (infinity), which every typed read refuses.
         if (r.ec == std::errc() && r.ptr == end) d = exact;
+        const bool exactWhole = literalIsExactlyWhole(std::string_view(begin, size_t(end - begin)), d);
         m_number.clear();
         const quint32 index = push(Node::number);
         m_tape->nodes[index].v.number = d;
+        m_tape->nodes[index].exactWhole = exactWhole;
         elementDone(index);
         return true;
     }

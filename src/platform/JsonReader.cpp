@@ -2,6 +2,7 @@
 
 #include "platform/JsonTapeStore.h"
 
+#include <cmath>
 #include <limits>
 
 namespace pennrook::platform {
@@ -43,13 +44,11 @@ std::optional<qint64> JsonReader::exactInteger() const
         if (u > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
         return qint64(u);
     }
-    case Node::number: {
-        const double d = m_node->v.number;
-        // 2^63 itself does not fit; every smaller whole double does.
-        if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
-            return std::nullopt;
-        return qint64(d);
-    }
+    case Node::number:
+        // Only when the number as written is that whole value (the parser looked): a double near
+        // the bounds is a rounded one, and a literal just beyond them would pass for them.
+        if (!m_node->exactWhole) return std::nullopt;
+        return qint64(m_node->v.number);
     default: return std::nullopt;
     }
 }
@@ -121,8 +120,13 @@ std::expected<int, DecodeError> JsonReader::toInt() const
 
 std::expected<double, DecodeError> JsonReader::toDouble() const
 {
-    if (isNumber()) return numberValue();
-    return std::unexpected(typeError("a number"));
+    if (!isNumber()) return std::unexpected(typeError("a number"));
+    // A number beyond a double's range ("1e400") parses as an infinity: no amount, rate or count of
+    // ours is one, and none could be written again, so it is refused where it is read.
+    const double value = numberValue();
+    if (!std::isfinite(value))
+        return std::unexpected(error(DecodeError::Kind::dataCorrupted, QStringLiteral("The number is too large to hold.")));
+    return value;
 }
 
 std::expected<QString, DecodeError> JsonReader::toString() const
@@ -140,7 +144,7 @@ std::optional<bool> quietBool(const JsonReader& r)
 std::optional<qint64> quietInt64(const JsonReader& r) { return r.exactInteger(); }
 std::optional<double> quietDouble(const JsonReader& r)
 {
-    if (r.isNumber()) return r.numberValue();
+    if (r.isNumber() && std::isfinite(r.numberValue())) return r.numberValue();
     return std::nullopt;
 }
 std::optional<QString> quietString(const JsonReader& r)

@@ -150,7 +150,8 @@ public:
     quint32 span() const { return m_node ? m_node->next - quint32(m_node - m_base) : 0; }
 
     // Strict reads: a value of another JSON type is a typeMismatch, null a valueNotFound, a missing
-    // key a keyNotFound. Integers must be exact: 3 and 3.0 read as 3, 3.5 and 2^63 fail.
+    // key a keyNotFound. Integers must be exact: 3 and 3.0 read as 3, 3.5 and 2^63 fail. A number
+    // too large for a double ("1e400") is refused as data corrupted.
     std::expected<bool, DecodeError> toBool() const;
     std::expected<qint64, DecodeError> toInt64() const;
     std::expected<int, DecodeError> toInt() const;
@@ -394,6 +395,16 @@ public:
     {
         auto v = optional<T, Codec>(key);
         return v ? std::move(*v) : std::move(fallback);
+    }
+    // Missing, null, or a number beyond a double's range: absent (for a figure that is dropped
+    // rather than its whole record); a value of another type fails the record.
+    std::optional<double> finiteOrAbsent(std::string_view key)
+    {
+        if (m_error) return std::nullopt;
+        const JsonReader value = lookup(key);
+        if (value.isNull()) return std::nullopt;
+        if (value.isNumber() && !std::isfinite(value.numberValue())) return std::nullopt;
+        return take<double>(value.toDouble());
     }
     // Any value that cannot be decoded is treated as missing; it never fails the record.
     template <class T, class Codec = JsonCodec<T>>

@@ -33,6 +33,10 @@ struct Node {
     // A member whose key occurs again later in its object: the later one wins, as with every
     // reader of JSON objects into maps, and this one is skipped.
     bool shadowed = false;
+    // A number written with a fraction or an exponent whose value, as written, is a whole number
+    // within the signed 64-bit range that the double holds exactly ("1e3", "-2.0"). Integers read
+    // from other such numbers would be rounded ones: "-9223372036854775809" reads as -2^63.
+    bool exactWhole = false;
 };
 
 // Texts of a document as QStrings; equal short texts share one string.

@@ -27,10 +27,11 @@ enum class PdfOpenError {
 };
 
 // Limits on what is handed to the PDF parser: statements come from outside, so a file is checked
-// before the parser sees it.
+// before the parser sees it. Generous: a scanned statement of a busy business card runs to
+// hundreds of pages, and pages are read one at a time.
 struct PdfLimits {
-    qint64 maxBytes = 50LL * 1024 * 1024;
-    int maxPages = 200;
+    qint64 maxBytes = 200LL * 1024 * 1024;
+    int maxPages = 2000;
 };
 
 // One word of a page's text layer, in page points with the origin at the top left (y grows

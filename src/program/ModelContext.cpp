@@ -9,8 +9,9 @@
 
 namespace pennrook::program {
 
-// The console is made when the page first turns to it and dropped with the page's end: the bridge
-// follows it from the page's changes, and sees it go by the store's own end.
+// The console is made when the page first turns to it (or ahead of that, told as a page change too)
+// and dropped with the page's end: the bridge follows it from the page's changes, and sees it go by
+// the store's own end.
 ModelContext::ModelContext(app::AppModel& model)
     : m_model(model), m_admin(std::make_unique<app::admin::AdminConsoleBridge>())
 {

@@ -108,6 +108,8 @@ struct OkResponse {
     }
 };
 
+// Made with designated initialisers (`{.standard = 300ms, .auth = 200ms}`): a field added later
+// would otherwise take the value meant for the one after it.
 struct APIClientTimeouts {
     std::chrono::milliseconds standard{60'000};
     std::chrono::milliseconds upload{60'000};  // raw uploads, whatever their path

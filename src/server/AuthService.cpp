@@ -232,7 +232,8 @@ QCoro::Task<> flushFailureReports(APIClient& client)
                                 first.value(QStringLiteral("method"), QStringLiteral("?")) + QStringLiteral("): ") +
                                 first.value(QStringLiteral("code"), QStringLiteral("?")) + u' ' +
                                 first.value(QStringLiteral("path"));
-        const bool accepted = co_await guard->reportError(QStringLiteral("macos-auth"), message, first);
+        // A source that begins with "client": the error log tells the apps' reports from the server's by it.
+        const bool accepted = co_await guard->reportError(QStringLiteral("client:macos-auth"), message, first);
         if (!accepted) break;
         // Re-read: reports recorded while this one was on its way stay queued behind it.
         QList<StringMap> now = pendingFailureReports();

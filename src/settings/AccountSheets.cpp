@@ -1,5 +1,6 @@
 #include "settings/AccountSheets.h"
 
+#include "ui/controls/DeleteConfirmation.h"
 #include "ui/PlainText.h"
 #include "platform/TypedText.h"
 #include "settings/SessionList.h"
@@ -44,14 +45,11 @@ QString normalised(const QString& text) { return platform::trimmedSpacesAndTabs(
 QMessageBox* confirmationDialog(QWidget* parent, const QString& title, const QString& message,
                                 const QString& actionTitle, std::function<void()> action)
 {
-    auto* box = new QMessageBox(parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(title);
-    if (!message.isEmpty()) box->setInformativeText(message);
-    QPushButton* confirm = box->addButton(ui::withoutMnemonics(actionTitle), QMessageBox::DestructiveRole);
+    const ui::DeleteConfirmation ask = ui::makeDeleteConfirmation(parent, title, message, actionTitle);
+    QMessageBox* box = ask.box;
+    QPushButton* confirm = ask.remove;
     confirm->setObjectName(QStringLiteral("confirmAction"));
-    box->addButton(ui::withoutMnemonics(localize(u"common.cancel")), QMessageBox::RejectRole)->setObjectName(QStringLiteral("cancelAction"));
+    box->escapeButton()->setObjectName(QStringLiteral("cancelAction"));
     QObject::connect(confirm, &QPushButton::clicked, parent, std::move(action));
     box->open();
     return box;

@@ -3,6 +3,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
+#include "locale/DateNames.h"
 #include "locale/Localize.h"
 #include "platform/PoolWork.h"
 #include "settings/SettingsKit.h"
@@ -13,6 +14,7 @@
 #include "locale/NumberText.h"
 #include "ui/tokens/Settings.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QLocale>
 
 #include <algorithm>
@@ -125,9 +127,8 @@ void CSVImportSheet::build()
     addContent(m_columnsBlock);
 
     m_formatBlock = new SettingsBlock(std::nullopt, this);
-    auto* dateRow = new SettingsPickerRow(localize(u"csv.dateOrder"),
-                                          {{QStringLiteral("ymd"), QStringLiteral("YYYY-MM-DD")}, {QStringLiteral("dmy"), QStringLiteral("DD/MM/YYYY")}, {QStringLiteral("mdy"), QStringLiteral("MM/DD/YYYY")}},
-                                          m_options.dateOrder, T::inkTertiary(), m_formatBlock);
+    auto* dateRow = new SettingsPickerRow(localize(u"csv.dateOrder"), {}, m_options.dateOrder, T::inkTertiary(), m_formatBlock);
+    dateRow->setObjectName(QStringLiteral("csvDateOrder"));
     m_dateOrder = dateRow->menu();
     connect(m_dateOrder, &SettingsMenuButton::chosen, this, [this](const QVariant& v) {
         Options next = m_options;
@@ -135,8 +136,8 @@ void CSVImportSheet::build()
         setOptions(std::move(next));
     });
     m_formatBlock->addRow(dateRow);
-    auto* decimalRow = new SettingsPickerRow(localize(u"csv.decimal"), {{QStringLiteral("."), QStringLiteral("1,234.56")}, {QStringLiteral(","), QStringLiteral("1.234,56")}},
-                                             m_options.decimal, T::inkTertiary(), m_formatBlock);
+    auto* decimalRow = new SettingsPickerRow(localize(u"csv.decimal"), {}, m_options.decimal, T::inkTertiary(), m_formatBlock);
+    decimalRow->setObjectName(QStringLiteral("csvDecimal"));
     m_decimal = decimalRow->menu();
     connect(m_decimal, &SettingsMenuButton::chosen, this, [this](const QVariant& v) {
         Options next = m_options;
@@ -383,9 +384,51 @@ void CSVImportSheet::rebuildReview()
     }
 }
 
+void CSVImportSheet::refreshFormatChoices()
+{
+    if (m_sampledColumns == m_options.columns) return;
+    m_sampledColumns = m_options.columns;
+    // Each choice says what it makes of a cell of this file, picked where the choices disagree:
+    // "125.000" is 125 with one mark and 125,000 with the other.
+    const auto titled = [](const QString& format, const QString& cell, const std::optional<QString>& reading) {
+        if (cell.isEmpty()) return format;
+        if (!reading) return localize(u"mac.csvChoiceDoesNotRead", {{u"format", format}, {u"cell", cell}});
+        return localize(u"mac.csvChoiceReads", {{u"format", format}, {u"cell", cell}, {u"reading", *reading}});
+    };
+    QList<SettingsOption> dates;
+    const std::pair<const char*, const char*> orders[] = {{"ymd", "YYYY-MM-DD"}, {"dmy", "DD/MM/YYYY"}, {"mdy", "MM/DD/YYYY"}};
+    for (const auto& [order, format] : orders) {
+        const auto sample = CSV::dateSample(m_table, m_options.columns, QString::fromLatin1(order));
+        std::optional<QString> reading;
+        if (sample && sample->day) {
+            const QDate day = QDate::fromString(*sample->day, Qt::ISODate);
+            reading = locale::formatDate(day.month(), day.day(), day.year());
+        }
+        dates.append({QString::fromLatin1(order), titled(QString::fromLatin1(format), sample ? sample->cell : QString(), reading)});
+    }
+    m_dateOrder->setOptions(std::move(dates));
+    QList<SettingsOption> marks;
+    const std::pair<const char*, const char*> decimals[] = {{".", "1,234.56"}, {",", "1.234,56"}};
+    for (const auto& [mark, format] : decimals) {
+        const auto sample = CSV::amountSample(m_table, m_options.columns, QString::fromLatin1(mark));
+        std::optional<QString> reading;
+        if (sample && sample->amount) {
+            // As many decimals as the cell gives after the mark, none for a whole amount.
+            const qsizetype at = sample->cell.lastIndexOf(QLatin1Char(*mark));
+            int decimalsShown = 0;
+            if (at >= 0 && *sample->amount != std::trunc(*sample->amount))
+                for (qsizetype i = at + 1; i < sample->cell.size(); ++i) decimalsShown += sample->cell[i].isDigit() ? 1 : 0;
+            reading = currency::MoneyNumberFormatters::format(*sample->amount, std::clamp(decimalsShown, 0, 6));
+        }
+        marks.append({QString::fromLatin1(mark), titled(QString::fromLatin1(format), sample ? sample->cell : QString(), reading)});
+    }
+    m_decimal->setOptions(std::move(marks));
+}
+
 void CSVImportSheet::refresh()
 {
     const bool mapping = !m_reviewing;
+    refreshFormatChoices();
     m_hint->setVisible(mapping);
     m_columnsBlock->setVisible(mapping);
     m_formatBlock->setVisible(mapping);

@@ -88,6 +88,8 @@ private:
     void build();
     void refresh();
     void rebuildReview();
+    // The format choices, each with what it makes of a cell of the file.
+    void refreshFormatChoices();
     QCoro::Task<> convert();
     QCoro::Task<> runImport();
 
@@ -125,6 +127,7 @@ private:
     SettingsBlock* m_reviewBlock = nullptr;
     ui::PNCapsuleButton* m_back = nullptr;
     QStringList m_reviewLines;
+    std::optional<QMap<QString, int>> m_sampledColumns;  // the mapping the format choices were made for
 };
 
 }  // namespace pennrook::settings

@@ -3,6 +3,7 @@
 #include "interface/AppEvents.h"
 #include "interface/DocumentView.h"
 #include "interface/SessionState.h"
+#include "ui/controls/DeleteConfirmation.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/PlainText.h"
 #include "locale/Localize.h"
@@ -350,15 +351,14 @@ void PartnerSettings::leaveButtonAction()
         return;
     }
     const QString partner = m_household ? m_household->partner.username : QString();
-    auto* box = new QMessageBox(this);
+    const ui::DeleteConfirmation ask =
+        ui::makeDeleteConfirmation(this, locale::localize(u"account.householdLeaveConfirmTitle", {{u"partner", partner}}),
+                                   locale::localize(u"account.householdLeaveConfirm"), locale::localize(u"account.householdLeaveButton"));
+    QMessageBox* box = ask.box;
     box->setObjectName(QStringLiteral("leaveConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(locale::localize(u"account.householdLeaveConfirmTitle", {{u"partner", partner}}));
-    box->setInformativeText(locale::localize(u"account.householdLeaveConfirm"));
-    QPushButton* confirm = box->addButton(ui::withoutMnemonics(locale::localize(u"account.householdLeaveButton")), QMessageBox::DestructiveRole);
+    QPushButton* confirm = ask.remove;
     confirm->setObjectName(QStringLiteral("confirmAction"));
-    box->addButton(ui::withoutMnemonics(locale::localize(u"common.cancel")), QMessageBox::RejectRole)->setObjectName(QStringLiteral("cancelAction"));
+    box->escapeButton()->setObjectName(QStringLiteral("cancelAction"));
     connect(confirm, &QPushButton::clicked, this, [this] { leave(false); });
     m_confirm = box;
     box->open();

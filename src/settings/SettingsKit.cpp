@@ -327,6 +327,13 @@ QString SettingsMenuButton::labelText() const
     return {};
 }
 
+void SettingsMenuButton::setOptions(QList<SettingsOption> options)
+{
+    m_options = std::move(options);
+    updateGeometry();
+    update();
+}
+
 void SettingsMenuButton::choose(const QVariant& value)
 {
     m_selection = value;

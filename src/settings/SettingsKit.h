@@ -196,6 +196,8 @@ public:
     QVariant selection() const { return m_selection; }
     QString labelText() const;
     const QList<SettingsOption>& options() const { return m_options; }
+    // New titles (or options) in place; the selection stays.
+    void setOptions(QList<SettingsOption> options);
     // What a click on the menu's item does (the tests choose items without opening the menu).
     void choose(const QVariant& value);
     QSize sizeHint() const override;

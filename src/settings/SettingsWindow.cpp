@@ -29,6 +29,7 @@
 #include "settings/PartnerSettings.h"
 #include "settings/SettingsKit.h"
 #include "ui/Accent.h"
+#include "ui/entry/SheetPlacement.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -147,6 +148,8 @@ SettingsWindow::SettingsWindow(app::AreaContext& context, QWidget* parent)
     setWindowIcon(features::appIcon(ui::PaintContext::current()));
     resize(980, 720);
     setMinimumSize(T::settings::windowMinWidth, T::settings::windowMinHeight);
+    // On a small screen the window is as large as the screen allows, its pages scrolling.
+    ui::keepWindowOnScreen(this);
     auto* split = new QHBoxLayout(this);
     split->setContentsMargins(0, 0, 0, 0);
     split->setSpacing(0);

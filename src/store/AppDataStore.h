@@ -97,6 +97,8 @@ public:
     bool saveErrorIsSyncConflict() const override;
     bool hasPendingChanges() const override { return m_hasPendingChanges; }
     bool isOffline() const override { return m_isOffline; }
+    const std::optional<app::RestoreNotice>& restoreNotice() const override { return m_restoreNotice; }
+    void dismissRestoreNotice() override;
     const std::optional<model::SyncPartnerRef>& partner() const override { return m_partner; }
     const std::optional<model::SyncRevisions>& revisions() const { return m_revisions; }
     const std::optional<model::AppData>& baselineState() const { return m_baselineState; }
@@ -372,6 +374,7 @@ private:
     bool m_earlyReadUsed = false;  // what the restore task found came from the early read
     bool m_restoredFromEarlyRead = false;
     std::optional<QString> m_keptAsideCacheFile;
+    std::optional<app::RestoreNotice> m_restoreNotice;
 
     // Made with the store, dropped when it is retired or goes; GUI thread only.
     mutable std::unique_ptr<model::KeptResultsOwner> m_kept = std::make_unique<model::KeptResultsOwner>();

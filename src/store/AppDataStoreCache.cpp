@@ -143,6 +143,11 @@ void AppDataStore::applyRestore(CacheRestore restore)
     switch (restore.kind) {
     case CacheRestore::Kind::cached: {
         Cache& cache = *restore.cache;
+        if (const auto& loss = restore.journalLoss) {
+            using Kind = app::RestoreNotice::Kind;
+            m_restoreNotice = app::RestoreNotice{loss->tooLarge ? Kind::editsTooLarge : Kind::editsMissing, loss->keptAside};
+            Q_EMIT restoreNoticeChanged();
+        }
         replaceState(std::move(cache.state));
         setBaselineState(std::move(cache.baseline));
         setRevisions(std::move(cache.revisions));
@@ -167,6 +172,11 @@ void AppDataStore::applyRestore(CacheRestore restore)
     case CacheRestore::Kind::unreadable:
         setLoadError(locale::localize(u"nav.loadUnreadable"));
         m_keptAsideCacheFile = std::move(restore.keptAside);
+        // Edits that had not reached the server are in the file set aside: the user is told where.
+        if (m_keptAsideCacheFile) {
+            m_restoreNotice = app::RestoreNotice{app::RestoreNotice::Kind::cacheUnreadable, m_keptAsideCacheFile};
+            Q_EMIT restoreNoticeChanged();
+        }
         break;
     }
     if (m_state) {
@@ -174,6 +184,13 @@ void AppDataStore::applyRestore(CacheRestore restore)
         setCategoryOverrides(*m_state);
         prefetchCardArt(*m_state);
     }
+}
+
+void AppDataStore::dismissRestoreNotice()
+{
+    if (!m_restoreNotice) return;
+    m_restoreNotice.reset();
+    Q_EMIT restoreNoticeChanged();
 }
 
 QCoro::Task<model::AppData> AppDataStore::recordDailySnapshot(model::AppData document)

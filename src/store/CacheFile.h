@@ -47,6 +47,14 @@ struct CacheFileDigest {
 // The CRC-32 (that of zlib) of `bytes`, going on from `crc`.
 quint32 crc32Of(QByteArrayView bytes, quint32 crc = 0);
 
+// Edits of the journal beside the cache file that a start could not read back (see CacheJournal):
+// the document restored may lack some of them.
+struct JournalLoss {
+    std::optional<QString> keptAside;  // where the journal was set aside, when it could be moved
+    bool tooLarge = false;             // larger than a journal is ever read: only its first part was
+    bool operator==(const JournalLoss&) const = default;
+};
+
 // What one read of the cache file found.
 struct CacheRestore {
     enum class Kind { cached, legacy, absent, unreadable };
@@ -59,9 +67,11 @@ struct CacheRestore {
     std::optional<QString> keptAside;
     // cached: the file read, so that an edit journal beside it can tell whether it follows it
     std::optional<CacheFileDigest> digest;
+    // cached: what of the edit journal could not be brought back
+    std::optional<JournalLoss> journalLoss;
 
     static CacheRestore absent() { return {}; }
-    static CacheRestore unreadable() { return {Kind::unreadable, {}, {}, {}, {}, {}}; }
+    static CacheRestore unreadable() { return {Kind::unreadable, {}, {}, {}, {}, {}, {}}; }
 };
 
 // Checks a document before it is stored or installed: the user-facing text (in `language`) of the

@@ -51,38 +51,151 @@ QByteArray frameOf(const QByteArray& payload)
 
 struct Frame {
     QByteArray payload;  // a view into the journal's bytes
+    qsizetype begin = 0;
     qsizetype end = 0;
+    // Its head and its line break are as written (a frame read without them is sound, but the file is
+    // no longer one to write on).
+    bool whole = true;
 };
 
-// The frame at `at`, when it is whole and its CRC holds.
-std::optional<Frame> frameAt(const QByteArray& data, qsizetype at)
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The frame at `at`, when its payload is there and its CRC holds. A frame is a head line and a
+// payload line (JSON written here never holds a line break), so the CRC alone vouches for a frame:
+// one whose length in the head was damaged is still found whole, and still checked. The frame's
+// bytes end at `end` (the room after it is not read). `budget` is what may still be checked, so that
+// a search through a damaged journal for its next frame costs a few passes over it at most.
+std::optional<Frame> frameAt(const QByteArray& data, qsizetype at, qsizetype end, qint64& budget)
 {
-    const qsizetype newline = data.indexOf('\n', at);
-    if (newline < 0 || newline - at > kMaxFrameHead) return std::nullopt;
-    const QByteArrayView head(data.constData() + at, newline - at);
-    const qsizetype space = head.indexOf(' ');
-    if (space <= 0) return std::nullopt;
-    bool lengthOk = false;
-    bool crcOk = false;
-    const qint64 length = head.first(space).toLongLong(&lengthOk);
-    const quint32 crc = head.sliced(space + 1).toUInt(&crcOk, 16);
-    if (!lengthOk || !crcOk || length < 0 || head.sliced(space + 1).size() != 8) return std::nullopt;
-    const qsizetype start = newline + 1;
-    if (length > data.size() - start - 1) return std::nullopt;
-    if (data.at(start + length) != '\n') return std::nullopt;
-    Frame frame{QByteArray::fromRawData(data.constData() + start, length), start + length + 1};
+    const qsizetype headRoom = std::min(end - at, kMaxFrameHead + 1);
+    if (headRoom < 11 || data.at(at) < '0' || data.at(at) > '9') return std::nullopt;
+    const char* begin = data.constData() + at;
+    const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', size_t(headRoom)));
+    if (!newline) return std::nullopt;
+    // "<length> <crc32 in hex>": the CRC is the head's last eight characters, after a space.
+    const QByteArrayView head(begin, newline - begin);
+    if (head.size() < 10 || head.at(head.size() - 9) != ' ') return std::nullopt;
+    const QByteArrayView crcText = head.last(8);
+    if (!std::all_of(crcText.begin(), crcText.end(), isHexDigit)) return std::nullopt;
+    const quint32 crc = crcText.toUInt(nullptr, 16);
+    const qsizetype start = at + head.size() + 1;
+    const qsizetype reach = qsizetype(std::min<qint64>(end - start, std::max<qint64>(budget, 0)));
+    const auto* lineEnd = static_cast<const char*>(std::memchr(data.constData() + start, '\n', size_t(std::max<qsizetype>(reach, 0))));
+    // A payload line that runs to the end of the bytes is read too: its CRC tells whether it is whole.
+    if (!lineEnd && reach < end - start) return std::nullopt;
+    const qsizetype length = lineEnd ? lineEnd - (data.constData() + start) : end - start;
+    budget -= length;
+    Frame frame{QByteArray::fromRawData(data.constData() + start, length), at, start + length + (lineEnd ? 1 : 0),
+                lineEnd != nullptr};
     if (crc32Of(frame.payload) != crc) return std::nullopt;
+    const qsizetype space = head.indexOf(' ');
+    bool lengthOk = false;
+    frame.whole = frame.whole && head.first(space).toLongLong(&lengthOk) == length && lengthOk;
     return frame;
 }
 
-// What a record says of the baseline.
-void writeBaseline(platform::JsonWriter& w, const Cache& before, const Cache& now)
+// Where a write that stopped part of the way over the room shows through: its zeros.
+constexpr qsizetype kRoomShowingThrough = 8;
+
+// Whether the bytes from `from` to `end`, after the last frame, are what a write that never ended
+// leaves (a frame cut short, or one whose bytes did not all reach the room) rather than a damaged
+// frame. Such a write was never acknowledged: nothing the user was told is saved is in it.
+bool looksTorn(const QByteArray& data, qsizetype from, qsizetype end)
+{
+    qsizetype zeros = 0;
+    for (qsizetype i = from; i < end; ++i) {
+        zeros = data.at(i) == 0 ? zeros + 1 : 0;
+        if (zeros >= kRoomShowingThrough) return true;
+    }
+    const char* begin = data.constData() + from;
+    const qsizetype headRoom = std::min(end - from, kMaxFrameHead + 1);
+    const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', size_t(headRoom)));
+    if (!newline) return end - from <= kMaxFrameHead;  // a head cut short
+    const qsizetype start = newline - data.constData() + 1;
+    if (std::memchr(data.constData() + start, '\n', size_t(end - start))) return false;  // whole, and damaged
+    // A payload without its line break: cut short when its head says it is longer.
+    const QByteArrayView head(begin, newline - begin);
+    const qsizetype space = head.indexOf(' ');
+    bool lengthOk = false;
+    const qint64 length = space > 0 ? head.first(space).toLongLong(&lengthOk) : 0;
+    return lengthOk && length > end - start;
+}
+
+// What a pass over the journal's bytes found: every frame whose CRC holds, in order, and what the
+// bytes between and after them were.
+struct Scan {
+    std::vector<Frame> frames;
+    bool damaged = false;      // bytes that are no frame before the last one
+    bool tornTail = false;     // after the last frame, a write that never ended
+    bool damagedTail = false;  // after the last frame, bytes that are no frame
+    // Those bytes are no more than one frame at the journal's start: its first frame, which names
+    // the journal and holds no edit.
+    bool onlyFirstFrameDamaged = false;
+};
+
+Scan scanFrames(const QByteArray& data)
+{
+    Scan scan;
+    // The room after the frames is zeros; a frame never ends in one.
+    qsizetype end = data.size();
+    while (end > 0 && data.at(end - 1) == 0) --end;
+    qint64 budget = qint64(data.size()) * 4 + (1 << 20);
+    qsizetype at = 0;
+    while (at < end) {
+        if (auto frame = frameAt(data, at, end, budget)) {
+            at = frame->end;
+            if (!frame->whole) scan.damaged = true;
+            scan.frames.push_back(std::move(*frame));
+            continue;
+        }
+        // No frame here: the next one begins after a line break, or after a record's closing brace
+        // where the line break itself was damaged.
+        const qsizetype from = at;
+        qsizetype next = -1;
+        for (qsizetype p = from + 1; p < end && budget > 0; ++p) {
+            if (data.at(p - 1) != '\n' && !(p >= 2 && data.at(p - 2) == '}')) continue;
+            if (auto frame = frameAt(data, p, end, budget)) {
+                next = p;
+                break;
+            }
+            --budget;
+        }
+        if (next < 0) {
+            (looksTorn(data, from, end) ? scan.tornTail : scan.damagedTail) = true;
+            const qsizetype headEnd = data.indexOf('\n', from);
+            scan.onlyFirstFrameDamaged = scan.frames.empty() && from == 0 && headEnd >= 0 && headEnd < end - 1
+                                         && data.indexOf('\n', headEnd + 1) == end - 1;
+            break;
+        }
+        scan.damaged = true;
+        at = next;
+    }
+    return scan;
+}
+
+// Whether a frame of `scan` seals the journal with the digest of `base`.
+bool sealedBy(const Scan& scan, const CacheFileDigest& base)
+{
+    for (const Frame& frame : scan.frames) {
+        if (!frame.payload.contains("\"sealedBy\"")) continue;
+        if (auto parsed = platform::JsonDocument::parse(frame.payload)) {
+            const auto seal = parsed->root().member("sealedBy");
+            if (seal.member("length").exactInteger() == base.length && seal.member("crc").exactInteger() == qint64(base.crc))
+                return true;
+        }
+    }
+    return false;
+}
+
+// What a record says of the baseline; whether it says anything.
+bool writeBaseline(platform::JsonWriter& w, const Cache& before, const Cache& now)
 {
     if (!now.baseline) {
-        if (before.baseline) w.key("baseline"), w.beginObject(), w.field("none", true), w.endObject();
-        return;
+        if (!before.baseline) return false;
+        w.key("baseline"), w.beginObject(), w.field("none", true), w.endObject();
+        return true;
     }
-    if (before.baseline && *before.baseline == *now.baseline) return;
+    if (before.baseline && *before.baseline == *now.baseline) return false;
     w.key("baseline");
     w.beginObject();
     if (*now.baseline == now.state) {
@@ -97,106 +210,155 @@ void writeBaseline(platform::JsonWriter& w, const Cache& before, const Cache& no
         model::DocumentDelta::write(w, now.state, *now.baseline);
     }
     w.endObject();
+    return true;
 }
 
-std::expected<QByteArray, QString> recordOf(const Cache& before, const Cache& now, qint64 generation, qint64 revision)
+// Where a record stands among the others, so that each can be read without the ones around it: the
+// cache file it follows, and the records before it that last changed the document and the baseline
+// (0 for none since that file). A start that cannot read a record knows from the next one whether
+// the document or the baseline changed in between.
+struct RecordPlace {
+    qint64 generation = 0;
+    qint64 revision = 0;
+    CacheFileDigest base;
+    qint64 lastState = 0;
+    qint64 lastBaseline = 0;
+};
+
+struct WrittenRecord {
+    QByteArray bytes;
+    bool state = false;     // it changes the document
+    bool baseline = false;  // it changes the baseline
+};
+
+std::expected<WrittenRecord, QString> recordOf(const Cache& before, const Cache& now, const RecordPlace& place)
 {
     platform::JsonWriter w(1024);
+    WrittenRecord out;
     w.beginObject();
-    w.field("generation", generation);
-    w.field("revision", revision);
+    w.field("generation", place.generation);
+    w.field("revision", place.revision);
+    w.field("baseLength", qint64(place.base.length));
+    w.field("baseCrc", qint64(place.base.crc));
+    w.field("lastState", place.lastState);
+    w.field("lastBaseline", place.lastBaseline);
     if (!model::sameDocument(before.state, now.state)) {
+        out.state = true;
         w.key("state");
         model::DocumentDelta::write(w, before.state, now.state);
     }
-    writeBaseline(w, before, now);
+    out.baseline = writeBaseline(w, before, now);
     w.optionalField("revisions", now.revisions);
     w.field("pending", now.pending);
     w.optionalField("partner", now.partner);
     w.endObject();
     auto bytes = w.finish();
     if (!bytes) return std::unexpected(bytes.error().message());
-    return std::move(*bytes);
+    out.bytes = std::move(*bytes);
+    return out;
 }
 
-// One record replayed onto `cache`, or nothing of it when any part does not fit.
-bool replayRecord(Cache& cache, const platform::JsonReader& record, qint64 generation, qint64 revision)
-{
-    if (!record.isObject()) return false;
-    if (record.member("generation").exactInteger() != generation) return false;
-    if (record.member("revision").exactInteger() != revision) return false;
-    std::optional<model::DocumentDelta::Prepared> state;
-    if (const auto delta = record.member("state"); !delta.isMissing()) {
-        auto prepared = model::DocumentDelta::prepare(cache.state, delta);
-        if (!prepared) return false;
-        state = std::move(*prepared);
-    }
-    enum class From { unchanged, none, state, baseline } from = From::unchanged;
-    std::optional<platform::JsonReader> change;
-    if (const auto baseline = record.member("baseline"); !baseline.isMissing()) {
-        if (!baseline.isObject()) return false;
-        const auto source = baseline.member("from");
-        if (baseline.member("none").isBool()) from = From::none;
-        else if (source.isString() && source.stringView() == "state") from = From::state;
-        else if (source.isString() && source.stringView() == "baseline" && cache.baseline) from = From::baseline;
-        else return false;
-        if (const auto c = baseline.member("change"); !c.isMissing()) change = c;
-        if (from == From::none && change) return false;
-    }
-    const auto pending = record.member("pending").toBool();
-    if (!pending) return false;
-    std::optional<model::SyncRevisions> revisions;
-    if (const auto r = record.member("revisions"); !r.isMissing()) {
-        auto decoded = r.decode<model::SyncRevisions>();
-        if (!decoded) return false;
-        revisions = std::move(*decoded);
-    }
-    std::optional<model::SyncPartnerRef> partner;
-    if (const auto p = record.member("partner"); !p.isMissing()) {
-        auto decoded = p.decode<model::SyncPartnerRef>();
-        if (!decoded) return false;
-        partner = std::move(*decoded);
-    }
-    // A change of the baseline from the old one is checked before anything is made; one from the
-    // new document can only be read once that is made, and is then checked on a copy.
-    std::optional<model::DocumentDelta::Prepared> baselineChange;
-    if (from == From::baseline && change) {
-        auto prepared = model::DocumentDelta::prepare(*cache.baseline, *change);
-        if (!prepared) return false;
-        baselineChange = std::move(*prepared);
-    }
-    std::optional<model::AppData> fromState;
-    if (from == From::state && change) {
-        model::AppData next = cache.state;
-        if (state) {
-            // The document as the record leaves it, without touching `cache` yet.
-            auto again = model::DocumentDelta::apply(cache.state, record.member("state"));
-            if (!again) return false;
-            next = std::move(*again);
-        }
-        if (change && !model::DocumentDelta::applyInPlace(next, *change)) return false;
-        fromState = std::move(next);
-    }
+// What a replay knows of the cache it makes: whether the document and the baseline are exactly what
+// the records left them, and which records last changed them.
+struct ReplayState {
+    qint64 lastRevision = 0;
+    qint64 stateAt = 0;
+    qint64 baselineAt = 0;
+    bool stateExact = true;
+    bool baselineExact = true;
+    // A record was missing or could not be made: what the journal held is not all here.
+    bool lost = false;
+    int replayed = 0;
+    // The cache as the records left it up to the first edit that is missing, should what is made
+    // by id after it not stand as a document.
+    std::optional<Cache> lastExact;
 
-    if (state) std::move(*state).apply();
-    switch (from) {
-    case From::unchanged:
-        break;
-    case From::none:
-        cache.baseline.reset();
-        break;
-    case From::state:
-        // Shares the document's storage when the baseline is the document itself.
-        cache.baseline = change ? std::move(fromState) : std::optional(cache.state);
-        break;
-    case From::baseline:
-        if (baselineChange) std::move(*baselineChange).apply();
-        break;
+    void leaveExactState(const Cache& cache)
+    {
+        if (!stateExact) return;
+        lastExact = cache;
+        stateExact = false;
+    }
+    void lose(const Cache& cache)
+    {
+        lost = true;
+        leaveExactState(cache);
+        baselineExact = false;
+    }
+};
+
+// One record made onto `cache`. While the document is exactly what the records before left it,
+// each change is made as it was written, or not at all; once an edit is missing, each field's change
+// is made where it still finds its own records (`DocumentDelta::applyWhatFits`), and left out where
+// it does not. The sync state each record holds whole (revisions, pending mark, partner).
+void replayRecord(Cache& cache, const platform::JsonReader& record, qint64 revision, ReplayState& at)
+{
+    const auto pending = record.member("pending").toBool();
+    std::optional<model::SyncRevisions> revisions;
+    std::optional<model::SyncPartnerRef> partner;
+    bool sync = pending.has_value();
+    if (const auto r = record.member("revisions"); sync && !r.isMissing()) {
+        auto decoded = r.decode<model::SyncRevisions>();
+        if (decoded) revisions = std::move(*decoded);
+        else sync = false;
+    }
+    if (const auto p = record.member("partner"); sync && !p.isMissing()) {
+        auto decoded = p.decode<model::SyncPartnerRef>();
+        if (decoded) partner = std::move(*decoded);
+        else sync = false;
+    }
+    if (!sync) {
+        // Not a record this version wrote: nothing of it is made.
+        at.lose(cache);
+        return;
+    }
+    // Records that say which came before: when the one that last changed the document or the
+    // baseline is not the one made last, a change in between is missing.
+    if (const auto last = record.member("lastState").exactInteger(); last && *last != at.stateAt) at.leaveExactState(cache);
+    if (const auto last = record.member("lastBaseline").exactInteger(); last && *last != at.baselineAt)
+        at.baselineExact = false;
+
+    // Into `document` as written while `exact`, else by id; whether all of it was made.
+    const auto make = [](model::AppData& document, const platform::JsonReader& delta, bool exact) {
+        if (exact) return model::DocumentDelta::applyInPlace(document, delta).has_value();
+        return model::DocumentDelta::applyWhatFits(document, delta) == 0;
+    };
+    if (const auto delta = record.member("state"); !delta.isMissing()) {
+        if (at.stateExact && !model::DocumentDelta::applyInPlace(cache.state, delta)) {
+            at.leaveExactState(cache);
+            at.lost = true;
+        }
+        if (!at.stateExact && !make(cache.state, delta, false)) at.lost = true;
+        at.stateAt = revision;
+    }
+    if (const auto baseline = record.member("baseline"); !baseline.isMissing()) {
+        const auto source = baseline.member("from");
+        const auto change = baseline.member("change");
+        const bool fromState = source.isString() && source.stringView() == "state";
+        const bool fromBaseline = source.isString() && source.stringView() == "baseline";
+        bool made = false;
+        bool exactNow = false;
+        if (baseline.member("none").isBool() && change.isMissing()) {
+            cache.baseline.reset();
+            made = exactNow = true;
+        } else if (fromState) {
+            // Shares the document's storage when the baseline is the document itself.
+            model::AppData next = cache.state;
+            made = change.isMissing() || make(next, change, at.stateExact);
+            cache.baseline = std::move(next);
+            exactNow = at.stateExact;
+        } else if (fromBaseline && cache.baseline && !change.isMissing()) {
+            made = make(*cache.baseline, change, at.baselineExact);
+            exactNow = at.baselineExact;
+        }
+        at.baselineAt = revision;
+        at.baselineExact = made && exactNow;
+        if (!made) at.lost = true;
     }
     cache.revisions = std::move(revisions);
     cache.pending = *pending;
     cache.partner = std::move(partner);
-    return true;
+    ++at.replayed;
 }
 
 // `size` bytes written at `at`; on a failure, how far they reached is in `reached`.
@@ -217,28 +379,38 @@ std::expected<void, QString> writeAt(int fd, const char* data, qsizetype size, q
     return {};
 }
 
-// Where the frames of `data` end when a zero byte stands at `at`: the rest must be zeros too.
-bool onlyZerosFrom(const QByteArray& data, qsizetype at)
+// The journal's first `limit` bytes, and how long it is. Only a regular file of this user's own is
+// read, never through a link.
+struct JournalBytes {
+    QByteArray data;
+    qint64 size = 0;
+};
+std::optional<JournalBytes> readJournalBytes(const QString& path, qint64 limit)
 {
-    return std::all_of(data.constData() + at, data.constData() + data.size(), [](char c) { return c == 0; });
-}
-
-// Whether a frame from `at` on seals the journal with the digest of `base`.
-bool sealedBy(const QByteArray& data, qsizetype at, const CacheFileDigest& base)
-{
-    while (at < data.size() && data.at(at) != 0) {
-        const auto frame = frameAt(data, at);
-        if (!frame) return false;
-        if (frame->payload.contains("\"sealedBy\"")) {
-            if (auto parsed = platform::JsonDocument::parse(frame->payload)) {
-                const auto seal = parsed->root().member("sealedBy");
-                if (seal.member("length").exactInteger() == base.length && seal.member("crc").exactInteger() == qint64(base.crc))
-                    return true;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info{};
+    std::optional<JournalBytes> out;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+        JournalBytes bytes;
+        bytes.size = info.st_size;
+        bytes.data.resize(qsizetype(std::min<qint64>(info.st_size, limit)));
+        qsizetype done = 0;
+        bool failed = false;
+        while (done < bytes.data.size()) {
+            const ssize_t n = ::pread(fd, bytes.data.data() + done, size_t(bytes.data.size() - done), off_t(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failed = n < 0;
+                break;
             }
+            done += n;
         }
-        at = frame->end;
+        bytes.data.truncate(done);
+        if (!failed) out = std::move(bytes);
     }
-    return false;
+    ::close(fd);
+    return out;
 }
 
 }  // namespace
@@ -397,6 +569,8 @@ void CacheJournal::forget()
     m_records = 0;
     m_bytes = 0;
     m_nextRevision = 1;
+    m_lastState = 0;
+    m_lastBaseline = 0;
 }
 
 void CacheJournal::setAside(const QDateTime& now)
@@ -436,6 +610,8 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
     m_records = 0;
     m_bytes = 0;
     m_nextRevision = 1;
+    m_lastState = 0;
+    m_lastBaseline = 0;
     m_readOnly = readOnly;
     if (read.kind == CacheRestore::Kind::cached && read.cache && read.digest) {
         m_onDisk = *read.cache;
@@ -451,90 +627,144 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
         setAside(now);
         return read;
     }
-    auto bytes = platform::readOwnRegularFile(m_path, kMaxJournalBytes);
+    const auto bytes = readJournalBytes(m_path, kMaxJournalBytes);
     if (!bytes) {
+        qCWarning(lcJournal) << "the edit journal could not be read";
+        setAside(now);
+        if (m_base) read.journalLoss = JournalLoss{m_keptAside, false};
+        return read;
+    }
+    // A journal this large was never written here (it is rewritten long before): what its first part
+    // holds is read like any other, and the rest counts as unreadable.
+    const bool tooLarge = bytes->size > kMaxJournalBytes;
+    const QByteArray& data = bytes->data;
+    const Scan scan = scanFrames(data);
+
+    std::optional<platform::JsonDocument> header;
+    if (!scan.frames.empty() && scan.frames.front().begin == 0) {
+        if (auto parsed = platform::JsonDocument::parse(scan.frames.front().payload);
+            parsed && parsed->root().contains("journal"))
+            header = std::move(*parsed);
+    }
+    if (!m_base) {
+        // No cache file that a journal could follow: the restore says what became of it.
         setAside(now);
         return read;
     }
-    const QByteArray& data = *bytes;
-    const auto head = frameAt(data, 0);
-    std::optional<platform::JsonDocument> header;
-    if (head) {
-        if (auto parsed = platform::JsonDocument::parse(head->payload)) header = std::move(*parsed);
+    // A compaction that ended before it removed the journal: the cache file holds all of it.
+    if (sealedBy(scan, *m_base)) {
+        qCInfo(lcJournal) << "the edit journal was written into the cache file already";
+        if (!readOnly) ::unlink(native.constData());
+        return read;
     }
-    const auto follows = [&] {
-        if (!header || !m_base) return false;
+    if (header) {
         const auto root = header->root();
         const auto account = root.member("account").toString();
-        return root.member("journal").exactInteger() == kJournalFormat && account && *account == m_account
-               && root.member("generation").exactInteger().has_value()
-               && root.member("baseLength").exactInteger() == m_base->length
-               && root.member("baseCrc").exactInteger() == qint64(m_base->crc);
-    };
-    if (!follows()) {
-        // A compaction that ended before it removed the journal: the cache file holds all of it.
-        if (head && m_base && sealedBy(data, head->end, *m_base)) {
-            qCInfo(lcJournal) << "the edit journal was written into the cache file already";
-            if (!readOnly) ::unlink(native.constData());
+        const bool follows = root.member("journal").exactInteger() == kJournalFormat && account && *account == m_account
+                             && root.member("generation").exactInteger().has_value()
+                             && root.member("baseLength").exactInteger() == m_base->length
+                             && root.member("baseCrc").exactInteger() == qint64(m_base->crc);
+        if (!follows) {
+            // Another account's, one written after another cache file, or none this version reads.
+            qCWarning(lcJournal) << "the edit journal does not follow this cache file";
+            setAside(now);
             return read;
         }
-        // Another account's, one written after another cache file, or none this version reads.
-        qCWarning(lcJournal) << "the edit journal does not follow this cache file";
-        setAside(now);
-        return read;
+        m_generation = *root.member("generation").exactInteger();
     }
-    m_generation = *header->root().member("generation").exactInteger();
 
+    // Each record checked on its own (its CRC, the cache file it follows, its generation and its
+    // place after the one before), and made where that is sound; see `replayRecord`.
     Cache& cache = *read.cache;
-    qsizetype at = head->end;
-    int replayed = 0;
-    // Where the frames end: the file's end, or the first zero byte where a frame would begin.
-    qsizetype framesEnd = data.size();
-    while (at < data.size()) {
-        if (data.at(at) == 0) {
-            if (onlyZerosFrom(data, at)) framesEnd = at;
-            break;
-        }
-        const auto frame = frameAt(data, at);
-        if (!frame) break;
-        auto parsed = platform::JsonDocument::parse(frame->payload);
-        // The seal of a compaction that did not end: the records after it follow on.
-        if (parsed && parsed->root().contains("sealedBy")) {
-            at = frame->end;
+    ReplayState at;
+    std::optional<qint64> generation = header ? std::optional(m_generation) : std::nullopt;
+    for (std::size_t i = header ? 1 : 0; i < scan.frames.size(); ++i) {
+        auto parsed = platform::JsonDocument::parse(scan.frames[i].payload);
+        if (!parsed || !parsed->root().isObject()) {
+            at.lose(cache);
             continue;
         }
-        if (!parsed || !replayRecord(cache, parsed->root(), m_generation, replayed + 1)) break;
-        ++replayed;
-        at = frame->end;
+        const auto record = parsed->root();
+        if (record.contains("sealedBy")) continue;
+        const auto length = record.member("baseLength").exactInteger();
+        const auto crc = record.member("baseCrc").exactInteger();
+        const bool namesBase = length && crc;
+        // Without its first frame, a record names the file it follows itself, or cannot be read.
+        if ((namesBase && (*length != m_base->length || *crc != qint64(m_base->crc))) || (!header && !namesBase)) {
+            at.lose(cache);
+            continue;
+        }
+        const auto gen = record.member("generation").exactInteger();
+        const auto revision = record.member("revision").exactInteger();
+        if (!generation && gen) generation = gen;
+        if (!gen || *gen != *generation || !revision || *revision <= at.lastRevision) {
+            at.lose(cache);
+            continue;
+        }
+        if (*revision != at.lastRevision + 1) {
+            // Records in between could not be read. Whether they changed the document or the
+            // baseline, this one tells (`lastState`, `lastBaseline`); one that does not tell is taken
+            // to have.
+            at.lost = true;
+            if (!record.member("lastState").exactInteger()) at.leaveExactState(cache);
+            if (!record.member("lastBaseline").exactInteger()) at.baselineExact = false;
+        }
+        at.lastRevision = *revision;
+        replayRecord(cache, record, *revision, at);
+    }
+    if (generation) m_generation = *generation;
+    // What followed the last record that could be read: a write that never ended was never
+    // acknowledged; anything else may have been an edit.
+    if ((scan.damagedTail && !scan.onlyFirstFrameDamaged) || tooLarge) at.lose(cache);
+    if (at.lastExact && !validateDocument(cache.state)) {
+        // What was made by id does not stand as a document: the edits up to the first one missing.
+        qCWarning(lcJournal) << "the edits after a missing one do not fit; kept up to it";
+        at.lastExact->pending = cache.pending;
+        at.lastExact->partner = std::move(cache.partner);
+        cache = std::move(*at.lastExact);
+        at.baselineExact = false;
+    }
+    if (at.lost) {
+        // What the server already holds comes back with the next pull: revisions that would let a
+        // push of this document replace it are not kept, nor a baseline that may not be the one the
+        // server confirmed.
+        if (!at.stateExact) cache.revisions.reset();
+        if (!at.baselineExact) cache.baseline.reset();
+        qCWarning(lcJournal) << "the edit journal could not be read whole:" << at.replayed << "records read;"
+                             << (at.stateExact ? "the document is whole" : "edits may be missing");
     }
     m_onDisk = cache;
-    m_records = replayed;
-    m_nextRevision = replayed + 1;
+    m_records = at.replayed;
+    m_nextRevision = at.lastRevision + 1;
+    m_lastState = at.stateAt;
+    m_lastBaseline = at.baselineAt;
     if (readOnly) return read;
-    if (at == framesEnd) {
-        m_bytes = framesEnd;
+    const bool whole = header && !scan.damaged && !scan.tornTail && !scan.damagedTail && !at.lost;
+    if (whole) {
+        m_bytes = scan.frames.empty() ? 0 : scan.frames.back().end;
         m_fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         if (m_fd < 0) m_base.reset();  // the next write goes whole
         else followFile(data.size());
         return read;
     }
 
-    // A torn or damaged tail: the edits before it are written whole at once, then the journal with
-    // the tail is set aside as it is.
-    qCWarning(lcJournal) << "the edit journal ends in a damaged record after" << replayed << "records;"
-                         << data.size() - at << "bytes set aside";
+    // A torn or damaged journal: the edits read are written whole at once, then the journal is set
+    // aside as it is.
+    qCWarning(lcJournal) << "the edit journal is torn or damaged after" << at.replayed << "records;"
+                         << data.size() << "bytes set aside";
     EncodedDocumentMemo memo;
     CacheFileDigest digest;
-    if (auto whole = writeCacheFile(m_cachePath, cache, false, QString(), locale::AppLanguage::en, nullptr, &memo, &digest);
-        !whole) {
-        // The journal stays where it is, tail and all, and is read again by the next start; this
-        // run writes the cache file whole before it writes anything else.
-        qCWarning(lcJournal) << "the replayed edits could not be written:" << whole.error();
+    if (auto written = writeCacheFile(m_cachePath, cache, false, QString(), locale::AppLanguage::en, nullptr, &memo, &digest);
+        !written) {
+        // The journal stays where it is and is read again by the next start; this run writes the
+        // cache file whole before it writes anything else.
+        qCWarning(lcJournal) << "the replayed edits could not be written:" << written.error();
         m_base.reset();
-        return read;
+    } else {
+        setAside(now);
+        followNewCacheFile(digest);
     }
-    setAside(now);
-    followNewCacheFile(digest);
+    if (at.lost && (!at.stateExact || tooLarge)) read.journalLoss = JournalLoss{m_keptAside, tooLarge};
     return read;
 }
 
@@ -550,16 +780,18 @@ std::expected<void, QString> CacheJournal::write(const Cache& cache, bool valida
     if (!length) return std::unexpected(length.error());
     if (*length > kMaxCacheBytes) return std::unexpected(tooLargeText);
 
-    std::expected<QByteArray, QString> record;
+    std::expected<WrittenRecord, QString> record;
     {
         platform::PhaseProbe::Scope phase("writer.journalRecord");
-        record = recordOf(*m_onDisk, cache, m_generation, m_nextRevision);
+        record = recordOf(*m_onDisk, cache, RecordPlace{m_generation, m_nextRevision, *m_base, m_lastState, m_lastBaseline});
     }
     if (!record) return std::unexpected(record.error());
     // A change of most of the document is as cheap written whole, and replays faster.
-    if (record->size() > kJournalCompactBytes / 2) return writeWhole(cache, false, tooLargeText, language, memo);
-    if (auto appended = append(*record); !appended) return appended;
+    if (record->bytes.size() > kJournalCompactBytes / 2) return writeWhole(cache, false, tooLargeText, language, memo);
+    if (auto appended = append(record->bytes); !appended) return appended;
     m_onDisk = cache;
+    if (record->state) m_lastState = m_nextRevision;
+    if (record->baseline) m_lastBaseline = m_nextRevision;
     ++m_records;
     ++m_nextRevision;
     return {};
@@ -695,6 +927,8 @@ void CacheJournal::followNewCacheFile(const CacheFileDigest& digest)
     ++m_generation;
     m_records = 0;
     m_nextRevision = 1;
+    m_lastState = 0;
+    m_lastBaseline = 0;
     m_bytes = 0;
 }
 

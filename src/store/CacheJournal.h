@@ -18,18 +18,27 @@ namespace pennrook::store {
 // file was last written whole, one record per write, so that an edit costs a few hundred bytes on
 // the disk instead of the whole document.
 //
-// The file is a row of frames, each `<length> <crc32 in hex>\n<payload>\n`. The first frame names
+// The file is a row of frames, each `<length> <crc32 in hex>\n<payload>\n` (a payload is JSON and
+// holds no line break, so a frame is two lines and its CRC vouches for it). The first frame names
 // the journal: its account, its generation (one more at every rewrite of the cache file) and the
 // cache file it follows (length and CRC-32). Each further frame is one write: the generation, its
-// revision (1, 2, …), and what changed from the write before in the document's own JSON form (see
-// model::DocumentDelta): the document, the baseline (unchanged, the document itself, or changed),
-// and the revisions, the pending mark and the partner as they now are.
+// revision (1, 2, …), the cache file it follows, the records before it that last changed the
+// document and the baseline, and what changed from the write before in the document's own JSON
+// form (see model::DocumentDelta): the document, the baseline (unchanged, the document itself, or
+// changed), and the revisions, the pending mark and the partner as they now are.
 //
-// A start reads the cache file, then replays the records in order, each checked (frame, CRC,
-// generation, revision, and that its change fits the document). The first that does not pass ends
-// the replay: what came before is kept, the file is set aside whole (renamed, its bytes as they
-// were) and the cache file is written whole at once, so that the kept edits stand on their own. A
-// journal of another account, generation or cache file is set aside unread.
+// A start reads the cache file, then replays the records in order, each checked on its own (CRC,
+// cache file, generation, revision). A frame that does not pass costs that frame only: the reading
+// goes on at the next frame that does, and a damaged first frame costs nothing, as every record
+// names its cache file. Up to the first missing edit the records are made as written; after it,
+// each change is made where it still finds its own records by id, and left out where it does not
+// (a record's place before a missing one's, its `lastState`, tells whether that one changed the
+// document at all). When an edit may be missing, the restore says so (`CacheRestore::journalLoss`)
+// and keeps no revisions, so that the next sync takes what the server holds instead of replacing
+// it. A write that never ended (the last frame cut short, or the room showing through it) was never
+// acknowledged and costs nothing. Whatever was damaged, the file is set aside whole (renamed, its
+// bytes as they were) and the cache file is written whole at once, so that what was read stands on
+// its own. A journal of another account, generation or cache file is set aside unread.
 //
 // The journal keeps written room at its end: zeros written and synced ahead of need, on a thread of
 // its own, so that a record overwrites bytes the file already holds and its data sync has no new
@@ -48,7 +57,8 @@ inline const QString kJournalFileName = QStringLiteral("cached_state.journal");
 // Past either, the next chance rewrites the cache file whole.
 inline constexpr qint64 kJournalCompactBytes = 1 << 20;
 inline constexpr int kJournalCompactRecords = 1000;
-// A journal larger than this is not read (it would have been compacted long before).
+// A journal is read up to this far (it would have been compacted long before); what lies beyond
+// counts as unreadable.
 inline constexpr qint64 kMaxJournalBytes = 64 << 20;
 // The room written ahead at a time; more is written when less than a quarter of it is left.
 inline constexpr qint64 kJournalRoomBytes = 256 << 10;
@@ -144,6 +154,9 @@ private:
     CacheFileStamp m_baseStamp;
     qint64 m_generation = 0;
     qint64 m_nextRevision = 1;
+    // The records of this generation that last changed the document and the baseline (0: none yet).
+    qint64 m_lastState = 0;
+    qint64 m_lastBaseline = 0;
     int m_records = 0;
     qint64 m_bytes = 0;
     qint64 m_lastWriteBytes = 0;

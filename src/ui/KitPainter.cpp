@@ -113,8 +113,22 @@ QPainterPath continuousRect(const QRectF& rect, double radius)
 
 namespace {
 
-// The device rows of `area` in bands; empty where the painter does not draw in bands.
-QList<QRect> deviceBands(const QPainter& painter, const QRectF& area)
+// The part of `onDevice` (device pixels) the painter can draw on: within the clip of the paint
+// event and the painter's own. A shape far taller than the window (the card behind a long list)
+// is then worked on only where it shows, not along its whole height at every repaint.
+QRectF drawablePart(const QPainter& painter, QRectF onDevice)
+{
+    if (const QPaintEngine* engine = painter.paintEngine()) {
+        const QRegion system = engine->systemClip();
+        if (!system.isEmpty()) onDevice &= QRectF(system.boundingRect());
+    }
+    if (painter.hasClipping()) onDevice &= painter.deviceTransform().mapRect(painter.clipBoundingRect());
+    return onDevice;
+}
+
+// The device rows of `area` that show, in bands; none where the painter does not draw in bands
+// (an empty list where nothing of `area` shows).
+std::optional<QList<QRect>> deviceBands(const QPainter& painter, const QRectF& area)
 {
     // Qt hands a fill of 96 spans or more to its threads; bands of 16 rows stay under that along the
     // straight part of a shape, where a row is an edge pixel, the run between and the other edge.
@@ -123,10 +137,17 @@ QList<QRect> deviceBands(const QPainter& painter, const QRectF& area)
     const QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || device.type() > QTransform::TxScale || device.m11() <= 0
         || device.m22() <= 0 || area.isEmpty())
-        return {};
-    const QRectF d = device.mapRect(area);
-    const int top = int(std::floor(d.top())), bottom = int(std::ceil(d.bottom()));
-    if (bottom - top <= kBandRows) return {};
+        return std::nullopt;
+    const QRectF whole = device.mapRect(area);
+    QRectF d = drawablePart(painter, whole);
+    if (d.isEmpty()) return QList<QRect>();
+    // The rows of a band start where the shape's own would, so that a band's pixels do not depend
+    // on the clip.
+    const int first = int(std::floor(whole.top()));
+    const int top = first + (int(std::floor(d.top())) - first) / kBandRows * kBandRows, bottom = int(std::ceil(d.bottom()));
+    d.setLeft(whole.left());
+    d.setRight(whole.right());
+    if (bottom - top <= kBandRows) return std::nullopt;
     // A pixel of room at each side: an antialiased edge reaches into the pixel beside it.
     const int left = int(std::floor(d.left())) - 1, right = int(std::ceil(d.right())) + 1;
     QList<QRect> bands;
@@ -158,9 +179,9 @@ void clipToDevicePixels(QPainter& painter, const QRegion& area) { clipInDevicePi
 
 void paintInBands(QPainter& painter, const QRectF& area, const std::function<void()>& paint)
 {
-    const QList<QRect> bands = deviceBands(painter, area);
-    if (bands.isEmpty()) paint();
-    for (const QRect& band : bands) {
+    const auto bands = deviceBands(painter, area);
+    if (!bands) paint();
+    for (const QRect& band : bands.value_or(QList<QRect>())) {
         painter.save();
         clipToDevicePixels(painter, band);
         paint();
@@ -176,9 +197,9 @@ void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color)
     // In bands of device rows: a shape of more than a few rows is split by Qt across its worker
     // threads, and waking them costs more than the fill. A colour's blend gives the same pixels
     // band by band (a gradient's may come out a level off here and there, so those stay whole).
-    const QList<QRect> bands = deviceBands(painter, path.controlPointRect());
-    if (bands.isEmpty()) painter.fillPath(path, color);
-    for (const QRect& band : bands) {
+    const auto bands = deviceBands(painter, path.controlPointRect());
+    if (!bands) painter.fillPath(path, color);
+    for (const QRect& band : bands.value_or(QList<QRect>())) {
         painter.save();
         clipToDevicePixels(painter, band);
         painter.fillPath(path, color);
@@ -487,12 +508,18 @@ namespace {
 void strokeInBands(QPainter& painter, const QPainterPath& path)
 {
     constexpr int kBandRows = 16;
-    const QRect onDevice = painter.deviceTransform().mapRect(path.controlPointRect()).toAlignedRect().adjusted(-2, -2, 2, 2);
+    const QRect whole = painter.deviceTransform().mapRect(path.controlPointRect()).toAlignedRect().adjusted(-2, -2, 2, 2);
     if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster
-        || onDevice.height() <= kBandRows || painter.deviceTransform().type() > QTransform::TxScale) {
+        || whole.height() <= kBandRows || painter.deviceTransform().type() > QTransform::TxScale) {
         painter.drawPath(path);
         return;
     }
+    // Only the rows that show, in bands counted from the shape's top.
+    const QRect shown = drawablePart(painter, QRectF(whole)).toAlignedRect();
+    if (shown.isEmpty()) return;
+    QRect onDevice = whole;
+    onDevice.setTop(whole.top() + (shown.top() - whole.top()) / kBandRows * kBandRows);
+    onDevice.setBottom(std::min(whole.bottom(), shown.bottom()));
     for (int y = onDevice.top(); y <= onDevice.bottom(); y += kBandRows) {
         painter.save();
         clipToDevicePixels(painter, QRect(onDevice.left(), y, onDevice.width(), kBandRows));

@@ -1,6 +1,8 @@
 #include "ui/PlainText.h"
 
 #include <QtGui/QTextDocument>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
 namespace pennrook::ui {
@@ -14,6 +16,12 @@ QString plainToolTip(const QString& text)
 }
 
 void setPlainToolTip(QWidget* widget, const QString& text) { widget->setToolTip(plainToolTip(text)); }
+
+void setPlainInformativeText(QMessageBox* box, const QString& text)
+{
+    box->setInformativeText(text);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) label->setTextFormat(Qt::PlainText);
+}
 
 QString withoutMnemonics(const QString& text)
 {

@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 
+class QMessageBox;
 class QWidget;
 
 namespace pennrook::ui {
@@ -16,6 +17,9 @@ namespace pennrook::ui {
 // the text escaped into a paragraph of rich text.
 QString plainToolTip(const QString& text);
 void setPlainToolTip(QWidget* widget, const QString& text);
+// A message box's informative text shown as typed: Qt reads it as markup when it looks like some,
+// whatever the box's own text format.
+void setPlainInformativeText(QMessageBox* box, const QString& text);
 
 // A menu action's or a button's text in which every "&" stands for itself. Every text from the
 // user's data or the text tables goes through it on its way into a QAction (menus, submenus, the

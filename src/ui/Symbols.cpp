@@ -4,6 +4,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QMutex>
+
+#include <memory>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -376,10 +378,16 @@ QImage symbolImage(const QString& name, double pixelBox, FontWeight weight, cons
     if (path.isEmpty()) {
         qCWarning(lcSymbols) << "no icon for the symbol" << name;
     } else {
-        QSvgRenderer renderer(svgSource(path, weight));
+        // A drawing is read once per weight and drawn at every size and colour asked of it: reading
+        // an SVG costs many times what drawing it does, and a page asks for dozens of them.
+        static QMutex renderersMutex;
+        static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+        QMutexLocker drawing(&renderersMutex);
+        std::shared_ptr<QSvgRenderer>& renderer = renderers[path + QLatin1Char('|') + QString::number(int(weight))];
+        if (!renderer) renderer = std::make_shared<QSvgRenderer>(svgSource(path, weight));
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&p, QRectF(0, 0, side, side));
+        renderer->render(&p, QRectF(0, 0, side, side));
         // Tint: keep the drawing's coverage, take the colour.
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(image.rect(), color);

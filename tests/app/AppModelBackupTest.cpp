@@ -181,6 +181,34 @@ TEST_F(AppModelBackup, ADamagedBackupIsRefusedWithNothingChanged)
     EXPECT_EQ(captures->inbox(), inbox);
 }
 
+TEST_F(AppModelBackup, ABackupHoldingANumberTooLargeToHoldIsRefusedSayingWhere)
+{
+    const QByteArray bytes = exported();
+    auto parsed = BackupArchive::read(bytes);
+    ASSERT_TRUE(parsed.has_value());
+    // In the capture file the backup carries, and in the document itself.
+    QByteArray automation = parsed->localFiles->value(QStringLiteral("automation.json"));
+    ASSERT_TRUE(automation.contains("\"amount\":12000"));
+    automation.replace("\"amount\":12000", "\"amount\":100001e400");
+    parsed->localFiles->insert(QStringLiteral("automation.json"), automation);
+    pennrook::platform::JsonWriter w;
+    parsed->encode(w);
+    QByteArray inDocument = bytes;
+    ASSERT_TRUE(inDocument.contains("\"amount\":45000"));
+    inDocument.replace("\"amount\":45000", "\"amount\":1e400");
+    const struct {
+        QByteArray bytes;
+        const char* where;
+    } cases[] = {{w.finish().value_or(QByteArray()), "automation.json"}, {inDocument, "spendingEntries"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto archive = run(model->readBackup(c.bytes));
+        ASSERT_FALSE(archive.has_value());
+        EXPECT_TRUE(archive.error().contains(QString::fromLatin1(c.where))) << archive.error().toStdString();
+        EXPECT_TRUE(archive.error().contains(QStringLiteral("amount"))) << archive.error().toStdString();
+    }
+}
+
 TEST_F(AppModelBackup, ARestoreThatFailsPartWayPutsTheCaptureFilesBack)
 {
     auto archive = run(model->readBackup(exported()));

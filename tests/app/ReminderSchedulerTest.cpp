@@ -76,7 +76,7 @@ protected:
         scheduler->setInputs([] {
             return ReminderScheduler::Inputs{{}, {}, model::calendar::Clock::fixed(kNow, QTimeZone::utc()), kAccount};
         });
-        model::reminders::ReminderSettings{true, 1}.write(defaults);
+        model::reminders::ReminderSettings{.isEnabled = true, .leadDay = 1}.write(defaults);
         model::reminders::NotificationPrefs quiet;
         quiet.dailyReminder = false;
         quiet.recaps = false;

@@ -1,10 +1,15 @@
 #include "DevServerApi.h"
 
+#include "model/admin/AdminRetention.h"
+#include "model/admin/AdminRetentionFigures.h"
+#include "platform/JsonReader.h"
+
 #include <boost/json/array.hpp>
 
 #include <QtCore/QDate>
 #include <QtCore/QSet>
 
+#include <algorithm>
 #include <map>
 
 namespace consoleGrowthRoutesTest {
@@ -97,7 +102,12 @@ TEST_F(GrowthServer, DownloadsAreTheGeneratorsForTheAskedRange)
         EXPECT_EQ(api.get(QStringLiteral("/api/console/downloads") + QString::fromLatin1(query), admin).status, 400);
     }
 
-    const QDate yesterday = today().addDays(-1);
+    // The store's reports are read at 06:00 UTC, up to the day before; that reading is never after
+    // the server's clock.
+    const QDateTime now = QDateTime::fromString(
+        api.post(QStringLiteral("/api/test/clock"), json::object{{"advanceSeconds", 0}}).text("now"), Qt::ISODate);
+    const QDate readOn = now.addSecs(-6 * 3600).date();
+    const QDate lastReport = readOn.addDays(-1);
     struct Case {
         const char* days;
         qint64 rangeDays;
@@ -110,10 +120,11 @@ TEST_F(GrowthServer, DownloadsAreTheGeneratorsForTheAskedRange)
         const auto& o = r.json.as_object();
         EXPECT_TRUE(o.at("configured").as_bool());
         EXPECT_EQ(o.at("range").at("days").as_int64(), c.rangeDays);
-        EXPECT_EQ(textOf(o.at("lastReportDate")), yesterday.toString(Qt::ISODate));
+        EXPECT_EQ(textOf(o.at("lastReportDate")), lastReport.toString(Qt::ISODate));
+        EXPECT_EQ(textOf(o.at("updatedAt")), readOn.toString(Qt::ISODate) + QStringLiteral("T06:00:00Z"));
         const auto& daily = o.at("daily").as_array();
         const QDate first = QDate::fromString(textOf(o.at("firstReportDate")), Qt::ISODate);
-        EXPECT_EQ(qint64(daily.size()), c.rangeDays ? c.rangeDays : first.daysTo(yesterday) + 1);
+        EXPECT_EQ(qint64(daily.size()), c.rangeDays ? c.rangeDays : first.daysTo(lastReport) + 1);
         // The days, the countries and the apps tell the same totals.
         std::map<std::string, qint64> byDay, byCountry;
         for (const auto& d : daily)
@@ -340,6 +351,44 @@ TEST_F(GrowthServer, TestersPageAndTheirActions)
     EXPECT_EQ(api.del(QStringLiteral("/api/console/testers/") + QString::number(ids[2]), admin).status, 200);
     EXPECT_EQ(api.del(QStringLiteral("/api/console/testers/") + QString::number(ids[2]), admin).status, 404);
     EXPECT_EQ(api.get(QStringLiteral("/api/console/testers"), admin).json.at("testers").as_array().size(), 2u);
+}
+
+// Countries come most active first and storefronts most buyers first: the console takes the first
+// of each as the leader (the activity card's scale, the insight's storefront).
+TEST_F(GrowthServer, RetentionListsItsCountriesAndStorefrontsMostFirst)
+{
+    start({QStringLiteral("--console-demo"), QStringLiteral("--console-demo-accounts"), QStringLiteral("600")});
+    const Reply r = api.get(QStringLiteral("/api/console/retention"), key);
+    ASSERT_EQ(r.status, 200);
+    const auto countries = r.json.at("countries").as_array();
+    const auto storefronts = r.json.at("buyerStorefronts").as_array();
+    ASSERT_GE(countries.size(), 3u);
+    ASSERT_GE(storefronts.size(), 3u);
+    for (size_t i = 1; i < countries.size(); ++i) {
+        const auto& before = countries[i - 1].as_object();
+        const auto& after = countries[i].as_object();
+        EXPECT_GE(before.at("activeWeek").as_int64(), after.at("activeWeek").as_int64()) << "country " << i;
+    }
+    qint64 buyers = 0, most = 0;
+    for (size_t i = 0; i < storefronts.size(); ++i) {
+        const qint64 n = storefronts[i].at("buyers").as_int64();
+        if (i > 0) {
+            EXPECT_GE(storefronts[i - 1].at("buyers").as_int64(), n) << "storefront " << i;
+        }
+        buyers += n;
+        most = std::max(most, n);
+    }
+    ASSERT_GT(most, storefronts.back().at("buyers").as_int64()) << "the demo's buyers should not all tie";
+
+    // The retention page's insight names the storefront with most buyers.
+    const auto report = pennrook::platform::decodeJson<pennrook::model::admin::AdminRetention>(r.body);
+    ASSERT_TRUE(report.has_value());
+    const QDateTime now = QDateTime::fromString(
+        api.post(QStringLiteral("/api/test/clock"), json::object{{"advanceSeconds", 0}}).text("now"), Qt::ISODate);
+    QString countriesInsight;
+    for (const auto& insight : pennrook::model::admin::adminRetentionInsights(*report, now))
+        if (insight.head.startsWith(QStringLiteral("Active in "))) countriesInsight = insight.body;
+    EXPECT_TRUE(countriesInsight.contains(QStringLiteral(" (%1 of %2).").arg(most).arg(buyers))) << countriesInsight.toStdString();
 }
 
 TEST_F(GrowthServer, MadeUpSignUpsComeWithTheDemo)

@@ -3,6 +3,10 @@
 #include <boost/json/array.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <QtCore/QSet>
+
+#include <algorithm>
+
 namespace consoleInboxRoutesTest {
 
 using devservertest::Reply;
@@ -117,6 +121,41 @@ TEST_F(ConsoleInbox, AlertsComeFromRealEventsAndAreReadInPages)
     for (const json::value& body : {json::value(json::object{{"ids", tooMany}}), json::value(json::object{{"ids", json::array{"1"}}}),
                                     json::value(json::object{})})
         EXPECT_EQ(send("PATCH", QStringLiteral("/api/console/alerts"), body, admin).status, 400) << json::serialize(body);
+}
+
+// Accounts made together joined at other times than their order says (here the demo accounts a
+// second start adds to a data folder): their "New user" alerts come newest first by that time,
+// page after page, each once.
+TEST(ConsoleAlertsOrder, NewestFirstByTheTimeOfTheEventAcrossPages)
+{
+    testsupport::DevServerProcess server;
+    server.setExtraArguments({QStringLiteral("--test-mode")});
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    server.setExtraArguments({QStringLiteral("--test-mode"), QStringLiteral("--console-demo-accounts"), QStringLiteral("120")});
+    ASSERT_TRUE(server.restart()) << server.error().toStdString();
+    devservertest::Api api(server);
+    const Reply made = api.post(QStringLiteral("/api/test/admin-keys"), json::object{{"name", "alerts"}});
+    const QByteArray key = made.text("key").toUtf8();
+    QStringList times;
+    QSet<qint64> seen;
+    std::optional<qint64> cursor;
+    for (int pages = 0; pages < 10; ++pages) {
+        const Reply page = api.get(QStringLiteral("/api/console/alerts") + (cursor ? QStringLiteral("?cursor=%1").arg(*cursor) : QString()), key);
+        ASSERT_EQ(page.status, 200) << page.body.constData();
+        for (const auto& row : page.member("notifications")->as_array()) {
+            const auto& o = row.as_object();
+            EXPECT_FALSE(seen.contains(o.at("id").as_int64())) << "listed twice: " << o.at("id").as_int64();
+            seen.insert(o.at("id").as_int64());
+            times << QString::fromUtf8(o.at("createdAt").as_string().c_str());
+        }
+        cursor = page.member("nextCursor") ? std::optional<qint64>(page.integer("nextCursor")) : std::nullopt;
+        if (!cursor) break;
+    }
+    EXPECT_EQ(seen.size(), 120);
+    const auto unordered = std::is_sorted_until(times.cbegin(), times.cend(), std::greater<>());
+    EXPECT_EQ(unordered, times.cend()) << "alert " << (unordered - times.cbegin()) << " at "
+                                       << (unordered == times.cend() ? std::string() : unordered->toStdString())
+                                       << " comes after a later one";
 }
 
 TEST_F(ConsoleInbox, FeedbackHasAStatusAndCanBeDeleted)

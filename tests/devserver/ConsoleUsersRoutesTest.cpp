@@ -3,6 +3,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QUrl>
 
 namespace consoleUsersRoutesTest {
@@ -201,6 +202,15 @@ TEST_F(ConsoleUsersRoutes, AccountActionsFollowTheAccountsRules)
     // A user name the account's own rule accepts, normalised as it would be.
     EXPECT_EQ(patch(bobId, {{"username", "  Robert "}}, admin).status, 200);
     EXPECT_EQ(api.get(userPath(bobId), key).text("username"), QStringLiteral("robert"));
+    // The customer's history says when the name changed, as after a change of their own.
+    const Reply history = api.get(userPath(bobId, "/history"), key);
+    const QString changedAt = api.post(QStringLiteral("/api/test/clock"), json::object{{"advanceSeconds", 0}}).text("now");
+    QStringList renames;
+    for (const auto& e : history.member("events")->as_array())
+        if (e.as_object().at("type").as_string() == "username_changed")
+            renames << QString::fromUtf8(e.as_object().at("at").as_string().c_str());
+    ASSERT_EQ(renames.size(), 1) << history.body.constData();
+    EXPECT_LE(qAbs(QDateTime::fromString(renames[0], Qt::ISODate).secsTo(QDateTime::fromString(changedAt, Qt::ISODate))), 5);
 
     // A new password signs the account out everywhere; the new one opens it.
     const QByteArray laptop = api.login(QStringLiteral("robert"), Api::passwordFor(), QStringLiteral("laptop"));

@@ -1,6 +1,13 @@
 #include "DevServerApi.h"
 
+#include "model/admin/AdminDisplay.h"
+#include "model/admin/AdminInbox.h"
+#include "platform/JsonReader.h"
+
 #include <boost/json/array.hpp>
+
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +92,65 @@ TEST_F(ReportRoutes, ErrorReportsAreKeptWithOrWithoutASession)
     EXPECT_EQ(reports[0].as_object().at("message"), report.at("message"));
     EXPECT_EQ(reports[0].as_object().at("context"), report.at("context"));
     EXPECT_EQ(reports[0].as_object().at("platform").as_string(), "macos");
+}
+
+// Whatever an app calls its report, the error log keeps it as a client's, counts it among the apps'
+// reports and labels it as one; a report posted here never passes for the server's own.
+TEST_F(ReportRoutes, EveryPostedReportIsAClientReportInTheErrorLog)
+{
+    const Reply made = api.post(QStringLiteral("/api/test/admin-keys"), json::object{{"name", "log"}});
+    const QByteArray key = made.text("key").toUtf8();
+    const struct {
+        const char* sent;
+        const char* kept;
+    } cases[] = {
+        {"macos-auth", "client:macos-auth"}, {"client:ios", "client:ios"}, {"client", "client"},
+        {"server", "client:server"},         {"Client:ios", "client:Client:ios"},
+    };
+    for (const auto& c : cases)
+        ASSERT_EQ(api.post(QStringLiteral("/api/errors"), json::object{{"source", c.sent}, {"message", "Sync failed"}}, ann).status, 200)
+            << c.sent;
+    const Reply log = api.get(QStringLiteral("/api/console/error-log"), key);
+    ASSERT_EQ(log.status, 200);
+    const auto entries = pennrook::platform::decodeJson<pennrook::model::admin::AdminErrorResponse>(log.body);
+    ASSERT_TRUE(entries) << log.body.constData();
+    ASSERT_EQ(entries->errors.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& entry = entries->errors[qsizetype(std::size(cases) - 1 - i)];  // newest first
+        EXPECT_EQ(entry.source, QString::fromLatin1(cases[i].kept)) << cases[i].sent;
+        EXPECT_NE(pennrook::model::admin::adminErrorSourceLabel(entry.source), QStringLiteral("Server")) << cases[i].sent;
+    }
+    ASSERT_TRUE(entries->stats);
+    EXPECT_EQ(entries->stats->client, qint64(std::size(cases)));
+}
+
+// A data folder from before: the apps' reports kept as they named them read as clients' now; the
+// server's own stay the server's.
+TEST(ReportRoutesKept, ReportsKeptBeforeReadAsTheAppsOnTheNextStart)
+{
+    testsupport::DevServerProcess server;
+    server.setExtraArguments({QStringLiteral("--test-mode")});
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    server.stop();
+    {
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kept"));
+        db.setDatabaseName(server.dataDir() + QStringLiteral("/devserver.sqlite"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery insert(db);
+        for (const char* source : {"macos-auth", "server", "client:ios"})
+            ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO error_reports(source, message, context, created_at) "
+                                                   "VALUES('%1', 'm', '{}', '2025-01-01T00:00:00Z')")
+                                        .arg(QLatin1String(source))));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("kept"));
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    devservertest::Api api(server);
+    const QByteArray key = api.post(QStringLiteral("/api/test/admin-keys"), json::object{{"name", "log"}}).text("key").toUtf8();
+    const Reply log = api.get(QStringLiteral("/api/console/error-log"), key);
+    QStringList sources;
+    for (const auto& e : log.member("errors")->as_array()) sources << QString::fromUtf8(e.as_object().at("source").as_string().c_str());
+    EXPECT_EQ(sources, (QStringList{"client:ios", "server", "client:macos-auth"}));
 }
 
 TEST_F(ReportRoutes, FeatureRequestsAreTrimmedCheckedAndLimitedPerDay)

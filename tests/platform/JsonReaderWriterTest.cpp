@@ -186,8 +186,19 @@ TEST(JsonReader, IntegersMustBeExact)
         {"9223372036854775807", std::numeric_limits<qint64>::max()},
         {"-9223372036854775808", std::numeric_limits<qint64>::min()},
         {"9223372036854775808", std::nullopt},
+        // Just beyond the bounds: a double rounds them onto the bounds, but they do not fit.
+        {"-9223372036854775809", std::nullopt},
+        {"-9223372036854775808.5", std::nullopt},
+        {"-9.223372036854775809e18", std::nullopt},
+        {"9223372036854775807.0", std::nullopt},  // reads as 2^63
+        {"-9.223372036854775808e18", std::numeric_limits<qint64>::min()},
+        {"-92233720368547758080e-1", std::numeric_limits<qint64>::min()},
         {"9.3e18", std::nullopt},
         {"3.5", std::nullopt},
+        {"3.0000000000000001", std::nullopt},  // not whole, though it reads as 3
+        {"0.25e2", 25},
+        {"-0.0", 0},
+        {"1E+2", 100},
         {"\"3\"", std::nullopt},
         {"true", std::nullopt},
     };
@@ -212,6 +223,28 @@ TEST(JsonReader, StrictScalarTypes)
     EXPECT_FALSE(decodeJson<double>("null").has_value());
     EXPECT_EQ(decodeJson<double>("12").value(), 12.0);
     EXPECT_EQ(decodeJson<QString>(R"("Kopi \u00e9\ud83d\ude00\n")").value(), QStringLiteral("Kopi é😀\n"));
+}
+
+TEST(JsonReader, ANumberBeyondADoublesRangeIsRefusedWhereItIsRead)
+{
+    for (const char* text : {"100001e400", "-1e999", "1.8e308"}) {
+        SCOPED_TRACE(text);
+        const auto plain = decodeJson<double>(QByteArray(text));
+        ASSERT_FALSE(plain.has_value());
+        EXPECT_EQ(plain.error().kind, DecodeError::Kind::dataCorrupted);
+        // In a record, the failure names where the number stands; in a map and beside a lenient
+        // read, the same.
+        const auto item = decodeJson<Item>(QByteArray(R"({"id":"a","amount":)") + text + "}");
+        ASSERT_FALSE(item.has_value());
+        EXPECT_EQ(item.error().path, QStringLiteral("amount"));
+        EXPECT_FALSE(decodeJson<Box>(QByteArray(R"({"items":[],"rates":{"USD":)") + text + "}}").has_value());
+        const auto document = JsonDocument::parse(QByteArray("[") + text + "]");
+        ASSERT_TRUE(document.has_value());
+        document->root().forEachElement([](const JsonReader& r) { EXPECT_EQ(json_detail::quietDouble(r), std::nullopt); });
+    }
+    // The largest and the smallest finite doubles still read.
+    EXPECT_EQ(decodeJson<double>("1.7976931348623157e308").value(), std::numeric_limits<double>::max());
+    EXPECT_EQ(decodeJson<double>("-1.7976931348623157e308").value(), -std::numeric_limits<double>::max());
 }
 
 TEST(JsonReader, OptionalNullAndLenientFields)

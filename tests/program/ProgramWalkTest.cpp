@@ -33,6 +33,10 @@
 #include "settings/SettingsWindow.h"
 #include "shared/SharedLinks.h"
 #include "store/AppDataStore.h"
+#include "support/FreshProcess.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QScreen>
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
@@ -170,6 +174,7 @@ protected:
     void record(const QString& how, const QString& view, bool placeholder)
     {
         expectEverySheetAWindow(how);
+        expectEveryWindowOnTheScreen(how);
         const bool expected = isNotBuiltYet(view);
         EXPECT_EQ(placeholder, expected)
             << how.toStdString() << " (" << view.toStdString() << ") "
@@ -205,6 +210,31 @@ protected:
                               << sheet->objectName().toStdString() << "\" is no window of its own";
     }
 
+    static std::string rectText(const QRect& r)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    }
+
+    // Every window and sheet lies within its screen's available area, frame included, once what it
+    // queued after opening (fitting its height to its rows) has run: the last change of size counts.
+    static void expectEveryWindowOnTheScreen(const QString& how)
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) continue;
+            const QScreen* screen = window->screen();
+            if (!screen) continue;
+            const QRect available = screen->availableGeometry();
+            EXPECT_TRUE(available.contains(window->frameGeometry()))
+                << how.toStdString() << ": " << window->metaObject()->className() << " \"" << window->objectName().toStdString()
+                << "\" stands at " << rectText(window->frameGeometry()) << ", off the screen's available area "
+                << rectText(available);
+        }
+    }
+
     void closeSheets()
     {
         model->setShowAddTransaction(false);
@@ -231,13 +261,49 @@ protected:
         return windows->main().commands()->fileMenu()->findChild<QAction*>(QLatin1String(name));
     }
 
+    // Every page, menu and sheet route, as the user reaches them.
+    void walkEverything();
+
     std::unique_ptr<pennrook::program::Windows> windows;
     std::set<QString> reached;
 };
 
 }  // namespace
 
-TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
+TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet) { walkEverything(); }
+
+// The same walk on the screens users have: every window and sheet it opens fits the screen's
+// available area after its last change of size (each screen in a run of its own, the platform made
+// for it).
+class ProgramWalkOnScreen : public ProgramWalk, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(ProgramWalkOnScreen, EveryWindowAndSheetFitsTheScreen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QSize size = GetParam();
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    {
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"({"screens": [{"name": "walk", "x": 0, "y": 0, "width": %1, "height": %2,
+                                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .toUtf8());
+    }
+    if (!testsupport::inFreshProcess({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config}}))
+        return;
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), size);
+    walkEverything();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ProgramWalkOnScreen, ::testing::Values(QSize(1600, 1000), QSize(1280, 720)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+void ProgramWalk::walkEverything()
 {
     addRecords();
     auto& commands = *windows->main().commands();
@@ -283,7 +349,9 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
     expectSheet(QStringLiteral("File: Add Transaction"), QStringLiteral("newTransaction"),
                 [&] { fileAction("command.addTransaction")->trigger(); });
     expectSheet(QStringLiteral("Ctrl+N"), QStringLiteral("newTransaction"), [&] {
+        // The shortcut belongs to the active window: wait until the desktop made it so.
         windows->main().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&windows->main()));
         QTest::keyClick(&windows->main(), Qt::Key_N, Qt::ControlModifier);
     });
     expectSheet(QStringLiteral("File: Log from Message or Receipt"), QStringLiteral("capture"),
@@ -587,6 +655,7 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
     pennrook::settings::SettingsWindow* settingsWindow = windows->settings();
     ASSERT_NE(settingsWindow, nullptr);
     EXPECT_TRUE(settingsWindow->isVisible());
+    expectEveryWindowOnTheScreen(QStringLiteral("settings window"));
     for (const QList<SettingsSection>& group : pennrook::settings::sidebarGroups(true))
         for (const SettingsSection section : group) {
             const QString view = QStringLiteral("settings.") + pennrook::settings::rawValue(section);

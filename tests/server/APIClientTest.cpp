@@ -303,7 +303,7 @@ TEST_F(APIClientTest, NoConnectionTimeoutAndCancellationAreTransportFailures)
         return r;
     });
     {
-        auto client = clientFor(silent, APIClient::Timeouts{300ms, 200ms});
+        auto client = clientFor(silent, APIClient::Timeouts{.standard = 300ms, .auth = 200ms});
         auto timedOut = run(*client, APIRequest::post(QStringLiteral("/api/auth/login")).unauthenticated());
         ASSERT_FALSE(timedOut);
         EXPECT_EQ(timedOut.error().kind(), APIError::Kind::transport);

@@ -296,7 +296,7 @@ TEST_F(AuthServiceTest, FailureReportsQueueUpToFiveAndFlushInOrder)
     EXPECT_EQ(pending.first().value(QStringLiteral("seconds")), QStringLiteral("3.2"));
     EXPECT_TRUE(server.requests()[before].body.contains(
         R"("message":"Sign-in failed (signUp): QNetworkReply 4 /api/auth/login")"));
-    EXPECT_TRUE(server.requests()[before].body.contains(R"("source":"macos-auth")"));
+    EXPECT_TRUE(server.requests()[before].body.contains(R"("source":"client:macos-auth")"));
 
     acceptBudget = 100;
     QCoro::waitFor(AuthService::flushFailureReports(*client));

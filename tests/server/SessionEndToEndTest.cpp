@@ -1,3 +1,6 @@
+#include "model/admin/AdminDisplay.h"
+#include "model/admin/AdminInbox.h"
+#include "platform/JsonReader.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/AuthService.h"
@@ -37,6 +40,17 @@ struct AdminFlag {
         w.beginObject();
         w.field("email", email);
         w.field("isAdmin", isAdmin);
+        w.endObject();
+    }
+};
+
+// {"name": ...}: an admin key of the development server's test route.
+struct AdminKeyName {
+    QString name;
+    void encode(platform::JsonWriter& w) const
+    {
+        w.beginObject();
+        w.field("name", name);
         w.endObject();
     }
 };
@@ -198,9 +212,26 @@ TEST_F(SessionEndToEnd, SignInFailureReportsReachTheServerWithoutSecrets)
     auto reports = QCoro::waitFor(client->send(APIRequest::get(QStringLiteral("/api/test/error-reports")).unauthenticated()));
     ASSERT_TRUE(reports);
     const QString text = QString::fromUtf8(reports->body);
-    EXPECT_TRUE(text.contains(QStringLiteral("\"source\":\"macos-auth\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"source\":\"client:macos-auth\""))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Sign-in failed (password): QNetworkReply 1 /api/auth/login"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("hunter22"))) << text.toStdString();
+
+    // The console's error log counts it among the apps' reports and does not label it the server's.
+    auto made = QCoro::waitFor(client->send(
+        APIRequest::post(QStringLiteral("/api/test/admin-keys")).unauthenticated().withBody(AdminKeyName{QStringLiteral("log")})));
+    ASSERT_TRUE(made);
+    const auto key = platform::JsonDocument::parse(made->body);
+    ASSERT_TRUE(key);
+    auto log = QCoro::waitFor(
+        client->send(APIRequest::get(QStringLiteral("/api/console/error-log")).withToken(key->root().member("key").toString().value())));
+    ASSERT_TRUE(log);
+    const auto entries = platform::decodeJson<model::admin::AdminErrorResponse>(log->body);
+    ASSERT_TRUE(entries) << log->body.constData();
+    ASSERT_EQ(entries->errors.size(), 1);
+    EXPECT_TRUE(entries->errors[0].source.startsWith(QLatin1String("client"))) << entries->errors[0].source.toStdString();
+    EXPECT_NE(model::admin::adminErrorSourceLabel(entries->errors[0].source), QStringLiteral("Server"));
+    ASSERT_TRUE(entries->stats);
+    EXPECT_EQ(entries->stats->client, 1);
 }
 
 }  // namespace sessionEndToEndTest

@@ -2,6 +2,8 @@
 // at most 20 rows, the currency field's rate rule, an import the store refused keeps the sheet open
 // in review until a second press succeeds, and a closed sheet's waiting conversions never run.
 
+#include "locale/DateNames.h"
+#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "settings/CSVImportSheet.h"
 #include "settings/SettingsKit.h"
@@ -9,6 +11,7 @@
 
 #include <QtCore/QSemaphore>
 #include <QtCore/QThread>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
@@ -142,6 +145,13 @@ TEST(CSVImportSheet, BackLeavesTheReviewAndAllImportedBeforeCannotBePreviewed)
     EXPECT_TRUE(sheet.preview()->entries.isEmpty());
     EXPECT_EQ(sheet.preview()->duplicates, 3);
     EXPECT_FALSE(sheet.canSave());
+    // Every row was read: the sheet says there is nothing new, not that nothing could be read.
+    sheet.setVisible(true);
+    EXPECT_EQ(sheet.summaryText(), QStringLiteral("0 new · 3 already imported · 0 transfers skipped"));
+    auto* empty = sheet.findChild<QLabel*>(QStringLiteral("csvEmpty"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), QStringLiteral("No new transactions to import."));
     sheet.confirm();
     EXPECT_FALSE(sheet.isReviewing());
 
@@ -155,6 +165,42 @@ TEST(CSVImportSheet, BackLeavesTheReviewAndAllImportedBeforeCannotBePreviewed)
     EXPECT_TRUE(fresh.isVisible());
     fresh.reject();
     EXPECT_FALSE(fresh.isVisible());
+}
+
+TEST(CSVImportSheet, AFileIsReadInTheFormsItsRowsUseAndEachChoiceSaysWhatItReads)
+{
+    pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
+    CSV::CSVTable t;
+    t.id = QUuid::createUuid();
+    t.headers = {QStringLiteral("Tanggal"), QStringLiteral("Jumlah")};
+    t.rows = {{QStringLiteral("03/04/2025"), QStringLiteral("125.000")}, {QStringLiteral("28/04/2025"), QStringLiteral("-45.500")}};
+    CSVImportSheet sheet(t, {}, options(t), neverCalled());
+    ASSERT_TRUE(eventually([&] { return sheet.preview().has_value(); }));
+    EXPECT_EQ(sheet.options().dateOrder, u"dmy");
+    EXPECT_EQ(sheet.options().decimal, u",");
+    ASSERT_EQ(sheet.preview()->entries.size(), 2);
+    EXPECT_EQ(sheet.preview()->entries[0].amount, 125'000);
+    EXPECT_EQ(sheet.preview()->entries[0].date, u"2025-04-03");
+
+    const auto titles = [&](const char* row) {
+        QStringList out;
+        auto* menu = sheet.findChild<QWidget*>(QString::fromLatin1(row))->findChild<pennrook::settings::SettingsMenuButton*>();
+        for (const auto& option : menu->options()) out.append(option.title);
+        return out;
+    };
+    EXPECT_EQ(titles("csvDecimal"), (QStringList{QStringLiteral("1,234.56 — “125.000” reads as 125"),
+                                                 QStringLiteral("1.234,56 — “125.000” reads as 125,000")}));
+    EXPECT_EQ(titles("csvDateOrder"),
+              (QStringList{QStringLiteral("YYYY-MM-DD — “03/04/2025” does not read"),
+                           QStringLiteral("DD/MM/YYYY — “03/04/2025” reads as ") + pennrook::locale::formatDate(4, 3, 2025),
+                           QStringLiteral("MM/DD/YYYY — “03/04/2025” reads as ") + pennrook::locale::formatDate(3, 4, 2025)}));
+
+    // The other mark reads the amounts as they are not meant: the sheet goes by the user's choice.
+    CSV::CSVOptions pointed = sheet.options();
+    pointed.decimal = QStringLiteral(".");
+    sheet.setOptions(pointed);
+    ASSERT_TRUE(eventually([&] { return sheet.preview().has_value(); }));
+    EXPECT_EQ(sheet.preview()->entries[0].amount, 125);
 }
 
 TEST(CSVImportSheet, ClosingTheSheetDropsTheConversionsStillWaiting)

@@ -109,7 +109,7 @@ TEST_F(SyncTest, ChangesSavedWhileTheServerIsDownLeaveWhenItIsBackWithoutAnother
 {
     using namespace std::chrono_literals;
     auto store = device->makeStore();
-    store->setRetryPolicyForTesting({50ms, 200ms});
+    store->setRetryPolicyForTesting({.first = 50ms, .cap = 200ms});
     run(store->load());
     ASSERT_TRUE(eventually([&] { return !store->hasPendingChanges() && !store->isSaving(); }));
     const auto sent = [&] {
@@ -129,7 +129,7 @@ TEST_F(SyncTest, ChangesSavedWhileTheServerIsDownLeaveWhenItIsBackWithoutAnother
     EXPECT_FALSE(store->retryDelay());
 
     // A long backoff gives way when the system says the network is back.
-    store->setRetryPolicyForTesting({1h, 1h});
+    store->setRetryPolicyForTesting({.first = 1h, .cap = 1h});
     server.stop();
     EXPECT_TRUE(run(store->commit(addBill("third"))));
     ASSERT_TRUE(eventually([&] { return store->isOffline() && store->retryDelay() == 1h; }));

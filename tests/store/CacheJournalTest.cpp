@@ -322,6 +322,120 @@ TEST_F(CacheJournalTest, AChangeThatDoesNotFitIsRefusedWhole)
     }
 }
 
+TEST_F(CacheJournalTest, AChangeMadeByIdFindsItsRecordsInADocumentThatLacksAnEarlierChange)
+{
+    // The change of `later` is written from the document `earlier` made, then made by id onto the
+    // document without `earlier`: it must land on the same records as `later` itself would.
+    const auto billsOf = [](std::initializer_list<const char*> ids, const AppData& d) {
+        QList<Bill> bills;
+        for (const char* id : ids) bills << newBill(id);
+        return d.withBills(bills);
+    };
+    const AppData start = billsOf({"a", "b", "c", "d"}, base);
+    using Edit = std::function<AppData(const AppData&)>;
+    const auto byId = [](const char* id, std::function<void(Bill&)> edit) -> Edit {
+        return [id, edit](const AppData& d) {
+            auto l = d.bills;
+            for (Bill& b : l)
+                if (b.id == QLatin1String(id)) edit(b);
+            return d.withBills(l);
+        };
+    };
+    const auto insertAfter = [](const char* after, const char* id) -> Edit {
+        return [after, id](const AppData& d) {
+            auto l = d.bills;
+            qsizetype at = 0;
+            for (qsizetype i = 0; i < l.size(); ++i)
+                if (l[i].id == QLatin1String(after)) at = i + 1;
+            l.insert(at, newBill(id));
+            return d.withBills(l);
+        };
+    };
+    const auto removing = [](const char* id) -> Edit {
+        return [id](const AppData& d) {
+            auto l = d.bills;
+            l.removeIf([&](const Bill& b) { return b.id == QLatin1String(id); });
+            return d.withBills(l);
+        };
+    };
+    const auto appending = [](const char* id) -> Edit {
+        return [id](const AppData& d) {
+            auto l = d.bills;
+            l.append(newBill(id));
+            return d.withBills(l);
+        };
+    };
+    const struct {
+        const char* name;
+        Edit earlier;
+        Edit later;
+        qsizetype leftOut;
+        // What it makes of the document without `earlier`, when not `later` alone: a record
+        // replaced is replaced whole, as it stood after both.
+        Edit expected = nullptr;
+    } cases[] = {
+        {"an edit behind a missing addition", insertAfter("", "new"), byId("c", [](Bill& b) { b.amount = 9; }), 0},
+        {"a removal behind a missing removal", removing("a"), removing("c"), 0},
+        {"an addition after a record behind a missing addition", insertAfter("a", "x"), insertAfter("c", "y"), 0},
+        {"an addition at the end behind a missing one", appending("x"), appending("y"), 0},
+        {"an edit of a record the missing change edited too", byId("b", [](Bill& b) { b.name = "one"; }),
+         byId("b", [](Bill& b) { b.amount = 7; }), 0,
+         byId("b", [](Bill& b) { b.name = "one", b.amount = 7; })},
+        {"a card's transaction edited behind a missing one added",
+         [](const AppData& d) {
+             auto lines = d.creditLines;
+             lines[0].transactions.prepend(newTransaction("t-missing"));
+             return d.withCreditLines(lines);
+         },
+         [](const AppData& d) {
+             auto lines = d.creditLines;
+             lines[0].transactions.edit(3, [](auto& t) { t.amount = 11; });
+             return d.withCreditLines(lines);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AppData made = c.earlier(start);
+        const QByteArray delta = deltaOf(made, c.later(made));
+        auto parsed = pennrook::platform::JsonDocument::parse(delta);
+        ASSERT_TRUE(parsed);
+        AppData document = start;
+        EXPECT_EQ(DocumentDelta::applyWhatFits(document, parsed->root()), c.leftOut) << delta.toStdString();
+        // The transaction edited is the one at that place in the document it was written from.
+        if (std::string_view(c.name).starts_with("a card's")) {
+            const QString id = made.creditLines[0].transactions[3].id;
+            const auto& list = document.creditLines[0].transactions;
+            const auto found = std::find_if(list.begin(), list.end(), [&](const Transaction& t) { return t.id == id; });
+            ASSERT_NE(found, list.end());
+            EXPECT_EQ(found->amount, 11);
+            continue;
+        }
+        const AppData expected = (c.expected ? c.expected : c.later)(start);
+        EXPECT_EQ(storetest::billIds(document), storetest::billIds(expected));
+        EXPECT_TRUE(document.bills == expected.bills);
+    }
+
+    // A stretch by position is left out, the fields beside it made; a record that is not there
+    // leaves its field out.
+    AppData history = base;
+    history.netWorthHistory.append({QStringLiteral("2025-04-01"), 42, std::nullopt});
+    history.mainCurrency = QStringLiteral("USD");
+    history = removing("no-such")(history);
+    auto parsed = pennrook::platform::JsonDocument::parse(deltaOf(base, history));
+    ASSERT_TRUE(parsed);
+    AppData document = base;
+    EXPECT_EQ(DocumentDelta::applyWhatFits(document, parsed->root()), 1);
+    EXPECT_EQ(document.mainCurrency, QStringLiteral("USD"));
+    EXPECT_TRUE(document.netWorthHistory == base.netWorthHistory);
+    const QByteArray gone = "{\"bills\":{\"remove\":[\"no-such\"]},\"mainCurrency\":{\"set\":\"EUR\"}}";
+    parsed = pennrook::platform::JsonDocument::parse(gone);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(DocumentDelta::applyWhatFits(document, parsed->root()), 1);
+    EXPECT_EQ(document.mainCurrency, QStringLiteral("EUR"));
+    EXPECT_TRUE(document.bills == base.bills);
+}
+
 TEST_F(CacheJournalTest, AListWhoseIdsRepeatIsChangedWhereItChanged)
 {
     // A document the check has not passed (a baseline from elsewhere) may repeat an id: the change
@@ -422,16 +536,11 @@ TEST_F(CacheJournalTest, ATornOrDamagedLastRecordIsSetAsideAndTheEditsBeforeItAr
     std::vector<Case> cases;
     for (qsizetype cut = lastStart + 1; cut < frames.size(); ++cut) {
         // Torn where the file ended, and torn in the room (what the record did not reach is zeros).
-        cases.push_back({"cut at " + std::to_string(cut), [&, cut]() -> QByteArray { return frames.left(cut); }, &first, true});
+        // Cut before its line break only, the record is whole, and its CRC says so.
+        const AppData* kept = cut == frames.size() - 1 ? &second : &first;
+        cases.push_back({"cut at " + std::to_string(cut), [&, cut]() -> QByteArray { return frames.left(cut); }, kept, true});
         cases.push_back({"cut at " + std::to_string(cut) + " before the room",
-                         [&, cut]() -> QByteArray { return frames.left(cut) + zeros(frames.size() - cut + room); }, &first, true});
-    }
-    for (qsizetype at = lastStart; at < frames.size(); at += 7) {
-        cases.push_back({"flipped at " + std::to_string(at), [&, at]() -> QByteArray {
-                             QByteArray flipped = frames + zeros(room);
-                             flipped[at] = char(flipped[at] ^ 0x20);
-                             return flipped;
-                         }, &first, true});
+                         [&, cut]() -> QByteArray { return frames.left(cut) + zeros(frames.size() - cut + room); }, kept, true});
     }
     // The last record's start lost while the rest of it reached the disk.
     cases.push_back({"the last record's first bytes zero",
@@ -463,6 +572,10 @@ TEST_F(CacheJournalTest, ATornOrDamagedLastRecordIsSetAsideAndTheEditsBeforeItAr
         const CacheRestore restored = journal.restore();
         ASSERT_EQ(restored.kind, CacheRestore::Kind::cached);
         EXPECT_TRUE(restored.cache->state == *c.kept);
+        // A write that never ended was never acknowledged: nothing the user was told is saved is
+        // missing, and the sync state stands.
+        EXPECT_EQ(restored.journalLoss, std::nullopt);
+        EXPECT_TRUE(restored.cache->revisions.has_value());
         if (c.setAside) {
             // Set aside as it was, and the kept edits written whole.
             ASSERT_EQ(asideJournals().size(), 1);
@@ -484,6 +597,167 @@ TEST_F(CacheJournalTest, ATornOrDamagedLastRecordIsSetAsideAndTheEditsBeforeItAr
         EXPECT_TRUE(restoreFresh().cache->state == next);
         EXPECT_EQ(asideJournals().size(), c.setAside ? 1 : 0);
     }
+}
+
+TEST_F(CacheJournalTest, AChangedByteAnywhereCostsAtMostTheEditItHitAndTheUserIsTold)
+{
+    // A small document, so that a start costs little: the journal is restored once per byte.
+    pennrook::sample::DocumentShape shape;
+    shape.cards = 2;
+    shape.transactions = 6;
+    shape.spendingEntries = 2;
+    shape.historyDays = 2;
+    shape.bills = 3;
+    shape.assets = 1;
+    shape.goals = 1;
+    shape.budgets = 1;
+    shape.rewardRedemptions = 0;
+    shape.installments = 0;
+    shape.mortgages = 0;
+    const AppData start = pennrook::sample::generateDocument(shape);
+    // Edits of records of their own, each found by id, as the store commits them: the first three
+    // confirmed by the server one by one, the last three made while it was out of reach.
+    const QString removedBill = start.bills[1].id;
+    const QString editedTransaction = start.creditLines[0].transactions[2].id;
+    const std::function<AppData(const AppData&)> edits[] = {
+        [](const AppData& d) { auto l = d.bills; l.append(newBill("b-one")); return d.withBills(l); },
+        [&](const AppData& d) {
+            auto lines = d.creditLines;
+            for (qsizetype i = 0; i < lines[0].transactions.size(); ++i)
+                if (lines[0].transactions[i].id == editedTransaction)
+                    lines[0].transactions.edit(i, [](auto& t) { t.amount = 4321; });
+            return d.withCreditLines(lines);
+        },
+        [](const AppData& d) { AppData n = d; n.mainCurrency = QStringLiteral("USD"); return n; },
+        [&](const AppData& d) {
+            auto l = d.bills;
+            l.removeIf([&](const Bill& b) { return b.id == removedBill; });
+            return d.withBills(l);
+        },
+        [](const AppData& d) {
+            auto lines = d.creditLines;
+            lines[1].transactions.prepend(newTransaction("t-new"));
+            return d.withCreditLines(lines);
+        },
+        [](const AppData& d) { auto l = d.bills; l.append(newBill("b-two")); return d.withBills(l); },
+    };
+    constexpr int kEdits = int(std::size(edits));
+    constexpr int kConfirmed = 3;
+    // Every edit but `missing` (none: -1), made one after the other.
+    const auto documentWithout = [&](int missing) {
+        AppData d = start;
+        for (int i = 0; i < kEdits; ++i)
+            if (i != missing) d = edits[i](d);
+        return d;
+    };
+
+    // The records in the order they are written, and for each the edit it holds (-1 for a
+    // confirmation, which changes no document).
+    QFile::remove(cachePath());
+    QFile::remove(journalPath());
+    std::vector<int> editOfRecord;
+    {
+        CacheJournal journal(cachePath(), account);
+        journal.restore();
+        SyncRevisions revisions{QStringLiteral("r0"), std::nullopt};
+        ASSERT_TRUE(journal.write(Cache{start, start, revisions, false, std::nullopt}, true, {}, {}, memo));
+        AppData d = start;
+        AppData confirmed = start;
+        for (int i = 0; i < kEdits; ++i) {
+            d = edits[i](d);
+            ASSERT_TRUE(journal.write(Cache{d, confirmed, revisions, true, std::nullopt}, true, {}, {}, memo));
+            editOfRecord.push_back(i);
+            if (i < kConfirmed) {
+                confirmed = d;
+                revisions.own = QStringLiteral("r%1").arg(i + 1);
+                ASSERT_TRUE(journal.write(Cache{d, d, revisions, false, std::nullopt}, false, {}, {}, memo));
+                editOfRecord.push_back(-1);
+            }
+        }
+        journal.waitForRoom();
+    }
+    const QByteArray frames = journalFrames();
+    const QByteArray withRoom = frames + QByteArray(4096, '\0');
+    const QByteArray cacheBefore = [&] {
+        QFile f(cachePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // Where each frame begins: the first names the journal, each after it is one record.
+    std::vector<qsizetype> frameStarts{0};
+    for (qsizetype at = 0; at < frames.size();) {
+        const qsizetype headEnd = frames.indexOf('\n', at);
+        at = frames.indexOf('\n', headEnd + 1) + 1;
+        frameStarts.push_back(at);
+    }
+    ASSERT_EQ(frameStarts.size(), editOfRecord.size() + 2);
+    const AppData everything = documentWithout(-1);
+
+    int told = 0;
+    for (qsizetype at = 0; at < frames.size(); ++at) {
+        SCOPED_TRACE("byte " + std::to_string(at));
+        // The frame the byte belongs to, and whether it is one of the head's length digits (which
+        // the CRC does not need: the frame still reads).
+        const auto frame = std::upper_bound(frameStarts.begin(), frameStarts.end(), at) - frameStarts.begin() - 1;
+        const qsizetype space = frames.indexOf(' ', frameStarts[frame]);
+        const bool lengthDigit = at < space;
+        const int record = int(frame) - 1;  // -1: the first frame
+        const bool hit = record >= 0 && !lengthDigit;
+        const int missingEdit = hit ? editOfRecord[std::size_t(record)] : -1;
+        const bool lastRecord = record == int(editOfRecord.size()) - 1;
+
+        for (const QString& aside : asideJournals()) QFile::remove(dir.filePath(aside));
+        QByteArray bytes = withRoom;
+        bytes[at] = char(bytes[at] ^ 0x01);
+        writeJournal(bytes);
+        {
+            QFile f(cachePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(cacheBefore);
+        }
+        const CacheRestore restored = CacheJournal(cachePath(), account).restore();
+        ASSERT_EQ(restored.kind, CacheRestore::Kind::cached);
+        // Every edit the byte did not hit is there, whatever came before or after it.
+        EXPECT_TRUE(restored.cache->state == documentWithout(missingEdit))
+            << "missing edit " << missingEdit << " in record " << record;
+        // The user is told exactly when an edit may be missing, with where the journal went; the
+        // revisions then go, so that the next sync takes what the server holds instead of replacing it.
+        const bool mayMiss = missingEdit >= 0 || (hit && lastRecord);
+        EXPECT_EQ(restored.journalLoss.has_value(), mayMiss);
+        EXPECT_EQ(!restored.cache->revisions.has_value(), mayMiss);
+        if (restored.journalLoss) {
+            ++told;
+            ASSERT_TRUE(restored.journalLoss->keptAside.has_value());
+            QFile aside(*restored.journalLoss->keptAside);
+            ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(aside.readAll() == bytes);
+        }
+        // A damaged journal is set aside as it was and what was read is written whole: the next start
+        // finds the same document without it.
+        EXPECT_EQ(asideJournals().size(), 1u);
+        const CacheRestore again = restoreFresh();
+        EXPECT_TRUE(again.cache->state == restored.cache->state);
+        EXPECT_EQ(again.journalLoss, std::nullopt);
+        EXPECT_EQ(everything == restored.cache->state, missingEdit < 0);
+    }
+    EXPECT_GT(told, 0);
+}
+
+TEST_F(CacheJournalTest, AJournalTooLargeToReadGivesWhatItsFirstPartHoldsAndTheUserIsTold)
+{
+    const AppData first = storetest::withBills({"one"}, base);
+    const AppData second = storetest::withBills({"one", "two"}, base);
+    journalWith(base, {first, second});
+    const QByteArray frames = journalFrames();
+    writeJournal(frames + QByteArray(kMaxJournalBytes, 'x'));
+    const CacheRestore restored = restoreFresh();
+    ASSERT_EQ(restored.kind, CacheRestore::Kind::cached);
+    EXPECT_TRUE(restored.cache->state == second);
+    ASSERT_TRUE(restored.journalLoss.has_value());
+    EXPECT_TRUE(restored.journalLoss->tooLarge);
+    ASSERT_TRUE(restored.journalLoss->keptAside.has_value());
+    EXPECT_GT(QFileInfo(*restored.journalLoss->keptAside).size(), kMaxJournalBytes);
+    EXPECT_FALSE(restored.cache->revisions.has_value());
+    EXPECT_TRUE(restoreFresh().cache->state == second);
 }
 
 TEST_F(CacheJournalTest, AJournalOfAnotherAccountOrCacheFileIsSetAsideUnread)

@@ -7,6 +7,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,61 @@ TEST(CaptureStore, OneUnreadableItemCostsOnlyThatItemAndTheFileIsKeptAside)
     CaptureStore again(f.places());
     EXPECT_EQ(again.inbox().size(), 2);
     EXPECT_EQ(f.asideCopies().size(), 1);
+}
+
+TEST(CaptureStore, ANumberTooLargeToHoldCostsItsRecordOnlyAndEveryLaterCaptureIsKept)
+{
+    // One amount beyond a double's range, in a record and in a capture that waits: each is left
+    // out where it is read, and the file is writable again.
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"a record's source amount",
+         R"({"inbox":[],"records":{"t1":{"source":"receipt","capturedAt":"a","confirmedAt":"b","sourceAmount":100001e400},)"
+         R"("t2":{"source":"receipt","capturedAt":"a","confirmedAt":"b","sourceAmount":25000}},)"
+         R"("settings":{"saveRightAway":true,"scanEnabled":true,"applePayCardMap":{},"bankNotificationCardMap":{}}})"},
+        {"a waiting capture's amount",
+         R"({"inbox":[{"id":"A","source":"receipt","createdAt":"2026-03-01T00:00:00Z","kind":"expense","description":"Kopi",)"
+         R"("date":"2026-03-01","categoryGuessed":false,"amount":-1e999}],)"
+         R"("records":{"t2":{"source":"receipt","capturedAt":"a","confirmedAt":"b","sourceAmount":25000}},)"
+         R"("settings":{"saveRightAway":true,"scanEnabled":true,"applePayCardMap":{},"bankNotificationCardMap":{}}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureStoreFixture f;
+        f.write(f.file(), c.file);
+        {
+            CaptureStore store(f.places());
+            EXPECT_TRUE(store.inbox().isEmpty());
+            EXPECT_EQ(store.records().keys(), QStringList{QStringLiteral("t2")});
+            EXPECT_EQ(f.asideCopies().size(), 1);
+            int failures = 0;
+            QObject::connect(&store, &CaptureStore::writeFailed, [&] { ++failures; });
+            for (const char* id : {"LATER-1", "LATER-2"}) {
+                ASSERT_EQ(store.addToInbox(storeCapture(QString::fromLatin1(id))), CaptureStore::InboxAddition::added);
+                EXPECT_TRUE(testsupport::run(store.whenWritten()));
+            }
+            EXPECT_EQ(failures, 0);
+        }
+        // After a restart.
+        CaptureStore again(f.places());
+        ASSERT_EQ(again.inbox().size(), 2);
+        EXPECT_EQ(again.inbox()[0].id, QStringLiteral("LATER-2"));
+        EXPECT_EQ(f.asideCopies().size(), 1);
+    }
+}
+
+TEST(CaptureStoreBackup, ABackupWhoseCaptureFileHoldsANumberTooLargeToHoldIsRefusedSayingWhereItStands)
+{
+    const CaptureStore::BackupFiles files{
+        {QStringLiteral("automation.json"),
+         R"({"inbox":[],"records":{"t1":{"source":"receipt","capturedAt":"a","confirmedAt":"b","sourceAmount":100001e400}},)"
+         R"("settings":{"saveRightAway":true,"scanEnabled":true,"applePayCardMap":{},"bankNotificationCardMap":{}}})"}};
+    const auto checked = CaptureStore::checkBackupFiles(files);
+    ASSERT_FALSE(checked);
+    EXPECT_TRUE(checked.error().contains(QStringLiteral("automation.json"))) << checked.error().toStdString();
+    EXPECT_TRUE(checked.error().contains(QStringLiteral("sourceAmount"))) << checked.error().toStdString();
 }
 
 TEST(CaptureStore, ADamagedFileIsMovedAsideNotOverwrittenByTheEmptyState)
@@ -279,16 +335,35 @@ TEST(CaptureStore, ABurstIsAnsweredOnceTheFileHoldingItIsOnTheDisk)
     EXPECT_EQ(again.inbox().size(), 100);
 }
 
-TEST(CaptureStore, AWriteThatFailsIsAnsweredAsOne)
+TEST(CaptureStore, AWriteThatFailsIsAnsweredAsOneAndToldOncePerRunOfFailures)
 {
     CaptureStoreFixture f;
     // A folder where the file belongs: nothing can take its place.
     ASSERT_TRUE(QDir().mkpath(f.file()));
     CaptureStore store(f.places());
+    QStringList told;
+    QObject::connect(&store, &CaptureStore::writeFailed, [&](const QString& reason) { told.append(reason); });
     EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("abc"))), CaptureStore::InboxAddition::added);
     EXPECT_FALSE(testsupport::run(store.whenWritten()));
     // Still held, for the next write.
     EXPECT_TRUE(store.inboxItem(QStringLiteral("abc")));
+    ASSERT_TRUE(testsupport::eventually([&] { return !told.isEmpty(); }));
+    EXPECT_FALSE(told.first().isEmpty());
+    EXPECT_TRUE(store.lastWriteFailed());
+    // Failing again says nothing new; once a write succeeds, the next failure is told again.
+    EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("def"))), CaptureStore::InboxAddition::added);
+    EXPECT_FALSE(testsupport::run(store.whenWritten()));
+    QTest::qWait(20);
+    EXPECT_EQ(told.size(), 1);
+    ASSERT_TRUE(QDir(f.file()).removeRecursively());
+    store.removeFromInbox(QStringLiteral("def"));
+    EXPECT_TRUE(testsupport::run(store.whenWritten()));
+    ASSERT_TRUE(testsupport::eventually([&] { return !store.lastWriteFailed(); }));
+    ASSERT_TRUE(QFile::remove(f.file()));
+    ASSERT_TRUE(QDir().mkpath(f.file()));
+    store.removeFromInbox(QStringLiteral("abc"));
+    EXPECT_FALSE(testsupport::run(store.whenWritten()));
+    ASSERT_TRUE(testsupport::eventually([&] { return told.size() == 2; }));
 }
 
 TEST(CaptureStore, TheInboxTakesNoMoreThanItsLimitAndKeepsAFileThatHoldsMore)

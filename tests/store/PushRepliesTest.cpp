@@ -67,10 +67,10 @@ TEST_F(PushReplies, AReplyThatSaysNotOkIsAFailureAndTheChangeStaysPending)
 TEST_F(PushReplies, APushThatTimesOutIsOfflineAndTriedAgainInsteadOfDroppedAsCancelled)
 {
     using namespace std::chrono_literals;
-    Device slow{server.url(), pennrook::server::APIClient::Timeouts{300ms, 300ms, 300ms}};
+    Device slow{server.url(), pennrook::server::APIClient::Timeouts{.standard = 300ms, .upload = 300ms, .auth = 300ms}};
     slow.signIn(QStringLiteral("token-1"));
     auto store = restoredStore(withBills({"a"}), slow);
-    store->setRetryPolicyForTesting({1h, 1h});
+    store->setRetryPolicyForTesting({.first = 1h, .cap = 1h});
     pushReply = FakeHttpServer::hanging();
     EXPECT_TRUE(run(store->commit(addBill("b"))));
     ASSERT_TRUE(eventually([&] { return store->isOffline() && !store->isSaving(); }));

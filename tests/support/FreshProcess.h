@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
 namespace testsupport {
 
 // For a test that needs a process nothing has touched yet (GLib keeps the first session-bus
@@ -9,6 +12,9 @@ namespace testsupport {
 // which has nothing more to do.
 //
 //     if (!testsupport::inFreshProcess()) return;
-bool inFreshProcess();
+//
+// `environment` adds to (or replaces in) the new run's environment, e.g. a platform of another
+// screen size.
+bool inFreshProcess(const QMap<QString, QString>& environment = {});
 
 }  // namespace testsupport

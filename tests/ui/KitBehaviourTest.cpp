@@ -25,6 +25,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -405,8 +407,13 @@ TEST_F(Kit, CalendarPicksDaysStepsMonthsAndKeepsToItsRange)
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(QDate(2025, 3, 20)).center().toPoint());
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(token.date(), QDate(2025, 3, 20));
-    EXPECT_TRUE(token.isOpen());  // days can be tried one after another
+    EXPECT_FALSE(token.isOpen());  // a pick closes the calendar
 
+    token.click();
+    ASSERT_TRUE(token.isOpen());
+    calendar = token.popup()->findChild<EntryCalendar*>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2025, 3, 20));
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->nextRect().center().toPoint());
     EXPECT_EQ(calendar->shownMonth(), QDate(2025, 4, 1));
     EXPECT_FALSE(calendar->isAvailable(QDate(2025, 4, 11)));
@@ -424,6 +431,7 @@ TEST_F(Kit, CalendarPicksDaysStepsMonthsAndKeepsToItsRange)
     QTest::keyClick(calendar, Qt::Key_Return);
     ASSERT_EQ(activated.count(), 1);
     EXPECT_EQ(token.date(), QDate(2025, 3, 28));
+    EXPECT_FALSE(token.isOpen());
 
     // Right to left, Sunday stands at the right edge.
     EntryCalendar mirrored(QDate(2025, 3, 12));
@@ -431,7 +439,76 @@ TEST_F(Kit, CalendarPicksDaysStepsMonthsAndKeepsToItsRange)
     mirrored.resize(mirrored.sizeHint());
     EXPECT_GT(mirrored.dayRect(QDate(2025, 3, 2)).left(), mirrored.dayRect(QDate(2025, 3, 3)).left());
     token.click();
+    EXPECT_TRUE(token.isOpen());
+    token.click();
     EXPECT_FALSE(token.isOpen());
+}
+
+// The calendar in a sheet, driven through the sheet's window as the desktop delivers the pointer
+// and the keys: a pick hands the keyboard back to the field being typed in, a click outside the open
+// calendar closes it and still does what it was aimed at (one click on Save saves), and a click on
+// the token that opened it only closes it.
+TEST_F(Kit, TheCalendarGivesWayToTheFormOnAPickAndOnAClickOutside)
+{
+    EntrySheet sheet(nullptr, 420, 700);
+    auto* amount = new QLineEdit;
+    auto* tokens = new EntryTokens;
+    auto* token = new EntryDateToken(QDate(2025, 3, 12));
+    tokens->addWidget(token);
+    sheet.addContent(amount);
+    sheet.addContent(tokens);
+    auto* room = new QWidget;  // room under the token for the calendar, inside the sheet
+    room->setFixedHeight(320);
+    sheet.addContent(room);
+    sheet.setCanSave(true);
+    QSignalSpy saved(&sheet, &EntrySheet::saveRequested);
+    sheet.setFirstFocus(amount);
+    sheet.present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == amount; }));
+    QWindow* window = sheet.windowHandle();
+    const auto at = [&](QWidget* w) { return w->mapTo(&sheet, w->rect().center()); };
+    const auto type = [&](const QString& keys) {
+        for (const QChar key : keys) QTest::keyClick(window, key.toLatin1());
+    };
+
+    type(QStringLiteral("12"));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    ASSERT_TRUE(token->isOpen());
+    auto* calendar = token->popup()->findChild<EntryCalendar*>();
+    ASSERT_NE(calendar, nullptr);
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(QDate(2025, 3, 20)).center().toPoint());
+    EXPECT_EQ(token->date(), QDate(2025, 3, 20));
+    EXPECT_FALSE(token->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), amount);
+    type(QStringLiteral("34"));
+    EXPECT_EQ(amount->text(), QStringLiteral("1234"));
+
+    // Open again; the next click, on Save, closes the calendar and saves.
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    ASSERT_TRUE(token->isOpen());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(sheet.saveButton()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(token->isOpen());
+    EXPECT_EQ(saved.count(), 1);
+
+    // A click on the token itself while the calendar shows closes it, and nothing opens it again.
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    ASSERT_TRUE(token->isOpen());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(token->isOpen());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // Escape closes it too, and leaves the sheet open with the keyboard in the field.
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    ASSERT_TRUE(token->isOpen());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(token->isOpen());
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(saved.count(), 1);
+    type(QStringLiteral("5"));
+    EXPECT_EQ(amount->text(), QStringLiteral("12345"));
 }
 
 TEST_F(Kit, PickerRowWritesTheChosenValueAndShowsItsTitle)

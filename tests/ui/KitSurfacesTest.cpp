@@ -452,4 +452,49 @@ TEST(KitSurfaces, APaintingInBandsIsThePaintingDrawnWhole)
     }
 }
 
+// A painting far taller than what shows (the card behind a list of ten thousand rows) is worked
+// on only in the bands that show through the clip, counted from its own top, so that it draws
+// what it draws whole while its cost follows the window and not its height.
+TEST(KitSurfaces, ATallPaintingIsWorkedOnOnlyWhereItShows)
+{
+    struct Case {
+        const char* what;
+        double ratio;
+        QRectF rect;
+        QRect clip;  // logical
+        int calls;
+    };
+    const Case cases[] = {
+        {"a window in the middle", 1, {3, 4, 120, 3000}, {0, 1000, 130, 60}, 4},
+        {"off the grid at ratio 2", 2, {2.5, 3.25, 52, 1500}, {0, 700, 60, 33}, 5},
+        {"a window over its top", 1, {3, 4, 120, 3000}, {0, 0, 130, 40}, 3},
+        {"a window below it", 1, {3, 4, 120, 1000}, {0, 1100, 130, 60}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int calls = 0;
+        const QColor colour(40, 110, 70, 180);
+        const auto draw = [&](bool bands) {
+            QImage image(int(130 * c.ratio), int((c.rect.bottom() + 200) * c.ratio), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(QColor(236, 231, 224));
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setClipRect(c.clip);
+            const QPainterPath shape = paint::continuousRect(c.rect, 18);
+            const auto paint = [&] {
+                ++calls;
+                painter.fillPath(shape, colour);
+            };
+            if (bands) paint::paintInBands(painter, c.rect, paint);
+            else paint();
+            return image;
+        };
+        const QImage whole = draw(false);
+        calls = 0;
+        EXPECT_EQ(draw(true), whole);
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
 }  // namespace kitSurfacesTest

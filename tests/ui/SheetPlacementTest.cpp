@@ -8,6 +8,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
@@ -60,6 +62,126 @@ TEST(SheetPlacement, CentredOnItsParentWithinTheAvailableArea)
         // Whatever the case, the frame stays on the available area.
         EXPECT_TRUE(c.available.contains(placed.marginsAdded(c.frame))) << c.what;
     }
+}
+
+TEST(SheetPlacement, AnOpenSheetKeepsItsTopAndMovesUpOnlyAsFarAsTheScreenNeeds)
+{
+    const QRect parent(80, 58, 1442, 923);
+    const struct {
+        const char* what;
+        int keptTop;  // of the frame
+        QSize sheet;
+        QRect expected;
+    } cases[] = {
+        {"grown, still on the screen: the top stays", 200, QSize(520, 600), QRect(QPoint(541, 222), QSize(520, 600))},
+        {"shrunk: the top stays", 200, QSize(520, 120), QRect(QPoint(541, 222), QSize(520, 120))},
+        {"grown past the bottom: up just enough", 400, QSize(520, 700), QRect(QPoint(541, 1000 - 1 - 700), QSize(520, 700))},
+        {"taller than the screen: from its top", 400, QSize(520, 1200), QRect(QPoint(541, 30 + 22), QSize(520, 970 - 23))},
+        {"a top above the available area comes down to it", 0, QSize(520, 300), QRect(QPoint(541, 30 + 22), QSize(520, 300))},
+    };
+    for (const auto& c : cases) {
+        const QRect placed = sheetGeometry(parent, c.sheet, kFrame, kScreen, c.keptTop);
+        EXPECT_EQ(placed, c.expected) << c.what;
+        EXPECT_TRUE(kScreen.contains(placed.marginsAdded(kFrame))) << c.what;
+    }
+}
+
+// The sheet as a user meets it: centred as it opens; rows that come and go afterwards leave its top
+// (and so every row above them) where it was, unless the screen's bottom pushes it up.
+TEST(SheetPlacement, AShownSheetGrowsDownwardAndMovesUpOnlyAtTheScreensEdge)
+{
+    QWidget window;
+    const QRect available = window.screen()->availableGeometry();
+    window.setGeometry(available.adjusted(40, 40, -40, -40));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    pennrook::ui::EntrySheet sheet(&window, 420, 100'000);
+    auto* first = new QLabel(QStringLiteral("Amount"));
+    first->setMinimumHeight(40);
+    sheet.addContent(first);
+    sheet.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QTest::qWait(50);
+    const QPoint centre = window.frameGeometry().center();
+    EXPECT_LE(std::abs(sheet.frameGeometry().center().y() - centre.y()), 1) << "it opens centred";
+    const int top = sheet.frameGeometry().top();
+    const int firstRowY = first->mapToGlobal(QPoint()).y();
+    const int opened = sheet.height();
+
+    // A hint row appears under the first one: the sheet grows downward.
+    auto* hint = new QLabel(QStringLiteral("Hint"));
+    hint->setMinimumHeight(60);
+    sheet.addContent(hint);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.height() > opened; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(sheet.frameGeometry().top(), top);
+    EXPECT_EQ(first->mapToGlobal(QPoint()).y(), firstRowY) << "the row above what appeared stays under the pointer";
+
+    // It goes again: the top still stays.
+    const int grown = sheet.height();
+    hint->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.height() < grown; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(sheet.frameGeometry().top(), top);
+    const int shrunk = sheet.height();
+
+    // A row appearing above the field being typed in moves the sheet up by as much, so the field
+    // stays where the user is typing.
+    auto* field = new QLineEdit;
+    sheet.addContent(field);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isVisible() && sheet.height() > shrunk; }, 5000));
+    QTest::qWait(50);
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    const int fieldY = field->mapToGlobal(QPoint()).y();
+    const int withField = sheet.height();
+    auto* above = new QLabel(QStringLiteral("A warning above"));
+    above->setMinimumHeight(50);
+    sheet.body()->rows()->insertWidget(0, above);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.height() > withField; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(field->mapToGlobal(QPoint()).y(), fieldY);
+    EXPECT_LT(sheet.frameGeometry().top(), top);
+    const int topWithWarning = sheet.frameGeometry().top();
+
+    // Rows past the screen's bottom: up as far as needed, and no further.
+    auto* tall = new QLabel(QStringLiteral("Tall"));
+    tall->setMinimumHeight(available.height() - 260);
+    sheet.addContent(tall);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.frameGeometry().bottom() == available.bottom(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_LT(sheet.frameGeometry().top(), topWithWarning);
+    EXPECT_TRUE(available.contains(sheet.frameGeometry()));
+}
+
+// A window of its own (the settings window) larger than the screen, with a minimum larger too:
+// it opens centred and within the available area, and so it stays when it grows while it shows.
+TEST(SheetPlacement, AWindowOfItsOwnOpensCentredWithinTheScreenAndStaysThere)
+{
+    QWidget window;
+    const QRect available = window.screen()->availableGeometry();
+    window.resize(available.width() + 200, available.height() + 100);
+    window.setMinimumSize(available.width() + 100, available.height() + 40);
+    pennrook::ui::keepWindowOnScreen(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    EXPECT_TRUE(available.contains(window.frameGeometry()));
+
+    QWidget small;
+    small.resize(available.width() / 2, available.height() / 2);
+    pennrook::ui::keepWindowOnScreen(&small);
+    small.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&small));
+    QTest::qWait(50);
+    EXPECT_LE(std::abs(small.frameGeometry().center().x() - available.center().x()), 2);
+    EXPECT_LE(std::abs(small.frameGeometry().center().y() - available.center().y()), 2);
+    small.resize(small.width(), available.height() * 2);
+    QTest::qWait(50);
+    EXPECT_TRUE(available.contains(small.frameGeometry()));
 }
 
 TEST(SheetPlacement, AnOpenSheetThatGrowsStaysOnTheScreenAndScrolls)

@@ -9,6 +9,7 @@
 namespace devserver::demo {
 
 namespace purchaseSeeds {
+constexpr qint64 kEpochJulianDay = 2440588;  // 1970-01-01
 quint64 mix(quint64 x)
 {
     x += 0x9E3779B97F4A7C15ull;
@@ -47,6 +48,22 @@ constexpr Storefront kStorefronts[] = {
 };
 
 int planIndex(Plan plan) { return plan == Plan::monthly ? 0 : plan == Plan::yearly ? 1 : 2; }
+
+// The storefronts' codes and currencies as texts, made once: every purchase carries them.
+struct StorefrontTexts {
+    QString code;
+    QString currency;
+};
+const StorefrontTexts& textsOf(const Storefront& store)
+{
+    static const auto texts = [] {
+        std::array<StorefrontTexts, std::size(kStorefronts)> made;
+        for (size_t i = 0; i < made.size(); ++i)
+            made[i] = {QString::fromLatin1(kStorefronts[i].code), QString::fromLatin1(kStorefronts[i].currency)};
+        return made;
+    }();
+    return texts[size_t(&store - kStorefronts)];
+}
 }  // namespace purchaseSeeds
 
 using namespace purchaseSeeds;
@@ -71,21 +88,27 @@ QString PurchaseEvent::productTitle() const
 
 bool PurchaseEvent::isNewerThan(const PurchaseEvent& other) const
 {
-    if (at != other.at) return at > other.at;
+    if (atMsecs != other.atMsecs) return atMsecs > other.atMsecs;
     if (accountId != other.accountId) return accountId > other.accountId;
     return seq > other.seq;
 }
 
-QList<PurchaseEvent> purchaseEventsOf(qint64 accountId, const QDate& created, const QDate& today)
+bool buysOnTheWeb(qint64 accountId)
+{
+    // One way of buying per account: a quarter on the web checkout, the rest in a storefront (most
+    // of them the Indonesian one).
+    return mix(quint64(accountId), 0x5eed) % 4 == 0;
+}
+
+QList<PurchaseEvent> purchaseEventsOf(qint64 accountId, const QDate& created, const QDateTime& now)
 {
     const AccountPlan plan = planOf(accountId, created);
-    const QList<Purchase> purchases = purchasesOf(plan, today);
+    const QList<Purchase> purchases = purchasesOf(plan, now.date());
     QList<PurchaseEvent> out;
     if (purchases.isEmpty()) return out;
     const quint64 h = mix(quint64(accountId), 0x5eed);
-    // One way of buying per account: a quarter on the web checkout, the rest in a storefront (most
-    // of them the Indonesian one).
-    const bool web = h % 4 == 0;
+    const bool web = buysOnTheWeb(accountId);
+    const qint64 nowMsecs = now.toMSecsSinceEpoch();
     const int pick = int((h >> 8) % 10);
     const Storefront& store = web ? kStorefronts[0] : kStorefronts[pick < 6 ? 0 : pick - 5];
     out.reserve(purchases.size());
@@ -98,9 +121,13 @@ QList<PurchaseEvent> purchaseEventsOf(qint64 accountId, const QDate& created, co
         e.plan = p.plan;
         e.renewal = i > 0;
         e.source = web ? QStringLiteral("lynk") : QStringLiteral("apple");
-        e.at = QDateTime(p.day, QTime(0, 0), QTimeZone::utc()).addSecs(qint64(d % 86'400));
-        e.storefront = QString::fromLatin1(store.code);
-        e.originalCurrency = QString::fromLatin1(store.currency);
+        e.day = p.day;
+        e.atMsecs = (p.day.toJulianDay() - kEpochJulianDay) * 86'400'000 + qint64(d % 86'400) * 1000;
+        // Today's purchase happens at its time of day: until then it has not been made.
+        if (e.atMsecs > nowMsecs) break;
+        const StorefrontTexts& texts = textsOf(store);
+        e.storefront = texts.code;
+        e.originalCurrency = texts.currency;
         e.originalAmount = store.prices[size_t(planIndex(p.plan))];
         if (web) {
             e.refId = QStringLiteral("LYNK-%1").arg(d % 1'000'000'000, 9, 10, QLatin1Char('0'));
@@ -121,16 +148,17 @@ QList<PurchaseEvent> purchaseEventsOf(qint64 accountId, const QDate& created, co
             if (!store.estimated) e.exchangeRateDate = p.day;
         }
         if ((d >> 32) % 30 == 0) {
-            const QDate refunded = p.day.addDays(3);
-            if (refunded <= today) e.refundedOn = refunded;
+            // Three days later, to the second.
+            if (e.atMsecs + 3 * 86'400'000 <= nowMsecs) e.refundedOn = p.day.addDays(3);
         }
         out.append(std::move(e));
     }
     return out;
 }
 
-QList<PendingPayment> pendingPaymentsOn(const QDate& today)
+QList<PendingPayment> pendingPaymentsAt(const QDateTime& now)
 {
+    const QDate today = now.date();
     QList<PendingPayment> out;
     for (int back = 0; back < 14; ++back) {
         const QDate day = today.addDays(-back);
@@ -144,6 +172,7 @@ QList<PendingPayment> pendingPaymentsOn(const QDate& today)
         p.id = QStringLiteral("w%1").arg(day.toJulianDay());
         p.buyerEmail = QStringLiteral("buyer%1@example.com").arg(n);
         p.receivedAt = QDateTime(day, QTime(0, 0), QTimeZone::utc()).addSecs(qint64((d >> 24) % 86'400));
+        if (p.receivedAt > now) continue;  // today's, later today
         const bool yearly = (d >> 40) % 3 == 0;
         p.productTitle = yearly ? QStringLiteral("Pennrook Premium Yearly") : QStringLiteral("Pennrook Premium Monthly");
         p.amount = yearly ? 399'000 : 49'000;
@@ -155,7 +184,7 @@ QList<PendingPayment> pendingPaymentsOn(const QDate& today)
 
 QString cursorOf(const PurchaseEvent& event)
 {
-    return QStringLiteral("%1.%2.%3").arg(event.at.toMSecsSinceEpoch()).arg(event.accountId).arg(event.seq);
+    return QStringLiteral("%1.%2.%3").arg(event.atMsecs).arg(event.accountId).arg(event.seq);
 }
 
 std::optional<ActivityCursor> readCursor(const QString& text)
@@ -168,8 +197,7 @@ std::optional<ActivityCursor> readCursor(const QString& text)
 
 bool ActivityCursor::precedes(const PurchaseEvent& event) const
 {
-    const qint64 at = event.at.toMSecsSinceEpoch();
-    if (at != msecs) return at < msecs;
+    if (event.atMsecs != msecs) return event.atMsecs < msecs;
     if (event.accountId != accountId) return event.accountId < accountId;
     return event.seq < seq;
 }

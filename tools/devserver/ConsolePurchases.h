@@ -21,7 +21,12 @@ struct PurchaseEvent {
     int seq = 0;  // the account's n-th purchase, from 0
     Plan plan = Plan::monthly;
     QString source;  // "apple" or "lynk"
-    QDateTime at;    // UTC
+    // When, in milliseconds since 1970 (UTC), and its day: what reports sort and group by, many
+    // times over (a QDateTime for each of a year's purchases compared and answered its date far
+    // more slowly); at() is the time itself, for the few that are shown.
+    qint64 atMsecs = 0;
+    QDate day;
+    QDateTime at() const { return QDateTime::fromMSecsSinceEpoch(atMsecs, Qt::UTC); }
     double amount = 0;  // rupiah; 0 when no rate was available
     double originalAmount = 0;
     QString originalCurrency;
@@ -32,6 +37,7 @@ struct PurchaseEvent {
     std::optional<double> discount;  // web checkout only: rupiah taken off
     bool renewal = false;
     std::optional<QDate> refundedOn;
+    QDateTime refundedAt() const { return at().addDays(3); }  // when refundedOn is set
     QString refId;  // web checkout only
 
     QString id() const { return QStringLiteral("p%1-%2").arg(accountId).arg(seq); }
@@ -41,8 +47,10 @@ struct PurchaseEvent {
     bool isNewerThan(const PurchaseEvent& other) const;
 };
 
-// The account's purchases up to and including `today`, oldest first.
-QList<PurchaseEvent> purchaseEventsOf(qint64 accountId, const QDate& created, const QDate& today);
+// The account's purchases made by `now` (a refund only once its time has come), oldest first.
+QList<PurchaseEvent> purchaseEventsOf(qint64 accountId, const QDate& created, const QDateTime& now);
+// Whether the account buys through the web checkout ("lynk") rather than a storefront.
+bool buysOnTheWeb(qint64 accountId);
 
 // A web-checkout payment for which no account exists yet.
 struct PendingPayment {
@@ -53,8 +61,8 @@ struct PendingPayment {
     double amount = 0;
     QString refId;
 };
-// The payments of the last two weeks that are still waiting on `today`, newest first.
-QList<PendingPayment> pendingPaymentsOn(const QDate& today);
+// The payments of the last two weeks that are still waiting at `now`, newest first.
+QList<PendingPayment> pendingPaymentsAt(const QDateTime& now);
 
 // The activity cursor: the key of the last event of a page, as an opaque text
 // ("<ms since epoch>.<account>.<number>"); nothing for a text that is not one.

@@ -40,7 +40,14 @@ QCoro::Task<std::expected<AdminApp, QString>> connectAdminApp(QPointer<AdminApps
         request.cancellation = cancellation;
         auto status = co_await client->request<AdminKeyStatus>(std::move(request));
         if (cancellation.isCancelled() || !apps) co_return std::unexpected(QString());
-        if (!status) co_return std::unexpected(adminFailureText(status.error(), checked));
+        if (!status) {
+            // The sheet the key was typed in is where it is put right: sending the administrator to
+            // Settings › Apps, where they already are, would help nobody.
+            const auto* remote = std::get_if<AdminRemoteError>(&status.error().value);
+            if (remote && remote->kind == AdminRemoteError::Kind::unauthorized)
+                co_return std::unexpected(name + QStringLiteral(" didn't accept this Admin API key. Check the key and try again."));
+            co_return std::unexpected(adminFailureText(status.error(), checked));
+        }
         if (status->isAdmin != true)
             co_return std::unexpected(name + QStringLiteral(" answered, but this key isn't an admin key."));
     }

@@ -67,6 +67,11 @@ std::optional<QString> AdminConsoleBridge::pageFailure(AdminPage page) const
     return m_store ? m_store->pageFailure(page) : std::nullopt;
 }
 
+std::optional<QString> AdminConsoleBridge::appFailure(AdminPage page, const QString& appId) const
+{
+    return m_store ? m_store->appFailure(page, appId) : std::nullopt;
+}
+
 std::optional<QString> AdminConsoleBridge::actionError() const
 {
     return m_store ? m_store->actionError() : std::nullopt;

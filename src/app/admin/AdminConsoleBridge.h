@@ -26,6 +26,7 @@ public:
     std::optional<model::admin::AdminSummary> summary() const override;
     std::optional<model::admin::AdminRevenue> revenue() const override;
     std::optional<QString> pageFailure(AdminPage page) const override;
+    std::optional<QString> appFailure(AdminPage page, const QString& appId) const override;
     std::optional<QString> actionError() const override;
     void setActionError(std::optional<QString> text) override;
     std::optional<QDateTime> lastUpdated() const override;

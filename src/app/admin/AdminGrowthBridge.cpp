@@ -95,6 +95,10 @@ std::optional<AdminTierCounts> AdminGrowthBridge::tierCounts() const
 std::optional<qint64> AdminGrowthBridge::totalAccounts() const { return m_store ? m_store->totalAccounts() : std::nullopt; }
 
 std::optional<qint64> AdminGrowthBridge::online() const { return m_store ? m_store->online() : std::nullopt; }
+std::optional<model::admin::AdminUsersTotals> AdminGrowthBridge::usersTotals(const QStringList& appIds) const
+{
+    return m_store ? m_store->usersTotals(appIds) : std::nullopt;
+}
 
 std::optional<AdminRevenue> AdminGrowthBridge::revenuePage(const QString& appId) const
 {

@@ -30,6 +30,7 @@ public:
     std::optional<model::admin::AdminTierCounts> tierCounts() const override;
     std::optional<qint64> totalAccounts() const override;
     std::optional<qint64> online() const override;
+    std::optional<model::admin::AdminUsersTotals> usersTotals(const QStringList& appIds) const override;
     std::optional<model::admin::AdminRevenue> revenuePage(const QString& appId) const override;
     bool hasRevenueForAllApps() const override;
     bool overviewRolling() const override;

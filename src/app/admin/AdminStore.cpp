@@ -122,9 +122,21 @@ std::optional<AdminRevenue> AdminStore::revenuePage(const QString& appId) const
 
 void AdminStore::setActionError(std::optional<QString> text)
 {
+    m_actionErrorIsRead = false;
     if (m_actionError == text) return;
     m_actionError = std::move(text);
     Q_EMIT actionErrorChanged();
+}
+
+void AdminStore::setReadError(const QString& text)
+{
+    setActionError(text);
+    m_actionErrorIsRead = true;
+}
+
+void AdminStore::clearReadError()
+{
+    if (m_actionErrorIsRead) setActionError(std::nullopt);
 }
 
 void AdminStore::setFixture(bool fixture)
@@ -144,7 +156,13 @@ void AdminStore::setFailure(const QString& key, const QString& text)
 
 void AdminStore::clearFailure(const QString& key)
 {
-    if (m_failures.remove(key)) Q_EMIT failuresChanged();
+    const auto it = m_failures.constFind(key);
+    if (it == m_failures.cend()) return;
+    const QString text = *it;
+    m_failures.erase(it);
+    Q_EMIT failuresChanged();
+    // A read that failed for the same reason (the server out of reach) is over once it answers.
+    if (m_actionErrorIsRead && m_actionError == text) setActionError(std::nullopt);
 }
 
 void AdminStore::setRefreshing(bool refreshing)
@@ -181,6 +199,23 @@ std::optional<QString> AdminStore::pageFailure(AdminPage page) const
             for (const auto& resource : resources)
                 if (it.key() == appKey(resource, app)) return it.value();
     }
+    return std::nullopt;
+}
+
+std::optional<AdminUsersTotals> AdminStore::usersTotals(const QStringList& appIds) const
+{
+    QList<const AdminUsersResponse*> pages;
+    for (const QString& id : appIds)
+        if (const auto it = m_userPages.constFind(id); it != m_userPages.cend()) pages.append(&*it);
+    if (pages.isEmpty()) return std::nullopt;
+    return adminUsersTotals(pages, QDateTime::currentDateTimeUtc());
+}
+
+std::optional<QString> AdminStore::appFailure(AdminPage page, const QString& appId) const
+{
+    const QString suffix = u':' + appId;
+    for (const QString& resource : pageResources(page))
+        if (const auto it = m_failures.constFind(resource + suffix); it != m_failures.cend()) return *it;
     return std::nullopt;
 }
 
@@ -500,7 +535,10 @@ void AdminStore::applyRevenuePages()
     std::optional<AdminRevenue> revenue;
     if (pages.size() == 1) revenue = pages.front();
     else if (pages.size() > 1) revenue = merged(pages);
-    QList<AdminActivityEvent> activity = revenue ? newestActivityFirst(revenue->recentActivity) : QList<AdminActivityEvent>();
+    // The purchases by time across the apps, as far as every app has been read.
+    QList<AdminActivityEvent> activity;
+    if (revenue)
+        activity = adminActivityAcrossApps(pages, pages.size() == 1 ? newestActivityFirst(revenue->recentActivity) : revenue->recentActivity);
     if (m_revenue == revenue && m_activity == activity && m_revenueByApp == figures) return;
     m_revenue = std::move(revenue);
     m_activity = std::move(activity);
@@ -652,35 +690,11 @@ void AdminStore::applyUserPages()
     std::optional<qint64> total;
     std::optional<qint64> online;
     if (!pages.isEmpty()) {
-        tiers = AdminTierCounts{};
-        total = 0;
-        online = 0;
-        const QDateTime clock = QDateTime::currentDateTimeUtc();
-        for (const AdminUsersResponse* page : pages) {
-            users += page->users;
-            AdminTierCounts counts;
-            if (page->tierCounts) {
-                counts = *page->tierCounts;
-            } else {
-                QList<AdminUser> customers;
-                for (const auto& u : page->users)
-                    if (!u.isAdmin) customers.append(u);
-                counts = tierCountsFromUsers(customers, clock);
-            }
-            tiers->total = saturatingAdd(tiers->total, counts.total);
-            tiers->lifetime = saturatingAdd(tiers->lifetime, counts.lifetime);
-            tiers->premium = saturatingAdd(tiers->premium, counts.premium);
-            tiers->trial = saturatingAdd(tiers->trial, counts.trial);
-            tiers->free = saturatingAdd(tiers->free, counts.free);
-            const qint64 pageTotal =
-                page->stats && page->stats->total ? *page->stats->total : qint64(page->users.size());
-            total = saturatingAdd(*total, pageTotal);
-            qint64 pageOnline = 0;
-            if (page->online) pageOnline = *page->online;
-            else
-                for (const auto& u : page->users) pageOnline += (u.isOnline && !u.isAdmin) ? 1 : 0;
-            online = saturatingAdd(*online, pageOnline);
-        }
+        for (const AdminUsersResponse* page : pages) users += page->users;
+        const AdminUsersTotals sum = adminUsersTotals(pages, QDateTime::currentDateTimeUtc());
+        tiers = sum.tiers;
+        total = sum.total;
+        online = sum.online;
     }
     if (m_users == users && m_tierCounts == tiers && m_totalAccounts == total && m_online == online) return;
     m_users = std::move(users);

@@ -95,6 +95,10 @@ public:
     // or of one of their apps in scope.
     std::optional<QString> pageFailure(AdminPage page) const;
     bool hasMoreUsers() const;
+    // The account figures of the given apps' cached users pages; none when none of them has one.
+    std::optional<model::admin::AdminUsersTotals> usersTotals(const QStringList& appIds) const;
+    // The failure recorded for one app in a resource the page loads from every app in scope.
+    std::optional<QString> appFailure(AdminPage page, const QString& appId) const;
     // Every app in scope has a revenue report with a revenue series.
     bool hasRevenueForAllApps() const;
 
@@ -239,6 +243,12 @@ private:
     QDateTime now() const { return m_now(); }
     quint64 nextLoadId() { return ++m_lastLoadId; }
     void setFailure(const QString& key, const QString& text);
+    // The failure of a read the console made by itself (an account's detail for the inspector)
+    // shows as the action error until a later read of a detail succeeds, or a load that failed
+    // with the same words succeeds: nothing the administrator did is left to dismiss once the
+    // server answers again.
+    void setReadError(const QString& text);
+    void clearReadError();
     void clearFailure(const QString& key);
     void setRefreshing(bool refreshing);
     void setLoadingUsers(bool loading);
@@ -271,6 +281,7 @@ private:
     QMap<QString, QString> m_failures;
     QMap<QString, QDateTime> m_resourceUpdated;
     std::optional<QString> m_actionError;
+    bool m_actionErrorIsRead = false;
     std::optional<QDateTime> m_lastUpdated;
     bool m_isRefreshing = false;
     AdminPage m_currentPage = AdminPage::overview;

@@ -192,8 +192,12 @@ QCoro::Task<> AdminStore::loadHistory(AdminUser user, bool force)
         finishAccountRead(key, read, true);
         co_return;
     }
-    if (detail) m_details.insert(user.id, std::move(*detail));
-    else if (!isCancellation(detail.error())) setActionError(adminFailureText(detail.error(), *app));
+    if (detail) {
+        m_details.insert(user.id, std::move(*detail));
+        clearReadError();
+    } else if (!isCancellation(detail.error())) {
+        setReadError(adminFailureText(detail.error(), *app));
+    }
     if (history) {
         m_histories.insert(key, std::move(*history));
         m_historyFailures.remove(key);

@@ -20,6 +20,8 @@
 #include "interface/WindowNavigation.h"
 
 #include <QtCore/QTimer>
+
+#include <utility>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QVBoxLayout>
 
@@ -40,7 +42,6 @@ AdminContainer::AdminContainer(app::AdminConsoleAccess& console, app::WindowNavi
     m_timer->setSingleShot(true);
     m_timer->setInterval(kInterval);
     connect(&events, &app::AppEvents::adminPageChanged, this, &AdminContainer::showPage);
-    showPage();
     // The dollar rate is checked on arrival and again whenever the display currency changes; it is
     // fetched only when due.
     if (auto* currencies = m_console.currencies()) {
@@ -50,8 +51,8 @@ AdminContainer::AdminContainer(app::AdminConsoleAccess& console, app::WindowNavi
             m_currency = currencies->currency();
             (void)currencies->refresh(false);
         });
-        (void)currencies->refresh(false);
     }
+    showPage();
 }
 
 // A pass still running finds its run ended and stops.
@@ -63,10 +64,25 @@ bool AdminContainer::isWaiting() const { return m_timer->isActive(); }
 
 void AdminContainer::showPage()
 {
-    // The sidebar leaving the console hides this container; the main window then lets it go.
-    if (!m_navigation.adminPage() && m_page) return;
-    const app::AdminPage page = shownAdminPage(m_navigation.adminPage());
-    if (m_page && m_loopPage == page) return;
+    // Leaving the console hides this container, which the main window keeps for the next visit:
+    // its loop fetches nothing while it is out of sight.
+    const std::optional<app::AdminPage> asked = m_navigation.adminPage();
+    if (!asked && m_page) {
+        m_away = true;
+        return;
+    }
+    // Made ahead of the console's first entry: the page an entry opens, waiting until it is entered.
+    const app::AdminPage page = asked.value_or(app::AdminPage::overview);
+    if (m_page && m_loopPage == page) {
+        // Back on the page it left: what went stale meanwhile is loaded again, and the loop goes on.
+        if (std::exchange(m_away, false)) {
+            const quint64 run = ++m_run;
+            m_timer->stop();
+            arrive();
+            (void)firstLoad(run, page);
+        }
+        return;
+    }
     m_shown = page;
     if (m_page) m_page->deleteLater();
     m_page = makePageView(page);
@@ -77,8 +93,17 @@ void AdminContainer::showPage()
     const quint64 run = ++m_run;
     m_timer->stop();
     m_timer->disconnect(this);
+    m_away = !asked;
+    if (m_away) return;
     if (m_console.actionError()) m_console.setActionError(std::nullopt);
+    arrive();
     (void)firstLoad(run, page);
+}
+
+void AdminContainer::arrive()
+{
+    if (std::exchange(m_arrived, true)) return;
+    if (auto* currencies = m_console.currencies()) (void)currencies->refresh(false);
 }
 
 QWidget* AdminContainer::makePageView(app::AdminPage page)

@@ -24,11 +24,13 @@ class WindowNavigation;
 
 namespace pennrook::features::admin {
 
-// The console's page area: the view of the page the window names (the revenue page when it names
-// none) and its refreshes. A page's first load skips what is fresher than 30 seconds; then, 30
-// seconds after the end of each pass, the whole page is fetched again, but only while the
-// application is active and the page is on screen. Another page starts the loop again and clears
-// the last action's error.
+// The console's page area: the view of the page the window names and its refreshes. A page's first
+// load skips what is fresher than 30 seconds; then, 30 seconds after the end of each pass, the
+// whole page is fetched again, but only while the application is active and the page is on
+// screen. Another page starts the loop again and clears the last action's error. Made while the
+// window names no console page (ahead of the console's first entry), or kept while the personal
+// pages are shown, it holds the overview (or the page it showed) and loads nothing until the
+// console is entered again, which loads what went stale meanwhile.
 class AdminContainer : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +57,8 @@ private:
     QCoro::Task<> firstLoad(quint64 run, app::AdminPage page);
     QCoro::Task<> timedPass(quint64 run, app::AdminPage page);
     void wait(quint64 run);
+    // The console entered for the first time: the dollar rate is checked.
+    void arrive();
 
     app::AdminConsoleAccess& m_console;
     app::WindowNavigation& m_navigation;
@@ -65,6 +69,8 @@ private:
     QVBoxLayout* m_layout;
     QPointer<QWidget> m_page;
     std::optional<app::AdminPage> m_loopPage;
+    bool m_away = false;     // the console was left (or not entered yet); the page waits for the next visit
+    bool m_arrived = false;  // the console has been entered once
     app::AdminPage m_shown = app::AdminPage::revenue;
     quint64 m_run = 0;
     QTimer* m_timer;

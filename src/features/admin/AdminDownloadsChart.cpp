@@ -5,6 +5,7 @@
 #include "features/admin/AdminKitChartControls.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDownloadsPage.h"
+#include "ui/PlainText.h"
 #include "ui/KitPainter.h"
 #include "ui/Surface.h"
 #include "ui/Theme.h"
@@ -439,7 +440,7 @@ void AdminDownloadsChart::rebuildLegend()
             const QString name = adminScopeAppName(*m_scope, app);
             auto* chip = new AdminLegendChip(name, appColor(*m_scope, app.appleId), m_legend);
             chip->setObjectName(QStringLiteral("downloads.legend.") + app.appleId);
-            chip->setToolTip(QStringLiteral("Highlight ") + name + QStringLiteral("; click again to show all apps"));
+            ui::setPlainToolTip(chip, QStringLiteral("Highlight ") + name + QStringLiteral("; click again to show all apps"));
             chip->setAccessibleName(QStringLiteral("Highlight ") + name + QStringLiteral(" downloads"));
             const QString id = app.appleId;
             connect(chip, &QAbstractButton::clicked, this,

@@ -131,7 +131,7 @@ void AdminCountryTileMap::mouseMoveEvent(QMouseEvent* event)
 {
     const auto code = codeAt(event->position());
     setHovered(code);
-    if (code) setToolTip(m_names.value(*code, *code) + QStringLiteral(": ") + adminDownloadsCountText(m_totals.value(*code, 0)));
+    if (code) ui::setPlainToolTip(this, m_names.value(*code, *code) + QStringLiteral(": ") + adminDownloadsCountText(m_totals.value(*code, 0)));
     else setToolTip({});
 }
 

@@ -320,9 +320,14 @@ void AdminErrorLogPage::showDetail(const std::optional<AdminErrorEntry>& entry)
     info->addRow(QStringLiteral("Account"), userText(entry->username));
     info->addRow(QStringLiteral("Email"), entry->email.value_or(QStringLiteral("\u2014")));
     info->addRow(QStringLiteral("Time"), model::admin::adminDateTimeText(entry->createdAt, true));
-    for (const auto& row : model::admin::adminContextRows(entry->context))
-        info->addRow(model::admin::adminContextLabel(row.key), row.value, true);
+    const model::admin::AdminContext context = model::admin::adminContext(entry->context);
+    for (const auto& row : context.rows) info->addRow(model::admin::adminContextLabel(row.key), row.value, true);
     column->addWidget(info);
+    if (const auto note = model::admin::adminContextNote(context)) {
+        QWidget* cut = adminSecondaryText(*note, detail);
+        cut->setObjectName(QStringLiteral("admin.errorContextNote"));
+        column->addWidget(cut);
+    }
 
     if (entry->stack && !entry->stack->isEmpty()) {
         auto* stackBox = new QWidget;

@@ -380,9 +380,14 @@ void AdminInboxList::paintEvent(QPaintEvent* event)
     if (m_rows.isEmpty()) return;
     const QRect dirty = event->rect();
     const QRectF card(rect());
-    // The card's corners lie at its ends: a repaint away from them is a plain rectangle.
+    // The card's corners lie at its ends: a repaint away from them is a plain rectangle. Near them,
+    // the outline is the card's only around what is repainted (its cut ends well outside), so a
+    // card as tall as ten thousand rows costs what one screen of it costs.
     const bool nearCorners = dirty.top() < kCardRadius || dirty.bottom() > height() - kCardRadius;
-    const QPainterPath outline = nearCorners ? ui::paint::continuousRect(card, kCardRadius) : QPainterPath();
+    const double reach = 2 * kCardRadius;
+    const QRectF shown(card.left(), std::max(card.top(), dirty.top() - reach), card.width(),
+                       std::min(card.bottom(), dirty.bottom() + 1 + reach) - std::max(card.top(), dirty.top() - reach));
+    const QPainterPath outline = nearCorners ? ui::paint::continuousRect(shown, kCardRadius) : QPainterPath();
     if (nearCorners) ui::paint::fillPath(painter, outline, ctx.color(T::cardSurface()));
     else painter.fillRect(QRectF(dirty).intersected(card), ctx.color(T::cardSurface()));
     const Layout& l = layout(width());
@@ -584,7 +589,8 @@ AdminListDetail::AdminListDetail(const T::admin::ListDetail& widths, QWidget* li
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(kGap);
-    m_row->addWidget(list, 1, Qt::AlignTop);
+    // The list card takes the frame's height (it scrolls inside itself), as the pane does.
+    m_row->addWidget(list, 1);
     m_pane = new QScrollArea(this);
     m_pane->setObjectName(QStringLiteral("admin.detailPane"));
     m_pane->setWidgetResizable(true);

@@ -5,6 +5,7 @@
 #include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminMarks.h"
 #include "features/admin/AdminSheetKit.h"
+#include "ui/PlainText.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -108,7 +109,7 @@ AdminChartDetailLink::AdminChartDetailLink(QWidget* content, const QString& titl
     // window's roles again, so every label in it keeps its own colour.
     content->setBackgroundRole(QPalette::Window);
     setLabel(QStringLiteral("Inspect ") + title);
-    setToolTip(tooltipText(title, fields));
+    ui::setPlainToolTip(this, tooltipText(title, fields));
     QStringList values;
     for (const auto& [name, value] : fields) values << name + QStringLiteral(": ") + value;
     setAccessibleDescription(values.join(QStringLiteral(", ")));

@@ -212,6 +212,10 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     addTrailing(m_scopeMenu);
     addTrailing(m_periodMenu);
 
+    m_missingApps = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, this);
+    m_missingApps->setObjectName(QStringLiteral("overview.missingApps"));
+    m_missingApps->hide();
+    addContent(m_missingApps);
     m_metrics = new GrowthTileGrid(4, QStringLiteral("overview.metric"), this);
     addContent(m_metrics);
 
@@ -289,21 +293,39 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_note->setObjectName(QStringLiteral("overview.note"));
     addContent(m_note);
 
+    // A month chosen on another page while this one showed the last 30 days is shown as that month;
+    // the downloads are asked for the range that goes with it (before the page listens, as the
+    // page is built from the store just below).
+    if (!m_growth.period().isAllTime() && m_growth.overviewRolling()) m_growth.setOverviewRolling(false);
+    const auto range = adminOverviewDownloadsRange(m_growth.overviewRolling(), m_growth.period(), m_now());
+    (void)m_growth.setDownloadsRange(range);
+
     connect(&m_growth, &app::AdminGrowthAccess::figuresChanged, this, &AdminOverviewPage::rebuild);
     connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminOverviewPage::rebuild);
     connect(&m_growth, &app::AdminGrowthAccess::retentionChanged, this, &AdminOverviewPage::rebuild);
     connect(&console, &app::AdminConsoleAccess::dataChanged, this, &AdminOverviewPage::rebuild);
+    // An app that fails, or answers again, leaves the figures or comes back into them.
+    connect(&console, &app::AdminConsoleAccess::failuresChanged, this, [this] {
+        if (missingApps() != m_missing) rebuild();
+    });
     connect(&console, &app::AdminConsoleAccess::appsChanged, this, &AdminOverviewPage::rebuild);
     connect(&console, &app::AdminConsoleAccess::progressChanged, this, [this] { m_periodMenu->setMenuEnabled(!m_console.isRefreshing()); });
     // Money follows the display currency without reloading anything.
     if (auto* currencies = console.currencies()) connect(currencies, &app::AdminCurrencyAccess::changed, this, &AdminOverviewPage::rebuild);
 
-    // A month chosen on another page while this one showed the last 30 days is shown as that month.
-    if (!m_growth.period().isAllTime() && m_growth.overviewRolling()) m_growth.setOverviewRolling(false);
-    const auto range = adminOverviewDownloadsRange(m_growth.overviewRolling(), m_growth.period(), m_now());
-    (void)m_growth.setDownloadsRange(range);
     rebuild();
 }
+
+QStringList AdminOverviewPage::missingApps() const
+{
+    QStringList ids;
+    if (!m_console.showsAllApps()) return ids;
+    for (const auto& a : m_console.apps())
+        if (m_console.appFailure(AdminPage::overview, a.id)) ids.append(a.id);
+    return ids;
+}
+
+QString AdminOverviewPage::missingAppsNote() const { return m_missingApps->isHidden() ? QString() : m_missingApps->text(); }
 
 void AdminOverviewPage::openCountry(const QString& code)
 {
@@ -332,6 +354,15 @@ void AdminOverviewPage::choosePeriod(bool rolling, int year, int month)
 void AdminOverviewPage::rebuildMenus()
 {
     const bool all = m_console.showsAllApps();
+    m_periodMenu->setMenuEnabled(!m_console.isRefreshing());
+    // The menus change with the apps, the scope, the period and the month only: a store change
+    // that brings figures leaves them as they are.
+    const QDate today = m_now().toLocalTime().date();
+    QString key = QString::number(all) + u'|' + m_console.currentAppId() + u'|' + QString::number(m_growth.overviewRolling()) + u'|' +
+                  QString::number(m_growth.period().year.value_or(0)) + u'-' + QString::number(m_growth.period().month.value_or(0)) +
+                  u'|' + QString::number(today.year()) + u'-' + QString::number(today.month());
+    for (const auto& a : m_console.apps()) key += u'|' + a.id + u'=' + a.name;
+    if (std::exchange(m_menusKey, key) == key) return;
     m_scopeMenu->setTitle(all ? QStringLiteral("All Apps") : growthCurrentApp(m_console).name);
     QMenu* scope = m_scopeMenu->menu();
     scope->clear();
@@ -371,9 +402,21 @@ void AdminOverviewPage::rebuild()
     state.now = now;
     state.showsAllApps = all;
     const auto daily = m_growth.dailyByApp();
+    // With all apps shown, an app that did not answer this time counts in no figure: its cached
+    // report would otherwise stand beside the others' current accounts.
+    m_missing = missingApps();
+    QList<AdminOverviewApp> answered;
+    QStringList answeredIds, missing;
     for (const auto& a : registered) {
         if (!all && a.id != current) continue;
-        state.apps.append({a.id, a.name, daily.value(a.id), m_growth.revenuePage(a.id)});
+        const AdminOverviewApp app{a.id, a.name, daily.value(a.id), m_growth.revenuePage(a.id)};
+        state.apps.append(app);
+        if (m_missing.contains(a.id)) {
+            missing.append(a.name);
+        } else {
+            answered.append(app);
+            answeredIds.append(a.id);
+        }
     }
     state.daily = m_growth.daily();
     state.revenue = m_console.revenue();
@@ -381,6 +424,9 @@ void AdminOverviewPage::rebuild()
     state.tiers = m_growth.tierCounts();
     state.totalAccounts = m_growth.totalAccounts();
     state.online = m_growth.online();
+    if (!missing.isEmpty()) adminOverviewKeepApps(state, std::move(answered), m_growth.usersTotals(answeredIds));
+    m_missingApps->setText(missing.isEmpty() ? QString() : adminOverviewMissingAppsNote(missing));
+    m_missingApps->setVisible(!missing.isEmpty());
     state.currency = adminDisplayOf(m_console);
     const AdminOverviewInputs inputs = adminOverviewInputs(state);
 

@@ -46,6 +46,8 @@ public:
     void selectScope(const QString& scope);
     // The country sheet of a top country (the downloads page's own).
     void openCountry(const QString& code);
+    // What the page says of apps it leaves out; empty when it leaves out none.
+    QString missingAppsNote() const;
     QWidget* countrySheet() const { return m_sheet; }
     // The downloads chart card and the top-countries card.
     class OverviewDownloadsCards* downloadCards() const { return m_downloadCards; }
@@ -53,6 +55,8 @@ public:
 private:
     void rebuild();
     void rebuildMenus();
+    // The ids of the apps shown whose figures did not load this time (with all apps shown).
+    QStringList missingApps() const;
     QWidget* operationTile(const QString& title, const QString& symbol, int page, const QString& name);
 
     app::AdminConsoleAccess& m_console;
@@ -61,6 +65,9 @@ private:
     std::function<QDateTime()> m_now;
     GrowthMenuButton* m_scopeMenu;
     GrowthMenuButton* m_periodMenu;
+    ui::ThemedLabel* m_missingApps;  // the apps whose figures are left out, with all apps shown
+    QStringList m_missing;           // their ids, as the figures were last built
+    QString m_menusKey;              // what the menus were last made for
     GrowthTileGrid* m_metrics;
     QWidget* m_downloads;
     ui::ThemedLabel* m_downloadsStatus = nullptr;  // how the App Store reports stand

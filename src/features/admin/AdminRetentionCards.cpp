@@ -5,6 +5,7 @@
 #include "features/admin/AdminMarks.h"
 #include "features/admin/AdminMetricKit.h"
 #include "model/admin/AdminAccounts.h"
+#include "ui/PlainText.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
@@ -142,7 +143,7 @@ public:
             auto* button = new SegmentButton([this, label](bool inside) { m_chart->setHover(label, inside); }, this);
             button->setObjectName(QStringLiteral("retention.activitySegment.") + label);
             button->setLabel(label + QStringLiteral(": ") + locale.toString(b.count) + QStringLiteral(" users"));
-            button->setToolTip(label + QStringLiteral(": ") + locale.toString(b.count) + kDot + adminShareOfTotal(b.count, m_chart->users()));
+            ui::setPlainToolTip(button, label + QStringLiteral(": ") + locale.toString(b.count) + kDot + adminShareOfTotal(b.count, m_chart->users()));
             connect(button, &QAbstractButton::clicked, this, [this, label] { m_chart->togglePin(label); });
             m_buttons.append(button);
         }

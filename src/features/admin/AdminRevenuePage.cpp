@@ -12,6 +12,7 @@
 #include "model/admin/AdminChartModel.h"
 #include "model/admin/AdminPurchases.h"
 #include "model/admin/AdminRevenueTotals.h"
+#include "ui/PlainText.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Typography.h"
@@ -516,7 +517,7 @@ QWidget* AdminRevenuePage::cohortsCard()
         for (int k = 0; k < columnsCount; ++k) {
             const std::optional<qint64> value = k < cohort.retention.size() ? cohort.retention[k] : std::nullopt;
             auto* cell = new RetentionCell(value);
-            cell->setToolTip(model::admin::adminRetentionCellTooltip(model::admin::adminCohortMonthLabel(cohort.monthKey), k, value));
+            ui::setPlainToolTip(cell, model::admin::adminRetentionCellTooltip(model::admin::adminCohortMonthLabel(cohort.monthKey), k, value));
             cell->setMinimumWidth(T::admin::retentionCellMinWidth);
             grid->addWidget(cell, r, 2 + k, Qt::AlignCenter);
         }

@@ -34,8 +34,9 @@ AdminBanner::AdminBanner(const QString& systemImage, const QString& text, const 
     : QWidget(parent), m_systemImage(systemImage), m_color(color)
 {
     setMinimumHeight(T::admin::noticeMinHeight);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(T::admin::noticeLeadingInset, T::admin::noticeVerticalPadding, T::spacing::block, T::admin::noticeVerticalPadding);
+    m_row = new QHBoxLayout(this);
+    auto* row = m_row;
+    placeText();
     row->setSpacing(T::spacing::ml);
     m_text = new ui::ThemedLabel(text, T::typeSize::callout, FontWeight::regular, T::inkPrimary(), ui::TextLines::wrapped, this);
     m_text->setObjectName(QStringLiteral("admin.bannerText"));
@@ -49,6 +50,30 @@ AdminBanner::AdminBanner(const QString& systemImage, const QString& text, const 
 
 void AdminBanner::setText(const QString& text) { m_text->setText(text); }
 QString AdminBanner::text() const { return m_text->text(); }
+QWidget* AdminBanner::textLabel() const { return m_text; }
+
+QRect AdminBanner::iconRect() const
+{
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    return QRect(rtl ? width() - T::admin::noticeSideInset - T::admin::noticeSymbolBox : T::admin::noticeSideInset, 0,
+                 T::admin::noticeSymbolBox, height());
+}
+
+// The room for the icon is kept on its side: the layout mirrors the row's items in right-to-left
+// text but not its margins, so they are set for the direction.
+void AdminBanner::placeText()
+{
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int leading = T::admin::noticeLeadingInset, trailing = T::spacing::block;
+    m_row->setContentsMargins(rtl ? trailing : leading, T::admin::noticeVerticalPadding, rtl ? leading : trailing,
+                              T::admin::noticeVerticalPadding);
+}
+
+void AdminBanner::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange) placeText();
+    QWidget::changeEvent(event);
+}
 
 void AdminBanner::paintEvent(QPaintEvent*)
 {
@@ -57,9 +82,7 @@ void AdminBanner::paintEvent(QPaintEvent*)
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const QColor color = ctx.color(m_color);
     ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::noticeRadius), ui::withOpacity(color, 0.12));
-    const QRectF icon(ctx.rightToLeft() ? width() - T::admin::noticeSideInset - T::admin::noticeSymbolBox : T::admin::noticeSideInset, 0,
-                      T::admin::noticeSymbolBox, height());
-    ui::paintSymbol(painter, icon, m_systemImage, ui::scaledSize(T::admin::noticeSymbolSize), FontWeight::semibold, color);
+    ui::paintSymbol(painter, QRectF(iconRect()), m_systemImage, ui::scaledSize(T::admin::noticeSymbolSize), FontWeight::semibold, color);
 }
 
 // ---- scaffold
@@ -189,9 +212,11 @@ void AdminScaffold::refreshBanners()
     const auto failure = m_console.pageFailure(m_page);
     m_failure->setText(failure.value_or(QString()));
     m_failure->setVisible(failure.has_value());
+    // The same words twice say nothing more: an action that failed for the reason the page shows
+    // (the server out of reach) leaves it to the page's banner and its "Try Again".
     const auto error = m_console.actionError();
     m_actionError->setText(error.value_or(QString()));
-    m_actionError->setVisible(error.has_value());
+    m_actionError->setVisible(error.has_value() && error != failure);
     std::optional<qint64> unpriced;
     if (m_page == app::AdminPage::overview || m_page == app::AdminPage::revenue || m_page == app::AdminPage::transactions)
         if (const auto revenue = m_console.revenue(); revenue && revenue->priceCoverage && revenue->priceCoverage->unpriced >= 1)

@@ -35,11 +35,18 @@ public:
                 QWidget* trailing = nullptr, QWidget* parent = nullptr);
     void setText(const QString& text);
     QString text() const;
+    // Where the icon is drawn: at the leading end, whichever way the text runs.
+    QRect iconRect() const;
+    QWidget* textLabel() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void placeText();
+
+    QHBoxLayout* m_row;
     QString m_systemImage;
     ui::AdaptiveColor m_color;
     ui::ThemedLabel* m_text;

@@ -9,6 +9,7 @@
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplay.h"
 #include "model/admin/AdminDownloadsScope.h"
+#include "ui/PlainText.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/GlassCapsuleButton.h"
 #include "ui/controls/GlassControls.h"
@@ -414,18 +415,27 @@ QString AdminTestersPage::emptyText() const { return m_empty->isVisibleTo(this) 
 
 QMessageBox* AdminTestersPage::confirm(AdminTesterConfirmation c)
 {
-    auto* box = new QMessageBox(window());
+    QMessageBox* box = nullptr;
+    QPushButton* action = nullptr;
+    if (c.kind == Kind::remove) {
+        // Removing a tester asks as every deletion does: Return and Escape keep them.
+        const ui::DeleteConfirmation ask = ui::makeDeleteConfirmation(window(), adminConfirmationTitle(c),
+                                                                      adminConfirmationMessage(c, m_copiedNewIds),
+                                                                      adminConfirmationButton(c));
+        box = ask.box;
+        action = ask.remove;
+    } else {
+        box = new QMessageBox(window());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setTextFormat(Qt::PlainText);
+        box->setText(adminConfirmationTitle(c));
+        ui::setPlainInformativeText(box, adminConfirmationMessage(c, m_copiedNewIds));
+        action = box->addButton(ui::withoutMnemonics(adminConfirmationButton(c)), QMessageBox::AcceptRole);
+        box->addButton(QMessageBox::Cancel);
+        box->setDefaultButton(action);
+    }
     box->setObjectName(QStringLiteral("testers.confirm"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(adminConfirmationTitle(c));
-    box->setInformativeText(adminConfirmationMessage(c, m_copiedNewIds));
-    QPushButton* action = c.kind == Kind::remove
-                              ? box->addButton(adminConfirmationButton(c), QMessageBox::DestructiveRole)
-                              : box->addButton(adminConfirmationButton(c), QMessageBox::AcceptRole);
     action->setObjectName(QStringLiteral("testers.confirm.action"));
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(action);
     connect(action, &QPushButton::clicked, this, [this, c] {
         if (c.kind == Kind::email && c.testers.size() == 1) m_selected = c.testers.front().id;
         run(c);

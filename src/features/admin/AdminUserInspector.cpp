@@ -8,6 +8,7 @@
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplay.h"
 #include "model/admin/AdminUserFacts.h"
+#include "ui/PlainText.h"
 #include "ui/Typography.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/ThemedLabel.h"
@@ -111,7 +112,7 @@ QWidget* subscriptionRow(const QString& symbol, const ui::AdaptiveColor& tileCol
     titleLabel->setObjectName(QStringLiteral("admin.inspector.subscriptionTitle"));
     titleLabel->setMinimumScale(kSubscriptionTitleMinimumScale);
     titleLabel->setMinimumWidth(1);
-    titleLabel->setToolTip(title);
+    ui::setPlainToolTip(titleLabel, title);
     titleRow->addWidget(titleLabel, 1);
     if (pill) {
         titleRow->addSpacing(T::spacing::xs);
@@ -182,7 +183,7 @@ QWidget* inspectorFactCell(const QString& label, const QString& value, QWidget* 
 {
     auto* cell = new QWidget(parent);
     cell->setObjectName(QStringLiteral("admin.inspector.fact"));
-    if (!help.isEmpty()) cell->setToolTip(help);
+    if (!help.isEmpty()) ui::setPlainToolTip(cell, help);
     auto* v = new QVBoxLayout(cell);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(T::spacing::xxs);
@@ -250,14 +251,14 @@ void AdminUserInspector::buildHeader(const QDateTime& now, const std::optional<A
     names->setSpacing(T::spacing::xxs);
     auto* handle = inspectorText(adminUserHandle(m_user), T::typeSize::headline, FontWeight::semibold, T::inkPrimary(), header);
     handle->setObjectName(QStringLiteral("admin.inspector.handle"));
-    handle->setToolTip(adminUserHandle(m_user));
+    ui::setPlainToolTip(handle, adminUserHandle(m_user));
     names->addWidget(handle);
     if (!m_user.email.isEmpty()) {
         // A long address keeps its start and its domain; the tooltip and a copy give it whole.
         auto* email = new ui::ElidedLabel(m_user.email, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(),
                                           Qt::ElideMiddle, header);
         email->setObjectName(QStringLiteral("admin.inspector.email"));
-        email->setToolTip(m_user.email);
+        ui::setPlainToolTip(email, m_user.email);
         email->setTextInteractionFlags(Qt::TextSelectableByMouse);
         names->addWidget(email);
     }

@@ -8,6 +8,7 @@
 #include "model/admin/AdminDisplay.h"
 #include "model/admin/AdminUserFacts.h"
 #include "ui/KitPainter.h"
+#include "ui/PlainText.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/Typography.h"
 #include "ui/tokens/Admin.h"
@@ -250,8 +251,8 @@ bool AdminUsersRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view
         QToolTip::hideText();
         return true;
     }
-    // Plain text: a name that looks like markup is shown as typed.
-    QToolTip::showText(event->globalPos(), tip.toHtmlEscaped(), view, option.rect);
+    // Plain text: a name that looks like markup (or holds an "&") is shown as typed.
+    QToolTip::showText(event->globalPos(), ui::plainToolTip(tip), view, option.rect);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "interface/WindowNavigation.h"
 #include "locale/TextSizeStore.h"
 #include "model/admin/AdminUserFacts.h"
+#include "platform/TypedText.h"
 #include "ui/Accent.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
@@ -299,9 +300,11 @@ void AdminUsersView::rebuild()
                             [many, names](const QString& id) { return many ? names.value(id) : QString(); });
     m_table->setSort(m_sort);
     QString empty;
+    const QString searched = platform::trimmedSpacesAndTabs(m_users.userSearch());
     if (rows.isEmpty())
         empty = !all.isEmpty()             ? QStringLiteral("No accounts match these filters.")
                 : m_users.isLoadingUsers() ? QStringLiteral("Loading accounts\u2026")
+                : !searched.isEmpty()      ? QStringLiteral("No accounts match \u201C") + searched + QStringLiteral("\u201D.")
                                            : QStringLiteral("No accounts loaded yet.");
     m_table->setEmptyText(empty);
 

@@ -312,7 +312,8 @@ void AssetFormSheet::buildCategoryChips(QVBoxLayout* column)
 {
     auto* chips = transactions::relaxed(new ui::EntryChips(true, m_sections));
     chips->setObjectName(QStringLiteral("assetCategories"));
-    for (const QString& key : Form::quickAssetCategories(m_draft.category)) {
+    m_quickCategories = Form::quickAssetCategories(m_draft.category, m_quickCategories);
+    for (const QString& key : m_quickCategories) {
         auto* chip = new ui::EntrySelectChip(model::categories::assetCategoryLabel(key),
                                              transactions::adaptive(model::categories::categoryColor(key)), key == m_draft.category,
                                              false, chips);

@@ -111,6 +111,7 @@ private:
     QString m_heroText;
     QString m_captionText;
     QStringList m_lotDates;
+    QStringList m_quickCategories;  // the category chips on show, kept in place while one is chosen
 };
 
 }  // namespace pennrook::features::assets

@@ -11,6 +11,7 @@
 #include "interface/DocumentView.h"
 #include "interface/PriceQuotes.h"
 #include "ui/Accent.h"
+#include "ui/page/AssetFaces.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/Typography.h"
@@ -105,11 +106,13 @@ LotFormSheet::LotFormSheet(Inputs inputs, const model::calendar::Clock& clock, Q
     addContent(m_total);
 
     auto* group = new ui::EntryGroup(std::nullopt, this);
-    m_units = new ui::EntryTextRow(model::assets::lotUnitsLabel(m_form.asset.instrument), QStringLiteral("100"), {}, false,
-                                   group);
+    // Both figures in the app's number form, grouped as they are typed.
+    const auto grouped = [](AssetDecimalRow* row) { row->groupAsTyped(); };
+    m_units = new AssetDecimalRow(model::assets::lotUnitsLabel(m_form.asset.instrument), QStringLiteral("100"), {}, group);
     m_units->setObjectName(QStringLiteral("lotUnits"));
     m_units->setText(m_draft.unitsText);
-    connect(m_units, &ui::EntryTextRow::textChanged, this, [this](const QString& text) {
+    grouped(m_units);
+    connect(m_units, &AssetDecimalRow::textChanged, this, [this](const QString& text) {
         m_draft.unitsText = text;
         refreshFigures();
     });
@@ -117,11 +120,11 @@ LotFormSheet::LotFormSheet(Inputs inputs, const model::calendar::Clock& clock, Q
     const QString pricePrefix = currency::currencySymbol(model::assets::isTypedInDisplayCurrency(m_form)
                                                              ? currency::displayCurrencyCode()
                                                              : m_form.currency);
-    m_price = new ui::EntryTextRow(localize(u"price.pricePerUnit"), QStringLiteral("0"), {}, false, group);
+    m_price = new AssetDecimalRow(localize(u"price.pricePerUnit"), QStringLiteral("0"), pricePrefix, group);
     m_price->setObjectName(QStringLiteral("lotPrice"));
-    m_price->field()->setPlaceholderText(pricePrefix + QStringLiteral("0"));
     m_price->setText(m_draft.priceText);
-    connect(m_price, &ui::EntryTextRow::textChanged, this, [this](const QString& text) {
+    grouped(m_price);
+    connect(m_price, &AssetDecimalRow::textChanged, this, [this](const QString& text) {
         m_draft.priceText = text;
         refreshFigures();
     });

@@ -29,6 +29,10 @@ class EntryTokens;
 class KitButton;
 }  // namespace pennrook::ui
 
+namespace pennrook::features {
+class AssetDecimalRow;
+}  // namespace pennrook::features
+
 namespace pennrook::features::assets {
 
 // One purchase or sale of a holding: buy or sell, units, price per unit, date, the wallet that paid
@@ -64,8 +68,8 @@ public:
 
     // ---- Parts (tests and the gallery reach them)
     ui::EntrySheetSwitch* kindSwitch() const { return m_kind; }
-    ui::EntryTextRow* unitsRow() const { return m_units; }
-    ui::EntryTextRow* priceRow() const { return m_price; }
+    AssetDecimalRow* unitsRow() const { return m_units; }
+    AssetDecimalRow* priceRow() const { return m_price; }
     ui::EntryPickerRow* walletRow() const { return m_wallet; }
     ui::EntryMoneyRow* feeRow() const { return m_fee; }
     ui::EntryTextRow* noteRow() const { return m_note; }
@@ -98,8 +102,8 @@ private:
 
     ui::EntrySheetSwitch* m_kind;
     ui::EntryHeroFigure* m_total;
-    ui::EntryTextRow* m_units;
-    ui::EntryTextRow* m_price;
+    AssetDecimalRow* m_units;
+    AssetDecimalRow* m_price;
     ui::EntryDateToken* m_date;
     ui::EntryPickerRow* m_wallet = nullptr;
     ui::KitButton* m_useCurrent = nullptr;

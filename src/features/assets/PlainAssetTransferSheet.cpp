@@ -239,6 +239,7 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AreaContext& app, model::C
     field->setPlaceholderText(QStringLiteral("0"));
     field->setLayoutAlignment(Qt::AlignTrailing);
     m_amount = field;
+    setFirstFocus(field);
     amountLine->addWidget(field, 0, Qt::AlignBaseline);
     m_received = new ui::AnimatedNumber;
     m_received->setObjectName(QStringLiteral("plainTransferReceived"));

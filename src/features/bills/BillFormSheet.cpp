@@ -94,6 +94,7 @@ void BillFormSheet::build()
         refresh();
     });
     addContent(m_amount);
+    setFirstFocus(m_amount->field());
     m_amountIssue = new ui::EntryIssueLine(this);
     m_amountIssue->setObjectName(QStringLiteral("billFormAmountIssue"));
     addContent(m_amountIssue);

@@ -97,7 +97,7 @@ QVariant CardArtTileModel::data(const QModelIndex& index, int role) const
     const auto& row = m_rows[index.row()];
     switch (role) {
     case Qt::DisplayRole: return row.productName;
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: return ui::plainToolTip(row.bankName + u' ' + row.productName);
     case Qt::AccessibleTextRole: return QString(row.bankName + u' ' + row.productName);
     case Qt::UserRole: return row.id;
     default: return {};
@@ -347,7 +347,7 @@ void CardArtGallerySheet::rebuildControls()
                                                               : Catalog::artCountryName(code, localeId());
         auto* chip = new ui::EntrySelectChip(title, accent, !searching && code == m_country, true, chipsHost);
         chip->setObjectName(QStringLiteral("country:") + code);
-        chip->setToolTip(title + QStringLiteral(" · ") +
+        ui::setPlainToolTip(chip, title + QStringLiteral(" · ") +
                          QString::number(code == Gallery::kAllCountries ? kindTotal : counts.value(code)));
         connect(chip, &ui::EntrySelectChip::clicked, this, [this, code] { chooseCountry(code); });
         chipsRow->addWidget(chip);

@@ -3,6 +3,7 @@
 
 #include "features/cards/CardInspector.h"
 
+#include "ui/controls/DeleteConfirmation.h"
 #include "ui/PlainText.h"
 #include "interface/AreaContext.h"
 #include "interface/CardActions.h"
@@ -115,11 +116,12 @@ void CardInspector::askDeleteCard()
 void CardInspector::confirm(const QString& title, const QString& message, const QString& button, std::function<void()> action)
 {
     if (m_confirmation) m_confirmation->close();
-    auto* box = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::Cancel, this);
+    const ui::DeleteConfirmation ask = ui::makeDeleteConfirmation(this, message, QString(), button);
+    QMessageBox* box = ask.box;
     box->setObjectName(QStringLiteral("inspectorConfirmation"));
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* destructive = box->addButton(ui::withoutMnemonics(button), QMessageBox::DestructiveRole);
+    box->setWindowTitle(title);
+    box->setIcon(QMessageBox::Warning);
+    QPushButton* destructive = ask.remove;
     destructive->setObjectName(QStringLiteral("confirmButton"));
     connect(destructive, &QAbstractButton::clicked, this, std::move(action));
     m_confirmation = box;

@@ -88,6 +88,7 @@ DebitTransferSheet::DebitTransferSheet(CurrencyViewContext context, QList<model:
     m_amount = new EntryHeroAmount(QStringLiteral("0"), this);
     m_amount->setObjectName(QStringLiteral("amountField"));
     addContent(m_amount);
+    setFirstFocus(m_amount->field());
     connect(m_amount, &EntryHeroAmount::textChanged, this, [this](const QString& t) { setAmountText(t); });
     m_balance = new ui::KitLabel(QString(), 13, FontWeight::regular, DesignTokens::inkTertiary(), this);
     m_balance->setObjectName(QStringLiteral("fromBalance"));

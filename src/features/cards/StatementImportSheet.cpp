@@ -10,6 +10,8 @@
 #include "ui/page/ShellKit.h"
 #include "ui/page/WalletRows.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/StateValidation.h"
+#include "platform/PdfDocument.h"
 #include "ui/Accent.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
@@ -159,8 +161,12 @@ QString readingFailureText(const std::optional<model::importing::PDFIssue>& issu
     if (!issue) return localize(u"cards.importNoRowsFound");
     switch (*issue) {
     case Issue::unreadable: return localize(u"cards.importPDFOpenFailed");
-    case Issue::tooLarge: return localize(u"mac.importPDFTooLarge");
-    case Issue::tooManyPages: return localize(u"mac.importPDFTooManyPages");
+    // The bounds are said, so that a long statement can be split where it needs to be.
+    case Issue::tooLarge:
+        return localize(u"mac.importPDFTooLarge", {{u"max", QString::number(platform::PdfLimits{}.maxBytes / (1024 * 1024))}});
+    case Issue::tooManyPages:
+        return localize(u"mac.importPDFTooManyPages",
+                        {{u"max", currency::MoneyNumberFormatters::format(double(platform::PdfLimits{}.maxPages), 0)}});
     case Issue::passwordRequired: return localize(u"cards.importPDFPasswordHint");
     case Issue::incorrectPassword: return localize(u"cards.importPDFWrongPassword");
     case Issue::textRecognitionFailed: return localize(u"cards.importPDFReadFailed");
@@ -387,10 +393,14 @@ QCoro::Task<> StatementImportSheet::applyReading(Reading reading)
     const currency::FxRates rates = m_context.rates();
     const model::importing::AmountContext amounts = amountContext();
     QPointer<StatementImportSheet> self(this);
-    auto building = reviewRowsOf(std::move(reading.rows), m_line, amounts, rates);
-    Rows rows = co_await std::move(building);
+    // The card's room is weighed against the document as it is now; an edit made during the
+    // review is weighed again by the save.
+    auto building = reviewRowsOf(std::move(reading.rows), m_line, amounts, rates, m_context.document());
+    ReviewRows built = co_await std::move(building);
     // A sheet closed meanwhile, or a later reading, keeps nothing of it.
     if (!self || generation != m_reviewGeneration) co_return;
+    Rows rows = std::move(built.rows);
+    m_room = built.room;
     m_loading = false;
     m_usedTextRecognition = reading.usedTextRecognition;
     QStringList categories;
@@ -450,6 +460,11 @@ void StatementImportSheet::buildReview()
                                         DesignTokens::warning(), TextLines::wrapped, m_review);
     m_recognitionHint->setObjectName(QStringLiteral("recognitionHint"));
     column->addWidget(m_recognitionHint);
+    // Said before anything is reviewed: a statement longer than the card can take.
+    m_roomNote = new ThemedLabel(QString(), T::typeSize::subheadline, FontWeight::regular, DesignTokens::warning(), TextLines::wrapped,
+                                 m_review);
+    m_roomNote->setObjectName(QStringLiteral("roomNote"));
+    column->addWidget(m_roomNote);
 
     auto* summaryRow = new QHBoxLayout;
     summaryRow->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
@@ -508,7 +523,18 @@ void StatementImportSheet::refreshReview()
     m_selectAll->setTitle(localize(summary.allSelected ? u"cards.importDeselectAll" : u"cards.importSelectAll"));
     m_import->setTitle(m_importing ? localize(u"cards.importParsing")
                                    : localize(u"cards.importConfirm", {{u"count", QString::number(summary.selected)}}));
-    m_import->setEnabled(summary.selected > 0 && !m_importing);
+    const bool fits = !m_room || summary.selected <= *m_room;
+    m_import->setEnabled(summary.selected > 0 && fits && !m_importing);
+    // A statement longer than the card can take: said at once, with what to do about it.
+    const auto number = [](qsizetype n) { return currency::MoneyNumberFormatters::format(double(n), 0); };
+    const QString most = number(model::StateValidation::maxListElements);
+    QString note;
+    if (m_room && *m_room == 0) note = localize(u"mac.importCardFull", {{u"max", most}});
+    else if (!fits)
+        note = localize(u"mac.importUntickToFit", {{u"max", most}, {u"room", number(*m_room)}, {u"excess", number(summary.selected - *m_room)}});
+    else if (m_room && rowCount > *m_room) note = localize(u"mac.importRoomLeft", {{u"max", most}, {u"room", number(*m_room)}});
+    m_roomNote->setText(note);
+    m_roomNote->setVisible(!note.isEmpty());
 }
 
 void StatementImportSheet::setAllSelected(bool selected) { m_reviewModel->setAllSelected(selected); }
@@ -528,6 +554,8 @@ QList<model::wallet::StatementRow> StatementImportSheet::rowsToImport() const
 void StatementImportSheet::importSelected()
 {
     if (m_importing || m_step != Step::review) return;
+    // More than the card can take is not sent: the save would refuse the whole statement.
+    if (m_room && m_reviewModel->summary().selected > *m_room) return;
     QList<model::wallet::StatementRow> rows = rowsToImport();
     if (rows.isEmpty()) return;
     runImport(std::move(rows));

@@ -91,6 +91,9 @@ public:
     void importSelected();
     // The row conversion used by the import, for the current rows.
     QList<model::wallet::StatementRow> rowsToImport() const;
+    // How many more transactions the card can take, as weighed when the review was built (none
+    // without a document to weigh). More ticked rows than this are not imported.
+    std::optional<qsizetype> room() const { return m_room; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -119,6 +122,7 @@ private:
     QString m_pasted;
     platform::CancellationSource m_cancel;
     quint64 m_reviewGeneration = 0;  // the review being built; a later reading's replaces it
+    std::optional<qsizetype> m_room;
 
     QWidget* m_zone = nullptr;
     QPointer<QWidget> m_chooser;
@@ -141,6 +145,7 @@ private:
     ui::ThemedLabel* m_banner = nullptr;
     ui::ThemedLabel* m_summary = nullptr;
     ui::ThemedLabel* m_recognitionHint = nullptr;
+    ui::ThemedLabel* m_roomNote = nullptr;
     ui::PNCapsuleButton* m_selectAll = nullptr;
     StatementReviewModel* m_reviewModel = nullptr;
     StatementReviewList* m_reviewList = nullptr;

@@ -48,12 +48,19 @@ StatementImportSheet::Reading statementReading(const SP::PDFLines& lines)
 
 StatementImportSheet::Readers onDeviceStatementReaders() { return {readStatementPdf, readStatementText}; }
 
-QCoro::Task<StatementImportSheet::Rows> reviewRowsOf(QList<SP::ParsedStatementRow> parsed, model::CreditLine line,
-                                                     model::importing::AmountContext amounts, currency::FxRates rates)
+QCoro::Task<ReviewRows> reviewRowsOf(QList<SP::ParsedStatementRow> parsed, model::CreditLine line,
+                                     model::importing::AmountContext amounts, currency::FxRates rates,
+                                     std::optional<model::AppData> document)
 {
-    auto work = [parsed = std::move(parsed), line = std::move(line), amounts, rates = std::move(rates)] {
+    auto work = [parsed = std::move(parsed), line = std::move(line), amounts, rates = std::move(rates),
+                 document = std::move(document)] {
         const auto newId = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); };
-        return model::importing::makeRows(parsed, line, amounts, rates, newId);
+        ReviewRows out{model::importing::makeRows(parsed, line, amounts, rates, newId), std::nullopt};
+        if (document) {
+            out.room = model::importing::statementRoom(*document, line.id);
+            model::importing::keepSelectedWithin(out.rows, *out.room);
+        }
+        return out;
     };
     co_return co_await platform::runInPool(statementReadingPool(), std::move(work));
 }

@@ -13,8 +13,14 @@ StatementImportSheet::Reading statementReading(const model::importing::PDFLines&
 
 // The review rows of a reading, built on the reading worker after the reading itself: the duplicate
 // search looks every row up among the card's transactions, more than a frame's work for a long
-// statement against a long history.
-QCoro::Task<StatementImportSheet::Rows> reviewRowsOf(QList<model::importing::ParsedStatementRow> parsed, model::CreditLine line,
-                                                     model::importing::AmountContext amounts, currency::FxRates rates);
+// statement against a long history. With the document, also how many rows the card can still take
+// (the weighing walks the document), the ticked rows past it unticked.
+struct ReviewRows {
+    StatementImportSheet::Rows rows;
+    std::optional<qsizetype> room;
+};
+QCoro::Task<ReviewRows> reviewRowsOf(QList<model::importing::ParsedStatementRow> parsed, model::CreditLine line,
+                                     model::importing::AmountContext amounts, currency::FxRates rates,
+                                     std::optional<model::AppData> document);
 
 }  // namespace pennrook::features

@@ -8,6 +8,7 @@
 #include "features/categories/SubcategorySheet.h"
 #include "model/categories/CategoryIconChoices.h"
 #include "model/categories/CategoryLabels.h"
+#include "ui/controls/DeleteConfirmation.h"
 #include "ui/KitText.h"
 #include "ui/PlainText.h"
 #include "ui/Surface.h"
@@ -456,17 +457,13 @@ void CategoryManagerSettings::confirmDelete(const QString& key)
     // The name as the user knows it: an asset category is its own name.
     const QString label = m_kind == CategoryKind::asset ? key : model::categories::categoryLabel(m_kind, key);
     m_deletingKey = key;
-    m_confirm = new QMessageBox(this);
+    const ui::DeleteConfirmation ask =
+        ui::makeDeleteConfirmation(this, ui::kitText(QStringLiteral("mac.delete2"), {{QStringLiteral("value"), label}}),
+                                   ui::kitText(QStringLiteral("mac.recordsUseKeepNameNo")), ui::kitText(QStringLiteral("bills.delete")));
+    m_confirm = ask.box;
     m_confirm->setObjectName(QStringLiteral("deleteCategory"));
-    m_confirm->setTextFormat(Qt::PlainText);
     m_confirm->setIcon(QMessageBox::Warning);
-    m_confirm->setText(ui::kitText(QStringLiteral("mac.delete2"), {{QStringLiteral("value"), label}}));
-    m_confirm->setInformativeText(ui::kitText(QStringLiteral("mac.recordsUseKeepNameNo")));
-    QPushButton* remove = m_confirm->addButton(ui::withoutMnemonics(ui::kitText(QStringLiteral("bills.delete"))),
-                                               QMessageBox::DestructiveRole);
-    remove->setObjectName(QStringLiteral("confirmDelete"));
-    m_confirm->addButton(ui::withoutMnemonics(ui::kitText(QStringLiteral("common.cancel"))), QMessageBox::RejectRole);
-    m_confirm->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* remove = ask.remove;
     const CategoryKind kind = m_kind;
     connect(remove, &QAbstractButton::clicked, this, [this, key, kind] {
         if (app::CategoryActions* categories = m_parts.actions()) runDetached(categories->deleteCategory(key, kind));

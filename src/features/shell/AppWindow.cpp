@@ -9,6 +9,7 @@
 #include "ui/page/ShellKit.h"
 #include "ui/PlainText.h"
 #include "ui/Theme.h"
+#include "ui/entry/SheetPlacement.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
@@ -163,6 +164,7 @@ AppWindow::AppWindow(app::AreaContext& context, std::function<void()> openSettin
     QSize size = kDefaultSize;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
     resize(size.expandedTo(kMinimumSize));
+    ui::keepWindowOnScreen(this);
     m_root = new RootView(context, openSettings, this);
     setCentralWidget(m_root);
     m_commands = new AppCommands(context, *this, openSettings);

@@ -6,6 +6,7 @@
 #include "interface/WindowNavigation.h"
 #include "ui/PlainText.h"
 #include "ui/page/PageFrame.h"
+#include "interface/AdminConsoleAccess.h"
 #include "ui/page/Registry.h"
 #include "ui/page/SheetHost.h"
 #include "ui/page/ShellKit.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
 #include <QtGui/QPixmap>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
@@ -204,6 +206,12 @@ MainWindow::MainWindow(app::AreaContext& context, app::DocumentView& store, QWid
 
     connect(m_sidebar, &SidebarView::pageSelected, &events, [&model](app::Page page) { model.setPage(page); });
     connect(m_sidebar, &SidebarView::adminRequested, &events, [&model] { model.openAdminConsole(app::AdminPage::overview); });
+    m_consoleAhead = new QTimer(this);
+    m_consoleAhead->setSingleShot(true);
+    m_consoleAhead->setInterval(kConsoleAheadMs);
+    connect(m_consoleAhead, &QTimer::timeout, this, &MainWindow::makeConsoleAhead);
+    // An account that becomes an administrator (or signs in as one) gets its console made ahead too.
+    connect(&events, &app::AppEvents::accountChanged, m_consoleAhead, qOverload<>(&QTimer::start));
     connect(m_sidebar, &SidebarView::settingsRequested, &events, [&model] { model.openSettings(); });
     connect(&events, &app::AppEvents::pageChanged, m_sidebar, &SidebarView::setSelection);
 
@@ -223,6 +231,11 @@ MainWindow::MainWindow(app::AreaContext& context, app::DocumentView& store, QWid
     connect(&events, &app::AppEvents::adminPageChanged, this, &MainWindow::refreshAdmin);
     connect(&store, &app::DocumentView::stateRevisionChanged, &events, [&model] { model.rescheduleReminders(); });
     connect(&store, &app::DocumentView::saveErrorChanged, this, &MainWindow::showAlertIfNeeded);
+    connect(&store, &app::DocumentView::restoreNoticeChanged, this, &MainWindow::showRestoreNoticeIfNeeded);
+    connect(&app::CaptureInbox::shared(), &app::CaptureInbox::writeFailed, this, [this](const QString& reason) {
+        m_captureWriteFailure = reason;
+        showCaptureWriteFailureIfNeeded();
+    });
     connect(&app::PendingRoute::shared(), &app::PendingRoute::openNotifications, this, [this] {
         if (isVisible()) openPendingRoute();
     });
@@ -334,18 +347,13 @@ void MainWindow::refreshDetail()
 
 void MainWindow::refreshAdmin()
 {
-    // The console's sidebar and pages are made on entering it and let go on leaving it, so that
-    // its refreshes end with it.
+    // The console's sidebar and pages are made on first entering it and kept, hidden, while the
+    // personal pages are shown (their refreshes wait while they are out of sight), so that coming
+    // back to the console only shows it again; they go with this window, at sign-out and at an
+    // account switch.
     const Registry& registry = m_context.areas();
     if (m_navigation.adminPage() && !m_consoleSidebar) {
-        if (const auto* make = registry.consoleSidebar()) {
-            m_consoleSidebar = (*make)(m_context, m_sidebarStack);
-            m_sidebarStack->addWidget(m_consoleSidebar);
-        }
-        if (const auto* make = registry.consolePages()) {
-            m_consolePages = (*make)(m_context, m_detail);
-            m_detail->addWidget(m_consolePages);
-        }
+        makeConsole(registry);
     } else if (!m_navigation.adminPage()) {
         // Leaving the console: its picture gives way on a spring (none when motion is reduced or
         // the window is not on screen).
@@ -354,18 +362,50 @@ void MainWindow::refreshAdmin()
             auto* leaving = new LeavingPicture(grab(), this);
             if (leaving->start()) m_consoleLeaving = leaving;
         }
-        // Later: the leaving click is still being handled inside the sidebar.
-        for (QPointer<QWidget>* part : {&m_consoleSidebar, &m_consolePages}) {
-            if (QWidget* widget = part->data()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            *part = nullptr;
-        }
     }
     QWidget* consoleSidebar = m_consoleSidebar ? m_consoleSidebar.data() : m_adminSidebar;
     m_sidebarStack->setCurrentWidget(m_navigation.adminPage() ? consoleSidebar : static_cast<QWidget*>(m_sidebar));
     refreshDetail();
+}
+
+void MainWindow::makeConsole(const Registry& registry, QWidget* ahead)
+{
+    if (const auto* make = registry.consoleSidebar()) {
+        m_consoleSidebar = (*make)(m_context, ahead ? ahead : m_sidebarStack);
+        if (!ahead) m_sidebarStack->addWidget(m_consoleSidebar);
+    }
+    if (const auto* make = registry.consolePages()) {
+        m_consolePages = (*make)(m_context, ahead ? ahead : m_detail);
+        if (!ahead) m_detail->addWidget(m_consolePages);
+    }
+}
+
+// An administrator's console is made ahead, hidden, once the window has been on screen a moment:
+// making its sidebar and first page, laying them out and drawing them the first time (its texts,
+// symbols and cards) costs several frames, which entering it then does not wait for. As the pages
+// made ahead are, each is laid out and drawn in a hidden window of its own, at the size of its
+// place, so that nothing on screen is touched. It loads nothing until it is entered.
+void MainWindow::makeConsoleAhead()
+{
+    if (m_consoleSidebar || m_navigation.adminPage() || !isVisible() || !m_session.isAdminUser()) return;
+    m_navigation.prepareAdminConsole();
+    if (!m_context.adminConsole().isOpen()) return;
+    QWidget drawing(this, Qt::Window);
+    drawing.setAttribute(Qt::WA_WindowPropagation);  // the window's font and palette
+    drawing.hide();
+    makeConsole(m_context.areas(), &drawing);
+    const qreal ratio = devicePixelRatioF();
+    for (const auto& [part, place] : {std::pair<QWidget*, QStackedWidget*>{m_consoleSidebar, m_sidebarStack},
+                                      std::pair<QWidget*, QStackedWidget*>{m_consolePages, m_detail}}) {
+        if (!part) continue;
+        drawing.resize(place->size());
+        part->setGeometry(QRect(QPoint(), place->size()));
+        layOutHiddenPage(part);
+        QImage picture(place->size() * ratio, QImage::Format_RGB32);
+        picture.setDevicePixelRatio(ratio);
+        part->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        place->addWidget(part);
+    }
 }
 
 void MainWindow::openPendingRoute()
@@ -376,11 +416,12 @@ void MainWindow::openPendingRoute()
 void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_consoleAhead->start();
     m_navigation.rescheduleReminders();
     openPendingRoute();
     refreshData(QPointer<MainWindow>(this));
     m_navigation.openPendingAddExpense();
-    showAlertIfNeeded();
+    showWaitingAlerts();
 }
 
 void MainWindow::becameActive()
@@ -404,7 +445,7 @@ void MainWindow::showAlertIfNeeded()
         if (m_alert) m_alert->close();
         return;
     }
-    if (m_alert || !isVisible()) return;
+    if (showsAlert() || !isVisible()) return;
     const bool conflict = m_store.saveErrorIsSyncConflict();
     auto* box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("saveErrorAlert"));
@@ -439,7 +480,7 @@ void MainWindow::showAlertIfNeeded()
         });
     } else {
         box->setText(localize(u"nav.saveFailedTitle"));
-        box->setInformativeText(*error);
+        ui::setPlainInformativeText(box, *error);
         QPushButton* ok = box->addButton(ui::withoutMnemonics(localize(u"common.ok")), QMessageBox::RejectRole);
         ok->setObjectName(QStringLiteral("alert.ok"));
         box->setEscapeButton(ok);
@@ -451,7 +492,87 @@ void MainWindow::showAlertIfNeeded()
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         label->setTextFormat(Qt::PlainText);
     m_alert = box;
+    connect(box, &QDialog::finished, this, [this] {
+        m_alert = nullptr;
+        showWaitingAlerts();
+    }, Qt::QueuedConnection);
     box->open();
+}
+
+void MainWindow::showRestoreNoticeIfNeeded()
+{
+    const auto& notice = m_store.restoreNotice();
+    if (!notice) {
+        if (m_notice) m_notice->close();
+        return;
+    }
+    if (showsAlert() || !isVisible()) return;
+    using Kind = app::RestoreNotice::Kind;
+    auto* box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("restoreNoticeAlert"));
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(localize(notice->kind == Kind::cacheUnreadable ? u"mac.cacheUnreadableTitle" : u"mac.editsMissingTitle"));
+    QString body = localize(notice->kind == Kind::cacheUnreadable ? u"mac.cacheUnreadableBody"
+                            : notice->kind == Kind::editsTooLarge ? u"mac.editsTooLargeBody"
+                                                                  : u"mac.editsMissingBody");
+    if (notice->keptAside)
+        body += QStringLiteral("\n\n") + localize(u"mac.unreadableFileKeptAt", {{u"path", *notice->keptAside}});
+    box->setInformativeText(body);
+    // The path is the user's to copy into a file manager.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    QPushButton* ok = box->addButton(ui::withoutMnemonics(localize(u"common.ok")), QMessageBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("notice.ok"));
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    QPointer<app::DocumentView> store(&m_store);
+    connect(box, &QDialog::finished, this, [this, store] {
+        m_notice = nullptr;
+        if (store) store->dismissRestoreNotice();
+        showWaitingAlerts();
+    }, Qt::QueuedConnection);
+    m_notice = box;
+    box->open();
+}
+
+void MainWindow::showCaptureWriteFailureIfNeeded()
+{
+    if (!m_captureWriteFailure || showsAlert() || !isVisible()) return;
+    auto* box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("captureWriteAlert"));
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(localize(u"mac.capturesNotSavedTitle"));
+    QString body = localize(u"mac.capturesNotSavedBody");
+    if (!m_captureWriteFailure->isEmpty()) body += QStringLiteral("\n\n") + *m_captureWriteFailure;
+    box->setInformativeText(body);
+    // The system's words stay plain.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) label->setTextFormat(Qt::PlainText);
+    QPushButton* ok = box->addButton(ui::withoutMnemonics(localize(u"common.ok")), QMessageBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("captureAlert.ok"));
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    m_captureWriteFailure.reset();
+    connect(box, &QDialog::finished, this, [this] {
+        m_captureAlert = nullptr;
+        showWaitingAlerts();
+    }, Qt::QueuedConnection);
+    m_captureAlert = box;
+    box->open();
+}
+
+void MainWindow::showWaitingAlerts()
+{
+    showRestoreNoticeIfNeeded();
+    showAlertIfNeeded();
+    showCaptureWriteFailureIfNeeded();
 }
 
 QCoro::Task<> MainWindow::keepMine(QPointer<app::DocumentView> store)

@@ -2,6 +2,7 @@
 
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
+#include "ui/PlainText.h"
 #include "ui/page/WalletRows.h"
 #include "ui/page/TransactionFormParts.h"
 #include "model/categories/CategoryStyle.h"
@@ -198,8 +199,8 @@ QVariant TransactionsHistoryModel::data(const QModelIndex& index, int role) cons
     case Qt::ToolTipRole:
         // An expense group's tile opens the category's budget.
         if (kind(row) == Kind::categoryHeader && m_context.type == SpendingType::expense)
-            return localize(u"mac.transactionsCategoryDetails",
-                            {{u"category", styleLabel(m_context.type, categoryGroup(row)->id)}});
+            return ui::plainToolTip(localize(u"mac.transactionsCategoryDetails",
+                                             {{u"category", styleLabel(m_context.type, categoryGroup(row)->id)}}));
         return {};
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:

@@ -18,7 +18,7 @@ constexpr BuiltInText kImportTexts[] = {
     {u"csv.add", u"Import", u"Impor"},
     {u"csv.summary", u"{count} new · {duplicates} already imported · {transfers} transfers skipped", u"{count} baru · {duplicates} sudah diimpor · {transfers} transfer dilewati"},
     {u"csv.transferHint", u"Transfers between your own accounts are skipped.", u"Transfer antar rekening sendiri dilewati."},
-    {u"csv.empty", u"No rows could be read from this file.", u"Tidak ada baris yang terbaca dari file ini."},
+    {u"csv.empty", u"No new transactions to import.", u"Tidak ada transaksi baru untuk diimpor."},
     {u"csv.back", u"Back", u"Kembali"},
     {u"csv.date", u"Date", u"Tanggal"},
     {u"csv.amount", u"Amount", u"Jumlah"},

@@ -1,5 +1,6 @@
 #include "model/admin/AdminAccounts.h"
 
+#include "model/admin/AdminRevenue.h"
 #include "platform/OutsideText.h"
 
 #include <QtCore/QTimeZone>
@@ -15,7 +16,7 @@ QString builtInAppName() { return QString::fromLatin1(kBuiltInAppName); }
 
 LossyNumber LossyNumber::from(const JsonReader& reader)
 {
-    if (reader.isNumber()) return {reader.numberValue()};
+    if (reader.isNumber()) return std::isfinite(reader.numberValue()) ? LossyNumber{reader.numberValue()} : LossyNumber{};
     if (reader.isBool()) return {reader.boolValue() ? 1.0 : 0.0};
     return {};
 }
@@ -241,6 +242,34 @@ AdminTierCounts tierCountsFromUsers(const QList<AdminUser>& users, const QDateTi
         else ++c.free;
     }
     return c;
+}
+
+AdminUsersTotals adminUsersTotals(const QList<const AdminUsersResponse*>& pages, const QDateTime& now)
+{
+    AdminUsersTotals sum;
+    for (const AdminUsersResponse* page : pages) {
+        AdminTierCounts counts;
+        if (page->tierCounts) {
+            counts = *page->tierCounts;
+        } else {
+            QList<AdminUser> customers;
+            for (const auto& u : page->users)
+                if (!u.isAdmin) customers.append(u);
+            counts = tierCountsFromUsers(customers, now);
+        }
+        sum.tiers.total = saturatingAdd(sum.tiers.total, counts.total);
+        sum.tiers.lifetime = saturatingAdd(sum.tiers.lifetime, counts.lifetime);
+        sum.tiers.premium = saturatingAdd(sum.tiers.premium, counts.premium);
+        sum.tiers.trial = saturatingAdd(sum.tiers.trial, counts.trial);
+        sum.tiers.free = saturatingAdd(sum.tiers.free, counts.free);
+        sum.total = saturatingAdd(sum.total, page->stats && page->stats->total ? *page->stats->total : qint64(page->users.size()));
+        qint64 online = 0;
+        if (page->online) online = *page->online;
+        else
+            for (const auto& u : page->users) online += (u.isOnline && !u.isAdmin) ? 1 : 0;
+        sum.online = saturatingAdd(sum.online, online);
+    }
+    return sum;
 }
 
 }  // namespace pennrook::model::admin

@@ -180,4 +180,15 @@ std::optional<QDateTime> parseAdminDate(const QString& text);
 // Callers pass no administrators.
 AdminTierCounts tierCountsFromUsers(const QList<AdminUser>& users, const QDateTime& now);
 
+// The account figures of some apps' users pages added up: each page's tier counts (else counted
+// from its users, administrators left out), its total (else its users, administrators included)
+// and its online count (else its users online, administrators left out).
+struct AdminUsersTotals {
+    AdminTierCounts tiers;
+    qint64 total = 0;
+    qint64 online = 0;
+    bool operator==(const AdminUsersTotals&) const = default;
+};
+AdminUsersTotals adminUsersTotals(const QList<const AdminUsersResponse*>& pages, const QDateTime& now);
+
 }  // namespace pennrook::model::admin

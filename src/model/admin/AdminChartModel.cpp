@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace pennrook::model::admin {
 
@@ -33,7 +34,7 @@ QList<AdminChartPeriod> recentAdminPeriods(const QDateTime& now)
 AdminOverviewWindow AdminOverviewWindow::make(bool rolling, const AdminChartPeriod& period, const QDateTime& now)
 {
     const QDate today = adminUTCDayOf(now);
-    AdminOverviewWindow window{std::nullopt, today, rolling};
+    AdminOverviewWindow window{.start = std::nullopt, .end = today, .rolling = rolling};
     if (rolling) {
         window.start = today.addDays(-29);
         return window;
@@ -143,34 +144,32 @@ QList<AdminRevenueBucket> adminRevenueBuckets(const QList<AdminChartAmount>& ser
     QList<AdminRevenueBucket> bars;
     if (firstDay > lastDay) return bars;
 
-    QHash<qint64, qsizetype> barOfKey;
+    // The bar of each day of the range, by the day's place in it: a point finds its bar without a
+    // calendar or a table lookup.
+    const qint64 firstJulian = firstDay.toJulianDay(), lastJulian = lastDay.toJulianDay();
+    std::vector<qsizetype> barOfDay;
+    barOfDay.reserve(size_t(lastJulian - firstJulian + 1));
+    std::optional<qint64> lastKey;
     for (QDate day = firstDay; day.isValid() && day <= lastDay; day = day.addDays(1)) {
         const qint64 key = bucketKey(day, range, firstDay);
         const QDateTime dayEnd = adminUTCStart(day.addDays(1));
-        if (barOfKey.contains(key)) {
+        if (lastKey == key) {
             bars.last().endDate = dayEnd;
         } else {
-            barOfKey.insert(key, bars.size());
+            lastKey = key;
             bars.append({adminUTCStart(day), 0.0, dayEnd});
         }
+        barOfDay.push_back(bars.size() - 1);
     }
-    const QDateTime from = adminUTCStart(firstDay);
-    const QDateTime until = adminUTCStart(lastDay.addDays(1));
     for (const AdminChartAmount& point : series) {
         if (!std::isfinite(point.amount)) continue;
-        QDate day;
-        if (point.date.size() == 10) {
-            const auto d = adminUTCDay(point.date);
-            if (!d) continue;
-            day = *d;
-        } else {
-            const auto instant = cachedAdminDate(point.date);
-            if (!instant || *instant < from || *instant >= until) continue;
-            day = adminUTCDayOf(*instant);
-        }
-        if (day < firstDay || day > lastDay) continue;
-        const auto bar = barOfKey.constFind(bucketKey(day, range, firstDay));
-        if (bar != barOfKey.constEnd()) bars[*bar].amount += point.amount;
+        std::optional<QDate> day = point.date.size() == 10 ? adminUTCDay(point.date) : adminUTCDayOfStamp(point.date);
+        if (!day && point.date.size() != 10)
+            if (const auto instant = cachedAdminDate(point.date)) day = adminUTCDayOf(*instant);
+        if (!day) continue;
+        const qint64 place = day->toJulianDay() - firstJulian;
+        if (place < 0 || place > lastJulian - firstJulian || place >= qint64(barOfDay.size())) continue;
+        bars[barOfDay[size_t(place)]].amount += point.amount;
     }
     return bars;
 }

@@ -186,6 +186,46 @@ std::optional<QDate> adminUTCDay(QStringView text)
     return day;
 }
 
+std::optional<QDate> adminUTCDayOfStamp(QStringView text)
+{
+    const auto digits = [&](qsizetype at, qsizetype count) -> int {
+        int value = 0;
+        for (qsizetype i = at; i < at + count; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    if (text.size() < 20 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' || text[16] != u':')
+        return std::nullopt;
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    const int hour = digits(11, 2), minute = digits(14, 2), second = digits(17, 2);
+    if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+        second > 59)
+        return std::nullopt;
+    qsizetype at = 19;
+    if (text[at] == u'.') {
+        const qsizetype from = ++at;
+        while (at < text.size() && text[at] >= u'0' && text[at] <= u'9') ++at;
+        if (at == from || at - from > 3) return std::nullopt;
+    }
+    int offsetMinutes = 0;
+    if (at + 1 == text.size() && text[at] == u'Z') {
+        offsetMinutes = 0;
+    } else if (at + 6 == text.size() && (text[at] == u'+' || text[at] == u'-') && text[at + 3] == u':') {
+        const int hours = digits(at + 1, 2), minutes = digits(at + 4, 2);
+        if (hours < 0 || hours > 14 || minutes < 0 || minutes > 59) return std::nullopt;
+        offsetMinutes = (text[at] == u'+' ? 1 : -1) * (hours * 60 + minutes);
+    } else {
+        return std::nullopt;
+    }
+    const QDate local(year, month, day);
+    if (!local.isValid()) return std::nullopt;
+    const int minutes = hour * 60 + minute - offsetMinutes;
+    return local.addDays(minutes < 0 ? -1 : minutes >= 24 * 60 ? 1 : 0);
+}
+
 QDateTime adminUTCStart(QDate day) { return QDateTime(day, QTime(0, 0), QTimeZone::utc()); }
 
 QDate adminUTCDayOf(const QDateTime& instant) { return instant.toUTC().date(); }

@@ -36,6 +36,12 @@ QString adminRelativeTime(const std::optional<QString>& text, const QDateTime& n
 // pieces dropped, pieces that are no decimal number dropped), and exactly three numbers must stay,
 // naming a day that exists (30 February is refused, not rolled into March).
 std::optional<QDate> adminUTCDay(QStringView text);
+// The UTC day of an internet date-time with its zone written out ("2025-03-09T22:15:00Z",
+// "2025-03-10T05:15:00.250+07:00"; at most three digits of a second's fraction), worked out from
+// the text alone: the day `cachedAdminDate` gives it, without reading it into an instant. None for
+// any other form of text, which is for `cachedAdminDate` to read. The charts read thousands of
+// purchase times at every filter change.
+std::optional<QDate> adminUTCDayOfStamp(QStringView text);
 // 00:00 UTC of a day, and the UTC day of an instant.
 QDateTime adminUTCStart(QDate day);
 QDate adminUTCDayOf(const QDateTime& instant);

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
 
 namespace pennrook::model::admin {
 
@@ -143,32 +146,211 @@ QString adminErrorSourceLabel(const QString& source)
     return QStringLiteral("Web");
 }
 
-QList<AdminContextRow> adminContextRows(const std::optional<QString>& context)
+namespace {
+
+// A value's text as a row shows it: cut at the limit, with an ellipsis where it was cut.
+QString cutValue(QString text)
 {
-    QList<AdminContextRow> rows;
-    if (!context) return rows;
-    const QByteArray utf8 = context->toUtf8();
-    if (utf8.size() > kAdminContextLimit) return rows;
-    const auto doc = platform::JsonDocument::parse(utf8, 16);
-    if (!doc) return rows;
-    const platform::JsonReader root = doc->root();
-    if (!root.isObject()) return rows;
-    root.forEachMember([&](std::string_view key, const platform::JsonReader& value) {
-        QString text;
-        if (value.isString()) {
-            text = QString::fromUtf8(value.stringView().data(), qsizetype(value.stringView().size()));
-        } else {
-            platform::JsonWriter writer(256);
-            writer.copy(value);
-            text = QString::fromUtf8(writer.finish().value_or(QByteArray()));
+    if (text.size() <= kAdminContextValueLimit) return text;
+    // Never between the two halves of a character beyond the first plane.
+    const qsizetype at = text[kAdminContextValueLimit - 1].isHighSurrogate() ? kAdminContextValueLimit - 1 : kAdminContextValueLimit;
+    return text.left(at) + u'\u2026';
+}
+
+// A string as it stands, anything else as compact JSON.
+QString valueText(const platform::JsonReader& value)
+{
+    if (value.isString()) return QString::fromUtf8(value.stringView().data(), qsizetype(value.stringView().size()));
+    platform::JsonWriter writer(256);
+    writer.copy(value);
+    return QString::fromUtf8(writer.finish().value_or(QByteArray()));
+}
+
+// The members of a context read so far, by key in UTF-8: byte order is Unicode order, and a key
+// given twice keeps its later value, as every reader of JSON objects does.
+using ContextMembers = std::map<std::string, QString>;
+
+AdminContext contextOf(ContextMembers members, bool truncated, bool deep)
+{
+    AdminContext out;
+    out.truncated = truncated;
+    out.deep = deep;
+    out.rows.reserve(qsizetype(members.size()));
+    for (auto& [key, value] : members)
+        out.rows.append({QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(value)});
+    return out;
+}
+
+// Reads a context that is too long or too deep to be parsed whole, one member at a time, over its
+// first `kAdminContextLimit` bytes. Each value is parsed on its own; one nested too deeply is shown
+// as sent. Nothing past the limit is looked at.
+class ContextScanner {
+public:
+    explicit ContextScanner(const QByteArray& text)
+        : m_text(text.constData()), m_size(text.size()), m_window(std::min<qsizetype>(text.size(), kAdminContextLimit))
+    {
+    }
+
+    std::optional<AdminContext> read()
+    {
+        qsizetype at = space(0);
+        if (at >= m_window || m_text[at] != '{') return std::nullopt;
+        at = space(at + 1);
+        if (at < m_window && m_text[at] == '}') return contextOf({}, false, false);
+        ContextMembers members;
+        bool deep = false;
+        while (true) {
+            if (at >= m_window) return contextOf(std::move(members), true, deep);
+            if (m_text[at] != '"') return std::nullopt;
+            const auto keyEnd = stringEnd(at, m_window);
+            if (!keyEnd) return m_window < m_size ? std::optional(contextOf(std::move(members), true, deep)) : std::nullopt;
+            const auto key = platform::JsonDocument::parse(QByteArray(m_text + at, *keyEnd - at), 1);
+            if (!key || !key->root().isString()) return std::nullopt;
+            const std::string_view keyText = key->root().stringView();
+            at = space(*keyEnd);
+            if (at >= m_window) return contextOf(std::move(members), m_window < m_size, deep);
+            if (m_text[at] != ':') return std::nullopt;
+            at = space(at + 1);
+            if (at >= m_window) return contextOf(std::move(members), m_window < m_size, deep);
+            int depth = 0;
+            const auto valueEnd = this->valueEnd(at, depth);
+            if (!valueEnd) {
+                // The value runs past the limit: what of it lies within is shown, and the reading ends.
+                if (m_window == m_size) return std::nullopt;
+                members.insert_or_assign(std::string(keyText), partialValue(at));
+                return contextOf(std::move(members), true, deep);
+            }
+            const QByteArray value(m_text + at, *valueEnd - at);
+            if (depth >= kAdminContextDepth) {
+                members.insert_or_assign(std::string(keyText), cutValue(QString::fromUtf8(value)));
+                deep = true;
+            } else {
+                const auto parsed = platform::JsonDocument::parse(value, kAdminContextDepth);
+                if (!parsed) return std::nullopt;
+                members.insert_or_assign(std::string(keyText), cutValue(valueText(parsed->root())));
+            }
+            at = space(*valueEnd);
+            if (at >= m_window) return contextOf(std::move(members), m_window < m_size, deep);
+            if (m_text[at] == '}') return contextOf(std::move(members), false, deep);
+            if (m_text[at] != ',') return std::nullopt;
+            at = space(at + 1);
         }
-        if (text.size() > kAdminContextValueLimit) text = text.left(kAdminContextValueLimit) + u'…';
-        rows.append({QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(text)});
-    });
-    std::stable_sort(rows.begin(), rows.end(), [](const AdminContextRow& a, const AdminContextRow& b) {
-        return a.key < b.key;
-    });
-    return rows;
+    }
+
+private:
+    qsizetype space(qsizetype at) const
+    {
+        while (at < m_window && (m_text[at] == ' ' || m_text[at] == '\t' || m_text[at] == '\n' || m_text[at] == '\r')) ++at;
+        return at;
+    }
+    // Past the closing quote of the string that opens at `at`; none when it does not close before `end`.
+    std::optional<qsizetype> stringEnd(qsizetype at, qsizetype end) const
+    {
+        for (qsizetype i = at + 1; i < end; ++i) {
+            if (m_text[i] == '\\') ++i;
+            else if (m_text[i] == '"') return i + 1;
+        }
+        return std::nullopt;
+    }
+    // Past the value that begins at `at`, with how deeply it nests (0 for a bare value); none when
+    // it does not end within the limit.
+    std::optional<qsizetype> valueEnd(qsizetype at, int& depth) const
+    {
+        if (m_text[at] == '"') return stringEnd(at, m_window);
+        if (m_text[at] != '{' && m_text[at] != '[') {
+            qsizetype i = at;
+            while (i < m_window && !std::strchr(",}] \t\n\r", m_text[i])) ++i;
+            if (i >= m_window) return std::nullopt;
+            return i;
+        }
+        int open = 0;
+        for (qsizetype i = at; i < m_window; ++i) {
+            const char c = m_text[i];
+            if (c == '"') {
+                const auto end = stringEnd(i, m_window);
+                if (!end) return std::nullopt;
+                i = *end - 1;
+            } else if (c == '{' || c == '[') {
+                depth = std::max(depth, ++open);
+            } else if (c == '}' || c == ']') {
+                if (--open == 0) return i + 1;
+            }
+        }
+        return std::nullopt;
+    }
+    // What a row shows of a value cut by the limit: a string's characters up to there (read from
+    // its escapes), anything else as sent.
+    QString partialValue(qsizetype at) const
+    {
+        const qsizetype end = std::min(m_size, at + 6 * kAdminContextValueLimit + 16);
+        if (m_text[at] != '"') return cutOff(QString::fromUtf8(m_text + at, std::min(end, m_window) - at));
+        // Up to the last whole character: an escape, or a character of several bytes, is kept
+        // only when it is complete.
+        qsizetype i = at + 1;
+        while (i < end && m_text[i] != '"') {
+            qsizetype length = 1;
+            const auto byte = static_cast<unsigned char>(m_text[i]);
+            if (byte == '\\') {
+                length = i + 1 < end && m_text[i + 1] == 'u' ? 6 : 2;
+                // A high surrogate goes with the escape of its low one.
+                if (length == 6 && i + 2 < end && (m_text[i + 2] == 'd' || m_text[i + 2] == 'D') && i + 3 < end &&
+                    std::strchr("89abAB", m_text[i + 3]))
+                    length = 12;
+            } else if (byte >= 0xF0) {
+                length = 4;
+            } else if (byte >= 0xE0) {
+                length = 3;
+            } else if (byte >= 0xC0) {
+                length = 2;
+            }
+            if (i + length > end) break;
+            i += length;
+        }
+        QByteArray closed(m_text + at, i - at);
+        closed += '"';
+        const auto parsed = platform::JsonDocument::parse(closed, 1);
+        return cutOff(parsed && parsed->root().isString() ? valueText(parsed->root()) : QString::fromUtf8(closed));
+    }
+    // A value's beginning, which always ends in an ellipsis.
+    static QString cutOff(const QString& text)
+    {
+        return text.size() > kAdminContextValueLimit ? cutValue(text) : text + u'\u2026';
+    }
+
+    const char* m_text;
+    qsizetype m_size;
+    qsizetype m_window;
+};
+
+}  // namespace
+
+AdminContext adminContext(const std::optional<QString>& context)
+{
+    if (!context) return {};
+    const QByteArray utf8 = context->toUtf8();
+    if (utf8.size() <= kAdminContextLimit) {
+        if (const auto doc = platform::JsonDocument::parse(utf8, kAdminContextDepth)) {
+            const platform::JsonReader root = doc->root();
+            if (!root.isObject()) return {};
+            ContextMembers members;
+            root.forEachMember([&](std::string_view key, const platform::JsonReader& value) {
+                members.insert_or_assign(std::string(key), cutValue(valueText(value)));
+            });
+            return contextOf(std::move(members), false, false);
+        }
+    }
+    // Too long or too deep to be read in one go: the members that can be, one by one.
+    return ContextScanner(utf8).read().value_or(AdminContext{});
+}
+
+QList<AdminContextRow> adminContextRows(const std::optional<QString>& context) { return adminContext(context).rows; }
+
+std::optional<QString> adminContextNote(const AdminContext& context)
+{
+    if (context.truncated)
+        return QStringLiteral("The context is longer than the log shows: what follows these rows was left out.");
+    if (context.deep) return QStringLiteral("Values nested more deeply than the log reads are shown as sent.");
+    return std::nullopt;
 }
 
 QString adminContextLabel(const QString& key)

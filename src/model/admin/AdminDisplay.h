@@ -42,12 +42,25 @@ struct AdminContextRow {
     bool operator==(const AdminContextRow&) const = default;
 };
 // The context (a JSON object in text, written by whoever reported the error) as rows in ascending
-// key order: a string value as it stands, any other value as compact JSON. A context that is no
-// JSON object gives no rows; so does one beyond `kAdminContextLimit` bytes, and a value text is cut
-// at `kAdminContextValueLimit` characters, so that an odd client cannot stall the error log.
+// key order (by Unicode value): a string value as it stands, any other value as compact JSON. A
+// context that is no JSON object gives no rows. So that an odd client cannot stall the error log,
+// only the members that begin within its first `kAdminContextLimit` bytes are read (the last of
+// them perhaps in part), a value nested more than `kAdminContextDepth` levels deep (the context
+// itself counted) is shown as sent rather than read, and every value text is cut at
+// `kAdminContextValueLimit` characters.
 inline constexpr qsizetype kAdminContextLimit = 64 * 1024;
+inline constexpr int kAdminContextDepth = 16;
 inline constexpr qsizetype kAdminContextValueLimit = 4096;
+struct AdminContext {
+    QList<AdminContextRow> rows;
+    bool truncated = false;  // the context goes on past the limit: what lies there is not shown
+    bool deep = false;       // some value was nested too deeply to be read and is shown as sent
+    bool operator==(const AdminContext&) const = default;
+};
+AdminContext adminContext(const std::optional<QString>& context);
 QList<AdminContextRow> adminContextRows(const std::optional<QString>& context);
+// What the error log says under rows that do not show the whole context; none when they do.
+std::optional<QString> adminContextNote(const AdminContext& context);
 // "App version", "Request", "Status code", ... for known keys; others in words ("requestId" gives
 // "Request id", "user_agent" gives "User agent").
 QString adminContextLabel(const QString& key);

@@ -128,10 +128,15 @@ QString AdminCurrencyDisplay::formatCompact(double value) const
     if (!std::isfinite(value)) return kPlaceholder;
     const bool usd = currency == AdminCurrency::usd;
     const int maxFraction = usd && std::abs(value) < 1 ? 2 : 1;
-    const auto formatter = icu::number::NumberFormatter::withLocale(icu::Locale("en_US"))
-                               .notation(icu::number::Notation::compactShort())
-                               .precision(icu::number::Precision::minMaxFraction(0, maxFraction));
-    const QString text = icuFormat(formatter, value).value_or(QString::number(value));
+    // Made once: preparing a formatter costs far more than formatting with it, and a page formats
+    // dozens of amounts at every change. A formatter is safe to share between threads.
+    static const auto compact = [](int fraction) {
+        return icu::number::NumberFormatter::withLocale(icu::Locale("en_US"))
+            .notation(icu::number::Notation::compactShort())
+            .precision(icu::number::Precision::minMaxFraction(0, fraction));
+    };
+    static const icu::number::LocalizedNumberFormatter oneDigit = compact(1), twoDigits = compact(2);
+    const QString text = icuFormat(maxFraction == 2 ? twoDigits : oneDigit, value).value_or(QString::number(value));
     return usd ? u'$' + text : text;
 }
 

@@ -11,8 +11,9 @@ QString adminErrorCopyText(const QString& source, const QString& message, const 
     QString text = u'[' + source + QStringLiteral("] ") + message;
     text += u'\n' + adminDateTimeText(createdAt, true);
     if (username) text += QStringLiteral("\nUser: @") + *username;
-    for (const AdminContextRow& row : adminContextRows(context))
-        text += u'\n' + adminContextLabel(row.key) + QStringLiteral(": ") + row.value;
+    const AdminContext rows = adminContext(context);
+    for (const AdminContextRow& row : rows.rows) text += u'\n' + adminContextLabel(row.key) + QStringLiteral(": ") + row.value;
+    if (const auto note = adminContextNote(rows)) text += u'\n' + *note;
     if (stack) text += QStringLiteral("\n\n") + *stack;
     return text;
 }

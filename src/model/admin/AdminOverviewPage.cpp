@@ -93,6 +93,38 @@ AdminOverviewInputs adminOverviewInputs(const AdminOverviewState& s)
     return in;
 }
 
+void adminOverviewKeepApps(AdminOverviewState& state, QList<AdminOverviewApp> apps, std::optional<AdminUsersTotals> users)
+{
+    QList<QList<AdminDailyPoint>> series;
+    QList<AdminRevenue> pages;
+    bool everySeries = true;
+    for (const AdminOverviewApp& app : apps) {
+        if (!app.daily.isEmpty()) series.append(app.daily);
+        if (app.revenuePage) pages.append(*app.revenuePage);
+        everySeries = everySeries && app.revenuePage && app.revenuePage->revenueSeries;
+    }
+    state.daily = AdminDailyPoint::mergedByDate(series);
+    if (series.size() == 1)  // one app's series in date order, as the store keeps it
+        std::stable_sort(state.daily.begin(), state.daily.end(),
+                         [](const AdminDailyPoint& a, const AdminDailyPoint& b) { return a.date < b.date; });
+    state.revenue.reset();
+    if (pages.size() == 1) state.revenue = pages.front();
+    else if (pages.size() > 1) state.revenue = merged(pages);
+    state.hasRevenueForAllApps = !apps.isEmpty() && everySeries;
+    state.tiers = users ? std::optional(users->tiers) : std::nullopt;
+    state.totalAccounts = users ? std::optional(users->total) : std::nullopt;
+    state.online = users ? std::optional(users->online) : std::nullopt;
+    state.apps = std::move(apps);
+}
+
+QString adminOverviewMissingAppsNote(const QStringList& names)
+{
+    QString list = names.value(0);
+    for (qsizetype i = 1; i < names.size(); ++i)
+        list += (i + 1 == names.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + names[i];
+    return QStringLiteral("Figures leave out ") + list + QStringLiteral(", which didn't answer.");
+}
+
 QString adminOverviewEstimatesNote(const AdminCurrencyDisplay& currency)
 {
     return QStringLiteral("Financial metrics are estimates in ") +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/admin/AdminAccounts.h"
 #include "model/admin/AdminDownloads.h"
 #include "model/admin/AdminDownloadsPage.h"
 #include "model/admin/AdminOverviewFigures.h"
@@ -49,6 +50,14 @@ struct AdminOverviewState {
 
 // The key figures' inputs: the revenue counts only when every app in scope has its page.
 AdminOverviewInputs adminOverviewInputs(const AdminOverviewState& state);
+
+// With all apps shown, an app whose users, revenue or daily figures did not load this time counts
+// nowhere on the overview: `state` keeps to `apps` (the others), whose daily series and reports are
+// combined as the store combines every app's, and whose account figures are `users` (none when
+// none of them has any). So no figure counts an app that another figure leaves out.
+void adminOverviewKeepApps(AdminOverviewState& state, QList<AdminOverviewApp> apps, std::optional<AdminUsersTotals> users);
+// What the overview says of the apps it leaves out: "Figures leave out Tamsel, which didn't answer."
+QString adminOverviewMissingAppsNote(const QStringList& names);
 
 // "Financial metrics are estimates in IDR, not App Store proceeds. …"
 QString adminOverviewEstimatesNote(const AdminCurrencyDisplay& currency);

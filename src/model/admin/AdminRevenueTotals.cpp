@@ -91,6 +91,57 @@ void sortStable(QList<T>& list, Less less)
 {
     std::stable_sort(list.begin(), list.end(), less);
 }
+
+// The elements of `list` in the order a stable sort by `before` gives, as pointers: the list's own
+// order when it is in order already, its reverse (equal runs kept in their order) when it runs the
+// other way, else sorted. Reports come in order almost always, so this costs a pass over each.
+template <class T, class Before>
+std::vector<const T*> sortedRun(const QList<T>& list, Before before)
+{
+    std::vector<const T*> run;
+    run.reserve(size_t(list.size()));
+    const auto after = [&](const T& a, const T& b) { return before(b, a); };
+    if (std::is_sorted(list.cbegin(), list.cend(), before)) {
+        for (const T& item : list) run.push_back(&item);
+    } else if (std::is_sorted(list.cbegin(), list.cend(), after)) {
+        // Backwards in blocks of equal keys, each block in its own order.
+        qsizetype end = list.size();
+        while (end > 0) {
+            qsizetype start = end - 1;
+            while (start > 0 && !before(list[start], list[start - 1])) --start;  // equal keys
+            for (qsizetype i = start; i < end; ++i) run.push_back(&list[i]);
+            end = start;
+        }
+    } else {
+        for (const T& item : list) run.push_back(&item);
+        std::stable_sort(run.begin(), run.end(), [&](const T* a, const T* b) { return before(*a, *b); });
+    }
+    return run;
+}
+
+// The runs merged into one list as a stable sort of their concatenation would order it (an element
+// of an earlier run first among equals), each element copied once.
+template <class T, class Before>
+QList<T> mergedRuns(const std::vector<std::vector<const T*>>& runs, Before before)
+{
+    size_t total = 0;
+    for (const auto& run : runs) total += run.size();
+    QList<T> out;
+    out.reserve(qsizetype(total));
+    std::vector<size_t> at(runs.size(), 0);
+    for (size_t n = 0; n < total; ++n) {
+        size_t best = runs.size();
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (at[r] == runs[r].size()) continue;
+            if (best == runs.size() || before(*runs[r][at[r]], *runs[best][at[best]])) best = r;
+        }
+        out.append(*runs[best][at[best]++]);
+    }
+    return out;
+}
+
+bool laterEvent(const AdminActivityEvent& a, const AdminActivityEvent& b) { return a.date > b.date; }
+bool earlierPoint(const AdminRevenue::SeriesPoint& a, const AdminRevenue::SeriesPoint& b) { return a.date < b.date; }
 }  // namespace
 
 QList<AdminActivityEvent> newestActivityFirst(QList<AdminActivityEvent> events)
@@ -108,6 +159,24 @@ QList<AdminActivityEvent> newestActivityFirst(QList<AdminActivityEvent> events)
     return sorted;
 }
 
+QList<AdminActivityEvent> adminActivityAcrossApps(const QList<AdminRevenue>& pages, const QList<AdminActivityEvent>& newestFirst)
+{
+    if (pages.size() < 2) return newestFirst;
+    std::optional<QString> reach;  // the latest of the oldest loaded dates of the apps with more
+    for (const AdminRevenue& page : pages) {
+        if (!page.activityNextCursor || page.recentActivity.isEmpty()) continue;
+        const auto oldest = std::min_element(page.recentActivity.cbegin(), page.recentActivity.cend(),
+                                             [](const AdminActivityEvent& a, const AdminActivityEvent& b) { return a.date < b.date; });
+        if (!reach || oldest->date > *reach) reach = oldest->date;
+    }
+    if (!reach) return newestFirst;
+    const auto past = std::partition_point(newestFirst.cbegin(), newestFirst.cend(),
+                                           [&](const AdminActivityEvent& e) { return !(e.date < *reach); });
+    const qsizetype kept = past - newestFirst.cbegin();
+    // The whole list stays shared with the report's; a cut one is a copy of what it keeps.
+    return kept == newestFirst.size() ? newestFirst : newestFirst.first(kept);
+}
+
 AdminRevenue merged(const QList<AdminRevenue>& reports)
 {
     if (reports.isEmpty()) return {};
@@ -119,7 +188,8 @@ AdminRevenue merged(const QList<AdminRevenue>& reports)
     qint64 trialActive = 0, churned = 0, decisions = 0, lastMonth = 0;
     AdminRevenue::Summary summary;
     AdminRevenue::PeriodRevenue period;
-    QList<AdminRevenue::SeriesPoint> series;
+    std::vector<std::vector<const AdminRevenue::SeriesPoint*>> series;
+    std::vector<std::vector<const AdminActivityEvent*>> activity;
     double totalEstimate = 0;
     QMap<QString, double> trendByMonth;
     AdminRevenue::PriceCoverage coverage;
@@ -149,7 +219,7 @@ AdminRevenue merged(const QList<AdminRevenue>& reports)
         addSource(m.bySource.lynk, r.bySource.lynk);
         addSource(m.bySource.apple, r.bySource.apple);
         addCounts(m.eventCounts, r.eventCounts);
-        m.recentActivity += r.recentActivity;
+        activity.push_back(sortedRun(r.recentActivity, laterEvent));
         if (r.pendingLynkPurchases) pending += *r.pendingLynkPurchases;
 
         if (const auto p = periodRevenueOf(r)) {
@@ -160,7 +230,7 @@ AdminRevenue merged(const QList<AdminRevenue>& reports)
             everyPeriod = false;
         }
 
-        if (r.revenueSeries) series += *r.revenueSeries;
+        if (r.revenueSeries) series.push_back(sortedRun(*r.revenueSeries, earlierPoint));
         else everySeries = false;
 
         if (r.totalRevenueEstimate) totalEstimate += *r.totalRevenueEstimate;
@@ -184,18 +254,13 @@ AdminRevenue merged(const QList<AdminRevenue>& reports)
         m.churn.ratePercent = qint64(std::round(double(churned) / double(decisions) * 100.0));
     if (everySummary) m.revenueSummary = summary;
 
-    m.recentActivity = newestActivityFirst(std::move(m.recentActivity));
+    m.recentActivity = mergedRuns(activity, laterEvent);
     sortStable(pending, [](const AdminRevenue::Pending& a, const AdminRevenue::Pending& b) {
         return a.receivedAt > b.receivedAt;
     });
     m.pendingLynkPurchases = std::move(pending);
     if (everyPeriod) m.periodRevenue = period;
-    if (everySeries) {
-        sortStable(series, [](const AdminRevenue::SeriesPoint& a, const AdminRevenue::SeriesPoint& b) {
-            return a.date < b.date;
-        });
-        m.revenueSeries = std::move(series);
-    }
+    if (everySeries) m.revenueSeries = mergedRuns(series, earlierPoint);
     if (everyTotalEstimate) m.totalRevenueEstimate = totalEstimate;
     QList<AdminRevenue::TrendPoint> trend;
     trend.reserve(trendByMonth.size());

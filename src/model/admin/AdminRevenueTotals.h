@@ -26,6 +26,15 @@ AdminRevenue tagged(AdminRevenue report, const QString& appID, const QString& ap
 // given. A list already in that order comes back as it is.
 QList<AdminActivityEvent> newestActivityFirst(QList<AdminActivityEvent> events);
 
+// The purchases of several apps' reports (each page newest first, as loaded so far) as one list by
+// time: newest first, down to where every app with more to load still reaches. Each app's pages
+// hold its latest purchases, so below the oldest loaded purchase of an app that has more, that
+// app's purchases are missing: older ones of the other apps wait there too, and the list never
+// shows days of one app alone that the others have not been read for. An app with more but nothing
+// loaded sets no bound. `newestFirst` holds the pages' purchases merged newest first (the merged
+// report's).
+QList<AdminActivityEvent> adminActivityAcrossApps(const QList<AdminRevenue>& pages, const QList<AdminActivityEvent>& newestFirst);
+
 // The reports of several apps (in app order) as one report of the same shape: counts and amounts
 // summed, optional figures kept only where every report has them (except where an absent one counts
 // as zero), churn rate worked out again, activity newest first. A single report comes back as it is.

@@ -149,7 +149,8 @@ QString adminUserPlanText(const AdminUser& user, const QDateTime& now)
     static const QList<std::pair<QString, QString>> byStatus{
         {QStringLiteral("monthly"), QStringLiteral("Pro Monthly")}, {QStringLiteral("yearly"), QStringLiteral("Pro Yearly")},
         {QStringLiteral("lifetime"), QStringLiteral("Lifetime")},   {QStringLiteral("trial"), QStringLiteral("Trial")},
-        {QStringLiteral("expired"), QStringLiteral("Expired")}};
+        {QStringLiteral("expired"), QStringLiteral("Expired")},     {QStringLiteral("admin_premium"), QStringLiteral("Pro (admin)")},
+        {QStringLiteral("admin_lifetime"), QStringLiteral("Lifetime (admin)")}};
     if (user.status)
         for (const auto& [status, text] : byStatus)
             if (*user.status == status) return text;

@@ -247,8 +247,11 @@ QStringList assetCategoryChoices(const AssetDraft& draft, const AssetFormContext
     return out;
 }
 
-QStringList quickAssetCategories(const QString& category)
+QStringList quickAssetCategories(const QString& category, const QStringList& shown)
 {
+    // A chip chosen from the row on show keeps the row as it stands: a chip that jumped to the front
+    // would leave the pointer over its neighbour.
+    if (shown.contains(category)) return shown;
     QStringList out{category};
     for (const QString& key : builtInAssetCategories()) {
         if (out.size() >= 6) break;

@@ -80,8 +80,9 @@ std::optional<double> typedRateIDR(const AssetDraft& draft, const AssetFormConte
 std::optional<double> currencyRateIDR(const AssetDraft& draft, const AssetFormContext& context);
 std::optional<double> assetValueIDR(const AssetDraft& draft, const AssetFormContext& context);
 QStringList assetCategoryChoices(const AssetDraft& draft, const AssetFormContext& context);
-// The six quick category chips: the chosen key, then the first built-in keys that differ.
-QStringList quickAssetCategories(const QString& category);
+// The six quick category chips: the chosen key, then the first built-in keys that differ; while the
+// row on show (`shown`) holds the chosen key, that row as it stands.
+QStringList quickAssetCategories(const QString& category, const QStringList& shown = {});
 bool isFormulaKind(const AssetDraft& draft);
 std::optional<AssetInstrument> pricedInstrument(const AssetDraft& draft);
 std::optional<Asset> previewAsset(const AssetDraft& draft, const AssetFormContext& context);

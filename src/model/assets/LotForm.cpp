@@ -36,7 +36,7 @@ Reading priceReading(const LotFormContext& form, const QString& priceText)
         if (priceText.isEmpty()) return std::unexpected(locale::AmountIssue::empty);
         return locale::readTypedAmount(priceText, form.display.rate, unitsRule());
     }
-    if (stored && !priceText.isEmpty() && priceText == editableNumberText(*stored)) return *stored;
+    if (stored && !priceText.isEmpty() && priceText == lotNumberText(*stored)) return *stored;
     return locale::readTypedAmount(priceText, unitsRule());
 }
 
@@ -78,6 +78,8 @@ QString editableNumberText(double value)
     return text;
 }
 
+QString lotNumberText(double value) { return locale::groupAmountInput(editableNumberText(value)); }
+
 bool isTypedInDisplayCurrency(const LotFormContext& form)
 {
     return form.currency == u"IDR" && form.asset.instrument && form.asset.instrument->isHandPricedFund();
@@ -91,8 +93,8 @@ LotDraft seedLotDraft(const LotFormContext& form, const QDate& today)
     const AssetLot& lot = *form.lot;
     d.kind = lot.type;
     const int digits = lot.units == std::round(lot.units) ? 0 : std::min(8, unitFractionDigits(lot.units));
-    d.unitsText = formatUnits(digits, lot.units).remove(u',');
-    d.priceText = isTypedInDisplayCurrency(form) ? displayRateText(lot.price, form.display.rate) : editableNumberText(lot.price);
+    d.unitsText = locale::groupAmountInput(formatUnits(digits, lot.units).remove(u','));
+    d.priceText = isTypedInDisplayCurrency(form) ? displayRateText(lot.price, form.display.rate) : lotNumberText(lot.price);
     const QDate day = QDate::fromString(lot.date, QStringLiteral("yyyy-MM-dd"));
     if (day.isValid()) d.date = day;
     if (lot.fee) d.feeText = pennrook::currency::moneyInputText(*lot.fee, std::nullopt, form.display);
@@ -180,7 +182,7 @@ QString lotUnitsLabel(const std::optional<AssetInstrument>& instrument)
 
 QString lotPriceInputText(const LotFormContext& form, double price)
 {
-    return isTypedInDisplayCurrency(form) ? displayRateText(price, form.display.rate) : editableNumberText(price);
+    return isTypedInDisplayCurrency(form) ? displayRateText(price, form.display.rate) : lotNumberText(price);
 }
 
 AssetLot buildLot(const LotFormContext& form, const LotDraft& draft, const QString& newId)

@@ -42,6 +42,9 @@ struct LotFormContext {
 // The editable text of a number: whole numbers plain ("1500"), others with eight decimals less the
 // trailing zeros beyond the second ("0.50", "1.25", "0.125").
 QString editableNumberText(double value);
+// The same in the app's number form, its whole part grouped ("9,250", "1,250.50"), as the form's
+// fields show what they are given and what is typed.
+QString lotNumberText(double value);
 
 // A rupiah-priced hand-priced fund: its unit price is typed in the display currency.
 bool isTypedInDisplayCurrency(const LotFormContext& form);

@@ -6,17 +6,6 @@
 
 namespace pennrook::model::assets {
 
-namespace {
-
-// A number beyond the double range reads as infinity: as a price it is no price, since no figure can
-// be made of it and no file can keep it (the price cache would never be saved again).
-std::optional<double> finitePrice(std::optional<double> value)
-{
-    return value && std::isfinite(*value) ? value : std::nullopt;
-}
-
-}  // namespace
-
 std::expected<Quote, DecodeError> Quote::decode(const JsonReader& reader)
 {
     platform::JsonObjectReader o(reader);
@@ -25,10 +14,12 @@ std::expected<Quote, DecodeError> Quote::decode(const JsonReader& reader)
     q.kind = o.required<InstrumentKind>("kind");
     q.source = o.required<QString>("source");
     q.name = o.optional<QString>("name");
-    q.price = finitePrice(o.optional<double>("price"));
+    // A number beyond the double range is no price: no figure can be made of it and no file can
+    // keep it (the price cache would never be saved again). The quote stands without it.
+    q.price = o.finiteOrAbsent("price");
     q.currency = o.required<QString>("currency");
-    q.prevPrice = finitePrice(o.optional<double>("prevPrice"));
-    q.changePct = finitePrice(o.optional<double>("changePct"));
+    q.prevPrice = o.finiteOrAbsent("prevPrice");
+    q.changePct = o.finiteOrAbsent("changePct");
     q.asOf = o.optional<QString>("asOf");
     q.status = o.required<QString>("status");
     q.error = o.optional<QString>("error");

@@ -211,6 +211,9 @@ void writeListChange(JsonWriter& w, const List& old, const List& now)
                 for (qsizetype i : added) {
                     w.beginObject();
                     w.field("at", qint64(i));
+                    // The record it follows, so that it finds its place in a list that lacks an
+                    // earlier change (see Placement::byId).
+                    if (i > 0) w.field("after", now.at(i - 1).id);
                     w.key("record");
                     platform::JsonCodec<T>::encode(w, now.at(i));
                     w.endObject();
@@ -247,7 +250,7 @@ struct ListPlan;
 template <class T>
 struct PutPlan {
     T record;
-    static std::expected<PutPlan, DecodeError> read(const T& old, const JsonReader& put)
+    static std::expected<PutPlan, DecodeError> read(const T& old, const JsonReader& put, Placement)
     {
         (void)old;
         auto record = platform::JsonCodec<T>::decode(put);
@@ -261,7 +264,7 @@ template <>
 struct PutPlan<CreditLine> {
     std::optional<CreditLine> rest;
     std::shared_ptr<ListPlan<Transaction>> transactions;
-    static std::expected<PutPlan, DecodeError> read(const CreditLine& old, const JsonReader& put);
+    static std::expected<PutPlan, DecodeError> read(const CreditLine& old, const JsonReader& put, Placement placement);
     void apply(CreditLine& target) &&;
 };
 
@@ -273,17 +276,21 @@ struct ListPlan {
     std::vector<qsizetype> removals;  // ascending positions in the list as it was
     std::vector<std::pair<qsizetype, PutPlan<T>>> puts;
     std::vector<std::pair<qsizetype, T>> adds;  // ascending positions in the list as it ends
+    // By id: the record each addition follows (empty for none), which places it when it is there.
+    std::optional<std::vector<QString>> addsAfter;
 
-    static std::expected<ListPlan, DecodeError> read(const ListOf<T>& base, const JsonReader& change);
+    static std::expected<ListPlan, DecodeError> read(const ListOf<T>& base, const JsonReader& change, Placement placement);
     void apply(ListOf<T>& list) &&;
 };
 
 template <class T>
-std::expected<ListPlan<T>, DecodeError> ListPlan<T>::read(const ListOf<T>& base, const JsonReader& change)
+std::expected<ListPlan<T>, DecodeError> ListPlan<T>::read(const ListOf<T>& base, const JsonReader& change, Placement placement)
 {
     if (!change.isObject()) return std::unexpected(change.typeError("an object"));
     ListPlan plan;
     if (const JsonReader splice = change.member("splice"); !splice.isMissing()) {
+        if (placement == Placement::byId)
+            return std::unexpected(refused(splice, QStringLiteral("a stretch by position onto another list")));
         if (!splice.isObject()) return std::unexpected(splice.typeError("an object"));
         auto at = splice.member("at").toInt64();
         if (!at) return std::unexpected(std::move(at.error()));
@@ -334,13 +341,16 @@ std::expected<ListPlan<T>, DecodeError> ListPlan<T>::read(const ListOf<T>& base,
                           const QHash<QString, qsizetype>* lookup) -> qsizetype {
             if (n < given.size()) {
                 const qsizetype at = given[n];
-                return at >= 0 && at < base.size() && base.at(at).id == id ? at : -1;
+                if (at >= 0 && at < base.size() && base.at(at).id == id) return at;
+                if (placement == Placement::asWritten) return -1;
             }
             return indexOfId(base, id, lookup);
         };
         // A few ids are looked for one by one; many at once through an index.
         std::optional<QHash<QString, qsizetype>> index;
-        const qsizetype searches = (removedAt.isMissing() ? removals.size() : 0) + (putAt.isMissing() ? puts.size() : 0) + adds.size();
+        const qsizetype searches = placement == Placement::byId
+                                       ? removals.size() + puts.size() + adds.size()
+                                       : (removedAt.isMissing() ? removals.size() : 0) + (putAt.isMissing() ? puts.size() : 0) + adds.size();
         if (searches > 16) {
             index.emplace();
             index->reserve(base.size());
@@ -373,7 +383,7 @@ std::expected<ListPlan<T>, DecodeError> ListPlan<T>::read(const ListOf<T>& base,
             const qsizetype found = locate(*putPositions, replacement++, *id, lookup);
             if (found < 0 || gone.contains(found) || replaced.contains(found))
                 return fail(refused(put, QStringLiteral("no record of this id to replace")));
-            auto record = PutPlan<T>::read(base.at(found), put);
+            auto record = PutPlan<T>::read(base.at(found), put, placement);
             if (!record) return fail(std::move(record.error()));
             if constexpr (requires { record->record.id; }) {
                 if (record->record.id != *id) return fail(refused(put, QStringLiteral("the record's id changed")));
@@ -385,12 +395,22 @@ std::expected<ListPlan<T>, DecodeError> ListPlan<T>::read(const ListOf<T>& base,
         const qsizetype finalSize = base.size() - qsizetype(plan.removals.size()) + adds.size();
         QSet<QString> added;
         qsizetype last = -1;
+        qsizetype addsLeft = adds.size();
         adds.forEachElement([&](const JsonReader& add) {
             if (failure) return;
             auto position = add.member("at").toInt64();
             if (!position) return fail(std::move(position.error()));
             auto record = platform::JsonCodec<T>::decode(add.member("record"));
             if (!record) return fail(std::move(record.error()));
+            // By id, the place after the record it followed, else the nearest one the list has that
+            // leaves room for the additions after it.
+            if (placement == Placement::byId && *position >= 0) {
+                *position = std::max<qint64>(last + 1, std::min<qint64>(*position, finalSize - addsLeft));
+                if (!plan.addsAfter) plan.addsAfter.emplace();
+                const JsonReader after = add.member("after");
+                plan.addsAfter->push_back(after.isString() ? after.toString().value() : QString());
+            }
+            --addsLeft;
             if (*position <= last || *position >= finalSize)
                 return fail(refused(add, QStringLiteral("the position is not in the list")));
             const qsizetype there = indexOfId(base, record->id, lookup);
@@ -446,10 +466,28 @@ void ListPlan<T>::apply(ListOf<T>& list) &&
     }
     // In ascending order of where they end: the list before each position is already as it ends.
     // (A list grows at its front without moving its records, so a new first record is cheap.)
-    for (auto& [at, record] : adds) list.insert(at, std::move(record));
+    if (!addsAfter) {
+        for (auto& [at, record] : adds) list.insert(at, std::move(record));
+        return;
+    }
+    if constexpr (Keyed<T>) {
+    for (std::size_t i = 0; i < adds.size(); ++i) {
+        qsizetype at = adds[i].first;
+        if (const QString& after = (*addsAfter)[i]; !after.isEmpty()) {
+            for (qsizetype j = 0; j < list.size(); ++j) {
+                if (list.at(j).id == after) {
+                    at = j + 1;
+                    break;
+                }
+            }
+        }
+        list.insert(std::min(at, list.size()), std::move(adds[i].second));
+    }
+    }
 }
 
-std::expected<PutPlan<CreditLine>, DecodeError> PutPlan<CreditLine>::read(const CreditLine& old, const JsonReader& put)
+std::expected<PutPlan<CreditLine>, DecodeError> PutPlan<CreditLine>::read(const CreditLine& old, const JsonReader& put,
+                                                                         Placement placement)
 {
     PutPlan plan;
     if (const JsonReader rest = put.member("line"); !rest.isMissing()) {
@@ -459,7 +497,7 @@ std::expected<PutPlan<CreditLine>, DecodeError> PutPlan<CreditLine>::read(const 
         plan.rest = std::move(*decoded);
     }
     if (const JsonReader transactions = put.member("transactions"); !transactions.isMissing()) {
-        auto list = ListPlan<Transaction>::read(old.transactions, transactions);
+        auto list = ListPlan<Transaction>::read(old.transactions, transactions, placement);
         if (!list) return std::unexpected(std::move(list.error()));
         plan.transactions = std::make_shared<ListPlan<Transaction>>(std::move(*list));
     }
@@ -519,31 +557,31 @@ void write(JsonWriter& w, const AppData& old, const AppData& now)
     w.endObject();
 }
 
-std::expected<Prepared, DecodeError> prepare(AppData& document, const JsonReader& delta)
+namespace {
+
+// Every field's change read and checked against `document`, none made. A field whose change does
+// not fit stops the whole delta, or, with `leftOut`, is counted there and left out.
+std::expected<Prepared, DecodeError> prepareFields(AppData& document, const JsonReader& delta, Placement placement,
+                                                  std::vector<std::function<void()>>& steps, qsizetype* leftOut)
 {
     if (!delta.isObject()) return std::unexpected(delta.typeError("an object"));
     std::optional<DecodeError> failure;
     qsizetype known = 0;
-    // Every field's change read and checked first; one that does not fit stops the whole delta.
-    Prepared prepared;
-    auto& steps = prepared.m_steps;
+    const auto refuse = [&](DecodeError error) {
+        if (leftOut) ++*leftOut;
+        else failure = std::move(error);
+    };
     platform::JsonFields<AppData>::fields.forEach([&](const auto& f) {
         using Field = std::remove_cvref_t<decltype(f)>;
         const JsonReader change = delta.member(f.key);
         if (change.isMissing() || failure) return;
         ++known;
         auto* member = &(document.*f.member);
-        if (!change.isObject()) {
-            failure = change.typeError("an object");
-            return;
-        }
+        if (!change.isObject()) return refuse(change.typeError("an object"));
         if constexpr (isPlainList<Field>()) {
             using Element = typename IsList<typename Field::Value>::Element;
-            auto plan = ListPlan<Element>::read(*member, change);
-            if (!plan) {
-                failure = std::move(plan.error());
-                return;
-            }
+            auto plan = ListPlan<Element>::read(*member, change, placement);
+            if (!plan) return refuse(std::move(plan.error()));
             steps.push_back([member, plan = std::make_shared<ListPlan<Element>>(std::move(*plan))] {
                 std::move(*plan).apply(*member);
             });
@@ -552,15 +590,12 @@ std::expected<Prepared, DecodeError> prepare(AppData& document, const JsonReader
                 if constexpr (Field::isOptional) {
                     steps.push_back([member] { member->reset(); });
                 } else {
-                    failure = refused(change, QStringLiteral("this field cannot be left out"));
+                    refuse(refused(change, QStringLiteral("this field cannot be left out")));
                 }
                 return;
             }
             auto value = Field::ValueCodec::decode(change.member("set"));
-            if (!value) {
-                failure = std::move(value.error());
-                return;
-            }
+            if (!value) return refuse(std::move(value.error()));
             steps.push_back([member, value = std::make_shared<typename Field::Value>(std::move(*value))] {
                 *member = std::move(*value);
             });
@@ -568,8 +603,29 @@ std::expected<Prepared, DecodeError> prepare(AppData& document, const JsonReader
     });
     if (failure) return std::unexpected(std::move(*failure));
     // A member this version does not know would be lost silently.
-    if (known != delta.size()) return std::unexpected(refused(delta, QStringLiteral("a change of an unknown field")));
-    return prepared;
+    if (known != delta.size()) {
+        if (!leftOut) return std::unexpected(refused(delta, QStringLiteral("a change of an unknown field")));
+        *leftOut += delta.size() - known;
+    }
+    return Prepared::Access::make(std::move(steps));
+}
+
+}  // namespace
+
+std::expected<Prepared, DecodeError> prepare(AppData& document, const JsonReader& delta, Placement placement)
+{
+    std::vector<std::function<void()>> steps;
+    return prepareFields(document, delta, placement, steps, nullptr);
+}
+
+qsizetype applyWhatFits(AppData& document, const JsonReader& delta)
+{
+    std::vector<std::function<void()>> steps;
+    qsizetype leftOut = 0;
+    auto prepared = prepareFields(document, delta, Placement::byId, steps, &leftOut);
+    if (!prepared) return delta.isObject() ? delta.size() : 1;
+    std::move(*prepared).apply();
+    return leftOut;
 }
 
 void Prepared::apply() &&
@@ -578,9 +634,9 @@ void Prepared::apply() &&
     m_steps.clear();
 }
 
-std::expected<void, DecodeError> applyInPlace(AppData& document, const JsonReader& delta)
+std::expected<void, DecodeError> applyInPlace(AppData& document, const JsonReader& delta, Placement placement)
 {
-    auto prepared = prepare(document, delta);
+    auto prepared = prepare(document, delta, placement);
     if (!prepared) return std::unexpected(std::move(prepared.error()));
     std::move(*prepared).apply();
     return {};

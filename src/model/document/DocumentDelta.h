@@ -31,13 +31,21 @@ namespace DocumentDelta {
 // Writes the change from `old` to `now` as one JSON object (`{}` when they are equal).
 void write(platform::JsonWriter& writer, const AppData& old, const AppData& now);
 
+// Where a delta finds the records it changes. As written: at the positions it names, which must
+// hold them, for the document it was written from. By id: onto a document that may lack an earlier
+// change (one that could not be read back), each record it removes or replaces is found by its id
+// wherever it stands, one it adds goes to its position or the nearest one the list still has, and a
+// stretch told by position alone (a list without ids) is refused, as it could land on other records.
+enum class Placement { asWritten, byId };
+
 // `base` with `delta` applied. A delta that does not fit `base` (an id it removes or replaces is not
 // there, a position past the end, a value that does not read) is refused whole: nothing of it
 // applies.
 std::expected<AppData, platform::DecodeError> apply(const AppData& base, const platform::JsonReader& delta);
 // `apply` onto `document` itself, which is left as it was when the delta is refused. The lists the
 // delta changes are changed where they are: cheap when `document` alone holds them.
-std::expected<void, platform::DecodeError> applyInPlace(AppData& document, const platform::JsonReader& delta);
+std::expected<void, platform::DecodeError> applyInPlace(AppData& document, const platform::JsonReader& delta,
+                                                        Placement placement = Placement::asWritten);
 
 // `applyInPlace` in two steps, for a caller that checks several deltas before it makes any of them:
 // `prepare` reads and checks the delta against `document` and changes nothing; `apply` makes the
@@ -46,11 +54,25 @@ class Prepared {
 public:
     void apply() &&;
 
+    struct Access {
+        static Prepared make(std::vector<std::function<void()>> steps)
+        {
+            Prepared p;
+            p.m_steps = std::move(steps);
+            return p;
+        }
+    };
+
 private:
-    friend std::expected<Prepared, platform::DecodeError> prepare(AppData&, const platform::JsonReader&);
     std::vector<std::function<void()>> m_steps;
 };
-std::expected<Prepared, platform::DecodeError> prepare(AppData& document, const platform::JsonReader& delta);
+std::expected<Prepared, platform::DecodeError> prepare(AppData& document, const platform::JsonReader& delta,
+                                                       Placement placement = Placement::asWritten);
+
+// `delta` made by id onto `document` one field at a time: the change of each field that fits it is
+// made, that of any other field is left out (the document's fields hold records of their own, so
+// each stands without the others). The number of fields left out.
+qsizetype applyWhatFits(AppData& document, const platform::JsonReader& delta);
 
 }  // namespace DocumentDelta
 

@@ -3,6 +3,7 @@
 #include "model/document/AppData.h"
 #include "model/document/DocumentChecker.h"
 #include "model/document/RecordFields.h"
+#include "model/document/Transaction.h"
 
 namespace pennrook::model {
 
@@ -50,6 +51,43 @@ std::expected<void, DocumentError> validate(const AppData& document)
     if (auto written = events.finish(); !written) return std::unexpected(DocumentError(std::move(written.error())));
     if (auto checked = checker.result(); !checked) return std::unexpected(DocumentError(std::move(checked.error())));
     return {};
+}
+
+namespace {
+
+// Counts what the document check counts, and nothing else.
+class ValueCounter final : public platform::JsonEventSink {
+public:
+    qsizetype count = 0;
+    void beginObject() override { ++count; }
+    void endObject() override {}
+    void beginArray() override { ++count; }
+    void endArray() override {}
+    void key(std::string_view) override {}
+    void null() override { ++count; }
+    void boolean(bool) override { ++count; }
+    void integer(qint64) override { ++count; }
+    void number(double) override { ++count; }
+    void string(const QString&) override { ++count; }
+    void string(std::string_view) override { ++count; }
+};
+
+}  // namespace
+
+qsizetype valueCount(const AppData& document)
+{
+    ValueCounter counter;
+    platform::JsonWriter events(&counter);
+    document.encode(events);
+    return counter.count;
+}
+
+qsizetype valueCount(const Transaction& transaction)
+{
+    ValueCounter counter;
+    platform::JsonWriter events(&counter);
+    transaction.encode(events);
+    return counter.count;
 }
 
 std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document, qsizetype reserveBytes,

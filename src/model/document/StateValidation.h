@@ -13,6 +13,7 @@
 namespace pennrook::model {
 
 struct AppData;
+struct Transaction;
 
 // Why a document was refused by the checks that run before the system trusts it.
 struct InvalidDocument {
@@ -70,6 +71,12 @@ std::expected<void, DocumentError> validate(const AppData& document);
 // as the one before it); `buffer` is storage to write into, no longer shared with anyone.
 std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document, qsizetype reserveBytes = 4096,
                                                          QByteArray buffer = {});
+
+// How many values the checks count in the document (every scalar, object and list), to weigh
+// what may still be added to it against `maxValues`.
+qsizetype valueCount(const AppData& document);
+// The same for one transaction, as a card's list holds it.
+qsizetype valueCount(const Transaction& transaction);
 
 // The check of an already parsed document object.
 std::expected<void, InvalidDocument> checkDocument(const platform::JsonReader& state, bool allowDuplicateTransactionIds);

@@ -133,12 +133,129 @@ CSVOptions suggestedOptions(const CSVTable& table, const QString& mainCode)
         }
     }
     const QString code = mainCode.toUpper();
-    options.dateOrder = QStringLiteral("ymd");
-    options.decimal = QStringLiteral(".");
+    options.dateOrder = suggestedDateOrder(table, options.columns);
+    options.decimal = suggestedDecimal(table, options.columns);
     options.currency = code;
     options.main = code;
     options.rate = code == u"IDR" ? 1.0 : 0.0;
     return options;
+}
+
+namespace {
+
+// The rows looked at to suggest a format and to show what a choice reads: enough to see the file's
+// forms, few enough to do on the GUI thread while the sheet opens.
+constexpr qsizetype kCsvSampleRows = 500;
+
+// The filled cells of the columns mapped to `keys`, row by row, from the first rows.
+QStringList csvSampleCells(const CSVTable& table, const QMap<QString, int>& columns, std::initializer_list<const char*> keys)
+{
+    QStringList out;
+    const qsizetype rows = std::min(table.rows.size(), kCsvSampleRows);
+    for (qsizetype r = 0; r < rows; ++r) {
+        for (const char* key : keys) {
+            const QString value = field(QLatin1String(key), columns, table.rows[r]);
+            if (!value.isEmpty()) out << value;
+        }
+    }
+    return out;
+}
+
+const QStringList& csvDateOrders()
+{
+    static const QStringList orders{QStringLiteral("ymd"), QStringLiteral("dmy"), QStringLiteral("mdy")};
+    return orders;
+}
+
+
+// A cell whose one mark stands before exactly three digits, and no other mark: "125.000", "1,000".
+std::optional<QChar> csvThreeDigitMark(QStringView cell)
+{
+    const qsizetype point = cell.indexOf(u'.');
+    const qsizetype comma = cell.indexOf(u',');
+    if ((point >= 0) == (comma >= 0)) return std::nullopt;
+    const QChar mark = point >= 0 ? u'.' : u',';
+    const qsizetype at = point >= 0 ? point : comma;
+    if (cell.lastIndexOf(mark) != at || cell.size() - at - 1 != 3) return std::nullopt;
+    for (qsizetype i = at + 1; i < cell.size(); ++i)
+        if (!cell[i].isDigit()) return std::nullopt;
+    return mark;
+}
+
+}  // namespace
+
+QString suggestedDateOrder(const CSVTable& table, const QMap<QString, int>& columns)
+{
+    const QStringList cells = csvSampleCells(table, columns, {"date"});
+    QString best = QStringLiteral("ymd");
+    qsizetype bestCount = -1;
+    // In this order, so that a tie goes to year first, then day first.
+    for (const QString& order : csvDateOrders()) {
+        qsizetype count = 0;
+        for (const QString& cell : cells)
+            if (parseDate(cell, order)) ++count;
+        if (count > bestCount) {
+            best = order;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+QString suggestedDecimal(const CSVTable& table, const QMap<QString, int>& columns)
+{
+    const QStringList cells = csvSampleCells(table, columns, {"amount", "outflow", "inflow"});
+    qsizetype points = 0;
+    qsizetype commas = 0;
+    qsizetype pointGroups = 0;  // "125.000": grouping under ","
+    qsizetype commaGroups = 0;  // "1,000": grouping under "."
+    for (const QString& cell : cells) {
+        if (parseAmount(cell, QStringLiteral("."))) ++points;
+        if (parseAmount(cell, QStringLiteral(","))) ++commas;
+        if (const auto mark = csvThreeDigitMark(cell)) ++(*mark == u'.' ? pointGroups : commaGroups);
+    }
+    if (points != commas) return points > commas ? QStringLiteral(".") : QStringLiteral(",");
+    return pointGroups > commaGroups ? QStringLiteral(",") : QStringLiteral(".");
+}
+
+std::optional<DateSample> dateSample(const CSVTable& table, const QMap<QString, int>& columns, const QString& dateOrder)
+{
+    const QStringList cells = csvSampleCells(table, columns, {"date"});
+    if (cells.isEmpty()) return std::nullopt;
+    QString chosen = cells.first();
+    for (const QString& cell : cells) {
+        std::optional<std::optional<QString>> first;
+        bool differs = false;
+        for (const QString& order : csvDateOrders()) {
+            const auto read = parseDate(cell, order);
+            const std::optional<QString> day = read ? std::optional(*read) : std::nullopt;
+            if (!first) first = day;
+            else if (*first != day) differs = true;
+        }
+        if (differs) {
+            chosen = cell;
+            break;
+        }
+    }
+    const auto read = parseDate(chosen, dateOrder);
+    return DateSample{chosen, read ? std::optional(*read) : std::nullopt};
+}
+
+std::optional<AmountSample> amountSample(const CSVTable& table, const QMap<QString, int>& columns, const QString& decimal)
+{
+    const QStringList cells = csvSampleCells(table, columns, {"amount", "outflow", "inflow"});
+    if (cells.isEmpty()) return std::nullopt;
+    QString chosen = cells.first();
+    for (const QString& cell : cells) {
+        const auto point = parseAmount(cell, QStringLiteral("."));
+        const auto comma = parseAmount(cell, QStringLiteral(","));
+        if (point.has_value() != comma.has_value() || (point && *point != *comma)) {
+            chosen = cell;
+            break;
+        }
+    }
+    const auto read = parseAmount(chosen, decimal);
+    return AmountSample{chosen, read ? std::optional(*read) : std::nullopt};
 }
 
 QString field(const QString& key, const QMap<QString, int>& columns, const QStringList& row)

@@ -38,7 +38,31 @@ struct CSVPreview {
     int duplicates = 0;
 };
 
+// The columns named by their headers, and the date order and decimal mark the file's own cells use
+// (see `suggestedDateOrder`, `suggestedDecimal`).
 CSVOptions suggestedOptions(const CSVTable& table, const QString& mainCode);
+
+// The date order under which the most date cells of the first rows read: day first before month
+// first when both read as many ("03/04/2025"), year first when every date begins with its year.
+QString suggestedDateOrder(const CSVTable& table, const QMap<QString, int>& columns);
+// The decimal mark under which the most amount cells of the first rows read. When both read as
+// many, a mark followed by exactly three digits is taken for grouping: "125.000" is 125,000 (a
+// money amount of three decimals is rare), "1,000" is 1,000; with neither, ".".
+QString suggestedDecimal(const CSVTable& table, const QMap<QString, int>& columns);
+
+// What one choice of a format makes of the file: a cell of the mapped column (the first whose
+// readings differ between the choices, else the first that is not empty) and its reading under the
+// choice; none when nothing is mapped or no cell is filled.
+struct DateSample {
+    QString cell;
+    std::optional<QString> day;  // "yyyy-MM-dd"; none when the cell does not read
+};
+struct AmountSample {
+    QString cell;
+    std::optional<double> amount;  // none when the cell does not read
+};
+std::optional<DateSample> dateSample(const CSVTable& table, const QMap<QString, int>& columns, const QString& dateOrder);
+std::optional<AmountSample> amountSample(const CSVTable& table, const QMap<QString, int>& columns, const QString& decimal);
 
 // Only "a"-"z" and "0"-"9" of the text, in order; callers lower-case first.
 QString normalizedHeader(QStringView text);

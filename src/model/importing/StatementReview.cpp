@@ -3,7 +3,9 @@
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
+#include "model/document/AppData.h"
 #include "model/document/CreditLine.h"
+#include "model/document/StateValidation.h"
 
 #include <QtCore/QHash>
 
@@ -208,6 +210,42 @@ QList<wallet::StatementRow> importRows(const QList<StatementReviewRow>& rows, co
         out.append(std::move(imported));
     }
     return out;
+}
+
+qsizetype statementRoom(const AppData& document, const QString& lineId)
+{
+    const auto line = std::find_if(document.creditLines.cbegin(), document.creditLines.cend(),
+                                   [&](const CreditLine& l) { return l.id == lineId; });
+    if (line == document.creditLines.cend()) return 0;
+    const qsizetype inList = StateValidation::maxListElements - line->transactions.size();
+    // The most one row brings: every field an import may fill, at its longest id.
+    Transaction widest;
+    widest.id = QStringLiteral("00000000-0000-0000-0000-000000000000");
+    widest.date = QStringLiteral("2025-01-01");
+    widest.createdAt = QStringLiteral("2025-01-01T00:00:00Z");
+    widest.description = QStringLiteral("-");
+    widest.amount = 1;
+    widest.category = QStringLiteral("other");
+    widest.currencyAmount = 1;
+    const qsizetype perRow = std::max<qsizetype>(1, StateValidation::valueCount(widest));
+    const qsizetype inValues = (StateValidation::maxValues - StateValidation::valueCount(document)) / perRow;
+    return std::max<qsizetype>(0, std::min(inList, inValues));
+}
+
+qsizetype keepSelectedWithin(QList<StatementReviewRow>& rows, qsizetype room)
+{
+    qsizetype kept = 0;
+    qsizetype unticked = 0;
+    for (StatementReviewRow& row : rows) {
+        if (!row.selected) continue;
+        if (kept < room) {
+            ++kept;
+            continue;
+        }
+        row.selected = false;
+        ++unticked;
+    }
+    return unticked;
 }
 
 ReviewSummary summary(const QList<StatementReviewRow>& rows)

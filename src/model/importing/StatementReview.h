@@ -18,6 +18,7 @@ struct FxRates;
 }
 
 namespace pennrook::model {
+struct AppData;
 struct CreditLine;
 }
 
@@ -85,6 +86,15 @@ std::optional<double> baseAmount(const StatementReviewRow& row, const CreditLine
 // goes with amount 0, which the import skips.
 QList<wallet::StatementRow> importRows(const QList<StatementReviewRow>& rows, const CreditLine& line, const AmountContext& amounts,
                                        const pennrook::currency::FxRates& rates);
+
+// How many more transactions a statement can bring to the card `lineId` of `document`: a document
+// keeps at most StateValidation::maxListElements records in one list and maxValues values in all,
+// and each row adds a transaction (weighed as one with a category and an amount in the card's own
+// currency, the most a row brings). Nothing for a card the document does not hold. Walks the whole
+// document: call it off the GUI thread.
+qsizetype statementRoom(const AppData& document, const QString& lineId);
+// Leaves ticked only the first `room` of the ticked rows, in statement order; how many it unticked.
+qsizetype keepSelectedWithin(QList<StatementReviewRow>& rows, qsizetype room);
 
 struct ReviewSummary {
     QStringList cards;  // distinct card digits, in order of appearance

@@ -127,7 +127,8 @@ private:
     }
     const Stretch* add(const QDateTime& utc)
     {
-        Stretch s{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), m_zone.offsetFromUtc(utc)};
+        Stretch s{.from = std::numeric_limits<qint64>::min(), .to = std::numeric_limits<qint64>::max(),
+                  .offsetSeconds = m_zone.offsetFromUtc(utc)};
         if (m_zone.hasTransitions()) {
             const QTimeZone::OffsetData before = m_zone.previousTransition(utc.addMSecs(1));
             const QTimeZone::OffsetData after = m_zone.nextTransition(utc);

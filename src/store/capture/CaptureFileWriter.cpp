@@ -13,6 +13,8 @@
 #include <QtCore/QWaitCondition>
 
 #include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@ struct CaptureFileWriter::Shared {
     struct Outcome {
         quint64 ticket = 0;
         bool written = false;
+        std::optional<QString> failure;
     };
     struct Waiter {
         Ticket ticket;
@@ -45,6 +48,8 @@ struct CaptureFileWriter::Shared {
 
     // GUI thread only.
     QList<Waiter> waiters;
+    CaptureFileWriter::Finished onFinished;
+    QMap<QString, quint64> told;  // per file, the newest write `onFinished` heard of
 
     // Resolves the waiters whose ticket a finished write covers.
     void settle()
@@ -53,6 +58,12 @@ struct CaptureFileWriter::Shared {
         {
             QMutexLocker lock(&mutex);
             ended = finished;
+        }
+        for (auto it = ended.cbegin(); it != ended.cend(); ++it) {
+            quint64& heard = told[it.key()];
+            if (it->ticket <= heard) continue;
+            heard = it->ticket;
+            if (onFinished) onFinished(it.key(), it->failure);
         }
         for (qsizetype i = 0; i < waiters.size();) {
             const auto it = ended.constFind(waiters[i].ticket.path);
@@ -69,31 +80,36 @@ struct CaptureFileWriter::Shared {
 namespace {
 
 // The folder entry of a file just renamed into place reaches the disk only with the folder.
-bool syncCaptureFolder(const QString& path)
+// The error number of a failure, or 0.
+int syncCaptureFolder(const QString& path)
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return errno;
     // Some file systems cannot sync a folder (EINVAL): the rename is as durable as they make it.
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
     ::close(fd);
-    return synced;
+    return error;
 }
 
-bool writeCaptureContents(const QString& path, const CaptureFileWriter::Contents& contents,
-                          const CaptureFileWriter::Encode& encode)
+// Why the contents did not reach the disk (empty when they could not be encoded); none when they did.
+std::optional<QString> writeCaptureContents(const QString& path, const CaptureFileWriter::Contents& contents,
+                                            const CaptureFileWriter::Encode& encode)
 {
     const std::optional<QByteArray> bytes = encode(contents);
-    if (!bytes) return false;
+    if (!bytes) {
+        qCWarning(captureWriterLog) << "automation file not written: its contents do not encode";
+        return QString();
+    }
     if (auto written = platform::writeOwnerOnlyFile(path, *bytes); !written) {
         qCWarning(captureWriterLog) << "automation file not written:" << written.error();
-        return false;
+        return written.error();
     }
-    if (!syncCaptureFolder(path)) {
+    if (const int error = syncCaptureFolder(path)) {
         qCWarning(captureWriterLog) << "the folder of the automation file did not reach the disk";
-        return false;
+        return QString::fromLocal8Bit(std::strerror(error));
     }
-    return true;
+    return std::nullopt;
 }
 
 // The job on the pool: writes what waits, newest contents per file, until nothing does.
@@ -116,10 +132,10 @@ void drainCaptureWrites(const std::shared_ptr<CaptureFileWriter::Shared>& shared
             shared->waiting.erase(next);
             shared->writing = path;
         }
-        const bool written = writeCaptureContents(path, job.contents, shared->encode);
+        std::optional<QString> failure = writeCaptureContents(path, job.contents, shared->encode);
         {
             QMutexLocker lock(&shared->mutex);
-            shared->finished.insert(path, {job.ticket, written});
+            shared->finished.insert(path, {job.ticket, !failure, std::move(failure)});
             shared->writing.clear();
             shared->changed.wakeAll();
         }
@@ -192,6 +208,8 @@ QCoro::Task<bool> CaptureFileWriter::written(Ticket ticket)
     // Kept alive by the awaiting coroutine: the writer resolves every waiter before it goes.
     co_return co_await done;
 }
+
+void CaptureFileWriter::setOnFinished(Finished finished) { m_shared->onFinished = std::move(finished); }
 
 void CaptureFileWriter::waitForFile(const QString& path)
 {

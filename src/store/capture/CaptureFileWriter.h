@@ -55,6 +55,10 @@ public:
     // copied whole. The waiters of the contents taken back are answered by the newer write.
     void withdraw(const QString& path);
     QCoro::Task<bool> written(Ticket ticket);
+    // Called on the GUI thread once a write has ended: with its failure in the system's words (empty
+    // when the contents could not be encoded), or none when it is on the disk.
+    using Finished = std::function<void(const QString& path, const std::optional<QString>& failure)>;
+    void setOnFinished(Finished finished);
     // Blocks until nothing waits to be written to `path` and nothing is being written there: before
     // the file is read or replaced by other means (an account read again, a backup restored).
     void waitForFile(const QString& path);

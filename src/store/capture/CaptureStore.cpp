@@ -36,6 +36,19 @@ struct CaptureFileReading {
     QMap<QString, model::capture::CaptureRecord> records;
     model::capture::AutomationSettings settings;
     bool damaged = false;
+    // Where the first item that could not be read is ("records.t1.sourceAmount"), and why.
+    QString problem;
+    QString why;
+
+    void damage(QString where, QString reason = {})
+    {
+        if (!damaged) {
+            problem = std::move(where);
+            why = std::move(reason);
+        }
+        damaged = true;
+    }
+    void damage(const platform::DecodeError& error) { damage(error.path.isEmpty() ? error.message() : error.path, error.description); }
 };
 
 // Item by item, so that one capture this version cannot read (a source added later, a wrong type, a
@@ -45,7 +58,7 @@ CaptureFileReading readCaptureFile(const QByteArray& bytes)
     CaptureFileReading out;
     const auto document = platform::JsonDocument::parse(bytes);
     if (!document) {
-        out.damaged = true;
+        out.damage(QStringLiteral("automation.json"), document.error().message());
         return out;
     }
     const platform::JsonReader root = document->root();
@@ -53,32 +66,29 @@ CaptureFileReading readCaptureFile(const QByteArray& bytes)
     const platform::JsonReader records = root.member("records");
     const platform::JsonReader settings = root.member("settings");
     if (!inbox.isArray() || !records.isObject() || !settings.isObject()) {
-        out.damaged = true;
+        out.damage(QStringLiteral("inbox, records or settings"));
         return out;
     }
     inbox.forEachElement([&](const platform::JsonReader& element) {
         auto capture = model::capture::CapturedTransaction::decode(element);
-        if (!capture || !CaptureStore::isSafeFileName(capture->id)
-            || (capture->receiptFile && !CaptureStore::isSafeFileName(*capture->receiptFile))) {
-            out.damaged = true;
-            return;
-        }
+        if (!capture) return out.damage(capture.error());
+        if (!CaptureStore::isSafeFileName(capture->id)
+            || (capture->receiptFile && !CaptureStore::isSafeFileName(*capture->receiptFile)))
+            return out.damage(QStringLiteral("inbox.id"));
         out.inbox << std::move(*capture);
     });
     records.forEachMember([&](std::string_view key, const platform::JsonReader& value) {
         const QString id = QString::fromUtf8(key.data(), qsizetype(key.size()));
         auto record = model::capture::CaptureRecord::decode(value);
-        if (!record || !CaptureStore::isSafeFileName(id)
-            || (record->receiptFile && !CaptureStore::isSafeFileName(*record->receiptFile))) {
-            out.damaged = true;
-            return;
-        }
+        if (!record) return out.damage(record.error());
+        if (!CaptureStore::isSafeFileName(id) || (record->receiptFile && !CaptureStore::isSafeFileName(*record->receiptFile)))
+            return out.damage(QStringLiteral("records.id"));
         out.records.insert(id, std::move(*record));
     });
     if (auto decoded = model::capture::AutomationSettings::decode(settings))
         out.settings = std::move(*decoded);
     else
-        out.damaged = true;
+        out.damage(decoded.error());
     return out;
 }
 
@@ -125,10 +135,23 @@ CaptureStore::CaptureStore(Places places, QObject* parent) : QObject(parent), m_
         return std::move(*bytes);
     };
     m_writer = std::make_unique<CaptureFileWriter>(*m_pool, std::move(encode));
+    m_writer->setOnFinished([this](const QString&, const std::optional<QString>& failure) {
+        if (!failure) {
+            m_writeFailing = false;
+            return;
+        }
+        // Told once for a run of failures: every later change tries again, and says nothing new.
+        if (std::exchange(m_writeFailing, true)) return;
+        Q_EMIT writeFailed(*failure);
+    });
     reloadForActiveAccount();
 }
 
-CaptureStore::~CaptureStore() = default;
+CaptureStore::~CaptureStore()
+{
+    // The writes still on their way end without anyone to tell.
+    m_writer->setOnFinished(nullptr);
+}
 
 CaptureStore& CaptureStore::shared()
 {
@@ -237,7 +260,7 @@ void CaptureStore::load()
             // Set the file aside before anything can replace it: what this version could not read
             // is still there for a newer version or for recovery by hand.
             const auto aside = platform::keepAside(path);
-            qCWarning(captureStoreLog) << "automation file partly unreadable; kept aside:"
+            qCWarning(captureStoreLog) << "automation file partly unreadable at" << reading.problem << reading.why << "; kept aside:"
                                        << (aside ? *aside : aside.error());
             if (!aside) {
                 // It could not be moved: keep it as it is and change nothing, so no save replaces it.
@@ -487,11 +510,12 @@ QCoro::Task<std::optional<QImage>> CaptureStore::receiptImage(std::optional<QStr
 
 namespace {
 
-QString captureBackupInvalid(const char* path)
+QString captureBackupInvalid(const QString& path)
 {
-    const model::InvalidDocument invalid = model::InvalidDocument::data(QString::fromLatin1(path));
+    const model::InvalidDocument invalid = model::InvalidDocument::data(path);
     return locale::localize(invalid.textKey(), {{u"path", invalid.path}});
 }
+QString captureBackupInvalid(const char* path) { return captureBackupInvalid(QString::fromLatin1(path)); }
 
 bool isPlainReceiptName(const QString& name)
 {
@@ -589,7 +613,8 @@ std::expected<CaptureStore::CheckedBackupFiles, CaptureStore::BackupFailure> Cap
     if (files.isEmpty()) return CheckedBackupFiles(std::move(files));
     if (!files.contains(kAutomationFile)) return std::unexpected(captureBackupInvalid("missing automation manifest"));
     const CaptureFileReading reading = readCaptureFile(files.value(kAutomationFile));
-    if (reading.damaged) return std::unexpected(captureBackupInvalid("automation.json"));
+    // Where in the file, and why: one number out of range is found without reading the file by hand.
+    if (reading.damaged) return std::unexpected(captureBackupInvalid(QStringLiteral("automation.json: ") + reading.problem));
     QSet<QString> ids;
     for (const auto& c : reading.inbox) {
         if (!isSafeFileName(c.id) || ids.contains(c.id)) return std::unexpected(captureBackupInvalid("capture ids"));

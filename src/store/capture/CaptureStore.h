@@ -155,10 +155,17 @@ public:
     QString receiptsDirectory() const;
     std::optional<QString> loadedAccountKey() const { return m_loadedAccount; }
 
+    // Whether the last write of the file failed: what the store holds then lives only while the
+    // process does, until a later write succeeds.
+    bool lastWriteFailed() const { return m_writeFailing; }
+
 Q_SIGNALS:
     void inboxChanged();
     void recordsChanged();
     void settingsChanged();
+    // A write of the file failed after the one before it had succeeded: `reason` in the system's
+    // words, empty when the contents could not be written at all.
+    void writeFailed(const QString& reason);
 
 private:
     bool isLoadedForActiveAccount() const;
@@ -187,6 +194,7 @@ private:
     // The last write asked for, and its file.
     QString m_writtenPath;
     quint64 m_lastTicket = 0;
+    bool m_writeFailing = false;
 };
 
 }  // namespace pennrook::store

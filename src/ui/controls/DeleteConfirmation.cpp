@@ -17,10 +17,15 @@ DeleteConfirmation makeDeleteConfirmation(QWidget* parent, const QString& questi
     box->setTextFormat(Qt::PlainText);
     box->setIcon(QMessageBox::NoIcon);
     box->setText(question);
-    box->setInformativeText(detail);
+    // The detail can carry a name from the user's data: shown as typed, never as markup.
+    setPlainInformativeText(box, detail);
     QPushButton* remove = box->addButton(withoutMnemonics(removeTitle), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmDelete"));
-    box->addButton(withoutMnemonics(locale::localize(u"common.cancel")), QMessageBox::RejectRole);
+    QPushButton* cancel = box->addButton(withoutMnemonics(locale::localize(u"common.cancel")), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelDelete"));
+    // Return presses the default button (which also takes the focus), Escape the escape button.
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
     box->setWindowModality(Qt::WindowModal);
     return {box, remove};
 }

@@ -8,12 +8,14 @@ class QWidget;
 
 namespace pennrook::ui {
 
-// The question asked before something is deleted: window-modal, plain text, a destructive button
-// named "confirmDelete" and a cancel button. Deletes itself when closed; the caller connects the
-// answer and opens it.
+// The question asked before something is deleted or otherwise lost (an account, a household left,
+// a log cleared): window-modal, plain text (its detail too), a destructive button named
+// "confirmDelete" and a cancel button. Return and Escape both choose Cancel, so a key pressed out of
+// habit never destroys anything: only a click, or a deliberate Tab to the destructive button, does.
+// Deletes itself when closed; the caller connects the answer and opens it.
 struct DeleteConfirmation {
     QMessageBox* box = nullptr;
-    QPushButton* remove = nullptr;
+    QPushButton* remove = nullptr;  // the cancel button is the box's escape (and default) button
 };
 
 DeleteConfirmation makeDeleteConfirmation(QWidget* parent, const QString& question, const QString& detail,

@@ -11,7 +11,10 @@
 #include "locale/DateNames.h"
 #include "ui/tokens/Kit.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -23,15 +26,20 @@ using Kind = RowPiece::Kind;
 
 namespace {
 
-
-}  // namespace
-
-namespace {
-
 // The card under a calendar: the sheet's colour with a hairline edge, as the kit's menus are drawn.
+// It closes on a pick, on Escape and on a click outside it. That click closes the card and still reaches what it was aimed at, so one
+// click on Save after a date saves; only a click on the card's own opener just closes it, or the
+// opener would open it again at once.
 class CalendarCard : public QWidget {
 public:
-    explicit CalendarCard(QWidget* anchor) : QWidget(anchor, Qt::Popup) { followTheme(this); }
+    explicit CalendarCard(QWidget* anchor)
+        : QWidget(anchor, Qt::Popup), m_anchor(anchor), m_returnFocus(anchor->window()->focusWidget())
+    {
+        // The toolkit's own replay of that click depends on the desktop's pointer grab; the card
+        // hands it on itself, so it is handed on exactly once everywhere.
+        setAttribute(Qt::WA_NoMouseReplay);
+        followTheme(this);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -43,6 +51,41 @@ protected:
         painter.setPen(QPen(ctx.color(T::divider()), edge));
         painter.drawRect(QRectF(rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2));
     }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (rect().contains(event->position().toPoint())) return QWidget::mousePressEvent(event);
+        event->accept();
+        const QPointF global = event->globalPosition();
+        const QPointer<QWidget> anchor = m_anchor;
+        close();
+        QWidget* target = QApplication::widgetAt(global.toPoint());
+        if (!target || target == anchor || (anchor && anchor->isAncestorOf(target))) return;
+        QWindow* handle = target->window()->windowHandle();
+        if (!handle) return;
+        // Delivered at once, before the release that follows it, through the window as the desktop's
+        // own press is, so that a window a sheet holds modal still refuses it.
+        const QPointF local = handle->mapFromGlobal(global);
+        QMouseEvent press(QEvent::MouseButtonPress, local, local, global, event->button(), event->buttons(),
+                          event->modifiers(), event->pointingDevice());
+        QCoreApplication::sendEvent(handle, &press);
+    }
+
+    // The keyboard goes back to the field of the form that had it, whichever way the card closed
+    // (the desktop may have moved it to the card while it showed); a click outside then still moves
+    // it on to what was clicked.
+    void hideEvent(QHideEvent* event) override
+    {
+        QWidget::hideEvent(event);
+        if (!m_returnFocus || !m_returnFocus->isVisible()) return;
+        QWidget* form = m_returnFocus->window();
+        if (!form->isActiveWindow()) form->activateWindow();
+        m_returnFocus->setFocus(Qt::PopupFocusReason);
+    }
+
+private:
+    QPointer<QWidget> m_anchor;
+    QPointer<QWidget> m_returnFocus;
 };
 
 }  // namespace
@@ -61,6 +104,10 @@ EntryCalendar* openCalendarPopup(QWidget* anchor, const QDate& selected, const Q
     column->addWidget(calendar);
     popup->adjustSize();
     popup->move(anchor->mapToGlobal(QPoint((anchor->width() - popup->width()) / 2, anchor->height() + 6)));
+    // A pick closes the card at once; the keyboard goes back to the field of the form it was on. The
+    // card itself is deleted later, so the caller's handlers of the same pick still find it.
+    QObject::connect(calendar, &EntryCalendar::clicked, popup, &QWidget::close);
+    QObject::connect(calendar, &EntryCalendar::activated, popup, &QWidget::close);
     popup->show();
     calendar->setFocus(Qt::PopupFocusReason);
     return calendar;

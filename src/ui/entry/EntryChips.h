@@ -15,9 +15,11 @@ namespace pennrook::ui {
 class EntryCalendar;
 class EntryFlowLayout;
 
-// The kit's calendar in a popup window centred under `anchor`, shown at once: it closes on a click
-// outside it and on Escape, as a popover does, and deletes itself when closed. Days outside `first`
-// to `last` (where valid) cannot be picked. The caller connects the calendar's picks.
+// The kit's calendar in a popup window centred under `anchor`, shown at once: it closes on a pick,
+// on Escape and on a click outside it (which still reaches what was clicked, unless that is
+// `anchor`, whose click only closes it), hands the keyboard back to the form's field, and deletes
+// itself when closed. Days outside `first` to `last` (where valid) cannot be picked. The caller
+// connects the calendar's picks.
 EntryCalendar* openCalendarPopup(QWidget* anchor, const QDate& selected, const QString& objectName,
                                  const QDate& first = {}, const QDate& last = {});
 
@@ -68,8 +70,8 @@ private:
 // the date lies in another year. `now` is the present (tests pass their own).
 QString entryDateText(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTime());
 
-// A token showing a date that opens a calendar in a popup; picking a day writes it at once and
-// leaves the calendar open until it is dismissed (click outside, Escape).
+// A token showing a date that opens a calendar in a popup; picking a day writes it and closes the
+// calendar, as do Escape and a click outside it.
 class EntryDateToken : public EntryToken {
     Q_OBJECT
 public:

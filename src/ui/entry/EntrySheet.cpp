@@ -11,6 +11,7 @@
 #include "ui/tokens/Kit.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -197,6 +198,9 @@ void EntrySheetTitle::paintEvent(QPaintEvent*)
 
 FitScrollArea::FitScrollArea(QWidget* parent) : QScrollArea(parent)
 {
+    // A click on a row that takes no focus itself (a token, a chip) must leave the keyboard in the
+    // field being typed in, not hand it to the scrolling body around them.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -257,12 +261,18 @@ int EntrySheetBody::heightForWidth(int width) const { return m_fit->heightForWid
 
 QSize EntrySheetBody::sizeHint() const { return m_fit->sizeHint(); }
 
+void EntrySheetBody::remeasure()
+{
+    // The layout item of the scroll area keeps the height it answered last; drop it.
+    m_rows->invalidate();
+    m_scroll->updateGeometry();
+    m_fit->invalidate();
+}
+
 bool EntrySheetBody::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_content && event->type() == QEvent::LayoutRequest) {
-        // The layout item of the scroll area keeps the height it answered last; drop it.
-        m_scroll->updateGeometry();
-        m_fit->invalidate();
+        remeasure();
         Q_EMIT contentResized();
     }
     return QWidget::eventFilter(watched, event);
@@ -364,8 +374,24 @@ void EntrySheet::fitHeight()
 
 void EntrySheet::present()
 {
+    // Rows measured as they will be drawn (polished, in their fonts), so the sheet opens at the
+    // height it keeps and is centred with it.
+    ensurePolished();
+    m_body->remeasure();
     fitHeight();
     open();
+}
+
+void EntrySheet::setFirstFocus(QWidget* field) { m_firstFocus = field; }
+
+void EntrySheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // After the dialog's own choice of a first widget, which runs as it shows.
+    if (m_firstFocus)
+        QTimer::singleShot(0, m_firstFocus, [field = m_firstFocus] {
+            if (field && field->isVisible()) field->setFocus(Qt::OtherFocusReason);
+        });
 }
 
 void EntrySheet::keyPressEvent(QKeyEvent* event)
@@ -456,6 +482,8 @@ void DetailSheet::placeHeader()
 
 void DetailSheet::present()
 {
+    ensurePolished();
+    m_body->remeasure();
     fitHeight();
     open();
 }

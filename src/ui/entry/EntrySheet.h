@@ -101,6 +101,9 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    // Drops the heights kept from before rows came or changed (their layout request may still be
+    // on its way), so the next measure is of the rows as they stand.
+    void remeasure();
 
 Q_SIGNALS:
     // The rows asked for a new layout: the sheet recomputes its height.
@@ -141,10 +144,15 @@ public:
     // Opens the sheet on its parent window without blocking.
     void present();
 
+    // The field that takes the keyboard as the sheet opens (the amount, mostly), so the user types
+    // straight away.
+    void setFirstFocus(QWidget* field);
+
 Q_SIGNALS:
     void saveRequested();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -162,6 +170,7 @@ private:
     bool m_canSave = false;
     bool m_isSaving = false;
     QString m_saveLabel;
+    QPointer<QWidget> m_firstFocus;
 };
 
 // The frame of a read-only sheet: a close button, a centred title (kept 110 points clear of either

@@ -4,7 +4,10 @@
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLayout>
 
 #include <algorithm>
 
@@ -39,6 +42,19 @@ QMargins frameOf(const QWidget* sheet)
     return parent ? marginsOf(parent) : QMargins();
 }
 
+// Puts a shown window's client area at `geometry` in one request to the desktop. Moving and
+// resizing apart, each request carries the other half as the desktop last confirmed it, so a move
+// right after a resize (or the other way round) would undo the one before it while it is on its way.
+void setWindowGeometry(QWidget* window, const QRect& geometry)
+{
+    // Before the desktop shows the window, the widget's own geometry is what it maps with.
+    if (QWindow* handle = window->windowHandle(); handle && window->isVisible() && handle->isExposed()) {
+        if (handle->geometry() != geometry || window->geometry() != geometry) handle->setGeometry(geometry);
+        return;
+    }
+    window->setGeometry(geometry);
+}
+
 QScreen* screenOf(const QWidget* sheet)
 {
     const QWidget* parent = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
@@ -46,56 +62,205 @@ QScreen* screenOf(const QWidget* sheet)
     return sheet->screen() ? sheet->screen() : QGuiApplication::primaryScreen();
 }
 
-void place(QDialog* sheet)
+// Places the sheet and answers the top of its frame as placed.
+int place(QDialog* sheet, std::optional<int> keptTop)
 {
     const QScreen* screen = screenOf(sheet);
-    if (!screen) return;
+    if (!screen) return sheet->frameGeometry().top();
     const QWidget* parent = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
     const QRect available = screen->availableGeometry();
     // Without a parent window the sheet is centred on its screen's available area.
     const QRect over = parent && parent->isVisible() ? parent->frameGeometry() : available;
     const QMargins frame = frameOf(sheet);
-    const QRect placed = sheetGeometry(over, sheet->size(), frame, available);
+    const QRect placed = sheetGeometry(over, sheet->size(), frame, available, keptTop);
     if (placed.size() != sheet->size()) {
         // Fixed sizes are the sheets' own fitting; the screen's limit comes first.
         sheet->setMaximumSize(placed.size().expandedTo(QSize(1, 1)).boundedTo(sheet->maximumSize()));
         sheet->setMinimumSize(sheet->minimumSize().boundedTo(placed.size()));
         sheet->resize(placed.size());
     }
-    // A window's position is that of its frame.
-    sheet->move(placed.topLeft() - QPoint(frame.left(), frame.top()));
+    setWindowGeometry(sheet, placed);
+    return placed.top() - frame.top();
 }
 
-// Places the sheet as it is shown and when its size changes while it shows.
+// Centres the sheet as it is shown (and as it settles on its size before it is first drawn); from
+// then on, while it shows, keeps its rows where the user sees them as its size changes: the field
+// being typed in stays put (a row appearing above it moves the sheet up by as much), and otherwise
+// the top stays and the sheet grows downward; only the screen's edges move it further. The top is
+// the placer's own record, not the window's position, which the desktop may report late.
 class SheetPlacer : public QObject {
 public:
     explicit SheetPlacer(QDialog* sheet) : QObject(sheet), m_sheet(sheet)
     {
         setObjectName(QStringLiteral("sheetPlacer"));
         sheet->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, &SheetPlacer::noteFocus);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched != m_sheet || m_placing) return false;
-        const QEvent::Type type = event->type();
-        const bool placeNow = type == QEvent::Show || (type == QEvent::Resize && m_sheet->isVisible());
-        if (placeNow) {
-            m_placing = true;
-            place(m_sheet);
-            m_placing = false;
+        switch (event->type()) {
+        case QEvent::Show:
+            m_seen = false;
+            placeNow(std::nullopt);
+            break;
+        case QEvent::Resize:
+            // Until the sheet was first drawn nobody saw where it stood: it is still opening and is
+            // centred with the size it settles on.
+            if (m_sheet->isVisible()) {
+                if (m_seen) layOut();
+                placeNow(m_seen ? keptTop() : std::nullopt);
+            }
+            break;
+        case QEvent::Move:
+            // The desktop drew its frame (or another one): placed again with it.
+            if (m_sheet->isVisible() && marginsOf(m_sheet) != m_frame) placeNow(m_seen ? m_top : std::nullopt);
+            break;
+        case QEvent::Paint:
+            if (!m_seen) noteFocus();
+            m_seen = true;
+            break;
+        case QEvent::Hide: m_top.reset(); break;
+        default: break;
         }
         return false;
     }
 
 private:
+    int offsetOf(const QWidget* field) const { return field->mapTo(m_sheet.data(), QPoint()).y(); }
+
+    // Where the field with the keyboard stands on the screen (counted from the top of the sheet's
+    // frame), as the user sees it now.
+    void noteFocus()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (!m_sheet || !m_top || !focus || !m_sheet->isAncestorOf(focus) || !focus->isVisible()) {
+            m_focus = nullptr;
+            return;
+        }
+        m_focus = focus;
+        m_focusY = *m_top + offsetOf(focus);
+    }
+
+    // The rows laid out for the sheet's new size now, where the layout would do it only after this
+    // filter, so that the field being typed in is found where it will be drawn.
+    void layOut()
+    {
+        if (QLayout* layout = m_sheet->layout()) {
+            layout->activate();
+            layout->setGeometry(m_sheet->rect());
+        }
+    }
+
+    bool anchored() const { return m_focus && m_focus == QApplication::focusWidget() && m_focus->isVisible(); }
+
+    // The top that leaves the field being typed in where it was, else the top as it stands. Worked
+    // out from where the field is to stay, not step by step: the desktop may confirm sizes late and
+    // out of turn, and each answer places the sheet for the size it reports.
+    std::optional<int> keptTop() const
+    {
+        if (!m_top) return std::nullopt;
+        if (!anchored()) return m_top;
+        return m_focusY - offsetOf(m_focus);
+    }
+
+    void placeNow(std::optional<int> keptTop)
+    {
+        m_placing = true;
+        m_top = place(m_sheet, keptTop);
+        m_frame = marginsOf(m_sheet);
+        m_placing = false;
+        // Where the screen's edge held the sheet back, the field moved after all: it stays there.
+        if (!m_seen) return;
+        if (!anchored() || !keptTop || *m_top != *keptTop) noteFocus();
+    }
+
     QPointer<QDialog> m_sheet;
+    std::optional<int> m_top;
+    QMargins m_frame;
+    QPointer<QWidget> m_focus;
+    int m_focusY = 0;
+    bool m_seen = false;
     bool m_placing = false;
+};
+
+// Fits a window of its own into its screen's available area, frame included.
+void fitOnScreen(QWidget* window)
+{
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = marginsOf(window);
+    const QSize room(std::max(1, available.width() - frame.left() - frame.right()),
+                     std::max(1, available.height() - frame.top() - frame.bottom()));
+    if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
+        window->setMinimumSize(window->minimumSize().boundedTo(room));
+    const QSize size = window->size().boundedTo(room);
+    const QSize outer = size.grownBy(frame);
+    const QPoint at = window->frameGeometry().topLeft();
+    const QPoint inside(std::max(available.left(), std::min(at.x(), available.left() + available.width() - outer.width())),
+                        std::max(available.top(), std::min(at.y(), available.top() + available.height() - outer.height())));
+    if (inside != at || size != window->size())
+        setWindowGeometry(window, QRect(inside + QPoint(frame.left(), frame.top()), size));
+}
+
+void centre(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    const QSize outer = window->size().grownBy(marginsOf(window));
+    window->move(available.left() + std::max(0, (available.width() - outer.width()) / 2),
+                 available.top() + std::max(0, (available.height() - outer.height()) / 2));
+}
+
+class WindowPlacer : public QObject {
+public:
+    explicit WindowPlacer(QWidget* window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("windowPlacer"));
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window || m_fitting) return false;
+        const QEvent::Type type = event->type();
+        const bool visible = m_window->isVisible();
+        if (type == QEvent::Show) {
+            m_drawn = false;
+            // A window that was never placed opens centred on its screen rather than wherever the
+            // desktop puts it, which may be partly below the screen's edge.
+            if (!m_window->testAttribute(Qt::WA_Moved)) centre(m_window);
+        }
+        // A move is the user's own, unless it came with a new frame: the desktop framed the window.
+        const bool framed = type == QEvent::Move && visible && marginsOf(m_window) != m_frame;
+        // The desktop places a new window where it likes as it maps it; by the time it is first
+        // drawn, that place is known.
+        const bool firstDrawn = type == QEvent::Paint && !m_drawn;
+        if (firstDrawn) m_drawn = true;
+        if (type == QEvent::Show || (type == QEvent::Resize && visible) || framed || firstDrawn) {
+            m_fitting = true;
+            fitOnScreen(m_window);
+            m_frame = marginsOf(m_window);
+            m_fitting = false;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QMargins m_frame;
+    bool m_drawn = false;
+    bool m_fitting = false;
 };
 
 }  // namespace
 
-QRect sheetGeometry(const QRect& parentFrame, const QSize& sheet, const QMargins& frame, const QRect& available)
+QRect sheetGeometry(const QRect& parentFrame, const QSize& sheet, const QMargins& frame, const QRect& available,
+                    std::optional<int> keptTop)
 {
     const int frameWidth = frame.left() + frame.right();
     const int frameHeight = frame.top() + frame.bottom();
@@ -104,7 +269,8 @@ QRect sheetGeometry(const QRect& parentFrame, const QSize& sheet, const QMargins
     const int outerWidth = size.width() + frameWidth;
     const int outerHeight = size.height() + frameHeight;
     const int left = placedStart(parentFrame.left(), parentFrame.width(), outerWidth, available.left(), available.width());
-    const int top = placedStart(parentFrame.top(), parentFrame.height(), outerHeight, available.top(), available.height());
+    const int top = keptTop ? std::max(available.top(), std::min(*keptTop, available.bottom() + 1 - outerHeight))
+                            : placedStart(parentFrame.top(), parentFrame.height(), outerHeight, available.top(), available.height());
     return {QPoint(left + frame.left(), top + frame.top()), size};
 }
 
@@ -122,6 +288,12 @@ void keepSheetPlaced(QDialog* sheet)
 {
     if (!sheet || sheet->findChild<SheetPlacer*>(QStringLiteral("sheetPlacer"), Qt::FindDirectChildrenOnly)) return;
     new SheetPlacer(sheet);
+}
+
+void keepWindowOnScreen(QWidget* window)
+{
+    if (!window || window->findChild<WindowPlacer*>(QStringLiteral("windowPlacer"), Qt::FindDirectChildrenOnly)) return;
+    new WindowPlacer(window);
 }
 
 }  // namespace pennrook::ui

@@ -4,6 +4,8 @@
 #include <QtCore/QRect>
 #include <QtCore/QSize>
 
+#include <optional>
+
 class QDialog;
 class QWidget;
 
@@ -13,15 +15,27 @@ namespace pennrook::ui {
 // within the screen's available area (`available`, the screen less its panels). A sheet taller or
 // wider than that area is shrunk to it (its body scrolls). `sheet` is the size the sheet wants
 // without its frame, `frame` the window frame the desktop draws around it; the answer is the
-// sheet's geometry without the frame, as setGeometry takes it.
-QRect sheetGeometry(const QRect& parentFrame, const QSize& sheet, const QMargins& frame, const QRect& available);
+// sheet's geometry without the frame, as setGeometry takes it. With `keptTop` (the top of the
+// frame where the sheet stands) the sheet keeps that top instead of centring itself again, moving
+// up only as far as the available area needs: an open sheet that grows or shrinks leaves its rows
+// where the user sees them.
+QRect sheetGeometry(const QRect& parentFrame, const QSize& sheet, const QMargins& frame, const QRect& available,
+                    std::optional<int> keptTop = std::nullopt);
 
 // The largest size a sheet of `widget`'s window may take on its screen, frame excluded.
 QSize sheetSizeLimit(const QWidget* sheet);
 
-// Keeps `sheet` placed by sheetGeometry over its parent window whenever it is shown and whenever
-// its size changes while it shows (a sheet fits its height to its rows after it opened). Safe to
-// call more than once.
+// Keeps `sheet` placed by sheetGeometry over its parent window: centred as it is shown, and, while
+// it shows, with its top kept where it stands whenever its size changes (a sheet fits its height to
+// its rows as they come and go), always within the screen's available area. Safe to call more than
+// once.
 void keepSheetPlaced(QDialog* sheet);
+
+// Keeps a window of its own (the main window, the settings window) wholly within its screen's
+// available area, frame included: as it is shown, whenever its size changes and once the desktop
+// has drawn its frame. It is moved in and, where larger than the area, shrunk to it (its minimum
+// size gives way to the screen); where the user moves it afterwards is theirs. A maximized or full
+// screen window is left to the desktop. Safe to call more than once.
+void keepWindowOnScreen(QWidget* window);
 
 }  // namespace pennrook::ui

@@ -662,6 +662,15 @@ AssetDecimalRow::AssetDecimalRow(const QString& label, const QString& prompt, co
     setFocusProxy(m_field);
 }
 
+void AssetDecimalRow::groupAsTyped()
+{
+    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
+        ui::regroupAmountField(m_field, text);
+        // The regrouped text is the one the form keeps.
+        if (m_field->text() != text) Q_EMIT textChanged(m_field->text());
+    });
+}
+
 }  // namespace pennrook::features
 
 #include "moc_AssetFaces.cpp"

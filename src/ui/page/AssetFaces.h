@@ -120,6 +120,8 @@ public:
     QLineEdit* field() const { return m_field; }
     QString text() const { return m_field->text(); }
     void setText(const QString& text) { m_field->setText(text); }
+    // Groups the whole part in the app's number form as it is typed ("9500" shows "9,500").
+    void groupAsTyped();
 
 Q_SIGNALS:
     void textChanged(const QString& text);

@@ -106,6 +106,26 @@ TEST(AdminActivityPaging, EveryAppWithACursorGrowsItsOwnPageOnly)
     EXPECT_EQ(store.revenuePage(QStringLiteral("pennrook"))->recentActivity.size(), 2);
 }
 
+// Two apps whose first pages reach back unevenly: the list runs by time across both as far as both
+// have been read (the built-in app to the 17th, B to the 13th), so its last day shows both apps;
+// B's older purchases wait until the built-in app's next page reaches them.
+TEST(AdminActivityPaging, TheListRunsByTimeAcrossTheAppsAsFarAsEachHasBeenRead)
+{
+    Console console(pagedApp(reportWith(10, {"a1", "a2", "a3", "a4"}, "c1"), {{"c1", {200, pageWith({"a5"}, nullptr, 10)}}}));
+    console.addRemote(QStringLiteral("B"),
+                      pagedApp(reportWith(20, {"b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8"}, "d1"), {{"d1", {200, pageWith({"b9"}, nullptr, 4)}}}));
+    AdminStore& store = console.make();
+    run(store.loadRevenue(false));
+    EXPECT_EQ(listed(store), (QStringList{"pennrook:a1", "B:b1", "pennrook:a2", "B:b2", "pennrook:a3", "B:b3", "pennrook:a4", "B:b4"}));
+    EXPECT_TRUE(store.hasMoreActivity());
+    EXPECT_EQ(store.revenue()->recentActivity.size(), 12);  // the report keeps every purchase read
+
+    run(store.loadMoreActivity());
+    EXPECT_FALSE(store.hasMoreActivity());
+    EXPECT_EQ(listed(store), (QStringList{"pennrook:a1", "B:b1", "pennrook:a2", "B:b2", "pennrook:a3", "B:b3", "pennrook:a4", "B:b4",
+                                          "B:b5", "B:b6", "B:b7", "B:b8", "pennrook:a5", "B:b9"}));
+}
+
 TEST(AdminActivityPaging, AFailedPageSaysWhichAppAndTheOthersStillGrow)
 {
     Console console(pagedApp(reportWith(10, {"a1"}, "c1"), {{"c1", {500, R"({"error": "Database is busy."})"}}}));
@@ -114,7 +134,9 @@ TEST(AdminActivityPaging, AFailedPageSaysWhichAppAndTheOthersStillGrow)
     run(store.loadRevenue(false));
     run(store.loadMoreActivity());
     EXPECT_EQ(store.actionError(), QStringLiteral("Database is busy."));
-    EXPECT_TRUE(listed(store).contains(QStringLiteral("B:b2")));
+    // B's page came; its purchase waits in the list until the built-in app's reach that day.
+    EXPECT_EQ(store.revenuePage(QStringLiteral("B"))->recentActivity.size(), 2);
+    EXPECT_FALSE(listed(store).contains(QStringLiteral("B:b2")));
     // The failed app keeps its cursor and is asked the same page again.
     EXPECT_EQ(store.revenuePage(QStringLiteral("pennrook"))->activityNextCursor, QStringLiteral("c1"));
     run(store.loadMoreActivity());

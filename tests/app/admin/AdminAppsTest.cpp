@@ -2,6 +2,7 @@
 
 #include "app/admin/AdminAppConnection.h"
 #include "support/Await.h"
+#include "support/DevServerProcess.h"
 #include "support/PrivateSecretService.h"
 
 #include <QtCore/QTimer>
@@ -189,6 +190,30 @@ TEST(AdminApps, ConnectingChecksTheKeyBeforeKeepingAnything)
         EXPECT_TRUE(failed.error().startsWith(QStringLiteral("No system keyring is available")));
         EXPECT_EQ(c.apps->apps().size(), 1);
         EXPECT_FALSE(c.console.defaults.contains(QString::fromLatin1(AdminApps::kAppsKey)));
+    }
+}
+
+// The development server refuses a key it does not know (401). The sheet the key was typed in
+// says so and asks for the key again, adding and reconnecting alike; it does not send the
+// administrator to Settings › Apps, where the sheet already is.
+TEST(AdminApps, ARefusedKeyIsToldInTheSheetItWasTypedIn)
+{
+    testsupport::DevServerProcess server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    Console console{{}};
+    AdminApps apps(console.defaults, console.keys);
+    const RemoteRequesterFactory real = [](const AdminApp& app, const QString& key) -> std::shared_ptr<AdminRequesting> {
+        return std::make_shared<AdminRemoteClient>(app, key);
+    };
+    const AdminAppDraft draft{QStringLiteral("Tamsel"), server.baseUrl().toString(), QStringLiteral("pk_not_a_key_it_knows"), true};
+    const AdminApp stored{QStringLiteral("T1"), QStringLiteral("Tamsel"), *normalizedBaseURL(server.baseUrl().toString()), true};
+    for (const std::optional<AdminApp>& reconnect : {std::optional<AdminApp>(), std::optional<AdminApp>(stored)}) {
+        SCOPED_TRACE(reconnect ? "reconnect" : "add");
+        const auto refused = run(connectAdminApp(&apps, draft, reconnect, real, {}));
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_EQ(refused.error(), QStringLiteral("Tamsel didn't accept this Admin API key. Check the key and try again."));
+        EXPECT_EQ(console.secrets->itemCount(), 0);
+        EXPECT_EQ(apps.apps().size(), 1);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
+#include <QtNetwork/QNetworkReply>
 
 #include <functional>
 #include <memory>
@@ -46,6 +47,13 @@ public:
         --inFlight;
         ++*answered;
         if (!slept) co_return std::unexpected(AdminRequestError(pennrook::platform::Cancelled{}));
+        if (unreachable) {
+            // As the product's client and a remote client report a server that refuses the connection.
+            if (speaksAsProductServer)
+                co_return std::unexpected(AdminRequestError(pennrook::server::APIError::transport(
+                    {QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused")})));
+            co_return std::unexpected(AdminRequestError(AdminRemoteError{AdminRemoteError::Kind::unreachable, m_name}));
+        }
         const Answer a = m_answer(request);
         if (a.status == 200) co_return AdminReplyBody{a.body};
         if (speaksAsProductServer) {
@@ -69,6 +77,8 @@ public:
     std::shared_ptr<int> answered = std::make_shared<int>(0);
     QList<int> answeredWhenAsked;
     bool speaksAsProductServer = false;
+    // The server is down: every request fails as one that could not connect.
+    bool unreachable = false;
     // A delay of each request's own, in place of the app's.
     std::function<int(const AdminConsoleRequest&)> delayFor;
     bool ignoresCancellation = false;

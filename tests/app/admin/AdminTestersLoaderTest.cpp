@@ -15,7 +15,7 @@ using testsupport::run;
 
 QByteArray tester(qint64 id, const char* status)
 {
-    return QStringLiteral(R"({"id": %1, "email": "t%1@mail.test", "status": "%2", "createdAt": "2025-03-01T10:00:00Z"})")
+    return QStringLiteral(R"({"id": %1, "email": "t%1@mail.test", "status": "%2", "created_at": "2025-03-01T10:00:00Z"})")
         .arg(id)
         .arg(QString::fromLatin1(status))
         .toUtf8();

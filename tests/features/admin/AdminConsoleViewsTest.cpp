@@ -12,6 +12,7 @@
 #include "features/admin/AdminSheetKit.h"
 #include "features/admin/AdminSidebar.h"
 #include "features/admin/AdminButtons.h"
+#include "features/admin/AdminMarks.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -160,6 +161,26 @@ TEST_F(AdminScaffoldBanners, FailureAndActionErrorShowInOrderAndDismissRemovesOn
     EXPECT_TRUE(eventually([&] { return page.failureBanner()->isHidden(); }));
 }
 
+// The icon stands at the leading end and the text keeps clear of it, whichever way the text runs.
+TEST(AdminBannerLayout, TheTextLeavesTheIconsRoomInBothDirections)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        AdminBanner banner(QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("تعذر الوصول"),
+                           consoleRed());
+        banner.setLayoutDirection(direction);
+        banner.resize(600, 60);
+        banner.show();
+        QCoreApplication::processEvents();
+        const QRect icon = banner.iconRect();
+        const QRect text = banner.textLabel()->geometry();
+        EXPECT_FALSE(text.intersects(icon)) << "icon " << icon.x() << ".." << icon.right() << ", text " << text.x() << ".."
+                                            << text.right();
+        if (direction == Qt::RightToLeft) EXPECT_GT(icon.left(), text.right());
+        else EXPECT_LT(icon.right(), text.left());
+    }
+}
+
 TEST_F(AdminScaffoldBanners, RefreshButtonIsUnavailableWhileTheStoreRefreshes)
 {
     app::admin::AdminStore& store = open(summaryOnly);
@@ -217,6 +238,43 @@ TEST_F(AdminContainerLoop, FetchesNothingWhileInactiveAndClearsTheActionErrorOnA
                 container.pageView()->findChild<QWidget*>(QStringLiteral("admin.page.feedback")));
     active = false;
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+}
+
+// Made before the console is entered, the page area holds the overview and asks nothing; entered,
+// it loads; left and entered again, it keeps its page and loads what went stale meanwhile.
+TEST_F(AdminContainerLoop, MadeAheadAndKeptItLoadsOnlyWhileEntered)
+{
+    open();
+    navigation().setAdminPage(std::nullopt);
+    AdminContainer container(bridge, navigation(), events(), session(), nullptr, [] { return true; });
+    container.setInterval(std::chrono::milliseconds(20));
+    container.show();
+    EXPECT_EQ(container.shownPage(), AdminPage::overview);
+    QWidget* page = container.pageView();
+    ASSERT_NE(page, nullptr);
+    QTest::qWait(60);
+    EXPECT_TRUE(console->builtIn->requests.isEmpty());
+
+    navigation().setAdminPage(AdminPage::overview);
+    ASSERT_TRUE(eventually([&] { return container.isWaiting(); }));
+    EXPECT_EQ(container.pageView(), page);
+    const qsizetype entered = console->builtIn->requests.size();
+    EXPECT_GE(entered, 1);
+
+    // Left: the console is hidden with it, and nothing is asked however long it waits.
+    navigation().setAdminPage(std::nullopt);
+    container.hide();
+    EXPECT_TRUE(eventually([&] { return !bridge.isRefreshing(); }));
+    const qsizetype left = console->builtIn->requests.size();
+    QTest::qWait(80);
+    EXPECT_EQ(console->builtIn->requests.size(), left);
+
+    console->clock = console->clock.addSecs(60);
+    container.show();
+    navigation().setAdminPage(AdminPage::overview);
+    EXPECT_TRUE(eventually([&] { return console->builtIn->requests.size() > left; }));
+    EXPECT_EQ(container.pageView(), page);
+    EXPECT_TRUE(eventually([&] { return !bridge.isRefreshing(); }));
 }
 
 TEST_F(AdminContainerLoop, EveryPageHasItsScaffoldWithARefreshButton)

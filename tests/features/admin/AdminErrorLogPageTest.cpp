@@ -133,6 +133,25 @@ TEST_F(AdminErrorLogPageView, OriginsFiguresAndTheShownEntry)
     EXPECT_EQ(list->rows()[0].meta.section(QStringLiteral(" \u00B7 "), 0, 1), QStringLiteral("client \u00B7 Not signed in"));
 }
 
+// However few or many entries there are, the list card takes the page's height beside the detail,
+// so a long log is read through a full window and not through a strip of a row and a half.
+TEST_F(AdminErrorLogPageView, TheListTakesThePagesHeight)
+{
+    app::admin::AdminStore& store = open(std::ref(server));
+    AdminErrorLogPage page(bridge, nullptr, [this] { return console->clock; });
+    page.resize(1300, 900);
+    page.show();
+    run(store.refresh(AdminPage::errors, false, false));
+    QCoreApplication::processEvents();
+    auto* card = named<QWidget>(&page, QStringLiteral("admin-error-list"));
+    auto* frame = page.findChild<AdminListDetail*>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_GT(frame->height(), 400);
+    EXPECT_EQ(card->height(), frame->height());
+    EXPECT_EQ(card->height(), frame->pane()->height());
+}
+
 TEST_F(AdminErrorLogPageView, CopyDeleteAndClearAll)
 {
     server.stats = QStringLiteral(R"({"total": 1, "recent": 0, "client": 1, "daily": []})");
@@ -159,7 +178,14 @@ TEST_F(AdminErrorLogPageView, CopyDeleteAndClearAll)
     EXPECT_EQ(page.shown()->id, 5);  // the first visible one, the selection kept
     EXPECT_EQ(list->highlighted(), std::nullopt);
 
-    // The question counts the server's total; its answer clears and shows what the server sends next.
+    // Return where the focus is keeps the log; the question counts the server's total; its answer
+    // clears and shows what the server sends next.
+    QPointer<QMessageBox> kept = page.askToClear();
+    kept->open();
+    QTest::keyClick(kept->focusWidget() ? kept->focusWidget() : kept.data(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_FALSE(server.cleared);
+    EXPECT_TRUE(!kept || !kept->isVisible());
     QMessageBox* ask = page.askToClear();
     EXPECT_EQ(ask->informativeText().isEmpty() ? ask->text() : ask->informativeText(), AdminErrorLogPage::clearQuestion(1));
     EXPECT_EQ(AdminErrorLogPage::clearQuestion(1), QStringLiteral("Delete all 1 entry? This can't be undone."));

@@ -76,6 +76,12 @@ TEST_F(AdminFeedbackPageView, FiltersOrderOpenFirstAndTheDetailFollowsTheSelecti
     run(store.refresh(AdminPage::feedback, false, false));
     // Open ones first, the larger id first; "open" in small letters counts as done.
     EXPECT_EQ(visibleIds(page), (QList<qint64>{3, 1, 4, 2}));
+    // The list card takes the page's height beside the detail, however few the items.
+    QCoreApplication::processEvents();
+    auto* frame = page.findChild<AdminListDetail*>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_GT(frame->height(), 300);
+    EXPECT_EQ(named<QWidget>(&page, QStringLiteral("admin-feedback-list"))->height(), frame->height());
     struct Case {
         const char* filter;
         const char* title;
@@ -147,6 +153,12 @@ TEST_F(AdminFeedbackPageView, StatusChangesAndDeletionGoToTheServer)
     QMessageBox* ask = page.askToDelete(*page.shown());
     EXPECT_EQ(ask->text(), QStringLiteral("Delete this feedback?"));
     ask->reject();
+    QTest::qWait(20);
+    EXPECT_EQ(actions(), before);
+    // Return where the focus is keeps the item too.
+    ask = page.askToDelete(*page.shown());
+    ask->open();
+    QTest::keyClick(ask->focusWidget() ? ask->focusWidget() : ask, Qt::Key_Return);
     QTest::qWait(20);
     EXPECT_EQ(actions(), before);
     ask = page.askToDelete(*page.shown());

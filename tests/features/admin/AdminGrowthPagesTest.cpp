@@ -250,19 +250,25 @@ TEST_F(AdminOverview, ThePagesClockDecidesItsMonths)
 
 TEST_F(AdminOverview, WithoutEveryAppsRevenueThereIsNoRevenueAndGrowthSection)
 {
-    app::admin::AdminStore& store = open(everything(), {QStringLiteral("A")}, [](const AdminConsoleRequest& r) -> FakeApp::Answer {
-        if (r.path == QLatin1String("/api/console/revenue")) return {500, {}};
-        return everything()(r);
-    });
-    run(store.refresh(AdminPage::overview, false, false));
+    app::admin::AdminStore& store = open(everything(), {QStringLiteral("A")}, everything());
+    // A's report is still on its way while the rest has come.
+    console->remotes[QStringLiteral("A")]->delayFor = [](const AdminConsoleRequest& r) {
+        return r.path == QLatin1String("/api/console/revenue") ? 400 : 0;
+    };
+    QCoro::Task<> refresh = store.refresh(AdminPage::overview, false, false);
+    ASSERT_TRUE(eventually([&] { return !store.daily().isEmpty() && !store.users().isEmpty(); }));
     AdminOverviewPage page(bridge, navigation());
     EXPECT_FALSE(store.hasRevenueForAllApps());
     EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("overview.mix"))->isHidden());
     // Neither the heading nor the growth chart stands without the mix.
     for (const char* name : {"overview.revenueHeading", "overview.growth"})
         EXPECT_FALSE(named<QWidget>(&page, QString::fromLatin1(name))->isVisibleTo(&page)) << name;
-    // The other apps' figures are still there.
+    // The other apps' figures are still there, and no app is missing: A has not failed.
     EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.byApp"))->isHidden());
+    EXPECT_EQ(page.missingAppsNote(), QString());
+    run(std::move(refresh));
+    EXPECT_TRUE(store.hasRevenueForAllApps());
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.mix"))->isHidden());
 }
 
 TEST_F(AdminOverview, EachCoverageNamesItselfInTheMenuTheGrowthCardAndTheMix)
@@ -681,10 +687,10 @@ class AdminTestersView : public ConsoleViewTest {};
 QByteArray testersPage()
 {
     return R"({"testers": [
-        {"id": 1, "email": "a@mail.test", "status": "new", "createdAt": "2025-03-01T10:00:00Z"},
-        {"id": 2, "email": "b@mail.test", "status": "new", "createdAt": "2025-03-02T10:00:00Z"},
-        {"id": 3, "email": "c@mail.test", "name": "Cy", "status": "added", "createdAt": "2025-03-03T10:00:00Z"},
-        {"id": 4, "email": "d@mail.test", "status": "emailed", "createdAt": "2025-03-04T10:00:00Z"}],
+        {"id": 1, "email": "a@mail.test", "status": "new", "created_at": "2025-03-01T10:00:00Z"},
+        {"id": 2, "email": "b@mail.test", "status": "new", "created_at": "2025-03-02T10:00:00Z"},
+        {"id": 3, "email": "c@mail.test", "name": "Cy", "status": "added", "created_at": "2025-03-03T10:00:00Z"},
+        {"id": 4, "email": "d@mail.test", "status": "emailed", "created_at": "2025-03-04T10:00:00Z"}],
         "stats": {"total": 4, "new": 2, "added": 2, "emailed": 1, "needed": 12}, "nextCursor": 9})";
 }
 

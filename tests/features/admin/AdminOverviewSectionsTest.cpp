@@ -10,6 +10,7 @@
 #include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminMarks.h"
 #include "features/admin/AdminOverviewPage.h"
+#include "features/admin/AdminRevenuePage.h"
 #include "features/admin/AdminSubscriptionMix.h"
 #include "interface/AdminCurrencyAccess.h"
 #include "ui/charts/ChartView.h"
@@ -438,6 +439,60 @@ TEST_F(AdminOverviewSections, KeyFiguresOpenTheirHistoryAndTheMixSplitsRevenueBy
     EXPECT_TRUE(named<GrowthTile>(&page, QStringLiteral("overview.metric.mrr"))->data().caption.startsWith(QStringLiteral("USD")));
     EXPECT_EQ(console->builtIn->requests.size(), asked);
     bridge.setCurrencies(nullptr);
+}
+
+// `count` accounts, none online, in one users page that counts them itself.
+QByteArray usersReply(int count)
+{
+    QStringList users;
+    for (int i = 1; i <= count; ++i)
+        users << QStringLiteral(R"({"id": %1, "email": "u%1@example.com", "username": "u%1", "createdAt": "2025-01-02T10:00:00Z"})").arg(i);
+    return (QStringLiteral(R"({"users": [)") + users.join(u',') + QStringLiteral(R"(], "stats": {"total": %1}})").arg(count)).toUtf8();
+}
+
+// With all apps shown, an app that does not answer counts in no figure, not even with the report it
+// sent before, and the page names it; once it answers again, it counts again.
+TEST_F(AdminOverviewSections, AnAppThatDoesNotAnswerCountsInNoFigureAndIsNamed)
+{
+    const FakeApp::Answerer ours = [](const AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/users")) return {200, usersReply(3)};
+        return recentServer()(r);
+    };
+    auto answers = std::make_shared<bool>(true);
+    const FakeApp::Answerer other = [answers](const AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (!*answers) return {401, {}};
+        if (r.path == QLatin1String("/api/console/users")) return {200, usersReply(10)};
+        if (r.path == QLatin1String("/api/console/revenue")) return {200, adminFakeApps::revenueReply(5000)};
+        return recentServer()(r);
+    };
+    app::admin::AdminStore& store = open(ours, {QStringLiteral("B")}, other);
+    // B's report was read (the revenue page), then B stopped answering before its accounts were.
+    featuretest::run(store.refresh(AdminPage::revenue, false, false));
+    ASSERT_EQ(store.revenueByApp().size(), 2);
+    *answers = false;
+    featuretest::run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage page(bridge, navigation());
+    page.resize(1200, 1600);
+    page.show();
+    const auto value = [&](const char* id) {
+        return named<GrowthTile>(&page, QStringLiteral("overview.metric.") + QString::fromLatin1(id))->data().value;
+    };
+    const auto money = [&](double amount) { return adminDisplayOf(bridge).format(amount); };
+    EXPECT_EQ(value("users"), QStringLiteral("3"));
+    EXPECT_EQ(value("mrr"), money(9000));
+    EXPECT_EQ(value("subscribers"), QStringLiteral("6"));
+    auto* byApp = page.findChild<GrowthBars*>();
+    ASSERT_NE(byApp, nullptr);
+    ASSERT_EQ(byApp->rows().size(), 1);
+    EXPECT_EQ(byApp->rows().front().label, QStringLiteral("Pennrook"));
+    EXPECT_EQ(page.missingAppsNote(), QStringLiteral("Figures leave out App B, which didn't answer."));
+
+    *answers = true;
+    featuretest::run(store.refresh(AdminPage::overview, false, false));
+    EXPECT_EQ(value("users"), QStringLiteral("13"));
+    EXPECT_EQ(value("mrr"), money(14000));
+    EXPECT_EQ(byApp->rows().size(), 2);
+    EXPECT_EQ(page.missingAppsNote(), QString());
 }
 
 // ---- the downloads page's figures card

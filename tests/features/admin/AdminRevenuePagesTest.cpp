@@ -3,6 +3,7 @@
 // and the transaction sheet.
 
 #include "features/admin/AdminConsoleTestSupport.h"
+#include "support/FontChecks.h"
 
 #include "app/admin/AdminCurrencyStore.h"
 #include "features/admin/AdminContainer.h"
@@ -21,7 +22,6 @@
 
 #include "ui/charts/ChartView.h"
 
-#include <QtGui/QFontInfo>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QScrollArea>
@@ -490,7 +490,7 @@ TEST_F(AdminMoneyPages, TransactionSheetListsTheFactsAndLooksForTheBuyer)
     const auto sheetRows = page.sheet()->findChildren<AdminSheetRow*>();
     ASSERT_EQ(sheetRows.size(), 9);
     for (AdminSheetRow* row : sheetRows)
-        EXPECT_EQ(QFontInfo(row->valueLabel()->font()).fixedPitch(), row->title() == QLatin1String("Reference"))
+        EXPECT_EQ(testsupport::drawsMonospaced(row->valueLabel()->font()), row->title() == QLatin1String("Reference"))
             << row->title().toStdString();
     EXPECT_NE(page.sheet()->findChild<AdminSheetDoneButton*>(), nullptr);
 

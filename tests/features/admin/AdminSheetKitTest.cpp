@@ -3,6 +3,7 @@
 // that close with it.
 
 #include "features/FeaturesTestSupport.h"
+#include "support/FontChecks.h"
 
 #include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminMetricKit.h"
@@ -10,7 +11,6 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntrySheet.h"
 
-#include <QtGui/QFontInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -147,7 +147,8 @@ TEST(AdminSheetRowLayout, MonospacedValuesAreAPointSmallerAndDigitsLineUp)
     Placed mono(QStringLiteral("LYNK-1"), 420, true);
     const QFont plainFont = plain.row->valueLabel()->font();
     const QFont monoFont = mono.row->valueLabel()->font();
-    EXPECT_TRUE(QFontInfo(monoFont).fixedPitch());
+    EXPECT_TRUE(testsupport::drawsMonospaced(monoFont));
+    EXPECT_FALSE(testsupport::drawsMonospaced(plainFont));
     EXPECT_NEAR(monoFont.pointSizeF() / plainFont.pointSizeF(), 13.5 / 14.5, 0.01);
     // Figures of consecutive rows end at the same edge and their digits are of one width.
     const QFontMetricsF metrics(plainFont);

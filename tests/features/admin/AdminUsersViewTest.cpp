@@ -3,6 +3,7 @@
 // "View Account" from a purchase.
 
 #include "features/admin/AdminConsoleTestSupport.h"
+#include "support/FontChecks.h"
 
 #include "features/admin/AdminAccountSheets.h"
 #include "features/admin/AdminContainer.h"
@@ -10,6 +11,7 @@
 #include "features/admin/AdminUserInspector.h"
 #include "features/admin/AdminUsersNavigation.h"
 #include "features/admin/AdminUsersTable.h"
+#include "features/admin/AdminScaffold.h"
 #include "features/admin/AdminUsersView.h"
 #include "interface/AdminUsersAccess.h"
 #include "model/admin/AdminDates.h"
@@ -36,6 +38,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QPushButton>
 
 namespace adminUsersViewTest {
@@ -171,6 +174,26 @@ TEST_F(AdminUsersViewTest, TheSearchReachesTheServerOnlyAfterThePause)
     EXPECT_EQ(*searches, QStringList{"<none>"});
 }
 
+// A search the servers find nothing for says so, in the words that were searched for; it is no
+// list that has not been loaded.
+TEST_F(AdminUsersViewTest, ASearchThatFindsNobodySaysSo)
+{
+    const FakeApp::Answerer everyone = accounts(8);
+    app::admin::AdminStore& store = open([everyone](const app::admin::AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/users") && r.query.contains(QStringLiteral("q"))) return {200, R"({"users": []})"};
+        return everyone(r);
+    });
+    run(store.loadUsers(QString(), false));
+    AdminUsersView view(bridge, navigation());
+    view.resize(1300, 800);
+    view.show();
+    view.setSearch(QStringLiteral("nobody@example.com"));
+    ASSERT_TRUE(eventually([&] { return bridge.users().users().isEmpty() && !bridge.users().isLoadingUsers(); }));
+    EXPECT_EQ(view.table()->emptyText(), QStringLiteral("No accounts match \u201Cnobody@example.com\u201D."));
+    view.setSearch(QString());
+    ASSERT_TRUE(eventually([&] { return bridge.users().users().size() == 8; }));
+}
+
 TEST_F(AdminUsersViewTest, PagesFiltersAndTheInspectedAccount)
 {
     AdminUsersView& view = page(60);
@@ -232,6 +255,45 @@ TEST_F(AdminUsersViewTest, TheInspectorShowsTheHistoryAndItsCategories)
     EXPECT_EQ(written.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     EXPECT_FALSE(run(history->exportTo(dir.filePath(QStringLiteral("missing/folder/x.csv")) + QString(300, u'x'))));
     EXPECT_TRUE(history->exportError().startsWith(QStringLiteral("Couldn't save the history. ")));
+}
+
+// With the server down the page says so once, in its banner, however many of its reads fail; once
+// the server answers again, nothing of the outage is left on the page.
+TEST_F(AdminUsersViewTest, AServerOutageIsToldOnceAndGoesWhenTheServerIsBack)
+{
+    const FakeApp::Answerer inner = accounts(8);
+    app::admin::AdminStore& store = open([inner](const app::admin::AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/stats/daily")) return {200, R"({"points": []})"};
+        return inner(r);
+    });
+    run(store.refresh(AdminPage::users, false, false));
+    AdminUsersView view(bridge, navigation());
+    view.resize(1300, 800);
+    view.show();
+    view.selectRow(QStringLiteral("pennrook:3"));
+    ASSERT_TRUE(eventually([&] { return bridge.users().hasLoadedDetail(QStringLiteral("pennrook:3")); }));
+    auto* failure = view.findChild<AdminBanner*>(QStringLiteral("admin.failure"));
+    auto* actionError = view.findChild<AdminBanner*>(QStringLiteral("admin.actionError"));
+    ASSERT_TRUE(failure && actionError);
+    const auto shownBanners = [&] {
+        QStringList texts;
+        for (AdminBanner* banner : {failure, actionError})
+            if (banner->isVisibleTo(&view)) texts << banner->text();
+        return texts;
+    };
+
+    console->builtIn->unreachable = true;
+    run(bridge.refresh(AdminPage::users, false, false));
+    view.selectRow(QStringLiteral("pennrook:5"));  // its reads fail as well
+    ASSERT_TRUE(eventually([&] { return !bridge.users().isLoadingDetail(QStringLiteral("pennrook:5")); }));
+    EXPECT_EQ(shownBanners(), QStringList{QStringLiteral("Couldn't reach Pennrook. Check your connection.")});
+
+    console->builtIn->unreachable = false;
+    console->clock = console->clock.addSecs(60);
+    run(bridge.refresh(AdminPage::users, false, false));
+    EXPECT_TRUE(eventually([&] { return shownBanners().isEmpty(); })) << shownBanners().join(u'|').toStdString();
+    EXPECT_TRUE(eventually([&] { return bridge.users().hasLoadedDetail(QStringLiteral("pennrook:5")); }));
+    EXPECT_EQ(bridge.actionError(), std::nullopt);
 }
 
 TEST_F(AdminUsersViewTest, AFailedDetailStillShowsTheHistory)
@@ -854,10 +916,10 @@ TEST_F(AdminUsersViewTest, SupportIdsAreMonospacedAndALongPlanNameLeavesThePillW
         if (!label->isVisibleTo(&inspector)) continue;
         if (label->objectName() == QLatin1String("admin.inspector.supportId")) {
             ids << label->text();
-            EXPECT_TRUE(QFontInfo(label->font()).fixedPitch()) << label->text().toStdString();
+            EXPECT_TRUE(testsupport::drawsMonospaced(label->font())) << label->text().toStdString();
         } else if (label->text() == QLatin1String("Support IDs") || label->text() == QLatin1String("and 1 more")) {
             others << label->text();
-            EXPECT_FALSE(QFontInfo(label->font()).fixedPitch()) << label->text().toStdString();
+            EXPECT_FALSE(testsupport::drawsMonospaced(label->font())) << label->text().toStdString();
         }
     }
     EXPECT_EQ(ids, (QStringList{"PR-7Q2X", "PR-ABCD", "PR-WWII"}));
@@ -1071,6 +1133,49 @@ TEST(AdminUsersTableTips, EachCellTellsItsOwnTooltip)
     }
 }
 
+// What a tooltip shows: Qt takes a text that looks like markup as rich text.
+QString shownToolTip(const QString& tip)
+{
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+// A customer's name and address are shown as typed wherever they appear, tooltips included: markup
+// in them is no markup, and an "&" stands for itself.
+TEST_F(AdminUsersViewTest, NamesAndAddressesShowAsTypedInTooltips)
+{
+    open(accounts(3));
+    AdminUser user = serverAccount(2);
+    user.username = QStringLiteral("<b>x</b> & co");
+    user.email = QStringLiteral("<b>x</b>@a.co");
+    AdminUserInspector inspector(bridge.users(), user, {}, {});
+    inspector.resize(500, 900);
+    inspector.show();
+    for (const auto& [name, shown] : {std::pair{"admin.inspector.handle", adminUserHandle(user)}, std::pair{"admin.inspector.email", user.email}}) {
+        SCOPED_TRACE(name);
+        auto* label = inspector.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(shownToolTip(label->toolTip()), shown);
+    }
+
+    AdminUsersTable table;
+    table.rows().setRows({user}, {}, QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()), [](const QString&) { return false; },
+                         [](const QString&) { return QString(); });
+    table.resize(1000, 400);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    const QModelIndex index = table.rows().index(0);
+    QStyleOptionViewItem option;
+    option.rect = table.list()->visualRect(index);
+    const QPoint at(option.rect.left() + 30, option.rect.center().y());
+    QHelpEvent help(QEvent::ToolTip, at, table.list()->viewport()->mapToGlobal(at));
+    table.list()->itemDelegate()->helpEvent(&help, table.list(), option, index);
+    EXPECT_EQ(shownToolTip(QToolTip::text()), adminUserHandle(user) + QStringLiteral(" \u00B7 ") + user.email);
+    QToolTip::hideText();
+}
+
 TEST_F(AdminUsersViewTest, TheTablesRowsKnowWhichAppsAreConnected)
 {
     AdminUsersView& view = page(5);
@@ -1131,6 +1236,16 @@ TEST_F(AdminUsersViewTest, DeletingAfterTheConfirmationRemovesTheRow)
     QMessageBox* dismissed = view.confirmDelete(last);
     EXPECT_EQ(dismissed->text(), QStringLiteral("Delete @") + last.username + u'?');
     dismissed->reject();
+    EXPECT_EQ(bridge.users().users().size(), 26);
+    // Return and Escape, pressed where the focus is, keep the account.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QPointer<QMessageBox> asked = view.confirmDelete(last);
+        asked->open();
+        QTest::keyClick(asked->focusWidget() ? asked->focusWidget() : asked.data(), key);
+        QTest::qWait(20);
+        EXPECT_TRUE(!asked || !asked->isVisible()) << key;
+        for (const auto& r : console->builtIn->requests) EXPECT_NE(r.method, "DELETE") << key;
+    }
     EXPECT_EQ(bridge.users().users().size(), 26);
 
     QMessageBox* ask = view.confirmDelete(last);

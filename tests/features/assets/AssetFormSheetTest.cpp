@@ -173,6 +173,32 @@ TEST_F(AssetFormViews, ANewAssetIsSavedOnlyOnceItHasANameAndAnAmount)
     }
 }
 
+// A click on a category chip chooses it where it stands: the row keeps its order, so the pointer
+// stays over the chip the user chose.
+TEST_F(AssetFormViews, AChosenCategoryChipKeepsItsPlace)
+{
+    install(AppData::empty());
+    AssetFormSheet sheet(areaContext(), store(), std::nullopt);
+    sheet.show();
+    QCoreApplication::processEvents();
+    const auto chipKeys = [&] {
+        QStringList keys;  // in the order the row lays its chips out
+        QLayout* row = child<QWidget>(&sheet, "assetCategories")->layout();
+        for (int i = 0; row && i < row->count(); ++i)
+            if (auto* chip = qobject_cast<ui::EntrySelectChip*>(row->itemAt(i)->widget())) keys.append(chip->objectName());
+        return keys;
+    };
+    const QStringList before = chipKeys();
+    ASSERT_EQ(before.size(), 6);
+    auto* last = child<ui::EntrySelectChip>(&sheet, before.last().toLatin1().constData());
+    ASSERT_TRUE(last);
+    QTest::mouseClick(last, Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return sheet.draft().category == before.last().mid(QStringLiteral("assetCategory.").size()); }));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(chipKeys(), before);
+}
+
 TEST_F(AssetFormViews, ACurrencyWithoutARateSaysSoUntilOneIsTyped)
 {
     install(AppData::empty());
@@ -319,7 +345,7 @@ TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
     EXPECT_TRUE(child<QWidget>(&sheet, "assetPrincipal"));
     EXPECT_TRUE(child<QWidget>(&sheet, "assetCoupon"));
     EXPECT_FALSE(child<QWidget>(&sheet, "assetAddLot"));  // nothing stored yet
-    // The start date is a date button: a picked day is written at once and its calendar stays open.
+    // The start date is a date button: a picked day is written at once and closes its calendar.
     auto* start = child<features::AssetDateButton>(&sheet, "assetStartDate");
     ASSERT_TRUE(start);
     EXPECT_EQ(start->date(), QDate(2025, 3, 10));
@@ -331,8 +357,6 @@ TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(QDate(2025, 3, 3)).center().toPoint());
     EXPECT_EQ(sheet.draft().startDate, QDate(2025, 3, 3));
     EXPECT_EQ(start->dateText(), locale::formatDate(3, 3, 2025));
-    EXPECT_TRUE(start->isOpen());
-    start->click();
     EXPECT_FALSE(start->isOpen());
     type(child<ui::EntryMoneyRow>(&sheet, "assetPrincipal")->field(), QStringLiteral("10000000"));
     EXPECT_TRUE(sheet.captionText().startsWith(locale::localize(u"price.principal")));

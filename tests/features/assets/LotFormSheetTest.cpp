@@ -5,12 +5,14 @@
 #include "features/FeaturesTestSupport.h"
 
 #include "features/assets/LotFormSheet.h"
+#include "ui/page/AssetFaces.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -104,7 +106,7 @@ TEST_F(LotFormViews, ANewPurchaseIsTypedAndSaved)
     sheet->unitsRow()->field()->setText(QStringLiteral("10"));
     EXPECT_FALSE(sheet->canSave());
     sheet->useCurrentPriceButton()->click();
-    EXPECT_EQ(sheet->priceRow()->text(), QStringLiteral("9250"));
+    EXPECT_EQ(sheet->priceRow()->text(), QStringLiteral("9,250"));
     EXPECT_TRUE(sheet->canSave());
     EXPECT_EQ(sheet->totalFigure()->text(), currency::formatMoney(92'500));
     EXPECT_TRUE(sheet->totalFigure()->caption().startsWith(QStringLiteral("BBCA \u00B7 10")));
@@ -138,6 +140,26 @@ TEST_F(LotFormViews, ANewPurchaseIsTypedAndSaved)
     EXPECT_TRUE(eventually([&] { return !sheet->isVisible(); }));
 }
 
+// Units and price are typed in the app's number form, grouped as the user types them, and the
+// price's currency stands before the field rather than inside its prompt.
+TEST_F(LotFormViews, FiguresAreGroupedAsTheyAreTyped)
+{
+    auto sheet = open(std::nullopt, std::nullopt);
+    QLineEdit* units = sheet->unitsRow()->field();
+    QLineEdit* price = sheet->priceRow()->field();
+    EXPECT_EQ(price->placeholderText(), QStringLiteral("0"));
+    QTest::keyClicks(units, QStringLiteral("1500"));
+    QTest::keyClicks(price, QStringLiteral("9500.5"));
+    EXPECT_EQ(units->text(), QStringLiteral("1,500"));
+    EXPECT_EQ(price->text(), QStringLiteral("9,500.5"));
+    EXPECT_EQ(sheet->draft().priceText, QStringLiteral("9,500.5"));
+    EXPECT_EQ(sheet->totalFigure()->text(), currency::formatMoney(1'500 * 9'500.5));
+    sheet->save();
+    ASSERT_EQ(calls.saved.size(), 1);
+    EXPECT_EQ(calls.saved.front().units, 1'500);
+    EXPECT_EQ(calls.saved.front().price, 9'500.5);
+}
+
 TEST_F(LotFormViews, ARefusedSaveKeepsTheSheetAndItsValues)
 {
     calls.answer = false;
@@ -168,7 +190,7 @@ TEST_F(LotFormViews, AStoredLotOpensWithItsValuesAndIsDeletedAfterAsking)
     auto sheet = open(stored);
     EXPECT_EQ(sheet->draft().kind, AssetLotKind::sell);
     EXPECT_EQ(sheet->unitsRow()->text(), QStringLiteral("2"));
-    EXPECT_EQ(sheet->priceRow()->text(), QStringLiteral("10000"));
+    EXPECT_EQ(sheet->priceRow()->text(), QStringLiteral("10,000"));
     EXPECT_EQ(sheet->walletRow()->selection().toString(), QStringLiteral("payroll"));
     EXPECT_TRUE(sheet->noteRow()->isVisibleTo(sheet.get()));
     EXPECT_FALSE(sheet->feeRow()->isVisibleTo(sheet.get()));

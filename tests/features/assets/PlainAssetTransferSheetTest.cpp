@@ -107,6 +107,24 @@ TEST_F(PlainAssetTransferSheetTest, IntoTheHoldingItOpensWithTheMovedAmountAndFe
     EXPECT_TRUE(eventually([&] { return !alive || !alive->isVisible(); }));
 }
 
+// The sheet opens with the keyboard in the amount it moves.
+TEST_F(PlainAssetTransferSheetTest, TheSheetOpensTypingItsAmount)
+{
+    const Transaction transfer = transferOf(500'000);
+    model::CreditLine wallet = testlite::card("wallet", model::CreditLineType::debitCard);
+    wallet.transactions = {transfer};
+    AppData d = testlite::withCategories({wallet});
+    d.assets = {savingsHolding(2'000'000)};
+    install(d);
+    PlainAssetTransferSheet sheet(areaContext(), wallet, transfer, d.assets.first());
+    sheet.present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == sheet.amountField(); }));
+    sheet.amountField()->selectAll();
+    for (const char key : {'7', '5', '0', '0', '0', '0'}) QTest::keyClick(sheet.windowHandle(), key);
+    EXPECT_EQ(sheet.amountField()->text(), QStringLiteral("750,000"));
+}
+
 TEST_F(PlainAssetTransferSheetTest, OutOfTheHoldingNoFeeAndNoMoreThanItHad)
 {
     PlainAssetTransferSheet* sheet = open(transferOf(-300'000), 200'000);

@@ -16,6 +16,9 @@
 #include "ui/entry/EntryRows.h"
 
 #include <QtCore/QAbstractAnimation>
+#include <QtTest/QTest>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 namespace billFormSheetTest {
@@ -45,6 +48,51 @@ TEST_F(BillFormSheetTest, SaveAddsTheBillAndCloses)
     EXPECT_EQ(saved.id.size(), 36);
     EXPECT_EQ(saved.id, saved.id.toUpper());
     EXPECT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
+}
+
+// Add Bill opens with the keyboard in its amount, as the new transaction sheet does.
+TEST_F(BillFormSheetTest, TheSheetOpensTypingItsAmount)
+{
+    install(model::AppData::empty());
+    std::unique_ptr<QDialog> dialog(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    auto* sheet = static_cast<features::bills::BillFormSheet*>(dialog.get());
+    sheet->present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == sheet->amountField()->field(); }));
+    for (const char key : {'3', '5', '0', '0', '0', '0'}) QTest::keyClick(sheet->windowHandle(), key);
+    EXPECT_EQ(sheet->amountField()->text(), QStringLiteral("350,000"));
+}
+
+// Typing a brand's name brings its badge in above the amount: the sheet moves up by as much, so the
+// name field being typed in, and the rows under it, stay under the pointer.
+TEST_F(BillFormSheetTest, TheBrandBadgeComingInLeavesTheNameFieldWhereItWas)
+{
+    install(model::AppData::empty());
+    QWidget window;
+    // Low on the screen, so that the sheet has room above it to move up into.
+    window.setGeometry(window.screen()->availableGeometry().adjusted(20, 200, -20, 0));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::unique_ptr<QDialog> dialog(features::bills::makeBillFormSheet(&window, *model, store(), std::nullopt));
+    auto* sheet = static_cast<features::bills::BillFormSheet*>(dialog.get());
+    sheet->present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    QTest::qWait(50);
+    QLineEdit* name = sheet->nameField()->field();
+    QTest::mouseClick(sheet->windowHandle(), Qt::LeftButton, {}, name->mapTo(sheet, name->rect().center()));
+    ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == name; }));
+    const int nameY = name->mapToGlobal(QPoint()).y();
+    const int top = sheet->frameGeometry().top();
+    for (const char key : {'P', 'L', 'N'}) QTest::keyClick(sheet->windowHandle(), key);
+    auto* badge = sheet->findChild<QWidget*>(QStringLiteral("billFormBrand"));
+    ASSERT_TRUE(badge && badge->isVisible());
+    ASSERT_TRUE(eventually([&] { return !sheet->brandMotion()->isRunning(); }));
+    QTest::qWait(50);
+    EXPECT_LT(sheet->frameGeometry().top(), top);
+    // Within the pixel the badge's animated height rounds to; it would otherwise move by half its
+    // height (the sheet centred again) or all of it (the sheet's top kept).
+    EXPECT_NEAR(name->mapToGlobal(QPoint()).y(), nameY, 1);
+    EXPECT_EQ(name->text(), QStringLiteral("PLN"));
 }
 
 // An amount the one reading of typed amounts refuses is said under it, never read in part:

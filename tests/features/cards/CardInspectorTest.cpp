@@ -359,6 +359,12 @@ TEST_F(CardInspectorTest, DeletingACashWalletOrACardAsksInTheirOwnWords)
     wallet->askDeleteCard();
     EXPECT_EQ(wallet->confirmation()->windowTitle(), QStringLiteral("Delete Bank cash?"));
     EXPECT_EQ(wallet->confirmation()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->text(), QStringLiteral("Delete"));
+    // Return, pressed where the focus is, keeps the wallet.
+    QWidget* focus = wallet->confirmation()->focusWidget();
+    QTest::keyClick(focus ? focus : wallet->confirmation(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(store().state()->creditLines.size(), 2);
+    wallet->askDeleteCard();
     wallet->confirmation()->reject();
 
     wallet->askDeleteTransaction(stored(QStringLiteral("cash")).transactions.first());
@@ -576,6 +582,21 @@ TEST_F(CardInspectorTest, TheTransferSheetSwapsItsEnds)
     EXPECT_EQ(sheet.form().toId, QStringLiteral("payroll"));
     QTest::mouseClick(sheet.findChild<ui::KitButton*>(QStringLiteral("swapEnds")), Qt::LeftButton, {}, QPoint(1, 1));  // the ring
     EXPECT_EQ(sheet.form().fromId, QStringLiteral("daily"));
+}
+
+// Move Money opens with the keyboard in its amount: what the user types first goes there.
+TEST_F(CardInspectorTest, TheTransferSheetOpensTypingItsAmount)
+{
+    put({line("payroll", CreditLineType::debitCard, 5'000'000), line("daily", CreditLineType::debitCard, 2'000'000)});
+    features::DebitTransferSheet sheet(context(), {stored(QStringLiteral("payroll")), stored(QStringLiteral("daily"))},
+                                       QStringLiteral("payroll"), std::nullopt, std::nullopt);
+    sheet.present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    auto* amount = sheet.findChild<ui::EntryHeroAmount*>(QStringLiteral("amountField"));
+    ASSERT_TRUE(amount);
+    ASSERT_TRUE(testsupport::eventually([&] { return QApplication::focusWidget() == amount->field(); }));
+    for (const char key : {'2', '5', '0', '0', '0'}) QTest::keyClick(sheet.windowHandle(), key);
+    EXPECT_EQ(amount->text(), QStringLiteral("25,000"));
 }
 
 TEST_F(CardInspectorTest, AnExchangeRecordsBothSidesInTheirCurrencies)

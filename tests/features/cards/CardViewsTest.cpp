@@ -283,16 +283,14 @@ TEST(CardFormSheet, WaiverStartAndPointsExpiryDatesAreCalendarRows)
     EXPECT_EQ(sheet.form().state().annualFeeWaiverPeriodStart, QDate(2025, 2, 1));
     EXPECT_EQ(child<features::WalletDateField>(&sheet, "waiverPeriodStart"), start);  // no rebuild under the calendar
 
-    // The calendar stays open while days are picked, and writes each at once.
+    // A day picked in the calendar is written at once and closes it.
     start->click();
     ASSERT_TRUE(start->isOpen());
     auto* calendar = start->popup()->findChild<ui::EntryCalendar*>();
     ASSERT_TRUE(calendar);
     Q_EMIT calendar->clicked(QDate(2025, 3, 1));
-    EXPECT_TRUE(start->isOpen());
-    EXPECT_EQ(sheet.form().state().annualFeeWaiverPeriodStart, QDate(2025, 3, 1));
-    start->click();
     EXPECT_FALSE(start->isOpen());
+    EXPECT_EQ(sheet.form().state().annualFeeWaiverPeriodStart, QDate(2025, 3, 1));
 
     // Switching the waiver off hides its rows but keeps the day for when it comes back.
     sheet.form().edit([](model::cards::CardFormState& s) { s.annualFeeWaiverEnabled = false; });

@@ -15,6 +15,9 @@
 #include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
 
+#include "model/document/StateValidation.h"
+#include "platform/PdfDocument.h"
+
 #include <gtest/gtest.h>
 
 namespace statementImportSheetTest {
@@ -45,6 +48,16 @@ QCoro::Task<StatementImportSheet::Reading> pdfRowsOf(QString path, std::optional
 {
     auto reading = rowsOf(std::move(path));
     co_return co_await std::move(reading);
+}
+
+QCoro::Task<StatementImportSheet::Reading> tooManyPages(QString, std::optional<QByteArray>, platform::CancellationToken)
+{
+    co_return StatementImportSheet::Reading{{}, model::importing::PDFIssue::tooManyPages, false};
+}
+
+QCoro::Task<StatementImportSheet::Reading> tooLarge(QString, std::optional<QByteArray>, platform::CancellationToken)
+{
+    co_return StatementImportSheet::Reading{{}, model::importing::PDFIssue::tooLarge, false};
 }
 
 }  // namespace
@@ -93,6 +106,31 @@ TEST(StatementImportSheet, ReadsAPdfOrPastedTextIntoRows)
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.step() == StatementImportSheet::Step::review; }, 5000));
     ASSERT_EQ(sheet.rows().size(), 1);
     EXPECT_EQ(sheet.rows().first().amountText, u"58000");
+}
+
+// A PDF past what is read says the bound, which is generous: a statement of a few hundred pages
+// is read like any other.
+TEST(StatementImportSheet, APdfPastTheBoundsSaysWhatTheyAre)
+{
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    EXPECT_GE(platform::PdfLimits{}.maxPages, 1000);
+    EXPECT_GE(platform::PdfLimits{}.maxBytes, 100LL * 1024 * 1024);
+    const auto restore = keepReaders();
+    const struct {
+        model::importing::PDFIssue issue;
+        const char* said;
+    } cases[] = {
+        {model::importing::PDFIssue::tooManyPages, "This PDF has more than 2,000 pages, more than Pennrook reads in one statement."},
+        {model::importing::PDFIssue::tooLarge, "This PDF is larger than 200 MB, more than Pennrook reads in one statement."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        StatementImportSheet::readers() = {c.issue == model::importing::PDFIssue::tooManyPages ? tooManyPages : tooLarge, rowsOf};
+        StatementImportSheet sheet(visa());
+        ASSERT_TRUE(sheet.loadPdf(QStringLiteral("/tmp/long-statement.pdf")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isLoading(); }, 5000));
+        EXPECT_EQ(sheet.error(), QString::fromUtf8(c.said));
+    }
 }
 
 // The panel around the button is the button too: a click on it, or Return or Space once it has
@@ -315,6 +353,73 @@ TEST_F(StatementReview, ALongStatementIsCheckedWhileTheSheetShowsTheReading)
     EXPECT_EQ(sheet.reviewModel()->summary().duplicates, 1'500);
     EXPECT_TRUE(sheet.rows()[1].duplicate);
     EXPECT_FALSE(sheet.rows()[2].duplicate);
+}
+
+// A statement longer than the card can take: the review says so as it opens, ticks only what
+// fits, and imports no more than that; a full card takes nothing and says why.
+TEST_F(StatementReview, AStatementLongerThanTheCardTakesIsSaidBeforeTheReviewAndWhatFitsIsImported)
+{
+    model::CreditLine nearlyFull = line();
+    const model::Transaction first = nearlyFull.transactions.first();
+    QList<model::Transaction> many;
+    for (int i = 0; i < model::StateValidation::maxListElements - 10; ++i) {
+        model::Transaction t = first;
+        t.id = QStringLiteral("kept-%1").arg(i);
+        t.date = QStringLiteral("2024-12-01");
+        many.append(t);
+    }
+    nearlyFull.transactions = model::TransactionList(std::move(many));
+    put({nearlyFull});
+    StatementImportSheet::Reading reading;
+    for (int i = 0; i < 30; ++i)
+        reading.rows.append({QStringLiteral("2025-03-02"), QStringLiteral("Row %1").arg(i), 1'000.0 + i, QString(), QStringLiteral("1234")});
+
+    StatementImportSheet sheet(context(), nearlyFull);
+    sheet.resize(600, 800);
+    sheet.show();
+    QCoro::waitFor(sheet.applyReading(reading));
+    ASSERT_EQ(sheet.step(), StatementImportSheet::Step::review);
+    EXPECT_EQ(sheet.room(), 10);
+    EXPECT_EQ(sheet.reviewModel()->summary().selected, 10);
+    EXPECT_TRUE(sheet.rows()[9].selected);
+    EXPECT_FALSE(sheet.rows()[10].selected);
+    auto* note = sheet.findChild<QLabel*>(QStringLiteral("roomNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("There is room for 10 more transactions on this card (a card keeps at most 20,000), "
+                                           "so the rows after that were left unticked."));
+    auto* import = sheet.findChild<ui::PNCapsuleButton*>(QStringLiteral("importButton"));
+    EXPECT_TRUE(import->isEnabled());
+
+    // Ticking all of them: the button waits, and the note says how many to untick.
+    sheet.findChild<ui::PNCapsuleButton*>(QStringLiteral("selectAllButton"))->click();
+    EXPECT_FALSE(import->isEnabled());
+    EXPECT_EQ(note->text(), QStringLiteral("There is room for 10 more transactions on this card (a card keeps at most 20,000). "
+                                           "Untick 20 to import."));
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    sheet.importSelected();
+    QTest::qWait(50);
+    EXPECT_EQ(stored(QStringLiteral("visa")).transactions.size(), nearlyFull.transactions.size());
+    EXPECT_FALSE(store().saveError());
+
+    // The first ten again: they go in, and the card is full.
+    sheet.setAllSelected(false);
+    for (int i = 0; i < 10; ++i) sheet.reviewModel()->setSelected(i, true);
+    EXPECT_FALSE(note->isVisible() && note->text().contains(QStringLiteral("Untick")));
+    ASSERT_TRUE(import->isEnabled());
+    import->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(QStringLiteral("visa")).transactions.size() == model::StateValidation::maxListElements; }, 20000));
+    EXPECT_FALSE(store().saveError());
+
+    StatementImportSheet full(context(), stored(QStringLiteral("visa")));
+    full.show();
+    QCoro::waitFor(full.applyReading(reading));
+    EXPECT_EQ(full.room(), 0);
+    EXPECT_EQ(full.reviewModel()->summary().selected, 0);
+    EXPECT_EQ(full.findChild<QLabel*>(QStringLiteral("roomNote"))->text(),
+              QStringLiteral("This card has no room for more transactions (a card keeps at most 20,000), so nothing can be imported to it."));
+    full.reviewModel()->setSelected(0, true);
+    EXPECT_FALSE(full.findChild<ui::PNCapsuleButton*>(QStringLiteral("importButton"))->isEnabled());
 }
 
 // Only a drag that holds a PDF lights the drop zone up and is taken; the first PDF among the

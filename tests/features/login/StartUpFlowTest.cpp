@@ -13,6 +13,7 @@
 #include "platform/UserDefaults.h"
 #include "server/AuthService.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
@@ -182,12 +183,21 @@ TEST_F(StartUp, TheSignUpFieldsKeepTheirHeightInEveryLanguage)
     pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
 }
 
+// The window's minimum is 1080 × 720; on a screen smaller than that (as this test's), the screen's
+// available area comes first and the whole window, frame included, stays on it.
 TEST_F(StartUp, TheWindowOpensAtItsSizeAndNeverGetsSmallerThanItsMinimum)
 {
     openWindow();
-    EXPECT_EQ(window->minimumSize(), QSize(1080, 720));
-    EXPECT_GE(window->width(), 1080);
-    EXPECT_GE(window->height(), 720);
+    QTest::qWait(50);
+    const QRect available = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QSize room(available.width() - (frame.width() - inner.width()), available.height() - (frame.height() - inner.height()));
+    const QSize minimum = QSize(1080, 720).boundedTo(room);
+    EXPECT_EQ(window->minimumSize(), minimum);
+    EXPECT_GE(window->width(), minimum.width());
+    EXPECT_GE(window->height(), minimum.height());
+    EXPECT_TRUE(available.contains(window->frameGeometry()));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Pennrook"));
 }
 

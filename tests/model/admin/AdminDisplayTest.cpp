@@ -146,6 +146,101 @@ TEST(AdminDisplay, PlatformsSizesAndSources)
     for (const Source& s : sources) EXPECT_EQ(adminErrorSourceLabel(QString::fromLatin1(s.source)), QString::fromLatin1(s.label));
 }
 
+namespace {
+// `depth` arrays one inside the other around a 1, written with a blank after each bracket.
+QString nested(int depth) { return QString(QStringLiteral("[ ")).repeated(depth) + u'1' + QString(QStringLiteral(" ]")).repeated(depth); }
+}  // namespace
+
+// A context too long or too deep to be read whole still shows what can be read, and says the rest
+// is missing, rather than showing nothing.
+// A purchase time with its zone written out gives, read from its text alone, the UTC day an instant
+// read from it falls on; every other form is left for the full reading.
+TEST(AdminDisplay, AStampsUtcDayIsTheDayOfItsInstant)
+{
+    const char* read[] = {"2025-03-09T22:15:00Z", "2025-03-10T05:15:00+07:00", "2025-03-09T23:59:59.999Z",
+                          "2025-03-10T00:30:00+01:00", "2025-03-09T20:00:00-05:00", "2024-02-29T23:00:00-01:00",
+                          "2025-12-31T23:30:00-00:30", "2025-01-01T00:10:00+14:00", "2025-03-09T10:20:00.5Z"};
+    for (const char* text : read) {
+        SCOPED_TRACE(text);
+        const QString stamp = QString::fromLatin1(text);
+        const auto day = adminUTCDayOfStamp(stamp);
+        const auto instant = cachedAdminDate(stamp);
+        ASSERT_TRUE(day.has_value());
+        ASSERT_TRUE(instant.has_value());
+        EXPECT_EQ(*day, adminUTCDayOf(*instant));
+    }
+    const char* left[] = {"2025-03-09",           "2025-03-09T10:20:00",     "2025-03-09 10:20:00",  "2025-03-09T24:00:00Z",
+                          "2025-02-30T10:00:00Z", "2025-03-09T10:20:00+0700", "2025-03-09T10:20:00.1234Z", "2025-03-09T10:20:00z",
+                          "2025-3-9T10:20:00Z",   ""};
+    for (const char* text : left) EXPECT_EQ(adminUTCDayOfStamp(QString::fromLatin1(text)), std::nullopt) << text;
+}
+
+TEST(AdminDisplay, AContextPastTheLimitsShowsTheRowsThatFit)
+{
+    const QString ys(kAdminContextLimit, u'y');
+    // A value that runs past the limit: the members before it, and its beginning cut with an ellipsis.
+    const AdminContext longValue = adminContext(QStringLiteral(R"({"b": "x", "a": 1, "c": "%1", "d": 2})").arg(ys));
+    ASSERT_EQ(longValue.rows.size(), 3);
+    EXPECT_EQ(longValue.rows[0], (AdminContextRow{"a", "1"}));
+    EXPECT_EQ(longValue.rows[1], (AdminContextRow{"b", "x"}));
+    EXPECT_EQ(longValue.rows[2].key, QStringLiteral("c"));
+    EXPECT_EQ(longValue.rows[2].value, QString(kAdminContextValueLimit, u'y') + u'\u2026');
+    EXPECT_TRUE(longValue.truncated);
+    EXPECT_TRUE(adminContextNote(longValue).has_value());
+
+    // Many short members: those that begin within the limit, in key order.
+    QStringList members;
+    for (int i = 0; i < 3000; ++i) members << QStringLiteral(R"("k%1": "value %1")").arg(i, 4, 10, QChar(u'0'));
+    const AdminContext many = adminContext(u'{' + members.join(QStringLiteral(", ")) + u'}');
+    EXPECT_TRUE(many.truncated);
+    EXPECT_GT(many.rows.size(), 2000);
+    EXPECT_LT(many.rows.size(), 3000);
+    EXPECT_EQ(many.rows.front(), (AdminContextRow{"k0000", "value 0000"}));
+    EXPECT_TRUE(std::is_sorted(many.rows.cbegin(), many.rows.cend(),
+                               [](const AdminContextRow& a, const AdminContextRow& b) { return a.key < b.key; }));
+
+    // A string cut by the limit in the middle of its escapes keeps its whole characters only.
+    const QString escapes = QString(QStringLiteral(R"(\u00e9\"\ud83d\ude00)")).repeated(kAdminContextLimit / 10);
+    const AdminContext escaped = adminContext(QStringLiteral(R"({"e": "%1"})").arg(escapes));
+    ASSERT_EQ(escaped.rows.size(), 1);
+    EXPECT_TRUE(escaped.rows[0].value.startsWith(QStringLiteral("\u00e9\"\U0001F600\u00e9\"")));
+    EXPECT_TRUE(escaped.rows[0].value.endsWith(u'\u2026'));
+    EXPECT_FALSE(escaped.rows[0].value.contains(u'\\'));
+
+    // Past the limit a context still has to be an object whose members read.
+    for (const QString& odd : {QStringLiteral("[%1]").arg(ys), QStringLiteral(R"({"a" 1, "b": "%1"})").arg(ys),
+                               QStringLiteral(R"({"a": tru, "b": "%1"})").arg(ys)}) {
+        SCOPED_TRACE(odd.left(20).toStdString());
+        EXPECT_EQ(adminContext(odd), AdminContext{});
+    }
+}
+
+TEST(AdminDisplay, AValueNestedTooDeeplyIsShownAsSent)
+{
+    // The context is a level of its own: a value may nest one level less than the limit.
+    const QString readable = nested(kAdminContextDepth - 1), tooDeep = nested(kAdminContextDepth);
+    const AdminContext context = adminContext(QStringLiteral(R"({"ok": true, "fits": %1, "deep": %2})").arg(readable, tooDeep));
+    ASSERT_EQ(context.rows.size(), 3);
+    EXPECT_EQ(context.rows[0], (AdminContextRow{"deep", tooDeep}));
+    EXPECT_EQ(context.rows[1], (AdminContextRow{"fits", QString(readable).remove(u' ')}));
+    EXPECT_EQ(context.rows[2], (AdminContextRow{"ok", "true"}));
+    EXPECT_TRUE(context.deep);
+    EXPECT_FALSE(context.truncated);
+    EXPECT_TRUE(adminContextNote(context).has_value());
+    // Deep and malformed is still no context.
+    EXPECT_EQ(adminContext(QStringLiteral(R"({"deep": %1, "x": })").arg(tooDeep)), AdminContext{});
+}
+
+// Keys sort by Unicode value: U+FF5E before U+1F600, although its UTF-16 unit is the larger.
+TEST(AdminDisplay, ContextKeysSortByUnicodeValue)
+{
+    const auto rows = adminContextRows(QStringLiteral("{\"\U0001F600\": 1, \"\uFF5E\": 2, \"z\": 3}"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].key, QStringLiteral("z"));
+    EXPECT_EQ(rows[1].key, QStringLiteral("\uFF5E"));
+    EXPECT_EQ(rows[2].key, QStringLiteral("\U0001F600"));
+}
+
 TEST(AdminDisplay, ErrorContextRowsAndLabels)
 {
     const auto rows = adminContextRows(QStringLiteral(R"({"status": 500, "route": "/api/sync", "ok": false, "extra": null,
@@ -161,12 +256,11 @@ TEST(AdminDisplay, ErrorContextRowsAndLabels)
         EXPECT_TRUE(adminContextRows(QString::fromLatin1(odd)).isEmpty());
     }
     EXPECT_TRUE(adminContextRows(std::nullopt).isEmpty());
-    // Beyond the size limit the context is not parsed at all; a long value is cut.
-    const QString huge = QStringLiteral(R"({"a": "%1"})").arg(QString(kAdminContextLimit, u'x'));
-    EXPECT_TRUE(adminContextRows(huge).isEmpty());
+    // A long value is cut.
     const auto cut = adminContextRows(QStringLiteral(R"({"a": "%1"})").arg(QString(kAdminContextValueLimit + 10, u'x')));
     ASSERT_EQ(cut.size(), 1);
     EXPECT_EQ(cut[0].value.size(), kAdminContextValueLimit + 1);
+    EXPECT_EQ(adminContextNote(adminContext(QStringLiteral(R"({"a": 1})"))), std::nullopt);
 
     struct Label {
         const char* key;

@@ -68,6 +68,41 @@ TEST(AdminOverviewPage, RevenueCountsOnlyWhenEveryAppInScopeHasItsPage)
     EXPECT_EQ(adminOverviewMetrics(in).size(), 12);
 }
 
+// The apps kept are the only ones counted: their series by day, their reports merged, their
+// accounts; and the page names those left out.
+TEST(AdminOverviewPage, KeepingSomeAppsCountsThemAloneAndNamesTheOthers)
+{
+    AdminRevenue a, b;
+    a.mrrEstimate = 100;
+    a.revenueSeries = QList<AdminRevenue::SeriesPoint>{};
+    b.mrrEstimate = 50;
+    AdminOverviewState s;
+    s.revenue = a;
+    s.totalAccounts = 99;
+    s.apps = {{QStringLiteral("pennrook"), QStringLiteral("Pennrook"), {point("2025-03-02", 2), point("2025-03-01", 1)}, a},
+              {QStringLiteral("A"), QStringLiteral("App A"), {point("2025-03-01", 5)}, b},
+              {QStringLiteral("B"), QStringLiteral("App B"), {point("2025-03-01", 7)}, std::nullopt}};
+    adminOverviewKeepApps(s, {s.apps[0], s.apps[1]}, AdminUsersTotals{{8, 1, 2, 3, 2}, 9, 4});
+    ASSERT_EQ(s.apps.size(), 2);
+    ASSERT_TRUE(s.revenue.has_value());
+    EXPECT_EQ(s.revenue->mrrEstimate, 150);
+    EXPECT_FALSE(s.hasRevenueForAllApps);  // App A's report has no series
+    ASSERT_EQ(s.daily.size(), 2);
+    EXPECT_EQ(s.daily.front().date, QStringLiteral("2025-03-01"));
+    EXPECT_EQ(s.daily.front().newSignups, 6);
+    EXPECT_EQ(s.totalAccounts, 9);
+    EXPECT_EQ(s.online, 4);
+    EXPECT_EQ(s.tiers->trial, 3);
+    adminOverviewKeepApps(s, {s.apps[0]}, std::nullopt);
+    EXPECT_EQ(s.revenue->mrrEstimate, 100);
+    EXPECT_TRUE(s.hasRevenueForAllApps);
+    EXPECT_EQ(s.totalAccounts, std::nullopt);
+
+    EXPECT_EQ(adminOverviewMissingAppsNote({QStringLiteral("Tamsel")}), QStringLiteral("Figures leave out Tamsel, which didn't answer."));
+    EXPECT_EQ(adminOverviewMissingAppsNote({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}),
+              QStringLiteral("Figures leave out A, B and C, which didn't answer."));
+}
+
 TEST(AdminOverviewPage, TheEstimatesNoteNamesTheDisplayCurrency)
 {
     AdminCurrencyDisplay usd;

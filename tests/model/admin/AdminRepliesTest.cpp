@@ -44,6 +44,7 @@ TEST(AdminReplies, UserRowsFillTheirDefaultsButRefuseWrongTypes)
         {R"({"users": [{"id": 7.5}]})", false},
         {R"({"users": [{"id": 7.0}]})", true},                 // a whole number is one
         {R"({"users": [{"id": 9223372036854775808}]})", false},  // beyond 64 bits
+        {R"({"users": [{"id": -9223372036854775809}]})", false},  // below them, though a double rounds it onto the lowest
         {R"({"users": [{"id": 1, "isAdmin": 1}]})", false},      // 1 is no Boolean
         {R"({"users": [], "nextCursor": "2"})", false},
         {R"({"users": [], "tierCounts": {"total": 1}})", false},  // all five counts are required

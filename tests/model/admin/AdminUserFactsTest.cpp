@@ -272,6 +272,9 @@ TEST(AdminUserFacts, VersionAndPlanTexts)
         {"monthly", "", false, "Pro Monthly"}, {"yearly", "", false, "Pro Yearly"}, {"lifetime", "", false, "Lifetime"},
         {"trial", "", false, "Trial"},         {"expired", "", true, "Expired"},    {"Monthly", "", true, "Pro"},
         {nullptr, "", true, "Pro"},            {nullptr, "a@example.com", true, "Premium"}, {nullptr, "", false, "Free"},
+        // A plan an administrator granted: named as such, whatever the dates say.
+        {"admin_premium", "a@example.com", false, "Pro (admin)"},    {"admin_lifetime", "a@example.com", false, "Lifetime (admin)"},
+        {"admin_premium", "", true, "Pro (admin)"},
     };
     for (const auto& c : plans) {
         SCOPED_TRACE(c.plan);

@@ -185,8 +185,16 @@ TEST(AssetFormDerived, RatesValuesAndCategoryChoices)
     const QStringList choices = Form::assetCategoryChoices(d, ctx);
     ASSERT_EQ(choices.size(), 13);
     EXPECT_EQ(choices.mid(11), (QStringList{"Boat", "Art"}));
-    EXPECT_EQ(Form::quickAssetCategories(QStringLiteral("savings")),
-              (QStringList{"savings", "cash", "investment", "stock", "bonds", "property"}));
+    // The chosen key leads the row the form opens with; a chip chosen from the row on show keeps
+    // the row in place, and a key from further down the list leads a new row.
+    const QStringList opened{"savings", "cash", "investment", "stock", "bonds", "property"};
+    EXPECT_EQ(Form::quickAssetCategories(QStringLiteral("savings")), opened);
+    for (const char* chosen : {"cash", "savings", "property"})
+        EXPECT_EQ(Form::quickAssetCategories(QString::fromLatin1(chosen), opened), opened) << chosen;
+    EXPECT_EQ(Form::quickAssetCategories(QStringLiteral("Boat")),
+              (QStringList{"Boat", "cash", "savings", "investment", "stock", "bonds"}));
+    EXPECT_EQ(Form::quickAssetCategories(QStringLiteral("vehicle"), opened),
+              (QStringList{"vehicle", "cash", "savings", "investment", "stock", "bonds"}));
 }
 
 // Every kind of save from typed state, as a table: the record's kind, units, pricing and value.

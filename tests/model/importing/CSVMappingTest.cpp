@@ -72,6 +72,58 @@ TEST(CSVMapping, SuggestedColumnsFollowTheAliasesInOrder)
     EXPECT_EQ(importing::suggestedOptions(table({"a", "b"}, {}), QStringLiteral("usd")).rate, 0.0);
 }
 
+TEST(CSVMapping, TheSuggestedFormatsAreTheOnesTheFilesCellsUse)
+{
+    const struct {
+        const char* name;
+        QList<QStringList> rows;  // date, amount
+        const char* dateOrder;
+        const char* decimal;
+    } cases[] = {
+        {"year first, plain amounts", {{"2025-03-04", "125000"}, {"2025-03-05", "-4500"}}, "ymd", "."},
+        {"day first only reads one way", {{"13/04/2025", "125.000"}, {"03/04/2025", "90.500"}}, "dmy", ","},
+        {"month first only reads one way", {{"04/13/2025", "1,250.50"}, {"04/03/2025", "12.5"}}, "mdy", "."},
+        {"either way round, day first", {{"03/04/2025", "1.234,56"}}, "dmy", ","},
+        {"grouping in threes after a comma", {{"2025-03-04", "1,000"}, {"2025-03-05", "25,000"}}, "ymd", "."},
+        {"a comma decimal that is no grouping", {{"2025-03-04", "12,5"}}, "ymd", ","},
+        {"mostly one style beats a few of the other", {{"2025-03-04", "12.50"}, {"2025-03-04", "7.25"}, {"2025-03-04", "3,5"}}, "ymd", "."},
+        {"nothing to go by", {}, "ymd", "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto suggested = importing::suggestedOptions(table({"Date", "Amount"}, c.rows), QStringLiteral("IDR"));
+        EXPECT_EQ(suggested.dateOrder, QString::fromLatin1(c.dateOrder));
+        EXPECT_EQ(suggested.decimal, QString::fromLatin1(c.decimal));
+        // What is suggested reads every row of a file of one style.
+        if (!c.rows.isEmpty() && !std::string_view(c.name).starts_with("mostly"))
+            EXPECT_TRUE(importing::preview(table({"Date", "Amount"}, c.rows), suggested, {}, {}).has_value());
+    }
+}
+
+TEST(CSVMapping, EachFormatChoiceShowsWhatItMakesOfACellWhereTheChoicesDisagree)
+{
+    const auto t = table({"Date", "Amount"}, {{"2025-03-01", "500"}, {"03/04/2025", "125.000"}, {"13/04/2025", "1.5"}});
+    const QMap<QString, int> columns{{"date", 0}, {"amount", 1}};
+    // The first cell whose readings differ: "03/04/2025" (a year-first date reads alike every way).
+    const auto ymd = importing::dateSample(t, columns, QStringLiteral("ymd"));
+    const auto dmy = importing::dateSample(t, columns, QStringLiteral("dmy"));
+    const auto mdy = importing::dateSample(t, columns, QStringLiteral("mdy"));
+    ASSERT_TRUE(ymd && dmy && mdy);
+    EXPECT_EQ(dmy->cell, u"03/04/2025");
+    EXPECT_EQ(ymd->day, std::nullopt);
+    EXPECT_EQ(dmy->day, u"2025-04-03");
+    EXPECT_EQ(mdy->day, u"2025-03-04");
+    const auto point = importing::amountSample(t, columns, QStringLiteral("."));
+    const auto comma = importing::amountSample(t, columns, QStringLiteral(","));
+    ASSERT_TRUE(point && comma);
+    EXPECT_EQ(point->cell, u"125.000");
+    EXPECT_EQ(point->amount, 125.0);
+    EXPECT_EQ(comma->amount, 125000.0);
+    // Nothing mapped, nothing filled: no sample.
+    EXPECT_EQ(importing::dateSample(t, {}, QStringLiteral("ymd")), std::nullopt);
+    EXPECT_EQ(importing::amountSample(table({"Date", "Amount"}, {{"2025-03-01", ""}}), columns, QStringLiteral(".")), std::nullopt);
+}
+
 TEST(CSVMapping, AmountCellsInEitherStyle)
 {
     const QString invalid = QStringLiteral("invalid amount; check the decimal separator");

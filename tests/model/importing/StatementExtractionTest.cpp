@@ -225,8 +225,8 @@ TEST(StatementExtraction, LimitsDamageAndCancellation)
     const QString statement = writeFile(dir, "statement.pdf", pdfs::textStatementPdf(kEnglishStatement));
     const SP::PageRecognizer none;
     const platform::CancellationToken uncancelled;
-    EXPECT_EQ(SP::readPDF(statement, std::nullopt, none, uncancelled, platform::PdfLimits{1000, 200}).issue, SP::PDFIssue::tooLarge);
-    EXPECT_EQ(SP::readPDF(statement, std::nullopt, none, uncancelled, platform::PdfLimits{50'000'000, 1}).issue, SP::PDFIssue::tooManyPages);
+    EXPECT_EQ(SP::readPDF(statement, std::nullopt, none, uncancelled, platform::PdfLimits{.maxBytes = 1000, .maxPages = 200}).issue, SP::PDFIssue::tooLarge);
+    EXPECT_EQ(SP::readPDF(statement, std::nullopt, none, uncancelled, platform::PdfLimits{.maxBytes = 50'000'000, .maxPages = 1}).issue, SP::PDFIssue::tooManyPages);
     EXPECT_EQ(SP::readPDF(writeFile(dir, "notes.pdf", "just some notes"), std::nullopt, none).issue, SP::PDFIssue::unreadable);
     EXPECT_EQ(SP::readPDF(dir.filePath("missing.pdf"), std::nullopt, none).issue, SP::PDFIssue::unreadable);
     // The same file within the usual limits reads without an issue.

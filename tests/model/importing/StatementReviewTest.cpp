@@ -4,7 +4,11 @@
 #include "model/importing/StatementReview.h"
 
 #include "currency/FxRates.h"
+#include "model/document/AppData.h"
 #include "model/document/CreditLine.h"
+#include "model/document/StateValidation.h"
+
+#include <QtCore/QUuid>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +254,92 @@ TEST(StatementReview, AmountsShownAndImported)
     ASSERT_EQ(imported.size(), 1);
     EXPECT_EQ(imported[0].description, u"PAYMENT");
     EXPECT_FALSE(imported[0].isCharge);
+}
+
+}  // namespace statementReviewTest
+
+namespace statementReviewTest {
+
+namespace {
+
+// A card of `count` transactions, in a document of its own, and the same rows the import makes.
+AppData documentWithCard(qsizetype count)
+{
+    CreditLine line = card();
+    line.dueDay = 15;
+    QList<Transaction> transactions;
+    transactions.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        Transaction t = existing("2025-03-01", "Kopi", 25'000);
+        t.id = QStringLiteral("t-%1").arg(i);
+        transactions.append(t);
+    }
+    line.transactions = TransactionList(std::move(transactions));
+    return AppData::empty().withCreditLines({line});
+}
+
+}  // namespace
+
+TEST(StatementReview, TheRoomLeftOnACardIsTheListsOrTheDocumentsWhicheverIsLess)
+{
+    // By the card's list.
+    for (const qsizetype count : {qsizetype(0), qsizetype(19'990), StateValidation::maxListElements}) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(SR::statementRoom(documentWithCard(count), QStringLiteral("visa")), StateValidation::maxListElements - count);
+    }
+    EXPECT_EQ(SR::statementRoom(documentWithCard(3), QStringLiteral("no-such")), 0);
+
+    // By the document's values: other cards bring the document near its bound. The room is what a
+    // statement of the widest rows may bring and still pass the document check; one row more fails.
+    AppData big = documentWithCard(0);
+    QList<CreditLine> lines = big.creditLines;
+    for (int c = 0; StateValidation::valueCount(big.withCreditLines(lines)) < StateValidation::maxValues - 150'000; ++c) {
+        CreditLine other = documentWithCard(StateValidation::maxListElements - 10).creditLines.first();
+        other.id = QStringLiteral("other-%1").arg(c);
+        QList<Transaction> renamed;
+        for (const Transaction& t : other.transactions) {
+            Transaction copy = t;
+            copy.id = other.id + t.id;
+            renamed.append(copy);
+        }
+        other.transactions = TransactionList(std::move(renamed));
+        lines.append(other);
+    }
+    big = big.withCreditLines(lines);
+    const qsizetype room = SR::statementRoom(big, QStringLiteral("visa"));
+    ASSERT_GT(room, 0);
+    ASSERT_LT(room, StateValidation::maxListElements);
+    QList<Transaction> rows;
+    for (qsizetype i = 0; i <= room; ++i) {
+        Transaction t = existing("2025-03-02", "A row of a long statement", 10'000, 1.5);
+        t.id = QStringLiteral("00000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0'));
+        t.createdAt = QStringLiteral("2025-03-02T00:00:00Z");
+        t.category = QStringLiteral("food");
+        rows.append(t);
+    }
+    QList<CreditLine> withRows = big.creditLines;
+    withRows[0].transactions = TransactionList(rows.mid(0, room));
+    const auto fits = StateValidation::validate(big.withCreditLines(withRows));
+    EXPECT_TRUE(fits.has_value()) << fits.error().message().toStdString();
+    withRows[0].transactions = TransactionList(rows);
+    EXPECT_FALSE(StateValidation::validate(big.withCreditLines(withRows)).has_value());
+}
+
+TEST(StatementReview, OnlyTheFirstTickedRowsThatFitStayTicked)
+{
+    const CreditLine line = card(QStringLiteral("1234"));
+    QList<Parsed> rows;
+    for (int i = 0; i < 8; ++i)
+        rows.append(parsed("2025-03-02", "Shop", 1000 + i, i == 1 ? std::optional(QStringLiteral("5678")) : std::nullopt));
+    auto review = SR::makeRows(rows, line, {}, pennrook::currency::FxRates{}, [] { return QUuid::createUuid().toString(); });
+    ASSERT_FALSE(review[1].selected);  // another card's row
+    EXPECT_EQ(SR::keepSelectedWithin(review, 4), 3);
+    QList<bool> ticked;
+    for (const auto& r : review) ticked.append(r.selected);
+    EXPECT_EQ(ticked, (QList<bool>{true, false, true, true, true, false, false, false}));
+    EXPECT_EQ(SR::keepSelectedWithin(review, 4), 0);
+    EXPECT_EQ(SR::keepSelectedWithin(review, 0), 4);
+    EXPECT_EQ(SR::summary(review).selected, 0);
 }
 
 }  // namespace statementReviewTest

@@ -115,7 +115,7 @@ std::optional<StoredPictures> storedPictures(DevServer& server, qint64 accountId
     auto q = server.query(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(LENGTH(bytes)), 0) FROM card_art WHERE account_id = ?"),
                           {accountId});
     if (!q || !q->next()) return std::nullopt;
-    return StoredPictures{q->value(0).toInt(), q->value(1).toLongLong()};
+    return StoredPictures{.count = q->value(0).toInt(), .bytes = q->value(1).toLongLong()};
 }
 
 QHttpServerResponse upload(DevServer& server, const Caller& caller, const QHttpServerRequest& request)

@@ -4,8 +4,10 @@
 //       made up with --console-demo, else {configured: false} with nothing in it
 //   GET /api/console/retention -> {users, signedUpLast30Days, activeToday, activity, cameBack, stillActive,
 //       funnel, cohorts, plans, countries, knownCountryUsers, buyerStorefronts}, from the accounts, their
-//       sessions and the days they visited; 404 "Not Found" on a server started with --no-accounts
-//   GET /api/console/testers?limit=1..200[&cursor=ID] -> {testers, stats, nextCursor?}, newest first
+//       sessions and the days they visited (countries most active first, storefronts most buyers
+//       first); 404 "Not Found" on a server started with --no-accounts
+//   GET /api/console/testers?limit=1..200[&cursor=ID] -> {testers: [{id, email, name, language, country,
+//       status, created_at, added_at, emailed_at}], stats, nextCursor?}, newest first
 //   POST /api/console/testers/added {ids} -> {updated}; POST /api/console/testers/email {ids} ->
 //       {emailed, failed, skipped}; at most 500 ids; DELETE /api/console/testers/ID -> {ok}
 //
@@ -64,7 +66,7 @@ QHttpServerResponse downloadsReport(DevServer& server, const QHttpServerRequest&
     const QUrlQuery query(request.url());
     const auto days = downloads::daysFromQuery(query.queryItemValue(QStringLiteral("days")));
     if (!days) return invalidQuery();
-    downloads::Query q{*days, std::nullopt};
+    downloads::Query q{.days = *days, .country = std::nullopt};
     if (query.hasQueryItem(QStringLiteral("country"))) {
         const QString code = query.queryItemValue(QStringLiteral("country"));
         static const QRegularExpression twoLetters(QStringLiteral("^[A-Za-z]{2}$"));
@@ -81,8 +83,10 @@ QHttpServerResponse downloadsReport(DevServer& server, const QHttpServerRequest&
     }
     const bool syncing = s.syncingReplies > 0;
     if (syncing) --s.syncingReplies;
-    const QDate today = server.now().date();
-    return DevServer::json(downloads::report(q, today, DevServer::timeText(QDateTime(today, QTime(6, 0), Qt::UTC)), syncing));
+    // The store's reports are read at 06:00 UTC, up to the day before: until that hour the last
+    // read is yesterday's.
+    const QDate readOn = server.now().addSecs(-6 * 3600).date();
+    return DevServer::json(downloads::report(q, readOn, DevServer::timeText(QDateTime(readOn, QTime(6, 0), Qt::UTC)), syncing));
 }
 
 // ---- retention -----------------------------------------------------------------------------------
@@ -210,11 +214,20 @@ QHttpServerResponse retentionReport(DevServer& server, const QHttpServerRequest&
     json::array planList;
     for (const auto& [plan, counts] : plans)
         planList.push_back(json::object{{"plan", jsonString(plan)}, {"users", counts.first}, {"activeWeek", counts.second}});
+    // Most first, as the console reads both lists: the country with most people active this week
+    // heads the activity card and scales its bars, the storefront with most buyers is the one the
+    // insight names. Ties go by more accounts, then by code, so the order never wavers.
+    std::vector<std::pair<QString, std::pair<qint64, qint64>>> byActivity(countries.begin(), countries.end());
+    std::stable_sort(byActivity.begin(), byActivity.end(), [](const auto& a, const auto& b) {
+        return std::pair{a.second.second, a.second.first} > std::pair{b.second.second, b.second.first};
+    });
     json::array countryList;
-    for (const auto& [code, counts] : countries)
+    for (const auto& [code, counts] : byActivity)
         countryList.push_back(json::object{{"country", jsonString(code)}, {"users", counts.first}, {"activeWeek", counts.second}});
+    std::vector<std::pair<QString, qint64>> byBuyers(buyers.begin(), buyers.end());
+    std::stable_sort(byBuyers.begin(), byBuyers.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     json::array storefrontList;
-    for (const auto& [code, count] : buyers)
+    for (const auto& [code, count] : byBuyers)
         storefrontList.push_back(json::object{{"storefront", jsonString(code)}, {"buyers", count}});
 
     return DevServer::json(json::object{
@@ -273,8 +286,8 @@ QHttpServerResponse testersPage(DevServer& server, const QHttpServerRequest& req
         list.push_back(json::object{{"id", lastId}, {"email", jsonString(rows->value(1).toString())},
                                     {"name", optionalText(rows->value(2))}, {"language", optionalText(rows->value(3))},
                                     {"country", optionalText(rows->value(4))}, {"status", jsonString(rows->value(5).toString())},
-                                    {"createdAt", jsonString(rows->value(6).toString())}, {"addedAt", optionalText(rows->value(7))},
-                                    {"emailedAt", optionalText(rows->value(8))}});
+                                    {"created_at", jsonString(rows->value(6).toString())}, {"added_at", optionalText(rows->value(7))},
+                                    {"emailed_at", optionalText(rows->value(8))}});
     }
     const auto stats = testerStats(server);
     if (!stats) return DevServer::failed();

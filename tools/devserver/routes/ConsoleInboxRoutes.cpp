@@ -3,7 +3,7 @@
 //
 //   GET    /api/console/alerts?cursor=        -> {notifications: [{id, data: {title, message, subtitle?,
 //                                                 destination}, createdAt, read}], unreadCount, nextCursor?}
-//                                                 newest first, 50 a page
+//                                                 newest first by their time, 50 a page
 //   PATCH  /api/console/alerts {ids}          -> {ok}; at most 200 ids
 //   POST   /api/console/alerts/test           -> {ok}; records a test alert
 //   GET    /api/console/feature-requests?limit=&cursor=
@@ -19,10 +19,10 @@
 //   DELETE /api/console/error-log/<id>        -> {ok}
 //   DELETE /api/console/error-log             -> {ok}
 //
-// Lists come newest first; a cursor is the id below which the next page starts, and `limit` is
-// clamped to 1...200 (50 when missing). Alerts are written by real events, as triggers of the
-// tables they come from: a customer's sign-up and a feedback item. The name of this module sorts
-// after "reports", which makes the tables these routes read.
+// Lists come newest first; a cursor is the id of a page's last row, after which the next page
+// starts, and `limit` is clamped to 1...200 (50 when missing). Alerts are written by real events,
+// as triggers of the tables they come from: a customer's sign-up and a feedback item. The name of
+// this module sorts after "reports", which makes the tables these routes read.
 
 #include "ConsoleGate.h"
 #include "ConsoleInbox.h"
@@ -53,7 +53,7 @@ struct Paging {
 std::optional<Paging> pagingOf(const QHttpServerRequest& request, qint64 defaultLimit)
 {
     const QUrlQuery query(request.url());
-    Paging paging{defaultLimit, std::nullopt};
+    Paging paging{.limit = defaultLimit, .cursor = std::nullopt};
     if (query.hasQueryItem(QStringLiteral("limit"))) {
         bool ok = false;
         const qint64 limit = query.queryItemValue(QStringLiteral("limit")).toLongLong(&ok);
@@ -98,9 +98,15 @@ QHttpServerResponse alerts(DevServer& server, const QHttpServerRequest& request)
 {
     const auto paging = pagingOf(request, kAlertsPage);
     if (!paging) return badParameter();
-    auto q = server.query(QStringLiteral("SELECT id, title, message, subtitle, destination, created_at, read_at FROM "
-                                         "console_alerts WHERE id < ? ORDER BY id DESC LIMIT ?"),
-                          pageValues(*paging));
+    // Newest first by the time of the event, not by when its row was written: accounts made
+    // together (the demo accounts, an import) joined at other times than their order says. The
+    // cursor is the last alert of a page; the next page starts after it in this order.
+    const QString select = QStringLiteral("SELECT id, title, message, subtitle, destination, created_at, read_at FROM console_alerts");
+    const QString order = QStringLiteral(" ORDER BY created_at DESC, id DESC LIMIT ?");
+    auto q = paging->cursor ? server.query(select + QStringLiteral(" WHERE (created_at, id) < (SELECT created_at, id FROM "
+                                                                   "console_alerts WHERE id = ?)") + order,
+                                           {*paging->cursor, paging->limit + 1})
+                            : server.query(select + order, {paging->limit + 1});
     auto unread = server.query(QStringLiteral("SELECT COUNT(*) FROM console_alerts WHERE read_at IS NULL"));
     if (!q || !unread || !unread->next()) return DevServer::failed();
     json::array rows;
@@ -303,6 +309,7 @@ DEVSERVER_ROUTES(reports_console)
              "CREATE TABLE IF NOT EXISTS console_alerts ("
              " id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT NOT NULL, message TEXT NOT NULL, subtitle TEXT,"
              " destination TEXT NOT NULL, created_at TEXT NOT NULL, read_at TEXT)",
+             "CREATE INDEX IF NOT EXISTS console_alerts_by_time ON console_alerts(created_at, id)",
              // The events an administrator hears of, written where they happen.
              "CREATE TRIGGER IF NOT EXISTS console_alert_sign_up AFTER INSERT ON accounts WHEN NEW.is_admin = 0 BEGIN"
              " INSERT INTO console_alerts(title, message, destination, created_at)"

@@ -69,7 +69,7 @@ std::optional<Window> windowOf(const QHttpServerRequest& request, const QDate& t
     const QUrlQuery query = request.query();
     const bool hasYear = query.hasQueryItem(QStringLiteral("year"));
     const bool hasMonth = query.hasQueryItem(QStringLiteral("month"));
-    if (!hasYear && !hasMonth) return Window{std::nullopt, today};
+    if (!hasYear && !hasMonth) return Window{.first = std::nullopt, .last = today};
     if (hasYear != hasMonth) return std::nullopt;
     bool yearOk = false, monthOk = false;
     const QString yearText = queryValue(request, QStringLiteral("year"));
@@ -79,7 +79,7 @@ std::optional<Window> windowOf(const QHttpServerRequest& request, const QDate& t
     const int month = monthText.toInt(&monthOk);
     if (!yearOk || !monthOk || year < 2000 || year > 2100 || month < 1 || month > 12) return std::nullopt;
     const QDate first(year, month, 1);
-    return Window{first, std::min(today, first.addMonths(1).addDays(-1))};
+    return Window{.first = first, .last = std::min(today, first.addMonths(1).addDays(-1))};
 }
 
 struct Sale {
@@ -87,14 +87,16 @@ struct Sale {
     const Buyer* buyer = nullptr;
 };
 
-// Every purchase of every customer up to today.
-std::vector<Sale> allSales(const std::vector<Buyer>& all, const QDate& today, bool demoOn)
+// Every purchase of every customer made by now.
+std::vector<Sale> allSales(const std::vector<Buyer>& all, const QDateTime& now, bool demoOn)
 {
     std::vector<Sale> out;
     if (!demoOn) return out;
+    out.reserve(all.size() * 2);
+    const QDate today = now.date();
     for (const Buyer& b : all) {
         if (!b.created.isValid() || b.created > today) continue;
-        for (auto& e : demo::purchaseEventsOf(b.id, b.created, today)) out.push_back({std::move(e), &b});
+        for (auto& e : demo::purchaseEventsOf(b.id, b.created, now)) out.push_back({std::move(e), &b});
     }
     return out;
 }
@@ -108,7 +110,7 @@ json::object eventJson(const Sale& sale)
         {"accountId", e.accountId},
         {"plan", jsonString(e.planText())},
         {"source", jsonString(e.source)},
-        {"date", jsonString(DevServer::timeText(e.at))},
+        {"date", jsonString(DevServer::timeText(e.at()))},
         {"amount", e.amount},
         {"productTitle", jsonString(e.productTitle())},
         {"storefront", jsonString(e.storefront)},
@@ -128,29 +130,23 @@ json::object eventJson(const Sale& sale)
     return o;
 }
 
-// The period's sales newest first, and the page after `cursor`.
-std::vector<const Sale*> newestFirst(const std::vector<Sale>& sales, const Window& window)
-{
-    std::vector<const Sale*> out;
-    for (const Sale& s : sales)
-        if (window.contains(s.event.at.date())) out.push_back(&s);
-    std::sort(out.begin(), out.end(), [](const Sale* a, const Sale* b) { return a->event.isNewerThan(b->event); });
-    return out;
-}
-
-json::object activityPage(const std::vector<const Sale*>& ordered, const std::optional<demo::ActivityCursor>& after,
+// One page of the period's sales, newest first, after `cursor`: only the page is put in order (a
+// year of purchases sorted whole for each page took most of a report's time).
+json::object activityPage(const std::vector<Sale>& sales, const Window& window, const std::optional<demo::ActivityCursor>& after,
                           int limit)
 {
-    auto it = ordered.begin();
-    if (after) it = std::find_if(ordered.begin(), ordered.end(), [&](const Sale* s) { return after->precedes(s->event); });
+    std::vector<const Sale*> candidates;
+    for (const Sale& s : sales)
+        if (window.contains(s.event.day) && (!after || after->precedes(s.event))) candidates.push_back(&s);
+    const bool more = qsizetype(candidates.size()) > limit;
+    const auto end = more ? candidates.begin() + limit : candidates.end();
+    std::partial_sort(candidates.begin(), end, candidates.end(),
+                      [](const Sale* a, const Sale* b) { return a->event.isNewerThan(b->event); });
     json::array events;
-    const Sale* last = nullptr;
-    for (int n = 0; it != ordered.end() && n < limit; ++it, ++n) {
-        events.push_back(eventJson(**it));
-        last = *it;
-    }
+    events.reserve(size_t(end - candidates.begin()));
+    for (auto it = candidates.begin(); it != end; ++it) events.push_back(eventJson(**it));
     json::object page{{"events", std::move(events)}};
-    if (it != ordered.end() && last) page["nextCursor"] = jsonString(demo::cursorOf(last->event));
+    if (more && end != candidates.begin()) page["nextCursor"] = jsonString(demo::cursorOf((*(end - 1))->event));
     return page;
 }
 
@@ -163,13 +159,14 @@ json::object counts(qint64 monthly, qint64 yearly, qint64 lifetime)
 
 QHttpServerResponse revenue(DevServer& server, const QHttpServerRequest& request)
 {
-    const QDate today = server.now().date();
+    const QDateTime now = server.now();
+    const QDate today = now.date();
     const auto window = windowOf(request, today);
     if (!window) return DevServer::error(Status::BadRequest, QStringLiteral("Invalid period."));
     const auto all = buyers(server);
     if (!all) return DevServer::failed();
     const bool demoOn = server.settings().consoleDemo;
-    const std::vector<Sale> sales = allSales(*all, today, demoOn);
+    const std::vector<Sale> sales = allSales(*all, now, demoOn);
     // Standing figures are read on the period's last day (today for all time and this month).
     const QDate asOf = window->last;
 
@@ -185,9 +182,7 @@ QHttpServerResponse revenue(DevServer& server, const QHttpServerRequest& request
             if (tier == demo::Tier::trial) ++trials;
             if (tier == demo::Tier::premium || tier == demo::Tier::lifetime) {
                 (plan.plan == Plan::monthly ? monthly : plan.plan == Plan::yearly ? yearly : lifetime) += 1;
-                const auto events = demo::purchaseEventsOf(b.id, b.created, asOf);
-                const bool web = !events.isEmpty() && events.front().source == QLatin1String("lynk");
-                (web ? lynkSubscribers : appleSubscribers) += 1;
+                (demo::buysOnTheWeb(b.id) ? lynkSubscribers : appleSubscribers) += 1;
             }
             // A subscription that began within a week of signing up came out of a trial.
             if ((plan.plan == Plan::monthly || plan.plan == Plan::yearly) && plan.start <= asOf &&
@@ -203,17 +198,19 @@ QHttpServerResponse revenue(DevServer& server, const QHttpServerRequest& request
     double gross = 0, refunds = 0, appleGross = 0, lynkGross = 0, allTimeGross = 0;
     qint64 monthlyEvents = 0, yearlyEvents = 0, lifetimeEvents = 0, renewals = 0;
     qint64 priced = 0, estimated = 0, unpriced = 0;
-    std::map<std::tuple<QString, QString, QString>, double> series;  // (day, plan, source) -> rupiah
+    // (day, plan, source) -> rupiah, in the order of their texts: "lifetime" < "monthly" < "yearly",
+    // "apple" < "lynk".
+    std::map<std::tuple<QDate, int, int>, double> series;
     const QDate thisMonth = window->first.value_or(QDate(today.year(), today.month(), 1));
     const QDate lastMonth = thisMonth.addMonths(-1);
     qint64 newThisMonth = 0, newLastMonth = 0;
-    std::map<qint64, QDate> firstPurchase;  // account -> day
+    std::vector<std::pair<const Buyer*, QDate>> firstPurchase;  // by account, as the sales are
     for (const Sale& s : sales) {
         const PurchaseEvent& e = s.event;
-        const QDate day = e.at.date();
+        const QDate day = e.day;
         allTimeGross += e.amount;
         if (e.seq == 0 && day <= asOf) {
-            firstPurchase[e.accountId] = day;
+            firstPurchase.emplace_back(s.buyer, day);
             const QDate month(day.year(), day.month(), 1);
             if (month == thisMonth) ++newThisMonth;
             else if (month == lastMonth) ++newLastMonth;
@@ -227,20 +224,24 @@ QHttpServerResponse revenue(DevServer& server, const QHttpServerRequest& request
         if (!e.priceKnown) ++unpriced;
         else if (e.priceBasis == QLatin1String("estimated")) ++estimated;
         else ++priced;
-        if (e.priceKnown) series[{day.toString(Qt::ISODate), e.planText(), e.source}] += e.amount;
+        const int planRank = e.plan == Plan::lifetime ? 0 : e.plan == Plan::yearly ? 2 : 1;
+        if (e.priceKnown) series[{day, planRank, e.source == QLatin1String("lynk") ? 1 : 0}] += e.amount;
     }
     json::array seriesJson;
-    for (const auto& [key, amount] : series)
-        seriesJson.push_back(json::object{{"date", jsonString(std::get<0>(key))}, {"plan", jsonString(std::get<1>(key))},
-                                          {"source", jsonString(std::get<2>(key))}, {"amount", amount}});
+    seriesJson.reserve(series.size());
+    for (const auto& [key, amount] : series) {
+        const auto& [day, planRank, sourceRank] = key;
+        seriesJson.push_back(json::object{{"date", jsonString(day.toString(Qt::ISODate))},
+                                          {"plan", planRank == 0 ? "lifetime" : planRank == 2 ? "yearly" : "monthly"},
+                                          {"source", sourceRank == 1 ? "lynk" : "apple"}, {"amount", amount}});
+    }
 
     // Cohorts by the month of the first purchase, the last twelve of them: the share still paying
     // (or with a lifetime plan) each month after.
-    std::map<QDate, std::vector<qint64>> cohorts;
-    for (const auto& [account, day] : firstPurchase) cohorts[QDate(day.year(), day.month(), 1)].push_back(account);
+    std::map<QDate, std::vector<demo::AccountPlan>> cohorts;
+    for (const auto& [buyer, day] : firstPurchase)
+        cohorts[QDate(day.year(), day.month(), 1)].push_back(demo::planOf(buyer->id, buyer->created));
     while (cohorts.size() > 12) cohorts.erase(cohorts.begin());
-    std::map<qint64, const Buyer*> byId;
-    for (const Buyer& b : *all) byId[b.id] = &b;
     json::array cohortsJson;
     qint64 maxOffset = 0;
     for (const auto& [month, accounts] : cohorts) {
@@ -250,9 +251,8 @@ QHttpServerResponse revenue(DevServer& server, const QHttpServerRequest& request
             if (month.addMonths(int(k)) > asOf) break;
             const QDate at = std::min(checkpoint, asOf);
             qint64 still = 0;
-            for (qint64 id : accounts) {
-                const Buyer* b = byId[id];
-                const demo::Tier tier = demo::tierOn(demo::planOf(id, b->created), at);
+            for (const demo::AccountPlan& plan : accounts) {
+                const demo::Tier tier = demo::tierOn(plan, at);
                 if (tier == demo::Tier::premium || tier == demo::Tier::lifetime) ++still;
             }
             retention.push_back(percentOf(still, qint64(accounts.size())));
@@ -265,13 +265,13 @@ QHttpServerResponse revenue(DevServer& server, const QHttpServerRequest& request
 
     json::array pending;
     if (demoOn)
-        for (const auto& p : demo::pendingPaymentsOn(today))
+        for (const auto& p : demo::pendingPaymentsAt(now))
             pending.push_back(json::object{{"id", jsonString(p.id)}, {"buyerEmail", jsonString(p.buyerEmail)},
                                            {"receivedAt", jsonString(DevServer::timeText(p.receivedAt))},
                                            {"productTitle", jsonString(p.productTitle)}, {"amount", p.amount},
                                            {"refId", jsonString(p.refId)}});
 
-    const json::object firstPage = activityPage(newestFirst(sales, *window), std::nullopt, kActivityPage);
+    const json::object firstPage = activityPage(sales, *window, std::nullopt, kActivityPage);
     json::object trial{{"active", trials}};
     if (converted + lapsedTrials > 0) trial["conversionPercent"] = percentOf(converted, converted + lapsedTrials);
     json::object churn{{"churned", churned}, {"decisions", churned + renewals}};
@@ -302,8 +302,8 @@ QHttpServerResponse revenue(DevServer& server, const QHttpServerRequest& request
 
 QHttpServerResponse activity(DevServer& server, const QHttpServerRequest& request)
 {
-    const QDate today = server.now().date();
-    const auto window = windowOf(request, today);
+    const QDateTime now = server.now();
+    const auto window = windowOf(request, now.date());
     if (!window) return DevServer::error(Status::BadRequest, QStringLiteral("Invalid period."));
     std::optional<demo::ActivityCursor> after;
     if (request.query().hasQueryItem(QStringLiteral("cursor"))) {
@@ -319,8 +319,8 @@ QHttpServerResponse activity(DevServer& server, const QHttpServerRequest& reques
     }
     const auto all = buyers(server);
     if (!all) return DevServer::failed();
-    const std::vector<Sale> sales = allSales(*all, today, server.settings().consoleDemo);
-    return DevServer::json(activityPage(newestFirst(sales, *window), after, limit));
+    const std::vector<Sale> sales = allSales(*all, now, server.settings().consoleDemo);
+    return DevServer::json(activityPage(sales, *window, after, limit));
 }
 
 void routeReport(DevServer& server, const char* path,

@@ -93,7 +93,8 @@ QHttpServerResponse dailyStats(DevServer& server)
 {
     const auto all = customers(server);
     if (!all) return DevServer::failed();
-    const QDate today = server.now().date();
+    const QDateTime now = server.now();
+    const QDate today = now.date();
     QDate first = today.addDays(-29);
     for (const auto& c : *all)
         if (c.created.isValid() && c.created < first) first = c.created;
@@ -124,9 +125,9 @@ QHttpServerResponse dailyStats(DevServer& server)
                 diff[to] -= 1;
             }
         }
-        for (const auto& p : demo::purchaseEventsOf(c.id, c.created, today)) {
+        for (const auto& p : demo::purchaseEventsOf(c.id, c.created, now)) {
             if (p.refundedOn && *p.refundedOn >= first) refunds[first.daysTo(*p.refundedOn)] += p.amount;
-            const QDate day = p.at.date();
+            const QDate day = p.day;
             if (day < first) continue;
             const qint64 i = first.daysTo(day);
             revenue[i] += p.amount;

@@ -9,6 +9,7 @@
 //                                              of every list of its stored document
 //   GET    /api/console/users/{id}/history  -> {subscription?, lastSeenAt?, events: [...]}: its own
 //                                              account events, and with --console-demo its purchases
+//                                              and refunds as the revenue reports have them
 //   PATCH  /api/console/users/{id}  {username} | {password}  -> {ok}; a user name follows the
 //          account's own rule (409 when taken); a new password ends every session of the account
 //   DELETE /api/console/users/{id}  -> {ok}: everything of the account goes, as when its owner deletes it
@@ -21,6 +22,7 @@
 
 #include "Accounts.h"
 #include "ConsoleDemo.h"
+#include "ConsolePurchases.h"
 #include "ConsoleGate.h"
 #include "DevServer.h"
 #include "Messages.h"
@@ -35,6 +37,7 @@
 #include <boost/json/parse.hpp>
 
 #include <algorithm>
+#include <vector>
 
 namespace devserver {
 namespace {
@@ -73,8 +76,9 @@ Filter searchFilter(const QString& search)
 {
     if (search.isEmpty()) return {};
     const QString pattern = containsPattern(search);
-    return {QStringLiteral(" AND (a.username LIKE ? ESCAPE '\\' OR a.email LIKE ? ESCAPE '\\' OR EXISTS "
-                           "(SELECT 1 FROM sessions s WHERE s.account_id = a.id AND s.device_id LIKE ? ESCAPE '\\'))"),
+    // The sessions' device ids are searched once for the whole list, not once for every account.
+    return {QStringLiteral(" AND (a.username LIKE ? ESCAPE '\\' OR a.email LIKE ? ESCAPE '\\' OR a.id IN "
+                           "(SELECT s.account_id FROM sessions s WHERE s.device_id LIKE ? ESCAPE '\\'))"),
             {pattern, pattern, pattern}};
 }
 
@@ -103,7 +107,10 @@ std::optional<json::array> accountRows(DevServer& server, const QString& where, 
     if (!q) return std::nullopt;
     json::array rows;
     QHash<qint64, size_t> at;
-    qint64 first = 0, last = 0;
+    // The page's accounts by id for the queries below: a page of search results is spread over
+    // the whole table, and the sessions of every account between its first and last are many.
+    QString pageIds;
+    QVariantList pageValues;
     while (q->next()) {
         const qint64 id = q->value(0).toLongLong();
         const QString created = q->value(4).toString();
@@ -114,8 +121,8 @@ std::optional<json::array> accountRows(DevServer& server, const QString& where, 
                          {"createdAt", jsonString(created)},
                          {"isOnline", false}};
         addPlan(server, row, id, created);
-        if (rows.empty()) first = id;
-        last = id;
+        pageIds += pageIds.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+        pageValues.append(id);
         at.insert(id, rows.size());
         rows.push_back(std::move(row));
         if (ids) ids->append(id);
@@ -125,8 +132,8 @@ std::optional<json::array> accountRows(DevServer& server, const QString& where, 
     // What the sessions say: the latest one's platform, version and build; the device ids.
     const QString onlineSince = DevServer::timeText(server.now().addSecs(-kOnlineMinutes * 60));
     auto s = server.query(QStringLiteral("SELECT account_id, MAX(last_seen_at), platform, app_version, app_build "
-                                         "FROM sessions WHERE account_id BETWEEN ? AND ? GROUP BY account_id"),
-                          {first, last});
+                                         "FROM sessions WHERE account_id IN (") + pageIds + QStringLiteral(") GROUP BY account_id"),
+                          pageValues);
     if (!s) return std::nullopt;
     while (s->next()) {
         const auto it = at.constFind(s->value(0).toLongLong());
@@ -139,9 +146,9 @@ std::optional<json::array> accountRows(DevServer& server, const QString& where, 
             if (!s->value(column).isNull() && !s->value(column).toString().isEmpty())
                 row[key] = jsonString(s->value(column).toString());
     }
-    auto d = server.query(QStringLiteral("SELECT DISTINCT account_id, device_id FROM sessions WHERE account_id BETWEEN ? "
-                                         "AND ? AND device_id IS NOT NULL AND device_id <> '' ORDER BY account_id, device_id"),
-                          {first, last});
+    auto d = server.query(QStringLiteral("SELECT DISTINCT account_id, device_id FROM sessions WHERE account_id IN (") + pageIds
+                              + QStringLiteral(") AND device_id IS NOT NULL AND device_id <> '' ORDER BY account_id, device_id"),
+                          pageValues);
     if (!d) return std::nullopt;
     while (d->next()) {
         const auto it = at.constFind(d->value(0).toLongLong());
@@ -151,7 +158,7 @@ std::optional<json::array> accountRows(DevServer& server, const QString& where, 
         row["supportIds"].as_array().push_back(jsonString(d->value(1).toString()));
     }
     auto sizes = server.query(
-        QStringLiteral("SELECT account_id, length(state) FROM sync_documents WHERE account_id BETWEEN ? AND ?"), {first, last});
+        QStringLiteral("SELECT account_id, length(state) FROM sync_documents WHERE account_id IN (") + pageIds + u')', pageValues);
     if (!sizes) return std::nullopt;
     while (sizes->next()) {
         const auto it = at.constFind(sizes->value(0).toLongLong());
@@ -183,32 +190,39 @@ QHttpServerResponse listUsers(DevServer& server, const QHttpServerRequest& reque
         firstCodePoints(query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), kSearchLimit);
     const Filter filter = searchFilter(search);
 
-    QVariantList values{cursor};
-    values += filter.values;
-    QList<qint64> ids;
-    auto rows = accountRows(server, QStringLiteral("a.id > ?") + filter.sql, values, limit + 1, &ids);
-    if (!rows) return DevServer::failed();
     json::object reply;
-    if (qsizetype(rows->size()) > limit) {
-        rows->pop_back();
-        reply["nextCursor"] = ids[limit - 1];
+    if (!firstPage) {
+        QVariantList values{cursor};
+        values += filter.values;
+        QList<qint64> ids;
+        auto rows = accountRows(server, QStringLiteral("a.id > ?") + filter.sql, values, limit + 1, &ids);
+        if (!rows) return DevServer::failed();
+        if (qsizetype(rows->size()) > limit) {
+            rows->pop_back();
+            reply["nextCursor"] = ids[limit - 1];
+        }
+        reply["users"] = std::move(*rows);
+        return DevServer::json(reply);
     }
-    reply["users"] = std::move(*rows);
-    if (!firstPage) return DevServer::json(reply);
 
-    // The figures of every customer the search finds, not only of this page.
-    auto all = server.query(QStringLiteral("SELECT a.id, a.created_at FROM accounts a WHERE a.is_admin = 0") + filter.sql,
+    // The first page comes with the figures of every customer the search finds: one pass over the
+    // accounts finds them all, and the page is the first of them.
+    auto all = server.query(QStringLiteral("SELECT a.id, a.created_at, a.is_admin FROM accounts a WHERE 1") + filter.sql
+                                + QStringLiteral(" ORDER BY a.id"),
                             filter.values);
     if (!all) return DevServer::failed();
-    qint64 total = 0, free = 0, trial = 0, premium = 0, lifetime = 0;
+    QList<qint64> pageIds;
+    std::vector<qint64> customers;  // ascending
+    qint64 free = 0, trial = 0, premium = 0, lifetime = 0;
     const QDate today = server.now().date();
+    const bool demoOn = server.settings().consoleDemo;
     while (all->next()) {
-        ++total;
-        const auto tier = server.settings().consoleDemo
-                              ? demo::tierOn(demo::planOf(all->value(0).toLongLong(),
-                                                          QDate::fromString(all->value(1).toString().left(10), Qt::ISODate)),
-                                             today)
-                              : demo::Tier::free;
+        const qint64 id = all->value(0).toLongLong();
+        if (pageIds.size() <= limit) pageIds.append(id);
+        if (all->value(2).toBool()) continue;  // administrators are not customers
+        customers.push_back(id);
+        const QDate joined = QDate::fromString(all->value(1).toString().left(10), Qt::ISODate);
+        const auto tier = demoOn ? demo::tierOn(demo::planOf(id, joined), today) : demo::Tier::free;
         switch (tier) {
         case demo::Tier::free: ++free; break;
         case demo::Tier::trial: ++trial; break;
@@ -216,17 +230,32 @@ QHttpServerResponse listUsers(DevServer& server, const QHttpServerRequest& reque
         case demo::Tier::lifetime: ++lifetime; break;
         }
     }
-    QVariantList onlineValues{DevServer::timeText(server.now().addSecs(-kOnlineMinutes * 60))};
-    onlineValues += filter.values;
-    auto online = server.query(QStringLiteral("SELECT COUNT(DISTINCT a.id) FROM accounts a JOIN sessions o ON o.account_id = "
-                                              "a.id WHERE a.is_admin = 0 AND o.last_seen_at >= ?")
-                                   + filter.sql,
-                               onlineValues);
-    if (!online || !online->next()) return DevServer::failed();
+    const bool more = pageIds.size() > limit;
+    if (more) pageIds.resize(limit);
+    QStringList marks;
+    QVariantList values;
+    for (const qint64 id : pageIds) {
+        marks << QStringLiteral("?");
+        values.append(id);
+    }
+    auto rows = pageIds.isEmpty() ? std::optional<json::array>(json::array())
+                                  : accountRows(server, QStringLiteral("a.id IN (") + marks.join(u',') + u')', values, limit);
+    if (!rows) return DevServer::failed();
+    if (more) reply["nextCursor"] = pageIds.back();
+    reply["users"] = std::move(*rows);
+
+    // Online: the customers found that a session saw in the last minutes.
+    auto online = server.query(QStringLiteral("SELECT DISTINCT account_id FROM sessions WHERE last_seen_at >= ?"),
+                               {DevServer::timeText(server.now().addSecs(-kOnlineMinutes * 60))});
+    if (!online) return DevServer::failed();
+    qint64 onlineCount = 0;
+    while (online->next())
+        if (std::binary_search(customers.begin(), customers.end(), online->value(0).toLongLong())) ++onlineCount;
+    const qint64 total = qint64(customers.size());
     reply["tierCounts"] =
         json::object{{"total", total}, {"lifetime", lifetime}, {"premium", premium}, {"trial", trial}, {"free", free}};
     reply["stats"] = json::object{{"total", total}};
-    reply["online"] = online->value(0).toLongLong();
+    reply["online"] = onlineCount;
     return DevServer::json(reply);
 }
 
@@ -310,34 +339,48 @@ QHttpServerResponse userHistory(DevServer& server, qint64 id)
     }
 
     if (server.settings().consoleDemo) {
-        const QDate today = server.now().date();
-        const auto plan = demo::planOf(id, QDate::fromString(created.left(10), Qt::ISODate));
+        const QDateTime now = server.now();
+        const QDate today = now.date();
+        const QDate joined = QDate::fromString(created.left(10), Qt::ISODate);
+        const auto plan = demo::planOf(id, joined);
         const auto tier = demo::tierOn(plan, today);
         const QString product = productName(plan.plan);
-        int n = 0;
-        const auto demoId = [&] { return QStringLiteral("d") + QString::number(id) + u'-' + QString::number(++n); };
+        const QString demoPrefix = QStringLiteral("d") + QString::number(id) + u'-';
         if (plan.plan == demo::Plan::trial && plan.start <= today) {
-            json::object e = historyEvent(demoId(), "trial_started", QStringLiteral("Started ") + product, dayStart(plan.start),
-                                          QStringLiteral("app_store"));
+            // A trial starts as the account is made.
+            json::object e = historyEvent(demoPrefix + QStringLiteral("trial"), "trial_started", QStringLiteral("Started ") + product,
+                                          created, QStringLiteral("app_store"));
             e["product"] = jsonString(product);
             events.push_back(std::move(e));
         }
-        bool firstPurchase = true;
-        for (const auto& p : demo::purchasesOf(plan, today)) {
-            const QString label = (firstPurchase ? QStringLiteral("Bought ") : QStringLiteral("Renewed ")) + product;
-            json::object e = historyEvent(demoId(), firstPurchase ? "purchased" : "renewed", label, dayStart(p.day),
-                                          QStringLiteral("app_store"));
+        // The purchases as the revenue reports and the purchases list have them: the same ids,
+        // times and prices (what the customer paid, in the storefront's currency), and refunds.
+        for (const auto& p : demo::purchaseEventsOf(id, joined, now)) {
+            const QString source = p.source == QLatin1String("lynk") ? p.source : QStringLiteral("app_store");
+            const double paid = p.originalAmount - p.discount.value_or(0);
+            json::object e = historyEvent(p.id(), p.renewal ? "renewed" : "purchased",
+                                          (p.renewal ? QStringLiteral("Renewed ") : QStringLiteral("Bought ")) + product,
+                                          DevServer::timeText(p.at()), source);
             e["product"] = jsonString(product);
-            e["amount"] = p.amount;
-            e["currency"] = "IDR";
+            e["amount"] = paid;
+            e["currency"] = jsonString(p.originalCurrency);
             events.push_back(std::move(e));
-            firstPurchase = false;
+            if (p.refundedOn) {
+                json::object r = historyEvent(p.id() + QStringLiteral("-refund"), "refunded", QStringLiteral("Refunded ") + product,
+                                              DevServer::timeText(p.refundedAt()), source);
+                r["product"] = jsonString(product);
+                r["amount"] = paid;
+                r["currency"] = jsonString(p.originalCurrency);
+                events.push_back(std::move(r));
+            }
         }
         const bool ended = plan.plan != demo::Plan::free && plan.plan != demo::Plan::lifetime && plan.until.isValid()
                            && plan.until <= today;
         if (ended) {
-            json::object e = historyEvent(demoId(), plan.plan == demo::Plan::trial ? "trial_ended" : "expired",
-                                          product + QStringLiteral(" ended"), dayStart(plan.until), QStringLiteral("app_store"));
+            json::object e = historyEvent(demoPrefix + QStringLiteral("ended"), plan.plan == demo::Plan::trial ? "trial_ended" : "expired",
+                                          product + QStringLiteral(" ended"), dayStart(plan.until),
+                                          demo::buysOnTheWeb(id) && plan.plan != demo::Plan::trial ? QStringLiteral("lynk")
+                                                                                                    : QStringLiteral("app_store"));
             e["product"] = jsonString(product);
             events.push_back(std::move(e));
         }
@@ -387,7 +430,10 @@ void patchUser(DevServer& server, qint64 id, const QHttpServerRequest& request, 
         if (!isValidUsername(wanted)) return reply.send(DevServer::error(Status::BadRequest, messages::usernameInvalid));
         if (wanted == target->username) return reply.send(DevServer::ok());
         if (usernameInUse(server, wanted)) return reply.send(DevServer::error(Status::Conflict, messages::usernameTaken));
-        if (!server.query(QStringLiteral("UPDATE accounts SET username = ? WHERE id = ?"), {wanted, id}))
+        // Recorded as the owner's own change is, so the customer's history shows it (and their next
+        // change of name waits as after one of their own).
+        if (!server.query(QStringLiteral("UPDATE accounts SET username = ?, username_changed_at = ? WHERE id = ?"),
+                          {wanted, server.nowText(), id}))
             return reply.send(DevServer::failed());
         return reply.send(DevServer::ok());
     }

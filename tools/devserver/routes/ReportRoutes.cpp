@@ -11,10 +11,11 @@
 // requests or issue reports from its users.
 //
 //   POST /api/heartbeat        (no body) -> {ok}
-//   POST /api/errors           {source, message, context: {text: text}} -> {ok}; the bearer token
-//                              is optional (sign-in failures are reported signed out), but a
-//                              token that is sent must be alive; limited per account, and for
-//                              anonymous reports per address, in size and all together
+//   POST /api/errors           {source, message, context: {text: text}} -> {ok}; kept with a source
+//                              that begins with "client" ("client:" put before one without it);
+//                              the bearer token is optional (sign-in failures are reported signed
+//                              out), but a token that is sent must be alive; limited per account,
+//                              and for anonymous reports per address, in size and all together
 //   POST /api/feature-requests {message, kind: "feature" | "issue"} -> {ok, id}
 namespace devserver {
 namespace {
@@ -36,6 +37,15 @@ QHttpServerResponse heartbeat(DevServer& server, const Caller& caller, const QHt
     if (!build.isEmpty())
         server.query(QStringLiteral("UPDATE sessions SET app_build = ? WHERE id = ?"), {build, caller.sessionId});
     return DevServer::ok();
+}
+
+// Every report posted here comes from an app: it is kept as a client's report whatever the app
+// called it ("macos-auth" becomes "client:macos-auth"), so the error log counts and labels it as
+// one, and nothing posted from outside passes for an error the server logged itself ("server").
+QString clientSource(const QString& sent)
+{
+    if (sent.startsWith(QLatin1String("client"))) return sent;
+    return QStringLiteral("client:") + sent;
 }
 
 // Attempt scopes of error reports: per account, per address (anonymous), and all anonymous ones.
@@ -80,7 +90,7 @@ QHttpServerResponse errorReport(DevServer& server, const QHttpServerRequest& req
     }
     if (!server.query(QStringLiteral("INSERT INTO error_reports(account_id, source, message, context, platform,"
                                      " created_at) VALUES(?, ?, ?, ?, ?, ?)"),
-                      {caller ? QVariant(caller->accountId) : QVariant(), *source, *message,
+                      {caller ? QVariant(caller->accountId) : QVariant(), clientSource(*source), *message,
                        QString::fromStdString(json::serialize(details)), header(request, "X-Pennrook-Platform"),
                        server.nowText()}))
         return DevServer::failed();
@@ -138,6 +148,12 @@ DEVSERVER_ROUTES(reports)
              " kind TEXT NOT NULL, message TEXT NOT NULL, created_at TEXT NOT NULL)",
          })
         if (auto r = server.exec(QString::fromLatin1(sql)); !r) return r;
+    // Reports an app posted before they were all kept as clients' ("macos-auth"): the server's own
+    // are exactly "server".
+    if (auto r = server.exec(QStringLiteral("UPDATE error_reports SET source = 'client:' || source "
+                                            "WHERE substr(source, 1, 6) <> 'client' AND source <> 'server'"));
+        !r)
+        return r;
     for (const char* path : {"/api/errors", "/api/feature-requests"})
         server.limitBody(QString::fromLatin1(path), server.settings().maxReportBytes);
 

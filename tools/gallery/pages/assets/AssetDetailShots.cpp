@@ -7,6 +7,7 @@
 #include "interface/PriceQuotes.h"
 #include "features/assets/AssetDetailSheet.h"
 #include "features/assets/LotFormSheet.h"
+#include "ui/page/AssetFaces.h"
 #include "features/assets/NavEntrySheet.h"
 #include "gallery/pages/OfflineStore.h"
 #include "model/assets/AssetTexts.h"

@@ -38,6 +38,8 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
+#include <cmath>
+
 namespace pennrook::gallery::settingsShots {
 
 namespace {
@@ -257,7 +259,8 @@ QWidget* currencyPage(const char* code)
     return page;
 }
 
-// A bank's export of a fortnight of spending, as the CSV import sheet reads it.
+// A bank's export of a fortnight of spending, as the CSV import sheet reads it: day-first dates and
+// amounts grouped with points, as Indonesian banks write them.
 model::importing::CSVTable bankExport()
 {
     model::importing::CSVTable t;
@@ -268,8 +271,11 @@ model::importing::CSVTable bankExport()
     const double amounts[] = {-38'000, -152'500, -27'000, -200'000, -489'000, 12'500'000, -18'500, -64'200};
     for (int i = 0; i < 28; ++i) {
         const int k = i % 8;
-        t.rows.append({QDate(2025, 3, 1).addDays(i / 2).toString(Qt::ISODate), text(shops[k]), text(categories[k]),
-                       QString::number(amounts[k], 'f', 0), QStringLiteral("TRX%1").arg(4100 + i)});
+        QString amount = QString::number(std::abs(amounts[k]), 'f', 0);
+        for (qsizetype at = amount.size() - 3; at > 0; at -= 3) amount.insert(at, u'.');
+        if (amounts[k] < 0) amount.prepend(u'-');
+        t.rows.append({QDate(2025, 3, 1).addDays(i / 2).toString(text("dd/MM/yyyy")), text(shops[k]), text(categories[k]), amount,
+                       QStringLiteral("TRX%1").arg(4100 + i)});
     }
     return t;
 }
