@@ -202,8 +202,11 @@ void BillsPageFigures(benchmark::State& state)
                                                     m, store->dayClock());
                                             },
                                      [clock](const Installment& i) { return loans::installmentMonthlyRows(i, clock); }};
+    // The bills' brands remembered with the account, as the page has them.
+    const model::bills::BillBrandLookup brands =
+        model::bills::BillBrandLookup::kept(store->kept().of<model::bills::BillBrandMemo>());
     for (auto _ : state) {
-        auto data = features::bills::BillsPage::derive(&*s.store().state(), true, {}, std::nullopt, rows, clock, memo);
+        auto data = features::bills::BillsPage::derive(&*s.store().state(), true, {}, std::nullopt, rows, clock, memo, brands);
         benchmark::DoNotOptimize(data);
     }
 }

@@ -17,6 +17,7 @@
 #include "features/bills/BillsRows.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "model/bills/BillBrand.h"
 #include "model/bills/BillStatus.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/loans/InstallmentSchedule.h"
@@ -298,16 +299,18 @@ model::loans::LoanRowSources BillsPage::loanRows() const
 
 BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::calendar::Clock& clock, model::bills::KeptBillsHistory& memo)
+                                const model::calendar::Clock& clock, model::bills::KeptBillsHistory& memo,
+                                const model::bills::BillBrandLookup& brands)
 {
     QList<model::bills::BillsHistoryRecord> records;
-    if (data) records = memo.records(*data, showLoans, rows);
-    return derive(data, showLoans, options, std::move(calendarMonth), rows, clock, std::move(records));
+    if (data) records = memo.records(*data, showLoans, rows, brands);
+    return derive(data, showLoans, options, std::move(calendarMonth), rows, clock, std::move(records), brands);
 }
 
 BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::calendar::Clock& clock, QList<model::bills::BillsHistoryRecord> records)
+                                const model::calendar::Clock& clock, QList<model::bills::BillsHistoryRecord> records,
+                                const model::bills::BillBrandLookup& brands)
 {
     const auto language = locale::LanguageStore::shared().language();
     BillsPageData d;
@@ -319,7 +322,8 @@ BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, cons
     d.shownMonth = calendarMonth && d.months.contains(*calendarMonth) ? *calendarMonth : d.currentMonth;
     d.monthIndex = std::max<int>(0, int(d.months.indexOf(d.shownMonth)));
     if (d.shownMonth == d.currentMonth)
-        d.calendarEntries = model::bills::BillsCalendarEntry::currentMonth(d.bills, d.loans.joined(), options.sort, clock, language);
+        d.calendarEntries = model::bills::BillsCalendarEntry::currentMonth(d.bills, d.loans.joined(), options.sort, clock, language,
+                                                                           QLocale(), brands);
     else
         d.calendarEntries = model::bills::BillsCalendarEntry::fromRecords(d.records, d.shownMonth, language);
     d.sections = model::bills::billsSections(d.bills, d.loans, options, clock);
@@ -444,6 +448,11 @@ void BillsPage::refreshSoon()
         Qt::QueuedConnection);
 }
 
+model::bills::BillBrandLookup BillsPage::brands() const
+{
+    return model::bills::BillBrandLookup::kept(m_store.kept().of<model::bills::BillBrandMemo>());
+}
+
 void BillsPage::refresh()
 {
     m_refreshDue = false;
@@ -453,9 +462,11 @@ void BillsPage::refresh()
     // The paid history is kept with the account's document, so a page made again after a change
     // (or a visit after another page's) does not go through years of payments again.
     const model::loans::LoanRowSources rows = loanRows();
+    const model::bills::BillBrandLookup brands = this->brands();
     m_data = derive(data, loans, m_options, m_calendarMonth, rows, clock,
-                    data ? m_store.kept().of<model::bills::KeptBillsHistory>().records(*data, loans, rows)
-                         : QList<model::bills::BillsHistoryRecord>());
+                    data ? m_store.kept().of<model::bills::KeptBillsHistory>().records(*data, loans, rows, brands)
+                         : QList<model::bills::BillsHistoryRecord>(),
+                    brands);
     m_calendar->setMonth(m_data.shownMonth, m_data.currentMonth, clock.today().day(), m_data.calendarEntries,
                          m_options.selectedDueDay, m_data.monthIndex + 1 < m_data.months.size(), m_data.monthIndex > 0);
     m_summary->setSummary(m_data.records, m_data.shownMonth, m_summaryPeriod);
@@ -573,6 +584,7 @@ void BillsPage::rebuildHeader()
 
 void BillsPage::rebuildMain()
 {
+    const model::bills::BillBrandLookup brands = this->brands();
     // The stack is kept across redraws (its unchanged cards with it), and so is the open card;
     // choosing another day starts it afresh with every card closed.
     const bool dayChanged = m_stackDay != m_options.selectedDueDay;
@@ -605,7 +617,7 @@ void BillsPage::rebuildMain()
     if (keepStack) {
         QList<BillsPaymentCardEntry> entries;
         for (const model::bills::BillsPayableRow& row : sections.rows)
-            entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock));
+            entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock, brands));
         m_stack->setCards(entries);
         if (dayChanged) m_stack->clearSelection();
     }
@@ -661,7 +673,7 @@ void BillsPage::rebuildMain()
         } else {
             QList<BillsPaymentCardEntry> entries;
             for (const model::bills::BillsPayableRow& row : sections.rows)
-                entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock));
+                entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock, brands));
             m_stack = new BillsPaymentCardStack(entries, m_body);
             connect(m_stack, &BillsPaymentCardStack::openRequested, this, &BillsPage::openRow);
             connect(m_stack, &BillsPaymentCardStack::togglePaidRequested, this,
@@ -682,7 +694,7 @@ void BillsPage::rebuildMain()
         auto* card = new BillsRowsCard(m_body);
         card->setObjectName(QStringLiteral("billsOtherMonths"));
         for (const model::Bill& bill : sections.otherMonthBills) {
-            auto* row = new BillListRow(bill, model::bills::billPaymentCard(bill, data), clock, card);
+            auto* row = new BillListRow(bill, model::bills::billPaymentCard(bill, data), clock, brands.brandOf(bill), card);
             connect(row, &BillListRow::openRequested, this, [this, bill] { openBill(bill); });
             connect(row, &BillListRow::togglePaidRequested, this, [this, bill] { toggleBill(bill); });
             connect(row, &BillListRow::editRequested, this, [this, bill] { editBill(bill); });

@@ -423,6 +423,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
     }
 
     WalletStackInputs inputs;
+    inputs.store = &m_store;
     inputs.lines = shown;
     const auto current = selectedLine();
     if (current) inputs.selectedID = current->id;
@@ -440,7 +441,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
         if (self) self->m_app.navigation().setEditingCard(line);
     };
     if (grid) {
-        m_grid = new WalletCardGrid(shown, figs, m_prefs.statsHidden, side, m_amounts);
+        m_grid = new WalletCardGrid(m_store, shown, figs, m_prefs.statsHidden, side, m_amounts);
         connect(m_grid, &WalletCardGrid::selected, this, [this](const QString& id) {
             QTimer::singleShot(0, this, [this, id] { select(id); });
         });

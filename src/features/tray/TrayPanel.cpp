@@ -445,7 +445,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
             r->setContentsMargins(T::spacing::l, T::spacing::m, T::spacing::l, T::spacing::m);
             r->setSpacing(T::spacing::ml);
             const model::bills::BillBrand* brand =
-                model::bills::BillBrand::isMatchingOff(due.bill.id) ? nullptr : model::bills::BillBrand::forName(due.bill.name);
+                model::bills::BillBrand::isMatchingOff(due.bill.id) ? nullptr : model::bills::BillBrand::match(due.bill.name);
             if (brand) r->addWidget(new BrandBadge(*brand, row));
             else
                 r->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, due.bill.category),

@@ -17,7 +17,12 @@
 
 namespace pennrook::model::bills {
 
-BillBrandLookup BillBrandLookup::standard() { return {&BillBrand::forName, &BillBrand::isMatchingOff}; }
+BillBrandLookup BillBrandLookup::standard() { return {&BillBrand::match, &BillBrand::isMatchingOff}; }
+
+BillBrandLookup BillBrandLookup::kept(BillBrandMemo& names)
+{
+    return {[&names](const QString& name) { return names.forName(name); }, &BillBrand::isMatchingOff};
+}
 
 const BillBrand* BillBrandLookup::brandOf(const Bill& bill) const
 {

@@ -20,13 +20,18 @@ namespace pennrook::model::bills {
 
 struct BillBrand;
 
+class BillBrandMemo;
+
 // How a bill's brand is recognised for the lists: by default the built-in catalogue, switched off
 // per bill by the user's preference.
 struct BillBrandLookup {
     std::function<const BillBrand*(const QString& billName)> forName;
     std::function<bool(const QString& billId)> isMatchingOff;
 
+    // Each name matched as it is asked for.
     static BillBrandLookup standard();
+    // The same, each name's brand remembered in `names` (the account's, kept while it stands).
+    static BillBrandLookup kept(BillBrandMemo& names);
     // The brand of a bill, or nullptr.
     const BillBrand* brandOf(const Bill& bill) const;
 };
