@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <algorithm>
 #include <memory>
 
 namespace pennrook::currency {
@@ -40,7 +41,8 @@ public:
 
     // How many figures were worked out so far (a kept one counts nothing).
     quint64 workedOut() const { return m_workedOut; }
-    qsizetype cardCount() const { return m_entries.size(); }
+    // How many cards have a figure kept (of any of the three).
+    qsizetype cardCount() const { return std::max({m_unbilled.size(), m_statements.size(), m_months.size()}); }
 
 private:
     // What an amount is worked out from, the cheap parts first.
@@ -51,15 +53,10 @@ private:
         QList<CreditLine> inputs;  // the line, then the other members of its limit
         bool operator==(const AmountSources&) const = default;
     };
-    struct Entry {
-        KeptResults<AmountSources, double> unbilled;
-        KeptResults<AmountSources, double> statement;
-        // The months read the transactions' dates alone.
-        KeptResults<SameList<TransactionList>, QStringList> months;
-    };
-    Entry& entry(const QString& id);
-
-    QHash<QString, Entry> m_entries;
+    KeptPerItem<QString, AmountSources, double> m_unbilled{kCards};
+    KeptPerItem<QString, AmountSources, double> m_statements{kCards};
+    // The months read the transactions' dates alone.
+    KeptPerItem<QString, SameList<TransactionList>, QStringList> m_months{kCards};
     quint64 m_workedOut = 0;
 };
 
