@@ -244,6 +244,21 @@ void BM_StatementPdfScanned5Pages(benchmark::State& state)
 }
 BENCHMARK(BM_StatementPdfScanned5Pages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// --- Pasted statement text as the sheet reads it (its lines, the year, the rows) when one line is
+// a long run of numbers after a date keyword: every number there starts a possible date.
+void BM_StatementTextLongLineOfNumbers(benchmark::State& state)
+{
+    QString text = QStringLiteral("Periode");
+    for (int i = 0; i < 4000; ++i) text += QStringLiteral(" 1");
+    text += QStringLiteral("\n05/01 GRAB*FOOD JAKARTA 45,000.00\n");
+    namespace SP = model::importing;
+    for (auto _ : state) {
+        const QStringList lines = SP::pastedTextLines(text);
+        benchmark::DoNotOptimize(SP::parseRows(lines, SP::inferYear(lines)));
+    }
+}
+BENCHMARK(BM_StatementTextLongLineOfNumbers)->Unit(benchmark::kMillisecond);
+
 // --- The review of a 200-page statement (22,000 rows) against a card with 5,000 transactions: the
 // duplicate search runs on the reading worker before the review shows, so it holds the sheet's
 // reading state for as long as it takes.

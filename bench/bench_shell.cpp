@@ -27,6 +27,8 @@
 #include "store/CacheFile.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QVariantAnimation>
@@ -35,6 +37,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -83,6 +86,7 @@ struct Process {
 };
 
 QCoro::Task<> restore(store::AppDataStore* store) { co_await store->awaitCacheRestore(); }
+QCoro::Task<> awaitPush(platform::SharedTask<> push) { co_await push; }
 
 // From the model's creation to the first frame of the main window: the store reads and checks the
 // cache file, the window is built on the document and painted once. (The session check before it
@@ -169,14 +173,22 @@ struct Window {
     std::unique_ptr<program::ModelContext> context;
     std::unique_ptr<features::MainWindow> window;
 
-    Window()
+    // `signedIn`: the store reads the document from the account's cache file, as after a start
+    // signed in, so that its commits write and install as a signed-in user's do.
+    explicit Window(bool signedIn = false)
     {
         usePageHome();
         (void)program::registerAreas();
         model = std::make_unique<app::AppModel>(process.client, process.session);
+        if (signedIn) {
+            store::Cache cache;
+            cache.state = heavyDocument();
+            if (!store::writeCacheFile(folder.filePath(store::kCacheFileName), cache, false, QString())) std::abort();
+        }
         auto store = std::make_unique<store::AppDataStore>(process.client, model->storeEffects(), folder.path());
         store->setDayClockForTesting(model::calendar::Clock::atDay(kLastDay));
-        store->replaceState(heavyDocument());
+        if (signedIn) QCoro::waitFor(restore(store.get()));
+        else store->replaceState(heavyDocument());
         model->showDemo(std::move(store));
         context = std::make_unique<program::ModelContext>(*model);
         window = std::make_unique<features::MainWindow>(*context, *model->store());
@@ -218,7 +230,18 @@ app::Page pageBefore(app::Page page)
 // (the usual switch). `afterAChange`: the document changed just before the switch, so the page
 // and its picture are made at the switch (the page before was shown without the change).
 // A profiler can be kept to the timed switches (bench::tellProfiler).
-enum class SwitchKind { ready, afterAChange };
+// `afterAnEdit`: as `afterAChange`, with the change an edit of one card transaction (what most
+// saves are), so the store's lists made from the transactions are made again too, by the page
+// before when it reads them and by the new page at the switch otherwise.
+enum class SwitchKind { ready, afterAChange, afterAnEdit };
+
+// The heavy document with one transaction of the first card edited, `round` telling the edits apart.
+model::AppData withOneTransactionEdited(const model::AppData& document, int round)
+{
+    auto lines = document.creditLines;
+    lines.first().transactions.edit(0, [&](auto& t) { t.description = QStringLiteral("Edited %1").arg(round); });
+    return document.withCreditLines(lines);
+}
 
 // The two halves of a switch's iteration, apart so that a profile tells the part timed from the
 // part before it (a profiler's control pipe may be read a little late).
@@ -228,6 +251,10 @@ enum class SwitchKind { ready, afterAChange };
     if (kind == SwitchKind::afterAChange) {
         // A change no page shows, so that the page's own figures cost what they cost after any.
         w.model->store()->replaceState(flip ? changed : heavyDocument());
+        QCoreApplication::processEvents();
+        w.window->repaint();
+    } else if (kind == SwitchKind::afterAnEdit) {
+        w.model->store()->replaceState(withOneTransactionEdited(heavyDocument(), flip ? 1 : 2));
         QCoreApplication::processEvents();
         w.window->repaint();
     } else {
@@ -256,7 +283,7 @@ void PageSwitch(benchmark::State& state, app::Page page, SwitchKind kind)
     bool flip = false;
     for (auto _ : state) {
         state.PauseTiming();
-        if (kind == SwitchKind::afterAChange) flip = !flip;
+        if (kind != SwitchKind::ready) flip = !flip;
         setUpSwitch(w, from, kind, changed, flip);
         made += w.pages().hasReadyPage(page) ? 0 : 1;
         state.ResumeTiming();
@@ -316,6 +343,64 @@ void PageSwitchLastFrame(benchmark::State& state, app::Page page)
         fade->setCurrentTime(fade->duration());
         w.pages().repaint();
         QCoreApplication::processEvents();
+    }
+}
+
+// A save on the page shown, from the store's commit of an edit of one card transaction to the page
+// redrawn with it: the GUI thread's part (CPU) is the change, the install, the lists the page reads
+// made again and the page's refresh and repaint; the wall time adds the writer's stamping, check
+// and durable write, while the window goes on. `stall_ms` is the median over the saves of the
+// GUI thread's longest block in one (from a wake-up of its event loop to its next wait, the last one
+// ending with the page painted): what the save keeps the window from answering for. The page's
+// figures follow every edit of the transactions.
+void CommitOnPage(benchmark::State& state, app::Page page)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastAwake = 0;
+    qint64 longest = 0;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection awake =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { lastAwake = clock.nsecsElapsed(); });
+    const QMetaObject::Connection blocking = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+        longest = std::max(longest, clock.nsecsElapsed() - lastAwake);
+        lastAwake = clock.nsecsElapsed();
+    });
+    std::vector<double> stalls;
+    Window w(true);
+    store::AppDataStore& store = *w.model->store();
+    if (!store.state()) {
+        state.SkipWithError("the cache file did not restore");
+        return;
+    }
+    w.settleOn(page);
+    int round = 0;
+    for (auto _ : state) {
+        const int at = round++;
+        store::AppDataStore::Change edit = [at](const model::AppData& d) { return withOneTransactionEdited(d, at); };
+        bench::tellProfiler("enable");
+        lastAwake = clock.nsecsElapsed();
+        longest = 0;
+        const bool saved = QCoro::waitFor(store.commit(std::move(edit)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        w.window->repaint();
+        stalls.push_back(double(std::max(longest, clock.nsecsElapsed() - lastAwake)) / 1e6);
+        QCoreApplication::processEvents();
+        bench::tellProfiler("disable");
+        if (!saved) {
+            state.SkipWithError("the commit failed");
+            break;
+        }
+        state.PauseTiming();
+        QCoro::waitFor(awaitPush(store.pushTask()));  // offline: fails at once, outside the figure
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    QObject::disconnect(awake);
+    QObject::disconnect(blocking);
+    if (!stalls.empty()) {
+        std::sort(stalls.begin(), stalls.end());
+        state.counters["stall_ms"] = stalls[stalls.size() / 2];
     }
 }
 
@@ -424,6 +509,12 @@ const bool kPageSwitchesRegistered = [] {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(20);
         benchmark::RegisterBenchmark(("PageSwitchAfterAChange/" + name).c_str(), PageSwitch, page, SwitchKind::afterAChange)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RegisterBenchmark(("PageSwitchAfterAnEdit/" + name).c_str(), PageSwitch, page, SwitchKind::afterAnEdit)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RegisterBenchmark(("CommitOnPage/" + name).c_str(), CommitOnPage, page)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(20);
         benchmark::RegisterBenchmark(("PageSwitchFrame/" + name).c_str(), PageSwitchFrame, page)

@@ -163,6 +163,12 @@ public:
         std::lock_guard lock(s_mutex);
         return std::exchange(s_totals, Totals{});
     }
+    // Whether a push body was made ready since the last `take`.
+    static bool pushBodyReady()
+    {
+        std::lock_guard lock(s_mutex);
+        return s_totals.pushBodyReadyNs != 0;
+    }
 
 private:
     struct Open {
@@ -867,6 +873,74 @@ void BM_PushRoundTrip(benchmark::State& state)
 // Each size's figures are medians of a fixed number of pushes, so that the largest does not rest
 // on the one or two iterations its time alone would give.
 BENCHMARK(BM_PushRoundTrip)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Iterations(21)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An edit committed while the store is online, from the change to the durable write, as BM_Commit
+// times it offline, beside the database's commit measured just before and just after: "answered",
+// an edit made once the server's answer to the last push is installed, and "in_flight", the next
+// edit, made as soon as the push of the first one has left (its body built). Then both pushes are answered, and
+// the next round begins. The phases are those of the answered edit; "writer_push_body" is the
+// writer's share of building each push body.
+void BM_CommitOnline(benchmark::State& state)
+{
+    PushRig rig(document(int(state.range(0))));
+    if (!rig.ready()) {
+        state.SkipWithError("the development server did not start, or its first push did not settle");
+        return;
+    }
+    const auto databaseBefore = databaseCommitMedianMs();
+    PhaseTimes::install();
+    PhaseTimes::take();
+    Samples samples;
+    const auto timedCommit = [&] {
+        const qint64 t0 = wallNs();
+        const bool saved = QCoro::waitFor(rig.store->commit(editOneTransaction(rig.round++)));
+        return saved ? std::optional((wallNs() - t0) / 1e6) : std::nullopt;
+    };
+    for (auto _ : state) {
+        const auto answered = timedCommit();
+        const PhaseTimes::Totals phases = PhaseTimes::take();
+        waitUntil([&] { return PhaseTimes::pushBodyReady() || !rig.store->hasPendingChanges(); });
+        const auto inFlight = timedCommit();
+        rig.settle();
+        double pushBody = phases.ms.contains("writer.pushBody") ? phases.ms.at("writer.pushBody") : 0;
+        PhaseTimes::Totals rest = PhaseTimes::take();
+        pushBody += rest.ms["writer.pushBody"];
+        if (!answered || !inFlight || rig.store->saveError()) {
+            state.SkipWithError(rig.store->saveError() ? qPrintable(*rig.store->saveError()) : "a commit failed");
+            break;
+        }
+        samples.add("answered", *answered);
+        samples.add("inFlight", *inFlight);
+        // Two pushes a round.
+        samples.add("pushBody", pushBody / 2);
+        // Reading each answer, off the commit's way: the whole document, and what it shares with the
+        // one sent found.
+        samples.add("replyRead", rest.ms["pool.reply.read"] / 2);
+        samples.add("replyShare", rest.ms["pool.reply.share"] / 2);
+        samples.addPhases(phases);
+    }
+    PhaseTimes::uninstall();
+    state.counters["answered_median_ms"] = samples.medianOf("answered");
+    state.counters["answered_max_ms"] = samples.maxOf("answered");
+    state.counters["in_flight_median_ms"] = samples.medianOf("inFlight");
+    state.counters["in_flight_max_ms"] = samples.maxOf("inFlight");
+    state.counters["writer_push_body_median_ms"] = samples.medianOf("pushBody");
+    state.counters["pool_reply_read_median_ms"] = samples.medianOf("replyRead");
+    state.counters["pool_reply_share_median_ms"] = samples.medianOf("replyShare");
+    if (const auto databaseAfter = databaseCommitMedianMs(); databaseBefore && databaseAfter) {
+        const double beside = (*databaseBefore + *databaseAfter) / 2;
+        state.counters["database_beside_ms"] = beside;
+        state.counters["x_database_beside_answered"] = samples.medianOf("answered") / beside;
+        state.counters["x_database_beside_in_flight"] = samples.medianOf("inFlight") / beside;
+        state.counters["goal_x_database_beside"] = 2;
+    }
+    samples.reportPhases(state);
+    state.counters["load_avg"] = loadAverage();
+    const double bytes = rig.bytes();
+    state.counters["state_MB"] = bytes / 1e6;
+    bench::reportGrowth(state, "BM_CommitOnline", state.range(0), bytes, samples.medianOf("answered") / 1e3);
+}
+BENCHMARK(BM_CommitOnline)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A development server of its own taking puts of one account's document, put together beforehand.
 // Puts alternate between two versions of the document, each naming the revision the one before it

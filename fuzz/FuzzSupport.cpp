@@ -54,8 +54,8 @@ QString emptyFolder()
 {
     static QTemporaryDir folder;
     if (!folder.isValid()) fail("no temporary folder");
-    QDir dir(folder.path());
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) dir.remove(name);
+    // By its whole path: QDir takes a name that starts with ":" for one of its resources.
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden)) QFile::remove(folder.path() + u'/' + name);
     return folder.path();
 }
 

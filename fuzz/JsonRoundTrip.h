@@ -1,7 +1,11 @@
 #pragma once
 
+#include "FuzzSupport.h"
+
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
+
+#include <optional>
 
 namespace pennrook::fuzz {
 
@@ -15,6 +19,17 @@ bool writesAndReadsBack(const T& value)
     if (!encoded) return false;
     const auto again = platform::decodeJson<T>(*encoded);
     return again && *again == value;
+}
+
+// A reply decoded as the application decodes it, or nothing; one that does not decode still says
+// where and why, for the line that reports the failure.
+template <class Reply>
+std::optional<Reply> decodedOrExplained(const QByteArray& body)
+{
+    auto decoded = platform::decodeJson<Reply>(body);
+    if (decoded) return std::move(*decoded);
+    PENNROOK_FUZZ_CHECK(!decoded.error().message().isEmpty());
+    return std::nullopt;
 }
 
 }  // namespace pennrook::fuzz

@@ -3,6 +3,7 @@
 // also goes through the figures the console computes from it.
 
 #include "FuzzSupport.h"
+#include "JsonRoundTrip.h"
 
 #include "model/admin/AdminDisplay.h"
 #include "model/admin/AdminDownloadsGrowth.h"
@@ -14,14 +15,7 @@ using namespace pennrook::model::admin;
 
 namespace {
 
-template <class Report>
-std::optional<Report> decode(const QByteArray& body)
-{
-    auto decoded = platform::decodeJson<Report>(body);
-    if (decoded) return std::move(*decoded);
-    PENNROOK_FUZZ_CHECK(!decoded.error().message().isEmpty());
-    return std::nullopt;
-}
+using fuzz::decodedOrExplained;
 
 }  // namespace
 
@@ -32,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray body = fuzz::bytesOf(data + 1, size - 1);
     switch (data[0] % 3) {
     case 0:
-        if (const auto d = decode<AdminDownloads>(body)) {
+        if (const auto d = decodedOrExplained<AdminDownloads>(body)) {
             const AdminScopeApp builtIn{QStringLiteral("pennrook"), QStringLiteral("Pennrook")};
             for (const bool combined : {false, true}) {
                 const auto scope = AdminDownloadsScope::make(*d, {builtIn}, combined, builtIn);
@@ -41,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
         break;
-    case 1: (void)decode<AdminRetention>(body); break;
+    case 1: (void)decodedOrExplained<AdminRetention>(body); break;
     case 2: {
         const QString context = QString::fromUtf8(body);
         const auto rows = adminContextRows(context);

@@ -52,13 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         capture = app::bankMessageCapture(read->message, read->sender, document, fuzz::captureClock());
         PENNROOK_FUZZ_CHECK(capture.rawText && capture.rawText->endsWith(read->message));
     }
-    // No text of the capture can reorder what is shown around it, or hold a control character.
-    const auto plain = [](const QString& text) {
-        return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
-            return c != u'\n' && c != u'\t' && platform::isStrayControl(c.unicode());
+    // No text of the capture can reorder what is shown around it, or hold a control character
+    // other than the line breaks and tabs a message of several lines keeps as they came.
+    const auto plain = [](const QString& text, bool lines) {
+        return std::none_of(text.cbegin(), text.cend(), [lines](QChar c) {
+            const bool kept = c == u'\n' || c == u'\t' || (lines && c == u'\r');
+            return !kept && platform::isStrayControl(c.unicode());
         });
     };
-    PENNROOK_FUZZ_CHECK(plain(capture.description) && plain(capture.rawText.value_or(QString())));
+    PENNROOK_FUZZ_CHECK(plain(capture.description, false) && plain(capture.rawText.value_or(QString()), true));
     PENNROOK_FUZZ_CHECK(!capture.id.isEmpty());
     PENNROOK_FUZZ_CHECK(fuzz::isInboxCapture(capture, document));
     PENNROOK_FUZZ_CHECK(fuzz::writesAndReadsBack(capture));

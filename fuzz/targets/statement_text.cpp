@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::initialize();
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const QStringList lines = SP::pastedTextLines(text);
-    const int year = SP::inferYear(lines);
-    if (const auto date = SP::readStatementDate(lines)) PENNROOK_FUZZ_CHECK(isDayKey(*date));
-    for (const SP::ParsedStatementRow& row : SP::parseRows(lines, year)) {
+    const SP::StatementDating dating = SP::readStatementDating(lines);
+    if (dating.date) PENNROOK_FUZZ_CHECK(isDayKey(*dating.date) && dating.date->left(4).toInt() == dating.year);
+    for (const SP::ParsedStatementRow& row : SP::parseRows(lines, dating)) {
         PENNROOK_FUZZ_CHECK(isDayKey(row.date));
         PENNROOK_FUZZ_CHECK(std::isfinite(row.amount) && row.amount != 0 && std::fabs(row.amount) <= 1e12);
         PENNROOK_FUZZ_CHECK(!row.description.trimmed().isEmpty());

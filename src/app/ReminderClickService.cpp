@@ -23,11 +23,20 @@ bool ReminderClickService::publish()
     return m_published;
 }
 
+std::optional<ReminderClick> ReminderClickService::readClick(const QString& account, const QString& action,
+                                                             const QVariantMap& request)
+{
+    if (account.isEmpty()) return std::nullopt;
+    auto parsed = platform::AgentRequest::fromMap(request);
+    if (!parsed) return std::nullopt;
+    return ReminderClick{account, action, std::move(*parsed)};
+}
+
 void ReminderClickService::Invoke(const QString& account, const QString& action, const QVariantMap& request)
 {
-    auto parsed = platform::AgentRequest::fromMap(request);
-    if (!parsed || !calledFromDBus()) return;
-    checkSender(message().service(), account, action, std::move(*parsed));
+    auto click = readClick(account, action, request);
+    if (!click || !calledFromDBus()) return;
+    checkSender(message().service(), std::move(click->account), std::move(click->action), std::move(click->request));
 }
 
 QCoro::Task<> ReminderClickService::checkSender(QString sender, QString account, QString action,

@@ -26,6 +26,9 @@ namespace pennrook::platform {
 
 namespace bj = boost::json;
 
+json_detail::Tape::Tape(QByteArray json) : interned(size_t(json.size())), input(std::move(json)) {}
+json_detail::Tape::~Tape() = default;
+
 namespace {
 
 using json_detail::EarlyListBase;

@@ -114,7 +114,12 @@ private:
 };
 
 struct Tape {
-    explicit Tape(QByteArray json) : interned(size_t(json.size())), input(std::move(json)) {}
+    // Made and destroyed where the early lists' type is complete (JsonParse.cpp): both destroy the
+    // lists, and a standard library may not destroy a type it knows only by name.
+    explicit Tape(QByteArray json);
+    ~Tape();
+    Tape(const Tape&) = delete;
+    Tape& operator=(const Tape&) = delete;
 
     mutable InternTable interned;
     QByteArray input;

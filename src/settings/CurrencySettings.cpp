@@ -1,5 +1,6 @@
 #include "settings/CurrencySettings.h"
 
+#include "ui/entry/SheetPlacement.h"
 #include "interface/AreaContext.h"
 #include "interface/DocumentView.h"
 #include "interface/SessionState.h"
@@ -616,7 +617,8 @@ void CurrencySettings::openAddPicker()
     m_addPopup = popup;
     m_picker = picker;
     QWidget* anchor = m_addButton ? m_addButton.data() : this;
-    popup->move(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
+    // Under its button, or above it where the screen ends first.
+    ui::placeDropDown(popup, anchor, 4, ui::DropDownAlignment::leading);
     popup->show();
 }
 

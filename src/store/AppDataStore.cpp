@@ -2,6 +2,8 @@
 
 #include "currency/FxContext.h"
 #include "model/document/ListChanges.h"
+#include "model/spending/KeptSpending.h"
+#include "platform/PoolWork.h"
 #include "platform/AccountGeneration.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
@@ -12,6 +14,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 
 namespace pennrook::store {
 
@@ -127,13 +130,21 @@ void AppDataStore::retire()
 
 // ---- Installing a document --------------------------------------------------------------------
 
+QThreadPool& AppDataStore::spendingWorkers()
+{
+    // What waits is only worth something while a window may read it.
+    static platform::AppLifetimePool pool(2, platform::AppLifetimePool::AtExit::dropWaiting);
+    return pool.get();
+}
+
 void AppDataStore::replaceState(std::optional<model::AppData> next)
 {
     const StateDiff diff = diffStates(m_state, next);
     installState(std::move(next), diff);
 }
 
-void AppDataStore::installState(std::optional<model::AppData> next, const StateDiff& diff)
+void AppDataStore::installState(std::optional<model::AppData> next, const StateDiff& diff,
+                                std::optional<model::spending::SpendingListAhead> spending)
 {
     std::optional<model::AppData> old = std::exchange(m_state, std::move(next));
     ++m_installs;
@@ -143,8 +154,12 @@ void AppDataStore::installState(std::optional<model::AppData> next, const StateD
     if (m_state) setCategoryOverrides(*m_state);
     else if (old) m_effects->setCategoryOverrides(model::BuiltInCategoryOverrides{});
     // The kept results follow the new document before anyone hears of it: an observer of
-    // stateChanged reads the spending lists and slices at once.
-    if (diff.any) m_kept->follow(old, m_state, diff.changes);
+    // stateChanged reads the spending lists and slices at once. A document equal to the one before
+    // may hold its lists anew (read again), which the kept results take in place of the old ones.
+    m_kept->follow(old, m_state, diff.changes);
+    // The spending list is made on a worker from now on, for whoever reads it first.
+    m_kept->of<model::spending::KeptSpending>().prepare(m_state, std::move(spending),
+                                                        currency::FxContext::shared().snapshot(), spendingWorkers());
     if (diff.any) Q_EMIT stateChanged();
     stateDidChange(diff);
 }

@@ -6,6 +6,7 @@
 #include "model/calendar/Clock.h"
 #include "model/document/KeptResultsOwner.h"
 #include "model/document/SyncRecords.h"
+#include "model/spending/SpendingListAhead.h"
 #include "platform/FifoAsyncLock.h"
 #include "platform/SerialWorker.h"
 #include "platform/SharedTask.h"
@@ -243,7 +244,11 @@ private:
     };
     static StateDiff diffStates(const std::optional<model::AppData>& old, const std::optional<model::AppData>& now);
     // Installs `next`, which differs from the current document as `diff` says.
-    void installState(std::optional<model::AppData> next, const StateDiff& diff);
+    // `spending`: the new document's spending list, being made elsewhere (see KeptSpending).
+    void installState(std::optional<model::AppData> next, const StateDiff& diff,
+                      std::optional<model::spending::SpendingListAhead> spending = std::nullopt);
+    // The workers the spending lists are made on ahead (GUI thread, for the first call).
+    static QThreadPool& spendingWorkers();
     void stateDidChange(const StateDiff& diff);
     struct Prepared;
     // The commit's work once it holds the lock; may throw, which `commit` turns into a save error.

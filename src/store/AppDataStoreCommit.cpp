@@ -1,6 +1,7 @@
 // The commit pipeline: one edit of the document, from the change to the push that sends it.
 #include "store/AppDataStore.h"
 
+#include "currency/FxContext.h"
 #include "model/document/ListChanges.h"
 #include "model/spending/StampRecorder.h"
 #include "platform/PhaseProbe.h"
@@ -26,6 +27,9 @@ struct AppDataStore::Prepared {
     StateDiff diff;  // from the document the change was applied to
     // The write, when the writer made it in the same trip (see CommitGate).
     std::optional<std::expected<void, QString>> written;
+    // The document's spending list, when the change touched what it is made of: started on the
+    // writer once the change is stamped, it is made while the writer checks and writes.
+    std::optional<model::spending::SpendingListAhead> spending;
 };
 
 namespace {
@@ -135,7 +139,9 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     const QString tooLarge = locale::localize(u"nav.saveTooLarge");
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     auto gate = std::make_shared<CommitGate>();
-    auto work = [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock,
+    std::shared_ptr<const currency::FxRates> rates = currency::FxContext::shared().snapshot();
+    QThreadPool* spendingWorkers = &AppDataStore::spendingWorkers();
+    auto work = [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock, rates, spendingWorkers,
                  dailySnapshots = m_dailySnapshots, stampMemo = m_stampMemo, rest = std::move(rest), tooLarge, language, gate,
                  journal = m_journal, memo = m_encodedMemo, path = m_cacheFile]() mutable {
         // The stamp, today's entries, the check and the journal record each look for what changed in
@@ -146,6 +152,11 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
             platform::PhaseProbe::Scope phase("writer.stamp");
             stamped = model::spending::stampRecorder(snapshot, changed, recorder, *stampMemo);
         }
+        // Today's history entries touch neither the entries nor the card lines: the list made of
+        // these is the installed document's (it is checked when it is taken over).
+        std::optional<model::spending::SpendingListAhead> spending;
+        if (!stamped.spendingEntries.isSharedWith(snapshot.spendingEntries) || !stamped.creditLines.isSharedWith(snapshot.creditLines))
+            spending = model::spending::SpendingListAhead::start(stamped, rates, *spendingWorkers);
         if (!skipSnapshot) {
             platform::PhaseProbe::Scope phase("writer.dailySnapshot");
             stamped = dailySnapshots->record(stamped, model::calendar::dayKey(clock.today()), partnerId);
@@ -155,7 +166,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
             platform::PhaseProbe::Scope phase("writer.compare");
             diff = diffStates(snapshot, stamped);
         }
-        Prepared prepared{std::move(stamped), diff, std::nullopt};
+        Prepared prepared{std::move(stamped), diff, std::nullopt, std::move(spending)};
         if (!prepared.diff.any || gate->awaitDecision(kGatePatience) != CommitGate::open) return prepared;
         rest.state = prepared.document;
         prepared.written = journal ? journal->write(rest, true, tooLarge, language, *memo)
@@ -170,6 +181,10 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     };
     QMetaObject::invokeMethod(this, std::move(decide), Qt::QueuedConnection);
     Prepared prepared = co_await m_cacheWriter->run(std::move(work));
+    // A commit that installs nothing leaves its spending list unread.
+    QScopeGuard unread([&prepared] {
+        if (prepared.spending) prepared.spending->drop();
+    });
     if (!self) co_return false;
     // However the commit ends, after its write.
     QScopeGuard released([self, memo = m_stampMemo] {
@@ -202,7 +217,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     platform::PhaseProbe::Scope phase("gui.install");
     // The comparison made on the writer holds while the document it started from is installed (the
     // lock keeps others out; a test may still install one of its own).
-    if (m_installs == installs) installState(prepared.document, prepared.diff);
+    if (m_installs == installs) installState(prepared.document, prepared.diff, std::exchange(prepared.spending, std::nullopt));
     else replaceState(prepared.document);
     prefetchCardArt(prepared.document);
     setCategoryOverrides(prepared.document);

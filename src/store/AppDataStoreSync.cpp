@@ -1,6 +1,7 @@
 // Pulling the document, pushing changes and the user's answers to a sync conflict.
 #include "store/AppDataStore.h"
 
+#include "model/document/ListChanges.h"
 #include "platform/HeapTuning.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
@@ -40,8 +41,9 @@ NextEventLoopTurn nextEventLoopTurn()
     return {};
 }
 
-// Where push bodies are joined: one at a time, off the cache writer.
-QThreadPool& pushBodyPool()
+// Where push bodies are joined and the server's answers read: one at a time, off the cache writer,
+// so that an edit committed meanwhile never waits behind a whole document.
+QThreadPool& syncPool()
 {
     static platform::AppLifetimePool pool(1, platform::AppLifetimePool::AtExit::finishAll);
     return pool.get();
@@ -51,17 +53,33 @@ const QString kSyncPath = QStringLiteral("/api/sync");
 const QString kIncomplete = QStringLiteral("Sync response was incomplete.");
 const QString kPartnerChanged = QStringLiteral("Partner data changed. Reload before syncing again.");
 
-// The documents travel whole, so their bodies are written and read on the store's worker, never on
-// the GUI thread. A reply that does not decode is the client's decoding error, as for any call.
+// The documents travel whole, so their bodies are written and read off the GUI thread. A reply
+// that does not decode is the client's decoding error, as for any call.
+//
+// The server answers with its whole document, read into storage of its own: every comparison of it
+// with the documents here (installing it, the baseline, the cache file's record, the memo of texts,
+// the next edit's check) would walk all of it, though it is usually what was sent, or that with a
+// few records of the partner's. Read beside `known` (the document sent, or the one installed), it
+// holds `known`'s storage wherever the two are equal, so that only what the server changed is its
+// own, and those comparisons cost what it changed.
 template <class Reply>
-QCoro::Task<std::expected<Reply, server::APIError>> exchange(server::APIClient& client, platform::SerialWorker& worker,
-                                                              server::APIRequest request)
+QCoro::Task<std::expected<Reply, server::APIError>> exchange(server::APIClient& client, server::APIRequest request,
+                                                              std::optional<model::AppData> known)
 {
     auto raw = co_await client.send(std::move(request));
     if (!raw) co_return std::unexpected(std::move(raw.error()));
     QByteArray body = std::move(raw->body);
-    auto decode = [body = std::move(body)] { return platform::decodeJson<Reply>(body); };
-    auto decoded = co_await worker.run(std::move(decode));
+    auto decode = [body = std::move(body), known = std::move(known)]() mutable {
+        std::optional<platform::PhaseProbe::Scope> phase(std::in_place, "pool.reply.read");
+        auto reply = platform::decodeJson<Reply>(body);
+        body = QByteArray();
+        phase.emplace("pool.reply.share");
+        if (reply && reply->state && known) reply->state = model::sharingEqualParts(std::move(*reply->state), *known);
+        // What the answer shares with it stays shared; the rest of it goes here, not on the GUI thread.
+        known.reset();
+        return reply;
+    };
+    auto decoded = co_await platform::runInPool(syncPool(), std::move(decode));
     if (!decoded) co_return std::unexpected(server::APIError::decoding(server::describeDecodingError(decoded.error())));
     co_return std::move(*decoded);
 }
@@ -198,8 +216,9 @@ QCoro::Task<> AppDataStore::pullOnce(platform::CancellationToken cancel)
     }
     const qint64 generation = m_mutationGeneration;
 
+    // The server's document is usually the one installed, or that with a few changes.
     auto reply = co_await exchange<model::SyncResponse>(
-        m_client, *m_cacheWriter, server::APIRequest::get(kSyncPath).withToken(m_token).withCancellation(cancel));
+        m_client, server::APIRequest::get(kSyncPath).withToken(m_token).withCancellation(cancel), m_state);
     if (!self) co_return;
     if (!reply) {
         pullFailed(reply.error(), cancel, household);
@@ -353,7 +372,7 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
             memo->keepPushBody(out);
             return out;
         };
-        QByteArray joined = co_await platform::runInPool(pushBodyPool(), std::move(join));
+        QByteArray joined = co_await platform::runInPool(syncPool(), std::move(join));
         if (!self) co_return;
         encoded = std::move(joined);
     }
@@ -368,7 +387,7 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     }
     server::APIRequest request = server::APIRequest::put(kSyncPath).withToken(m_token).withCancellation(cancel);
     request.body = std::move(*encoded);
-    auto sending = exchange<PushResponse>(m_client, *m_cacheWriter, std::move(request));
+    auto sending = exchange<PushResponse>(m_client, std::move(request), document);
     phase.reset();
     auto reply = co_await std::move(sending);
     if (!self) co_return;

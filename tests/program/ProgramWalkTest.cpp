@@ -716,6 +716,61 @@ TEST_F(ProgramWalk, TheAddSheetFollowsTheExpenseToTheCardForm)
     EXPECT_TRUE(eventually([&] { return !model->showAddTransaction() && shownDialogs().isEmpty(); }));
 }
 
+// Signing out from the settings window while it stands over the main window: the main window shows
+// the sign-in screen on the screen itself, not only in its widgets. What the screen holds of the
+// window (its backing store) is compared with a fresh drawing of it; a window left unpainted after
+// its pages went would hold black or the pages of the account that signed out.
+TEST_F(ProgramWalk, SigningOutFromSettingsRepaintsTheMainWindowWithTheSignInScreen)
+{
+    addRecords();
+    click(main()->sidebar()->row(Page::transactions));
+    QAction* openSettings = windows->main().commands()->fileMenu()->findChild<QAction*>(QStringLiteral("command.settings"));
+    ASSERT_NE(openSettings, nullptr);
+    openSettings->trigger();
+    pennrook::settings::SettingsWindow* settingsWindow = windows->settings();
+    ASSERT_NE(settingsWindow, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settingsWindow));
+    click(find(settingsWindow, QStringLiteral("settingsSidebarRow.account")));
+    QWidget* signOut = nullptr;
+    ASSERT_TRUE(eventually([&] { return (signOut = find(settingsWindow, QStringLiteral("signOutRow"))) && signOut->isVisible(); }));
+    click(signOut);
+
+    auto* root = windows->main().rootView();
+    ASSERT_TRUE(eventually([&] {
+        return root->screen() == pennrook::features::RootView::Screen::login && root->loginView() &&
+               root->loginView()->isVisible();
+    }));
+    EXPECT_EQ(main(), nullptr);
+    EXPECT_TRUE(settingsWindow->isVisible()) << "the settings window stays open, now for a signed-out user";
+
+    QWidget& window = windows->main();
+    const auto onScreen = [&] {
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto differingShare = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size() || a.isNull()) return 1.0;
+        qint64 differing = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int x = 0; x < a.width(); ++x) differing += qRgb(qRed(la[x]), qGreen(la[x]), qBlue(la[x])) !=
+                                                                 qRgb(qRed(lb[x]), qGreen(lb[x]), qBlue(lb[x]));
+        }
+        return double(differing) / (qint64(a.width()) * a.height());
+    };
+    // A drawing of the window as it stands now; the text cursor may blink between the two, so a
+    // sliver may differ.
+    const auto drawn = [&] { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    double share = 1.0;
+    EXPECT_TRUE(eventually([&] { return (share = differingShare(onScreen(), drawn())) < 0.01; }))
+        << "the screen shows " << share * 100 << "% of the main window other than the sign-in screen drawn now";
+    // And what the screen holds is the sign-in screen's background, not a window left black.
+    const QImage shown = onScreen();
+    const QPoint corner = root->loginView()->mapTo(&window, QPoint(4, 4));
+    EXPECT_NE(QColor(shown.pixel(corner)), QColor(Qt::black));
+    EXPECT_EQ(QColor(shown.pixel(corner)), root->loginView()->grab().toImage().pixelColor(4, 4));
+}
+
 // A view drawn in the gallery is built: it cannot stay on the list of views the program does not
 // reach yet.
 TEST(ProgramViews, NothingTheGalleryDrawsIsListedAsNotBuilt)

@@ -7,6 +7,10 @@
 #include "server/ServerMessages.h"
 #include "store/NetworkReturn.h"
 
+#include <QtCore/QSet>
+
+#include <boost/json/parse.hpp>
+
 namespace appDataStoreSyncTest {
 
 using namespace storetest;
@@ -232,6 +236,119 @@ TEST_F(SyncTest, AServerDocumentThatIsUnreadableOrInvalidInstallsNothing)
     auto restore = storetest::storedCache(device->cacheFile());
     ASSERT_EQ(restore.kind, pennrook::store::CacheRestore::Kind::cached);
     EXPECT_EQ(billIds(restore.cache->state), QStringList{QStringLiteral("kept")});
+}
+
+namespace {
+
+// How many card transactions of `document` are records of `other`, not equal copies of them.
+qsizetype recordsOf(const AppData& other, const AppData& document)
+{
+    QSet<const pennrook::model::Transaction*> theirs;
+    for (const auto& card : other.creditLines)
+        for (const auto& t : card.transactions) theirs.insert(&t);
+    qsizetype n = 0;
+    for (const auto& card : document.creditLines)
+        for (const auto& t : card.transactions) n += theirs.contains(&t);
+    return n;
+}
+
+AppDataStore::Change addCard(const char* id, int transactions)
+{
+    return [id = QString::fromUtf8(id), transactions](const AppData& d) {
+        pennrook::model::CreditLine card;
+        card.id = id;
+        card.bankName = QStringLiteral("Bank");
+        card.totalLimit = 5000;
+        card.dueDay = 3;
+        card.createdAt = QStringLiteral("2025-01-01T00:00:00Z");
+        pennrook::model::TransactionList list;
+        for (int i = 0; i < transactions; ++i) {
+            pennrook::model::Transaction t;
+            t.id = QStringLiteral("%1-%2").arg(id).arg(i);
+            t.date = QStringLiteral("2025-03-01");
+            t.description = QStringLiteral("Shop %1").arg(i);
+            t.amount = 10.25 + i;
+            list.append(t);
+        }
+        card.transactions = list;
+        return d.withCreditLines(d.creditLines + QList{card});
+    };
+}
+
+AppDataStore::Change editTransaction(int at, const QString& description)
+{
+    return [at, description](const AppData& d) {
+        auto lines = d.creditLines;
+        lines[0].transactions.edit(at, [&](auto& t) { t.description = description; });
+        return d.withCreditLines(lines);
+    };
+}
+
+}  // namespace
+
+// The server answers an accepted push with its whole document: the one sent, or that with the
+// partner's records. Installed, it keeps the records sent where they are unchanged, and holds
+// exactly what the server holds, in memory, in the cache file and as the baseline, alone and in a
+// household.
+TEST_F(SyncTest, AnAnsweredPushInstallsExactlyWhatTheServerHoldsKeepingTheRecordsSentThatItLeftAsTheyWere)
+{
+    auto store = device->makeStore();
+    run(store->load());
+    const auto settled = [&] { return !store->hasPendingChanges() && !store->isSaving() && !store->isCommitLocked(); };
+    ASSERT_TRUE(eventually(settled));
+    Device probe(server.baseUrl());
+    probe.signIn(logIn(QStringLiteral("ann")));
+    const auto serverView = [&] {
+        auto reply = run(probe.client->request<pennrook::model::SyncResponse>(
+            pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
+        EXPECT_TRUE(reply.has_value());
+        return reply ? reply->state : std::nullopt;
+    };
+    // One commit and its answer: the answer installed holds the records committed it left alone.
+    const auto commitAndCheck = [&](const char* name, AppDataStore::Change change, qsizetype keptRecords) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(run(store->commit(std::move(change))));
+        const AppData committed = *store->state();
+        ASSERT_TRUE(eventually(settled));
+        ASSERT_FALSE(store->saveError()) << store->saveError()->toStdString();
+        const auto held = serverView();
+        ASSERT_TRUE(held);
+        EXPECT_EQ(*store->state(), *held);
+        EXPECT_EQ(store->baselineState(), store->state());
+        EXPECT_EQ(recordsOf(committed, *store->state()), keptRecords);
+        const auto restore = storedCache(device->cacheFile());
+        ASSERT_EQ(restore.kind, pennrook::store::CacheRestore::Kind::cached);
+        EXPECT_EQ(restore.cache->state, *store->state());
+        EXPECT_EQ(restore.cache->baseline, store->state());
+        EXPECT_FALSE(restore.cache->pending);
+    };
+
+    commitAndCheck("a card added, alone", addCard("first", 600), 600);
+    commitAndCheck("a transaction edited, alone", editTransaction(300, QStringLiteral("Edited alone")), 600);
+
+    // Bob, with a bill of his own, invites Ann into his household.
+    Device bob(server.baseUrl());
+    bob.signIn(registerAccount(QStringLiteral("bob@example.com"), QStringLiteral("bob")));
+    auto bobs = bob.makeStore();
+    run(bobs->load());
+    ASSERT_TRUE(run(bobs->commit(addBill("bobs"))));
+    ASSERT_TRUE(eventually([&] { return !bobs->hasPendingChanges() && !bobs->isSaving(); }));
+    auto invite = run(bob.client->send(pennrook::server::APIRequest::post(QStringLiteral("/api/household"))));
+    ASSERT_TRUE(invite);
+    const auto code = boost::json::parse(std::string_view(invite->body.constData(), size_t(invite->body.size())))
+                          .at("invite").at("code").as_string();
+    auto join = pennrook::server::APIRequest::post(QStringLiteral("/api/household/join"));
+    join.body = QByteArray(R"({"code":")") + QByteArray(code.data(), qsizetype(code.size())) + "\"}";
+    ASSERT_TRUE(run(device->client->send(std::move(join))));
+    run(store->load());
+    ASSERT_TRUE(eventually(settled));
+    ASSERT_TRUE(store->partner());
+
+    // Every answer now holds Bob's bill beside what was sent.
+    commitAndCheck("a bill added, in a household", addBill("anns"), 600);
+    EXPECT_EQ(billIds(store->state()), (QStringList{QStringLiteral("anns"), QStringLiteral("bobs")}));
+    commitAndCheck("a transaction edited, in a household", editTransaction(0, QStringLiteral("Edited together")), 600);
+    commitAndCheck("a second card added, in a household", addCard("second", 3), 603);
 }
 
 }  // namespace appDataStoreSyncTest

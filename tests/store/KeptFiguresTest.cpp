@@ -135,6 +135,42 @@ TEST_F(DerivedFigures, UnbilledMarksFollowEditsOfTheCardsAndLaterDays)
     EXPECT_FALSE(isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
 }
 
+// The marks of a card read for a document before are taken over only while nothing they were found
+// from changed: after every change each charge is marked as the card's cut-off of the day marks it.
+TEST_F(DerivedFigures, UnbilledMarksOfEachCardFollowItsOwnChanges)
+{
+    const QDate today(2025, 3, 10);
+    const auto expectMarks = [&](const QList<CreditLine>& lines, const char* when) {
+        store->replaceState(AppData::empty().withCreditLines(lines));
+        for (const CreditLine& line : lines)
+            for (const Transaction& t : line.transactions) {
+                bool marked = false;  // a charge of any card with this id marks it
+                for (const CreditLine& same : lines)
+                    if (same.id == line.id && same.type == CreditLineType::creditCard && same.transactions.contains(t))
+                        marked = marked || pennrook::model::isUnbilled(t, same, pennrook::model::statementCutoff(same, today));
+                EXPECT_EQ(isUnbilled(line.id, t.id), marked) << when << ": " << line.id.toStdString() << " " << t.id.toStdString();
+            }
+    };
+    CreditLine first = card("a", CreditLineType::creditCard,
+                            {charge("a1", QStringLiteral("2025-03-01")), charge("a2", QStringLiteral("2025-02-20"))});
+    CreditLine second = card("b", CreditLineType::creditCard,
+                             {charge("b1", QStringLiteral("2025-03-05")), charge("b2", QStringLiteral("2025-02-26"))});
+    expectMarks({first, second}, "first document");
+    second.transactions.edit(0, [](auto& t) { t.billed = true; });
+    expectMarks({first, second}, "a charge of the other card marked billed");
+    first.statementDay = 1;  // the same transactions, another cut-off
+    expectMarks({first, second}, "another statement day");
+    first.type = CreditLineType::debitCard;
+    expectMarks({first, second}, "a card become a debit card");
+    first.type = CreditLineType::creditCard;
+    expectMarks({first, second}, "a credit card again");
+    expectMarks({first}, "the other card taken away");
+    EXPECT_FALSE(isUnbilled(QStringLiteral("b"), QStringLiteral("b2")));
+    CreditLine twin = card("a", CreditLineType::creditCard, {charge("t1", QStringLiteral("2025-03-07"))});
+    expectMarks({first, twin}, "two cards with one id");
+    expectMarks({}, "no cards");
+}
+
 TEST_F(DerivedFigures, CardFiguresFollowEditsOfTheCardsButNotOfOtherRecords)
 {
     CreditLine credit = card("cc", CreditLineType::creditCard, {charge("t", QStringLiteral("2025-03-01"), 400)});

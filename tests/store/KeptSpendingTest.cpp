@@ -225,6 +225,57 @@ TEST_F(KeptSpendingOfTheStore, RowsKeepTheirRecordsWhenTheDocumentMovesOn)
     EXPECT_EQ(copied.date(), QStringLiteral("2025-03-02"));
 }
 
+// The list of an installed document is made on a worker before anyone asks (a commit starts it on
+// its writer): whoever reads it gets the list of the document installed, valued with the rates of
+// the moment, as if it were made at the asking.
+TEST_F(KeptSpendingOfTheStore, AListMadeAheadIsTheOneMadeAtTheAsking)
+{
+    auto& fx = pennrook::currency::FxContext::shared();
+    const auto expectMadeHere = [&](const char* when) {
+        ASSERT_TRUE(store->state()) << when;
+        EXPECT_EQ(display(), pennrook::model::spending::displayEntries(*store->state(), *fx.snapshot())) << when;
+    };
+    AppData d;
+    d.spendingEntries = {entry("a", "2025-03-02", "food", 10), entry("b", "2025-02-10", "rent", 500),
+                         entry("c", "2025-03-05", "salary", 900, SpendingType::income)};
+    CreditLine card;
+    card.id = QStringLiteral("cc");
+    card.bankName = QStringLiteral("Bank");
+    card.dueDay = 10;
+    card.statementDay = 25;
+    pennrook::model::Transaction charge;
+    charge.id = QStringLiteral("t");
+    charge.date = QStringLiteral("2025-03-04");
+    charge.description = QStringLiteral("fuel");
+    charge.category = QStringLiteral("transport");
+    charge.amount = 30;
+    card.transactions = {charge};
+    d.creditLines = {card};
+    store->replaceState(d);
+    expectMadeHere("installed");
+    const auto commit = [&](auto change) {
+        ASSERT_TRUE(run(store->commit(change))) << store->saveError().value_or(QString()).toStdString();
+    };
+    commit([](const AppData& current) -> std::optional<AppData> {
+        auto entries = current.spendingEntries;
+        entries[0].amount = 11;
+        return current.withSpendingEntries(entries);
+    });
+    expectMadeHere("after a commit of an entry");
+    commit([](const AppData& current) -> std::optional<AppData> {
+        auto lines = current.creditLines;
+        lines[0].transactions.edit(0, [](auto& t) { t.amount = 45; });
+        return current.withCreditLines(lines);
+    });
+    Q_EMIT fx.ratesChanged();  // between the install and the first reader
+    expectMadeHere("after a commit of a charge and new rates");
+    commit([](const AppData& current) -> std::optional<AppData> { return current.withExcludedCategories({QStringLiteral("rent")}, {}); });
+    expectMadeHere("after a commit that leaves the records alone");
+    store->replaceState(d);
+    store->replaceState(d.withSpendingEntries({}));
+    expectMadeHere("after two documents, the first one never read");
+}
+
 TEST_F(KeptSpendingOfTheStore, SlicesFilterInListOrder)
 {
     store->replaceState(document());
@@ -435,6 +486,19 @@ TEST(SpendingMonthIndexRuns, MonthsInterleavedInTheListComeBackInListOrder)
     EXPECT_EQ(index.runs({QStringLiteral("2025-03"), QStringLiteral("2025-02")}), (Runs{{0, 2}, {2, 3}, {3, 4}}));
     EXPECT_EQ(index.runs({QStringLiteral("2025")}), (Runs{{4, 5}}));
     EXPECT_TRUE(index.runs({}).isEmpty());
+
+    // Days next to each other across a month's or a year's end, and dates that are not plain days
+    // (a month's text alone, a day of the month with letters in it) inside a month's run.
+    const SpendingMonthIndex edges({at("2025-03-01"), at("2025-02-28"), at("2025-02-1x"), at("2025-02"), at("2025-02-03"),
+                                    at("2025-01-01"), at("2024-12-31"), at("2024-12-31T09:00"), at("2025-01-15")});
+    EXPECT_EQ(edges.runs({QStringLiteral("2025-03")}), (Runs{{0, 1}}));
+    EXPECT_EQ(edges.runs({QStringLiteral("2025-02")}), (Runs{{1, 5}}));
+    EXPECT_EQ(edges.runs({QStringLiteral("2025-01")}), (Runs{{5, 6}, {8, 9}}));
+    EXPECT_EQ(edges.runs({QStringLiteral("2024-12")}), (Runs{{6, 8}}));
+    QStringList months = edges.months();
+    months.sort();
+    EXPECT_EQ(months, (QStringList{QStringLiteral("2024-12"), QStringLiteral("2025-01"), QStringLiteral("2025-02"),
+                                   QStringLiteral("2025-03")}));
 }
 
 }  // namespace keptSpendingTest

@@ -1,6 +1,8 @@
 // Where a sheet opens: over its parent window, centred on it, within the screen's available area,
 // and shrunk to that area when it is larger.
 
+#include "ui/entry/EntryChips.h"
+#include "ui/entry/EntryCalendar.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/entry/SheetPlacement.h"
 
@@ -210,6 +212,60 @@ TEST(SheetPlacement, AnOpenSheetThatGrowsStaysOnTheScreenAndScrolls)
     EXPECT_TRUE(available.contains(sheet.frameGeometry()));
     EXPECT_EQ(sheet.frameGeometry().height(), available.height());
     EXPECT_GT(sheet.body()->scrollArea()->verticalScrollBar()->maximum(), 0) << "what does not fit scrolls";
+}
+
+// A card that drops from a control: under it where it fits, above it where the screen ends first,
+// and moved in where it fits neither way or would cross a side.
+TEST(SheetPlacement, ADropDownCardGoesUnderItsControlOrAboveItAtTheScreensEdge)
+{
+    using pennrook::ui::dropDownPosition;
+    const QRect screen(0, 0, 1280, 720);
+    const QSize card(304, 300);
+    struct DropCase {
+        const char* what;
+        QRect anchor;
+        int left;
+        QRect available;
+        QPoint expected;
+    };
+    const DropCase cases[] = {
+        {"room below: under the control", QRect(585, 100, 110, 36), 488, screen, QPoint(488, 100 + 36 + 6)},
+        {"a control low on the screen: above it", QRect(585, 392, 110, 36), 488, screen, QPoint(488, 392 - 6 - 300)},
+        {"room neither way, more above: from the top of the screen", QRect(585, 300, 110, 36), 488, QRect(0, 0, 1280, 560),
+         QPoint(488, 0)},
+        {"room neither way, more below: with its bottom on the screen's", QRect(585, 250, 110, 36), 488,
+         QRect(0, 0, 1280, 560), QPoint(488, 560 - 300)},
+        {"past the right edge: moved in", QRect(1200, 100, 60, 36), 1200, screen, QPoint(1280 - 304, 142)},
+        {"past the left edge: moved in", QRect(0, 100, 60, 36), -122, screen, QPoint(0, 142)},
+        {"below a panel at the top of a second screen", QRect(1700, 640, 100, 30), 1700, QRect(1280, 30, 1600, 1170),
+         QPoint(1700, 640 + 30 + 6)},
+        {"taller than the screen: from its top", QRect(585, 100, 110, 36), 488, QRect(0, 0, 1280, 200), QPoint(488, 0)},
+    };
+    for (const DropCase& c : cases) {
+        const QPoint placed = dropDownPosition(c.anchor, card, c.left, 6, c.available);
+        EXPECT_EQ(placed, c.expected) << c.what;
+    }
+}
+
+// A date control near the bottom of the screen: its calendar opens above it, wholly on the screen.
+TEST(SheetPlacement, ACalendarFromALowDateControlOpensOnTheScreen)
+{
+    QWidget window;
+    const QRect available = window.screen()->availableGeometry();
+    window.setGeometry(available.marginsRemoved(QMargins(40, 40, 40, 40)));
+    auto* date = new QLineEdit(&window);
+    date->setGeometry(window.width() / 2 - 60, window.height() - 60, 120, 32);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    pennrook::ui::EntryCalendar* calendar =
+        pennrook::ui::openCalendarPopup(date, QDate(2026, 12, 31), QStringLiteral("lowCalendar"));
+    ASSERT_NE(calendar, nullptr);
+    QWidget* card = calendar->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
+    EXPECT_TRUE(available.contains(card->frameGeometry()))
+        << card->frameGeometry().y() << "+" << card->frameGeometry().height() << " on a screen to " << available.bottom();
+    EXPECT_LE(card->frameGeometry().bottom(), date->mapToGlobal(QPoint(0, 0)).y()) << "above its control";
+    card->close();
 }
 
 }  // namespace sheetPlacementTest

@@ -75,14 +75,6 @@ qint64 redownloadsOn(const QDate& day, int country, int app)
     return qint64(seed(day, country, app, 2) % 100) < 8 ? 1 : 0;
 }
 
-std::optional<qint64> daysFromQuery(const QString& text)
-{
-    if (text == u"all") return 0;
-    for (qint64 d : {7, 30, 90, 365})
-        if (text == QString::number(d)) return d;
-    return std::nullopt;
-}
-
 json::object report(const Query& query, const QDate& today, const QString& updatedAt, bool syncing)
 {
     const QDate last = today.addDays(-1);

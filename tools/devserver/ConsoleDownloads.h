@@ -26,12 +26,11 @@ QDate firstReportDate();
 qint64 downloadsOn(const QDate& day, int country, int app);
 qint64 redownloadsOn(const QDate& day, int country, int app);
 
+// What the report is asked for (read from the route's query by ConsoleQuery.h).
 struct Query {
     qint64 days = 30;  // 0 for all time
     std::optional<QString> country;
 };
-// "7", "30", "90", "365" or "all"; nothing for anything else.
-std::optional<qint64> daysFromQuery(const QString& text);
 
 // The report of `query` as of `today`: {firstReportDate, lastReportDate, updatedAt, range, country?,
 // apps, daily, countries, configured: true, syncing}.

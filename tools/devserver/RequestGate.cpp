@@ -89,13 +89,22 @@ GateRefusal refusal(int status, const char* reason, const QString& message)
     return GateRefusal{status, QByteArray(reason), message};
 }
 
-// Follows one connection's byte stream request by request: a head is read whole and judged, then
-// the body it announced is counted past without being looked at. It runs before the HTTP server
-// reads the same bytes, so a refused request never reaches it.
+// The body length a refused head announced; nullopt when it cannot be known.
+std::optional<qint64> announcedLength(const RequestHead& head)
+{
+    if (head.hasTransferEncoding || head.contentLengths.size() > 1) return std::nullopt;
+    if (head.contentLengths.isEmpty()) return 0;
+    bool ok = false;
+    const qint64 length = head.contentLengths.front().toLongLong(&ok);
+    return ok && length >= 0 ? std::optional(length) : std::nullopt;
+}
+
+// Follows one connection for the gate. It runs before the HTTP server reads the same bytes, so a
+// refused request never reaches it.
 class ConnectionGate : public QObject {
 public:
     ConnectionGate(QTcpSocket* socket, std::shared_ptr<const GateRules> rules)
-        : QObject(socket), m_socket(socket), m_rules(std::move(rules))
+        : QObject(socket), m_socket(socket), m_stream(std::move(rules))
     {
         connect(socket, &QTcpSocket::readyRead, this, &ConnectionGate::inspect);
     }
@@ -104,42 +113,11 @@ private:
     void inspect()
     {
         const qint64 available = m_socket->bytesAvailable();
-        qint64 offset = 0;
-        while (offset < available) {
-            if (m_bodyLeft > 0) {
-                const qint64 step = std::min(m_bodyLeft, available - offset);
-                m_bodyLeft -= step;
-                offset += step;
-                continue;
-            }
-            // At most one byte more than a head may have, so an endless head is noticed.
-            const qint64 room = m_rules->maxHeaderBytes + 4 - m_head.size();
-            const QByteArray more = m_socket->peek(offset + std::min(available - offset, room)).mid(offset);
-            const qsizetype before = m_head.size();
-            m_head += more;
-            qsizetype lead = 0;
-            // Empty lines ahead of a request line are ignored, as the HTTP parser ignores them.
-            if (before == 0)
-                while (lead < m_head.size() && (m_head[lead] == '\r' || m_head[lead] == '\n')) ++lead;
-            m_head.remove(0, lead);
-            const qsizetype end = endOfHead(m_head, std::max<qsizetype>(0, before - 3));
-            if (end < 0 || end > m_rules->maxHeaderBytes) {
-                if (m_head.size() > m_rules->maxHeaderBytes)
-                    return refuse(refusal(431, "Request Header Fields Too Large", messages::headersTooLarge), std::nullopt);
-                offset += more.size();
-                continue;
-            }
-            offset += end - before + lead;
-            const auto head = parseRequestHead(m_head.left(end));
-            m_head.clear();
-            if (!head) return refuse(refusal(400, "Bad Request", messages::invalidRequest), std::nullopt);
-            if (m_rules->observe) m_rules->observe(*head);
-            const auto verdict = judgeRequestHead(*head, *m_rules);
-            if (!verdict) {
-                const auto length = announcedLength(*head);
-                return refuse(verdict.error(), length ? std::optional(*length - (available - offset)) : std::nullopt);
-            }
-            m_bodyLeft = *verdict;
+        // A body that runs on past what has come is counted without being copied.
+        if (m_stream.bodyLeft() >= available) {
+            m_stream.skipBody(available);
+        } else if (const auto refused = m_stream.take(m_socket->peek(available))) {
+            return refuse(refused->refusal, refused->unreadBody);
         }
         wakeForBody();
     }
@@ -149,21 +127,11 @@ private:
     // turn of the event loop, and nothing is done with a body before it is whole anyway.
     void wakeForBody()
     {
-        const int wanted = int(std::clamp<qint64>(m_bodyLeft, 1, kBodyWakeBytes));
+        const int wanted = int(std::clamp<qint64>(m_stream.bodyLeft(), 1, kBodyWakeBytes));
         if (wanted == m_wakeBytes) return;
         const int fd = int(m_socket->socketDescriptor());
         if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_RCVLOWAT, &wanted, sizeof(wanted)) != 0) return;
         m_wakeBytes = wanted;
-    }
-
-    // The body length a refused head announced; nullopt when it cannot be known.
-    static std::optional<qint64> announcedLength(const RequestHead& head)
-    {
-        if (head.hasTransferEncoding || head.contentLengths.size() > 1) return std::nullopt;
-        if (head.contentLengths.isEmpty()) return 0;
-        bool ok = false;
-        const qint64 length = head.contentLengths.front().toLongLong(&ok);
-        return ok && length >= 0 ? std::optional(length) : std::nullopt;
     }
 
     // Answers and closes. `unreadBody` bytes of the refused request are still to come (nullopt:
@@ -173,7 +141,7 @@ private:
     void refuse(const GateRefusal& refused, std::optional<qint64> unreadBody)
     {
         // What is left is drained as it comes.
-        m_bodyLeft = 0;
+        m_stream.skipBody(m_stream.bodyLeft());
         wakeForBody();
         boost::json::object body;
         const QByteArray message = refused.message.toUtf8();
@@ -204,14 +172,55 @@ private:
     static constexpr int kDrainTimeoutMs = 10'000;
 
     QTcpSocket* m_socket;
-    std::shared_ptr<const GateRules> m_rules;
-    QByteArray m_head;
-    qint64 m_bodyLeft = 0;
+    RequestStream m_stream;
     qint64 m_drainLeft = 0;
     int m_wakeBytes = 1;
 };
 
 }  // namespace
+
+std::optional<RequestStream::Refused> RequestStream::take(QByteArrayView bytes)
+{
+    const qint64 available = bytes.size();
+    qint64 offset = 0;
+    while (offset < available) {
+        if (m_bodyLeft > 0) {
+            const qint64 step = std::min(m_bodyLeft, available - offset);
+            m_bodyLeft -= step;
+            offset += step;
+            continue;
+        }
+        // At most one byte more than a head may have, so an endless head is noticed.
+        const qint64 room = m_rules->maxHeaderBytes + 4 - m_head.size();
+        const QByteArrayView more = bytes.sliced(offset, std::min(available - offset, room));
+        const qsizetype before = m_head.size();
+        m_head += more;
+        qsizetype lead = 0;
+        // Empty lines ahead of a request line are ignored, as the HTTP parser ignores them.
+        if (before == 0)
+            while (lead < m_head.size() && (m_head[lead] == '\r' || m_head[lead] == '\n')) ++lead;
+        m_head.remove(0, lead);
+        const qsizetype end = endOfHead(m_head, std::max<qsizetype>(0, before - 3));
+        if (end < 0 || end > m_rules->maxHeaderBytes) {
+            if (m_head.size() > m_rules->maxHeaderBytes)
+                return Refused{refusal(431, "Request Header Fields Too Large", messages::headersTooLarge), std::nullopt};
+            offset += more.size();
+            continue;
+        }
+        offset += end - before + lead;
+        const auto head = parseRequestHead(m_head.left(end));
+        m_head.clear();
+        if (!head) return Refused{refusal(400, "Bad Request", messages::invalidRequest), std::nullopt};
+        if (m_rules->observe) m_rules->observe(*head);
+        const auto verdict = judgeRequestHead(*head, *m_rules);
+        if (!verdict) {
+            const auto length = announcedLength(*head);
+            return Refused{verdict.error(), length ? std::optional(*length - (available - offset)) : std::nullopt};
+        }
+        m_bodyLeft = *verdict;
+    }
+    return std::nullopt;
+}
 
 std::optional<RequestHead> parseRequestHead(const QByteArray& head)
 {

@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <QtNetwork/QTcpServer>
 
+#include <algorithm>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -54,6 +55,31 @@ struct RequestHead {
 std::optional<RequestHead> parseRequestHead(const QByteArray& head);
 // The gate's verdict on a complete head, and the body length it announces when it is let through.
 std::expected<qsizetype, GateRefusal> judgeRequestHead(const RequestHead& head, const GateRules& rules);
+
+// Follows one connection's bytes request by request, as they arrive in any pieces: a head is read
+// whole and judged, then the body it announced is counted past without being looked at. Once a
+// request is refused the connection ends: nothing after it is read.
+class RequestStream {
+public:
+    explicit RequestStream(std::shared_ptr<const GateRules> rules) : m_rules(std::move(rules)) {}
+
+    struct Refused {
+        GateRefusal refusal;
+        // Bytes of the refused request's body still to come after the bytes given (nullopt: unknown).
+        std::optional<qint64> unreadBody;
+    };
+    // The next bytes of the connection; the refusal of the request they end in, if one is refused.
+    std::optional<Refused> take(QByteArrayView bytes);
+    // Counts `bytes` (at most `bodyLeft()`) of the current body as read.
+    void skipBody(qint64 bytes) { m_bodyLeft -= std::min(bytes, m_bodyLeft); }
+    // Bytes of the current request's body still to come.
+    qint64 bodyLeft() const { return m_bodyLeft; }
+
+private:
+    std::shared_ptr<const GateRules> m_rules;
+    QByteArray m_head;
+    qint64 m_bodyLeft = 0;
+};
 
 // A listening socket whose connections pass the gate: each request's head is read as it arrives,
 // ahead of the HTTP server, and a request the gate refuses is answered and its connection closed

@@ -48,7 +48,7 @@ QCoro::Task<std::expected<AdminApp, QString>> connectAdminApp(QPointer<AdminApps
                 co_return std::unexpected(name + QStringLiteral(" didn't accept this Admin API key. Check the key and try again."));
             co_return std::unexpected(adminFailureText(status.error(), checked));
         }
-        if (status->isAdmin != true)
+        if (!status->admitsKey())
             co_return std::unexpected(name + QStringLiteral(" answered, but this key isn't an admin key."));
     }
 

@@ -28,6 +28,8 @@ struct AdminAppDraft {
 struct AdminKeyStatus {
     std::optional<bool> isAdmin;
     static std::expected<AdminKeyStatus, platform::DecodeError> decode(const platform::JsonReader& reader);
+    // The key is an admin key: the reply said so in so many words.
+    bool admitsKey() const { return isAdmin == true; }
 };
 
 // Checks the key against the server and, when it is an admin key, keeps it and (for a new app)

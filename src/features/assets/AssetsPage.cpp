@@ -29,6 +29,7 @@
 #include "model/assets/PriceReview.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
+#include "model/categories/ShareColors.h"
 #include "model/currency/CurrencyHoldings.h"
 #include "model/currency/KeptCurrencyHoldings.h"
 #include "locale/FigureTexts.h"
@@ -473,8 +474,9 @@ void AssetsPage::refreshSummary()
         m_change->setColor(*change >= 0 ? DesignTokens::positive() : DesignTokens::negative());
     }
 
-    // What the breakdown shows: each share's category, label, percentage and amount (its colour
-    // follows the category), the text shown without shares, and the automatic prices' row.
+    // What the breakdown shows: each share's category, label, percentage, amount and colour (its
+    // category's, unless an earlier share already shows that one), the text shown without shares,
+    // and the automatic prices' row.
     const QString noneText =
         m_summary.shares.isEmpty()
             ? localize(m_period == HistoryPeriod::monthly ? u"assets.noHistoryForMonth" : u"assets.noHistoryForYear")
@@ -482,10 +484,16 @@ void AssetsPage::refreshSummary()
     const QString autoPricedText =
         m_figures.autoPriced >= 1 ? assetsAutoPricedText(document, clock, m_prices.lastFetch()) : QString();
     QStringList shown{noneText, autoPricedText};
+    QList<int> ownColors;
+    for (const auto& share : m_summary.shares) ownColors.append(model::categories::categoryColorIndex(share.first));
+    const auto& palette = model::categories::categoryPalette();
+    const QList<int> colors = model::categories::distinctShareColorIndices(ownColors, int(palette.size()));
     QList<AssetShare> parts;
-    for (const auto& [key, value] : m_summary.shares) {
-        shown << key << model::categories::assetCategoryLabel(key) << model::assets::sharePercentText(value, m_summary.sharesTotal);
-        parts.append({value, transactions::adaptive(model::categories::categoryColor(key))});
+    for (qsizetype i = 0; i < m_summary.shares.size(); ++i) {
+        const auto& [key, value] = m_summary.shares[i];
+        shown << key << model::categories::assetCategoryLabel(key) << model::assets::sharePercentText(value, m_summary.sharesTotal)
+              << QString::number(colors[i]);
+        parts.append({value, transactions::adaptive(palette.at(colors[i]))});
     }
     // A redraw that shows the same breakdown keeps it: remaking its legend's widgets each time cost
     // a good part of the redraw. Shares whose texts stay (a value moved within its percentage) are

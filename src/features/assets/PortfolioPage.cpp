@@ -20,6 +20,7 @@
 #include "locale/Localize.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/LotReplay.h"
+#include "model/categories/ShareColors.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/controls/DeleteConfirmation.h"
@@ -234,8 +235,16 @@ void PortfolioPage::refresh()
     QList<AssetShare> parts;
     QList<AssetLegend::Item> legend;
     const double sum = m_figures.allocationTotal();
-    for (const model::assets::PortfolioAllocation& a : m_figures.allocations) {
-        const AdaptiveColor& color = portfolioKindColor(a.kind);
+    // Two kinds of one colour (the two stock markets) are told apart in the bar: an earlier share's
+    // colour is not shown again.
+    const auto& palette = DesignTokens::chartPalette();
+    QList<int> ownColors;
+    for (const model::assets::PortfolioAllocation& a : m_figures.allocations)
+        ownColors.append(model::assets::instrumentKindPaletteIndex(a.kind) % int(palette.size()));
+    const QList<int> colors = model::categories::distinctShareColorIndices(ownColors, int(palette.size()));
+    for (qsizetype i = 0; i < m_figures.allocations.size(); ++i) {
+        const model::assets::PortfolioAllocation& a = m_figures.allocations[i];
+        const AdaptiveColor& color = palette.at(colors[i]);
         parts.append({a.value, color});
         legend.append({model::assets::instrumentKindTitle(a.kind), model::assets::sharePercentText(a.value, sum), color});
     }

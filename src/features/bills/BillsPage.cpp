@@ -598,7 +598,7 @@ void BillsPage::rebuildMain()
     // card leaves them as they were, and new rows would repaint them.
     std::optional<OtherMonthsShown> otherShown;
     if (!m_emptyShown && !sections.otherMonthBills.isEmpty()) {
-        otherShown.emplace();
+        otherShown = OtherMonthsShown{};
         otherShown->bills = sections.otherMonthBills;
         for (const model::Bill& bill : sections.otherMonthBills) {
             const model::CreditLine* card = model::bills::billPaymentCard(bill, data);

@@ -42,7 +42,7 @@ StatementImportSheet::Reading statementReading(const SP::PDFLines& lines)
     StatementImportSheet::Reading reading;
     reading.issue = lines.issue;
     reading.usedTextRecognition = lines.usedTextRecognition;
-    if (!lines.lines.isEmpty()) reading.rows = SP::parseRows(lines.lines, SP::inferYear(lines.lines));
+    if (!lines.lines.isEmpty()) reading.rows = SP::parseRows(lines.lines, SP::readStatementDating(lines.lines));
     return reading;
 }
 

@@ -1,5 +1,6 @@
 #include "features/currency/CurrencyPicker.h"
 
+#include "ui/entry/SheetPlacement.h"
 #include "currency/Currency.h"
 #include "interface/LocalAccountData.h"
 #include "ui/Lane.h"
@@ -337,7 +338,9 @@ CurrencyPicker* attachPopupPicker(QAbstractButton* anchor, QWidget* parent, cons
         onPick(code);
     });
     QObject::connect(anchor, &QAbstractButton::clicked, picker, [anchor, picker] {
-        picker->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+        // Under its button, or above it where the screen ends first.
+        if (!picker->testAttribute(Qt::WA_Resized)) picker->adjustSize();
+        ui::placeDropDown(picker, anchor, 0, ui::DropDownAlignment::leading);
         picker->show();
     });
     return picker;

@@ -1,4 +1,5 @@
 #include "platform/SoftAssert.h"
+#include "ui/entry/SheetPlacement.h"
 #include "features/spending/TxCurrencyToken.h"
 
 #include "currency/Currency.h"
@@ -111,7 +112,9 @@ void TxCurrencyToken::openPicker()
     if (!panel) return;
     panel->setWindowFlags(Qt::Popup);
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->move(mapToGlobal(QPoint(0, height() + int(T::pullDown::menuGap))));
+    // Under the token, or above it where the screen ends first.
+    if (!panel->testAttribute(Qt::WA_Resized)) panel->adjustSize();
+    ui::placeDropDown(panel, this, int(T::pullDown::menuGap), ui::DropDownAlignment::leading);
     panel->show();
     m_picker = panel;
 }

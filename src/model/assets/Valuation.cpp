@@ -198,7 +198,9 @@ double roundedForCurrency(double value, const QString& target)
     return std::round(value * factor) / factor;
 }
 
-std::optional<Valuation> assetValuation(const Asset& asset, const QuoteMap& quotes, QStringView today, const QString& target)
+namespace {
+
+std::optional<Valuation> anyValuation(const Asset& asset, const QuoteMap& quotes, QStringView today, const QString& target)
 {
     if (asset.pricing != AssetPricingMode::automatic || !asset.instrument) return std::nullopt;
     const AssetInstrument& instrument = *asset.instrument;
@@ -246,6 +248,19 @@ std::optional<Valuation> assetValuation(const Asset& asset, const QuoteMap& quot
     v.changePct = quote->changePct;
     v.status = rate->stale || quote->isStale() ? Valuation::Status::stale : Valuation::Status::ok;
     return v;
+}
+
+}  // namespace
+
+std::optional<Valuation> assetValuation(const Asset& asset, const QuoteMap& quotes, QStringView today, const QString& target)
+{
+    // Prices and rates each within range can still multiply past it (a server's 1e300 for a price
+    // and a rate): such a holding has no value to show, and an infinite one stored in the document
+    // would stop every later write of it.
+    auto valuation = anyValuation(asset, quotes, today, target);
+    if (valuation && !(std::isfinite(valuation->value) && std::isfinite(valuation->fxRate) && valuation->fxRate > 0))
+        return std::nullopt;
+    return valuation;
 }
 
 QStringList refreshSymbols(const QList<Asset>& assets, const QString& target)

@@ -119,26 +119,6 @@ QString cardExpiryText(const QString& text)
     return mm + u'/' + QString::fromUcs4(reinterpret_cast<const char32_t*>(digits.constData()) + 2, digits.size() - 2);
 }
 
-QString filterDecimalInput(const QString& text)
-{
-    QString out;
-    bool point = false;
-    qsizetype count = 0;
-    for (char32_t c : text.toUcs4()) {
-        if (count == 12) break;
-        const auto category = QChar::category(c);
-        if (category == QChar::Number_DecimalDigit || category == QChar::Number_Letter || category == QChar::Number_Other) {
-            out.append(QString::fromUcs4(&c, 1));
-            ++count;
-        } else if ((c == U'.' || c == U',') && !point) {
-            point = true;
-            out.append(u'.');
-            ++count;
-        }
-    }
-    return out;
-}
-
 QString cardAmountText(double base, const CardFormContext& context)
 {
     const double value = pennrook::currency::roundHalfAwayFromZero(base * context.displayRate, displayMoneyRule(context).decimals);
@@ -156,13 +136,6 @@ std::optional<double> readPlain(const QString& text)
     // The C-locale reading without its words for infinity and not-a-number or its hexadecimal
     // form: a stored line never carries a number JSON cannot write.
     return locale::parseCDecimal(text);
-}
-
-std::optional<double> readPlainWithComma(const QString& text)
-{
-    QString plain = text;
-    plain.replace(u',', u'.');
-    return readPlain(plain);
 }
 
 namespace {

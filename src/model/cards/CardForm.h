@@ -102,8 +102,6 @@ struct CardSave {
 QString last4Filter(const QString& text);
 // "MM/YY" as the user types: numbers only, the month clamped to 1..12.
 QString cardExpiryText(const QString& text);
-// A plain number field's rule: numbers, the first "." or "," as ".", at most 12 characters.
-QString filterDecimalInput(const QString& text);
 // A stored base amount as editable money text in the display currency, grouped with ",", with as
 // many decimals as the display currency has (so it reads back by the field's own rule).
 QString cardAmountText(double base, const CardFormContext& context);
@@ -112,8 +110,6 @@ QString cardAmountText(double base, const CardFormContext& context);
 std::optional<double> readCardAmount(const QString& text, const CardFormContext& context);
 // A plain C-locale number, the whole text (finite; no hexadecimal, no words for infinity).
 std::optional<double> readPlain(const QString& text);
-// The same with every "," read as "." (points earned, expiry amounts).
-std::optional<double> readPlainWithComma(const QString& text);
 
 // ---- state -----------------------------------------------------------------------------------------
 CardFormState initialCardForm(const std::optional<CreditLine>& existing, CreditLineType type, bool cashMode,

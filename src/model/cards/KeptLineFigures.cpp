@@ -7,22 +7,19 @@ namespace pennrook::model::cards {
 
 namespace {
 
-// The credit cards' charges after their last statement cut-off, as line id "|" transaction id.
-QSet<QString> unbilledCharges(const QList<CreditLine>& lines, QDate today)
+// A credit card's charges after its last statement cut-off (the cut-off day itself is billed).
+QSet<QString> unbilledCharges(const TransactionList& transactions, const std::optional<QString>& cutoff)
 {
-    QSet<QString> keys;
-    for (const auto& line : lines) {
-        if (line.type != CreditLineType::creditCard) continue;
-        const std::optional<QString> cutoff = statementCutoff(line, today);
-        for (const auto& t : line.transactions) {
-            if (t.amount <= 0 || t.category == QStringLiteral("installment_payment")) continue;
-            bool open = false;
-            if (t.billed) open = !*t.billed;
-            else open = cutoff && t.date.left(10) > *cutoff;  // the cut-off day itself is billed
-            if (open) keys.insert(line.id + u'|' + t.id);
-        }
+    QSet<QString> ids;
+    const std::optional<QStringView> until = cutoff ? std::optional<QStringView>(*cutoff) : std::nullopt;
+    for (const auto& t : transactions) {
+        if (t.amount <= 0 || t.category == QStringView(u"installment_payment")) continue;
+        bool open = false;
+        if (t.billed) open = !*t.billed;
+        else open = until && QStringView(t.date).left(10) > *until;
+        if (open) ids.insert(t.id);
     }
-    return keys;
+    return ids;
 }
 
 }  // namespace
@@ -38,9 +35,13 @@ CreditLineFigures KeptLineFigures::figures(const std::optional<AppData>& documen
                s.groups.list.isSharedWith(document->sharedLimitGroups) && s.installments.list.isSharedWith(document->installments);
     };
     if (const CreditLineFigures* kept = m_figures.findMatching(same)) return *kept;
+    if (m_walkRates != rates) {
+        m_walks.clear();
+        m_walkRates = rates;
+    }
     return m_figures.keep({rates, month, {document->creditLines}, {document->sharedLimitGroups}, {document->installments}},
                           CreditLineFigures::build(document->creditLines, document->sharedLimitGroups,
-                                                   document->installments, today, *rates));
+                                                   document->installments, today, *rates, m_walks));
 }
 
 bool KeptLineFigures::isUnbilled(const std::optional<AppData>& document, const QString& lineId,
@@ -50,9 +51,25 @@ bool KeptLineFigures::isUnbilled(const std::optional<AppData>& document, const Q
     const QString day = calendar::dayKey(today);
     const QList<CreditLine> lines = document ? document->creditLines : QList<CreditLine>();
     const auto same = [&](const UnbilledSources& s) { return s.day == day && s.lines.list.isSharedWith(lines); };
-    const QSet<QString>* unbilled = m_unbilled.findMatching(same);
-    if (!unbilled) unbilled = &m_unbilled.keep({day, {lines}}, unbilledCharges(lines, today));
-    return unbilled->contains(lineId + u'|' + transactionId);
+    const QHash<QString, QSet<QString>>* unbilled = m_unbilled.findMatching(same);
+    if (!unbilled) {
+        QHash<QString, QSet<QString>> byLine;
+        for (const auto& line : lines) {
+            if (line.type != CreditLineType::creditCard) continue;
+            std::optional<QString> cutoff = statementCutoff(line, today);
+            const QSet<QString>& marks =
+                m_cardMarks.get(line.id, {day, std::move(cutoff), {line.transactions}, line.transactions.size()},
+                                [](const CardMarkSources& s) { return unbilledCharges(s.transactions.list, s.cutoff); });
+            QSet<QString>& ids = byLine[line.id];
+            if (ids.isEmpty()) ids = marks;
+            else ids.unite(marks);  // two cards with one id: either one's
+        }
+        // The cards gone (or no longer credit cards) go with their marks.
+        m_cardMarks.settle();
+        unbilled = &m_unbilled.keep({day, {lines}}, std::move(byLine));
+    }
+    const auto it = unbilled->constFind(lineId);
+    return it != unbilled->cend() && it->contains(transactionId);
 }
 
 void KeptLineFigures::follow(const AppData& before, const AppData& now, const DocumentChanges& changes)

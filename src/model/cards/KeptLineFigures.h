@@ -24,8 +24,10 @@ namespace pennrook::model::cards {
 // The figures of the document's card lines that many pages read: every line's limit figures for the
 // month of today (kept while the lines, the shared limits, the plans and the rates snapshot are the
 // very ones they were worked out from), and which charges of the credit cards are not billed yet
-// (kept for the day while the lines stand). Kept in the account's `KeptResultsOwner`; GUI thread
-// only.
+// (kept for the day while the lines stand). After a change of a card or two, the other cards'
+// transactions are not read again for either: what was read of each card is kept while its
+// transactions are the very list they were (and, for the marks, its cut-off is the same). Kept in
+// the account's `KeptResultsOwner`; GUI thread only.
 class KeptLineFigures {
 public:
     using Rates = std::shared_ptr<const pennrook::currency::FxRates>;
@@ -55,8 +57,19 @@ private:
         SameList<QList<CreditLine>> lines;
         bool operator==(const UnbilledSources&) const = default;
     };
+    // What one credit card's marks were read from.
+    struct CardMarkSources {
+        QString day;
+        std::optional<QString> cutoff;
+        SameList<TransactionList> transactions;
+        qsizetype count = 0;
+        bool operator==(const CardMarkSources&) const = default;
+    };
     KeptResults<FigureSources, CreditLineFigures> m_figures;
-    KeptResults<UnbilledSources, QSet<QString>> m_unbilled;  // line id "|" transaction id
+    CreditLineWalks m_walks;  // valued with m_walkRates
+    Rates m_walkRates;
+    KeptResults<UnbilledSources, QHash<QString, QSet<QString>>> m_unbilled;  // line id -> its unbilled charges' ids
+    KeptPerItem<QString, CardMarkSources, QSet<QString>> m_cardMarks;  // by line id
 };
 
 }  // namespace pennrook::model::cards

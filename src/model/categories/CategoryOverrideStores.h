@@ -85,13 +85,15 @@ public:
     }
     static CategoryIconStore& shared();
 
+    // A symbol is chosen by its name: an empty name kept in the preferences (any of the user's
+    // programs can write them) chooses nothing, and the category keeps its own symbol.
     std::optional<QString> icon(CategoryKind kind, const QString& key) const
     {
-        return value(categoryIconOverrideKey(kind, key));
+        return named(value(categoryIconOverrideKey(kind, key)));
     }
     std::optional<QString> subcategoryIcon(const QString& parent, const QString& name) const
     {
-        return value(subcategoryOverrideKey(parent, name));
+        return named(value(subcategoryOverrideKey(parent, name)));
     }
     void setIcon(const QString& symbol, CategoryKind kind, const QString& key)
     {
@@ -105,6 +107,13 @@ public:
     void resetSubcategoryIcon(const QString& parent, const QString& name)
     {
         setValue(subcategoryOverrideKey(parent, name), std::nullopt);
+    }
+
+private:
+    static std::optional<QString> named(std::optional<QString> symbol)
+    {
+        if (symbol && symbol->isEmpty()) return std::nullopt;
+        return symbol;
     }
 };
 

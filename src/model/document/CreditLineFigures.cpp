@@ -3,6 +3,8 @@
 #include "currency/FxContext.h"
 #include "model/document/CreditLineOperations.h"
 
+#include <QtCore/QSet>
+
 namespace pennrook::model {
 
 namespace {
@@ -43,17 +45,19 @@ CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const
     return build(lines, groups, installments, referenceDay, *pennrook::currency::FxContext::shared().snapshot());
 }
 
-CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
-                                           const QList<Installment>& installments, QDate referenceDay,
-                                           const pennrook::currency::FxRates& rates)
+const CreditLineWalks::Walk& CreditLineWalks::walk(const CreditLine& line, QDate referenceDay,
+                                                  const pennrook::currency::FxRates& rates, bool monthUsed)
 {
-    QHash<QString, double> installmentsOfLine;
-    for (const Installment& i : installments)
-        if (i.paymentCreditLineId) installmentsOfLine[*i.paymentCreditLineId] += i.remainingBalance;
-
-    QHash<QString, double> balanceOfLine, balanceOfGroup, installmentsOfGroup;
-    QHash<QString, QString> recentOfLine;
-    for (const CreditLine& line : lines) {
+    const QDate monthOf(referenceDay.year(), referenceDay.month(), 1);
+    Walk& w = m_byLine[line.id];
+    const bool kept = w.rates == &rates && w.transactions.isSharedWith(line.transactions) &&
+                      w.transactions.size() == line.transactions.size() && w.currency == line.currency;
+    if (!kept) {
+        w = Walk();
+        w.transactions = line.transactions;
+        w.currency = line.currency;
+        w.rates = &rates;
+        w.monthOf = monthOf;
         double balance = 0;
         // The latest stamp is kept by address while the walk lasts, and copied once.
         const QString* recent = nullptr;
@@ -67,8 +71,53 @@ CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const
             }
         }
         if (line.currency) balance = totalAtCurrentRate(line, rates);
+        w.balance = balance;
+        w.mostRecent = recent ? *recent : QString();
+    }
+    if (w.monthOf != monthOf) {
+        w.monthOf = monthOf;
+        w.hasMonthUsed = false;
+    }
+    if (monthUsed && !w.hasMonthUsed) {
+        w.monthUsed = monthFigures(line, referenceDay, 0, rates).second;
+        w.hasMonthUsed = true;
+    }
+    return w;
+}
+
+void CreditLineWalks::keepOnly(const QList<CreditLine>& lines)
+{
+    QSet<QString> ids;
+    ids.reserve(lines.size());
+    for (const CreditLine& line : lines) ids.insert(line.id);
+    if (ids.size() == m_byLine.size() && std::all_of(m_byLine.keyBegin(), m_byLine.keyEnd(), [&](const QString& id) { return ids.contains(id); }))
+        return;
+    m_byLine.removeIf([&](const QHash<QString, Walk>::iterator& it) { return !ids.contains(it.key()); });
+}
+
+CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
+                                           const QList<Installment>& installments, QDate referenceDay,
+                                           const pennrook::currency::FxRates& rates)
+{
+    CreditLineWalks walks;
+    return build(lines, groups, installments, referenceDay, rates, walks);
+}
+
+CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
+                                           const QList<Installment>& installments, QDate referenceDay,
+                                           const pennrook::currency::FxRates& rates, CreditLineWalks& walks)
+{
+    QHash<QString, double> installmentsOfLine;
+    for (const Installment& i : installments)
+        if (i.paymentCreditLineId) installmentsOfLine[*i.paymentCreditLineId] += i.remainingBalance;
+
+    QHash<QString, double> balanceOfLine, balanceOfGroup, installmentsOfGroup;
+    QHash<QString, QString> recentOfLine;
+    for (const CreditLine& line : lines) {
+        const CreditLineWalks::Walk& walk = walks.walk(line, referenceDay, rates, line.type == CreditLineType::debitCard);
+        const double balance = walk.balance;
         balanceOfLine.insert(line.id, balance);
-        recentOfLine.insert(line.id, recent ? *recent : QString());
+        recentOfLine.insert(line.id, walk.mostRecent);
         if (line.sharedLimitGroupId) {
             balanceOfGroup[*line.sharedLimitGroupId] += balance;
             installmentsOfGroup[*line.sharedLimitGroupId] += installmentsOfLine.value(line.id, 0);
@@ -93,7 +142,8 @@ CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const
         if (line.type == CreditLineType::debitCard) {
             f.limit = f.remaining = ownLimit - balanceOfLine.value(line.id, 0);
             // The month figures from the balance worked out above (the same as `debitMonthFigures`).
-            std::tie(f.debitMonthStart, f.debitMonthUsed) = monthFigures(line, referenceDay, f.remaining, rates);
+            f.debitMonthUsed = walks.walk(line, referenceDay, rates, true).monthUsed;
+            f.debitMonthStart = f.debitMonthUsed + f.remaining;
         } else {
             f.limit = g && limitOfGroup.contains(*g) ? limitOfGroup.value(*g) : ownLimit;
             f.remaining = f.limit - f.blocked;
@@ -102,6 +152,7 @@ CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const
         f.mostRecentTransaction = recentOfLine.value(line.id);
         out.byID.insert(line.id, f);
     }
+    walks.keepOnly(lines);
     return out;
 }
 

@@ -16,6 +16,34 @@ struct FxRates;
 
 namespace pennrook::model {
 
+// What the figures read from each line's transactions, kept between builds by one who builds them
+// again after every change of the document: a change touches a card or two, and the other cards'
+// transactions are the very same lists as before (shared, not copies), which need no second walk.
+// A line is walked again when its list is another one, or its currency, the rates or the month
+// differ. It holds the lists it describes, so none of them can be reused for other transactions
+// while it is kept.
+class CreditLineWalks {
+public:
+    struct Walk {
+        TransactionList transactions;  // the list walked, held
+        std::optional<QString> currency;
+        const pennrook::currency::FxRates* rates = nullptr;
+        QDate monthOf;  // the first day of the month the month figures are of
+        double balance = 0;  // the line's balance as the figures take it
+        QString mostRecent;
+        bool hasMonthUsed = false;
+        double monthUsed = 0;
+    };
+    // The walk of `line`, made now unless a kept one still holds.
+    const Walk& walk(const CreditLine& line, QDate referenceDay, const pennrook::currency::FxRates& rates, bool monthUsed);
+    // Lets go of the lines that are not in `lines`.
+    void keepOnly(const QList<CreditLine>& lines);
+    void clear() { m_byLine.clear(); }
+
+private:
+    QHash<QString, Walk> m_byLine;
+};
+
 // The figures that the wallet shows for every line at once, built in one pass so that lines
 // sharing a limit show one common balance. Amounts are in the base currency.
 struct CreditLineFigures {
@@ -40,6 +68,10 @@ struct CreditLineFigures {
     static CreditLineFigures build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
                                    const QList<Installment>& installments, QDate referenceDay,
                                    const pennrook::currency::FxRates& rates);
+    // The same, with the transactions of the lines that `walks` has seen unchanged not walked again.
+    static CreditLineFigures build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
+                                   const QList<Installment>& installments, QDate referenceDay,
+                                   const pennrook::currency::FxRates& rates, CreditLineWalks& walks);
 };
 
 // A debit line's balance when the month of `referenceDay` began, and its spending in that month

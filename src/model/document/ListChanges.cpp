@@ -3,6 +3,8 @@
 #include "model/document/AppData.h"
 #include "model/document/TransactionList.h"
 
+#include <QtCore/QHash>
+
 #include <optional>
 #include <vector>
 
@@ -94,6 +96,107 @@ bool sameCards(const QList<CreditLine>& old, const QList<CreditLine>& now)
     for (qsizetype i = 0; i < old.size(); ++i)
         if (!sameCard(old.at(i), now.at(i))) return false;
     return true;
+}
+
+namespace {
+
+template <class T>
+void shareWhenEqual(T& answer, const T& sent)
+{
+    if (answer == sent) answer = sent;
+}
+
+// A list of records: the list itself when equal, else each equal record in the places both hold
+// (a record's texts then share their storage, and compare by it).
+template <class T>
+void shareWhenEqual(QList<T>& answer, const QList<T>& sent)
+{
+    if (answer.isSharedWith(sent)) return;
+    const qsizetype common = std::min(answer.size(), sent.size());
+    qsizetype equal = 0;
+    while (equal < common && answer.at(equal) == sent.at(equal)) ++equal;
+    if (equal == common && answer.size() == sent.size()) {
+        answer = sent;
+        return;
+    }
+    for (qsizetype i = 0; i < equal; ++i) answer[i] = sent.at(i);
+    for (qsizetype i = equal + 1; i < common; ++i)
+        if (answer.at(i) == sent.at(i)) answer[i] = sent.at(i);
+}
+
+// `answer` holding `sent`'s blocks and records where the two hold equal transactions from either
+// end: whatever lies between is the answer's own.
+TransactionList sharingEnds(const TransactionList& answer, const TransactionList& sent)
+{
+    const auto [prefix, suffix] = sent.equalEnds(answer);
+    if (prefix == sent.size() && sent.size() == answer.size()) return sent;
+    if (prefix == 0 && suffix == 0) return answer;
+    TransactionList out = sent.mid(0, prefix);
+    out.append(answer.mid(prefix, answer.size() - prefix - suffix));
+    out.append(sent.mid(sent.size() - suffix, suffix));
+    return out;
+}
+
+// The card of the answer, holding what it has in common with `sent`'s version of it; `sent`
+// itself when equal.
+CreditLine sharingCard(CreditLine answer, const CreditLine& sent)
+{
+    answer.transactions = sharingEnds(answer.transactions, sent.transactions);
+    if (!answer.transactions.isSharedWith(sent.transactions)) return answer;
+    if (answer == sent) return sent;
+    return answer;
+}
+
+}  // namespace
+
+AppData sharingEqualParts(AppData answer, const AppData& sent)
+{
+    // Cards are matched by id, at the same place first: an answer may hold cards the push did not
+    // (a partner's), or leave some out.
+    if (!answer.creditLines.isSharedWith(sent.creditLines)) {
+        QHash<QString, qsizetype> sentPlaces;
+        const auto sentPlace = [&](qsizetype i) -> qsizetype {
+            const QString& id = answer.creditLines.at(i).id;
+            if (i < sent.creditLines.size() && sent.creditLines.at(i).id == id) return i;
+            if (sentPlaces.isEmpty())
+                for (qsizetype k = 0; k < sent.creditLines.size(); ++k) sentPlaces.insert(sent.creditLines.at(k).id, k);
+            return sentPlaces.value(id, -1);
+        };
+        bool allSent = answer.creditLines.size() == sent.creditLines.size();
+        for (qsizetype i = 0; i < answer.creditLines.size(); ++i) {
+            const qsizetype at = sentPlace(i);
+            if (at < 0) {
+                allSent = false;
+                continue;
+            }
+            const CreditLine& ours = sent.creditLines.at(at);
+            answer.creditLines[i] = sharingCard(std::move(answer.creditLines[i]), ours);
+            allSent = allSent && at == i && answer.creditLines.at(i).transactions.isSharedWith(ours.transactions)
+                      && answer.creditLines.at(i) == ours;
+        }
+        if (allSent) answer.creditLines = sent.creditLines;
+    }
+    shareWhenEqual(answer.baseCurrency, sent.baseCurrency);
+    shareWhenEqual(answer.sharedLimitGroups, sent.sharedLimitGroups);
+    shareWhenEqual(answer.bills, sent.bills);
+    shareWhenEqual(answer.mortgages, sent.mortgages);
+    shareWhenEqual(answer.installments, sent.installments);
+    shareWhenEqual(answer.assets, sent.assets);
+    shareWhenEqual(answer.netWorthHistory, sent.netWorthHistory);
+    shareWhenEqual(answer.assetCategoryHistory, sent.assetCategoryHistory);
+    shareWhenEqual(answer.spendingEntries, sent.spendingEntries);
+    shareWhenEqual(answer.customCategories, sent.customCategories);
+    shareWhenEqual(answer.builtInCategoryOverrides, sent.builtInCategoryOverrides);
+    shareWhenEqual(answer.customSubcategories, sent.customSubcategories);
+    shareWhenEqual(answer.goals, sent.goals);
+    shareWhenEqual(answer.featuredGoalId, sent.featuredGoalId);
+    shareWhenEqual(answer.rewardRedemptions, sent.rewardRedemptions);
+    shareWhenEqual(answer.budgets, sent.budgets);
+    shareWhenEqual(answer.sharingPreferences, sent.sharingPreferences);
+    shareWhenEqual(answer.excludedCategories, sent.excludedCategories);
+    shareWhenEqual(answer.mainCurrency, sent.mainCurrency);
+    shareWhenEqual(answer.currencyRates, sent.currencyRates);
+    return answer;
 }
 
 }  // namespace pennrook::model

@@ -52,6 +52,15 @@ bool sameCards(const QList<CreditLine>& old, const QList<CreditLine>& now);
 // Whether two versions of the document are equal, their cards compared as `sameCards` does.
 bool sameDocument(const AppData& old, const AppData& now);
 
+// `answer` holding `sent`'s storage wherever the two are equal: a list, a map or a field equal to
+// `sent`'s is `sent`'s, and so is an equal card (matched by id) or an equal record of a list; a card
+// whose transactions differ holds `sent`'s blocks and records before and after the stretch that
+// differs. The result equals `answer`. A document read back from elsewhere (a server's answer to
+// the push of `sent`) then compares with `sent`, and with every document built from either, at the
+// cost of what differs, not of the whole document: what is not shared is what the answer changed.
+// Costs one comparison of the two, where the answer is read, so that no later comparison does.
+AppData sharingEqualParts(AppData answer, const AppData& sent);
+
 // The scope of that memory: open it around the work of one commit, on the thread that does it.
 // The lists it compared are kept while it is open, so that a list found again by its storage is
 // the same list, unchanged. Scopes nest; the inner one is used.

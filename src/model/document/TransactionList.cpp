@@ -2,6 +2,8 @@
 
 #include "platform/JsonWriter.h"
 
+#include <vector>
+
 namespace pennrook::model {
 
 namespace {
@@ -272,6 +274,43 @@ void TransactionList::move(qsizetype from, qsizetype to)
     const Pointer p = recordAt(from);
     removeAt(from);
     insertRecord(to, p);
+}
+
+std::pair<qsizetype, qsizetype> TransactionList::equalEnds(const TransactionList& other) const
+{
+    if (isSharedWith(other)) return {size(), 0};
+    const auto handles = [](const TransactionList& list) {
+        std::vector<const Pointer*> out;
+        out.reserve(size_t(list.size()));
+        for (const Block& block : list.m_blocks)
+            for (const Pointer& p : block) out.push_back(&p);
+        return out;
+    };
+    const std::vector<const Pointer*> a = handles(*this);
+    const std::vector<const Pointer*> b = handles(other);
+    const qsizetype shorter = qsizetype(std::min(a.size(), b.size()));
+    // The records at `i` of this list and `j` of the other, asked for `k` places ahead in the walk's
+    // direction: first their lines, and once those are in, their texts.
+    const auto equalAt = [&](qsizetype i, qsizetype j, qsizetype step, qsizetype left) {
+        if (2 * copyAhead < left) {
+            fetchRecord(*a[size_t(i + 2 * copyAhead * step)]);
+            fetchRecord(*b[size_t(j + 2 * copyAhead * step)]);
+        }
+        if (copyAhead < left) {
+            fetchTexts(*a[size_t(i + copyAhead * step)]);
+            fetchTexts(*b[size_t(j + copyAhead * step)]);
+        }
+        const Pointer& x = *a[size_t(i)];
+        const Pointer& y = *b[size_t(j)];
+        return x.data() == y.data() || x->value == y->value;
+    };
+    qsizetype prefix = 0;
+    while (prefix < shorter && equalAt(prefix, prefix, 1, shorter - prefix)) ++prefix;
+    qsizetype suffix = 0;
+    const qsizetype lastA = qsizetype(a.size()) - 1;
+    const qsizetype lastB = qsizetype(b.size()) - 1;
+    while (suffix < shorter - prefix && equalAt(lastA - suffix, lastB - suffix, -1, shorter - prefix - suffix)) ++suffix;
+    return {prefix, suffix};
 }
 
 TransactionList TransactionList::mid(qsizetype pos, qsizetype n) const

@@ -182,6 +182,10 @@ public:
     // How many places at the start and at the end the two hold in blocks they share: equal without
     // being compared. What lies between may still be equal.
     std::pair<qsizetype, qsizetype> sharedEnds(const TransactionList& other) const;
+    // How many places at the start, and then at the end (not overlapping those), hold equal
+    // transactions in both: a record shared is equal without a look, the others are compared, each
+    // asked for ahead of reaching it. For lists whose records lie apart (one read from elsewhere).
+    std::pair<qsizetype, qsizetype> equalEnds(const TransactionList& other) const;
 
     // Hands `visit` each transaction in order without reading it or asking for its memory, for a
     // caller that needs only where the records lie.

@@ -4,6 +4,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
+
 #include <functional>
 
 namespace pennrook::model::importing {
@@ -65,7 +67,19 @@ struct StatementDateShape {
     QRegularExpression regex;
     bool hasYear = false;
     std::function<std::optional<QString>(const QRegularExpressionMatch&, int fallbackYear)> parse;
+    bool leadsWithLetter = false;  // a month's name first; else a digit
 };
+
+// Every shape begins with a digit (of any script, as `\d` reads them) or with a Latin letter: one
+// that cannot begin with the text's first character is not tried, which spares most of the eight
+// matches at every number and word of a line.
+bool mayLead(const StatementDateShape& shape, QStringView text)
+{
+    if (text.isEmpty()) return false;
+    const QChar c = text.front();
+    if (shape.leadsWithLetter) return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    return c.isDigit() || c.isSurrogate();
+}
 
 const QList<StatementDateShape>& statementDateShapes()
 {
@@ -124,6 +138,7 @@ const QList<StatementDateShape>& statementDateShapes()
                         if (!mo || !d) return std::nullopt;
                         return isoDate(fallbackYear, *mo - 1, *d);
                     }});
+        for (StatementDateShape& shape : out) shape.leadsWithLetter = shape.regex.pattern().startsWith(u"^([A-Za-z]");
         return out;
     }();
     return shapes;
@@ -150,6 +165,7 @@ std::optional<QString> isoDate(int year, int monthIndex, int day)
 std::optional<LeadingDate> leadingDate(const QString& text, int year, std::optional<int> statementMonth)
 {
     for (const StatementDateShape& shape : statementDateShapes()) {
+        if (!mayLead(shape, text)) continue;
         const QRegularExpressionMatch match = shape.regex.match(text);
         if (!match.hasMatch()) continue;
         // The first shape that matches decides, even when its numbers make no date.
@@ -164,24 +180,51 @@ std::optional<LeadingDate> leadingDate(const QString& text, int year, std::optio
     return std::nullopt;
 }
 
-QStringList datesWithYear(const QString& text)
+namespace {
+
+// The dates with a year in `text`, or only the first of them.
+QStringList datesWithYearIn(const QString& text, bool firstOnly)
 {
     static const QRegularExpression dateStart =
         statementPattern("(?<![\\p{L}\\d])(?=\\d{1,4}[-/.\\s]|\\d{1,2}[A-Za-z]|[A-Za-z]{3,9}[\\s-]\\d)");
+    // Every shape with a year needs a letter (a month's name) or a date's separator ("-", "/", ".")
+    // in its window: a window without either, as in a long run of amounts, is passed over without
+    // trying the shapes one by one (a match of each at every number of the line), and a line
+    // without either ends the search. `mark` is the first such character at or after the start.
+    const auto isMark = [](QChar c) {
+        return c == u'-' || c == u'/' || c == u'.' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    };
+    qsizetype mark = 0;
+    const auto nextMark = [&](qsizetype from) {
+        mark = std::max(mark, from);
+        while (mark < text.size() && !isMark(text[mark])) ++mark;
+    };
+    nextMark(0);
     QStringList dates;
+    if (mark == text.size()) return dates;
     QRegularExpressionMatchIterator it = dateStart.globalMatch(text);
     while (it.hasNext()) {
-        const QString tail = text.mid(it.next().capturedStart(), kStatementDateWindow);
+        const qsizetype start = it.next().capturedStart();
+        if (mark < start) nextMark(start);
+        if (mark == text.size()) break;
+        if (mark >= start + kStatementDateWindow) continue;
+        const QString tail = text.mid(start, kStatementDateWindow);
         for (const StatementDateShape& shape : statementDateShapes()) {
+            if (!mayLead(shape, tail)) continue;
             const QRegularExpressionMatch match = shape.regex.match(tail);
             if (!match.hasMatch()) continue;
             if (shape.hasYear)
                 if (const auto iso = shape.parse(match, 2000)) dates << *iso;
             break;
         }
+        if (firstOnly && !dates.isEmpty()) break;
     }
     return dates;
 }
+
+}  // namespace
+
+QStringList datesWithYear(const QString& text) { return datesWithYearIn(text, false); }
 
 std::optional<QString> readStatementDate(const QStringList& lines)
 {
@@ -190,6 +233,18 @@ std::optional<QString> readStatementDate(const QStringList& lines)
         "periode|period\\s*(?:ending|end)|closing\\s*date|as\\s*of");
     static const QRegularExpression periodWord = statementPattern("(?i)period|periode");
     static const QRegularExpression monthAndYear = statementPattern("\\b([A-Za-z]{3,9})\\s+(20\\d{2})\\b");
+
+    // A line below a keyword line is looked at again for every keyword line just above it (a
+    // statement's head often has several): each is read once, for its dates when it is no row.
+    QHash<qsizetype, std::optional<QStringList>> below;
+    const auto datesBelow = [&](qsizetype j) -> const std::optional<QStringList>& {
+        auto found = below.find(j);
+        if (found == below.end()) {
+            QStringList dates = datesWithYear(lines[j]);
+            found = below.insert(j, !dates.isEmpty() && !parseRow(lines[j], 2000) ? std::optional(std::move(dates)) : std::nullopt);
+        }
+        return *found;
+    };
 
     const qsizetype scanned = std::min(lines.size(), kStatementKeywordLines);
     for (qsizetype i = 0; i < scanned; ++i) {
@@ -200,10 +255,8 @@ std::optional<QString> readStatementDate(const QStringList& lines)
         const auto pick = [period](const QStringList& dates) { return period ? dates.last() : dates.first(); };
 
         if (const QStringList dates = datesWithYear(line.mid(found.capturedStart())); !dates.isEmpty()) return pick(dates);
-        for (qsizetype j = i + 1; j < lines.size() && j <= i + kStatementLinesAfterKeyword; ++j) {
-            const QStringList dates = datesWithYear(lines[j]);
-            if (!dates.isEmpty() && !parseRow(lines[j], 2000)) return pick(dates);
-        }
+        for (qsizetype j = i + 1; j < lines.size() && j <= i + kStatementLinesAfterKeyword; ++j)
+            if (const auto& dates = datesBelow(j)) return pick(*dates);
         const QRegularExpressionMatch named = monthAndYear.match(line);
         if (named.hasMatch()) {
             const auto month = statementMonthIndex(named, 1);
@@ -215,9 +268,14 @@ std::optional<QString> readStatementDate(const QStringList& lines)
     return std::nullopt;
 }
 
-int inferYear(const QStringList& lines)
+StatementDating readStatementDating(const QStringList& lines)
 {
-    if (const auto date = readStatementDate(lines)) return date->left(4).toInt();
+    StatementDating dating;
+    dating.date = readStatementDate(lines);
+    if (dating.date) {
+        dating.year = dating.date->left(4).toInt();
+        return dating;
+    }
     static const QRegularExpression keyword = statementPattern(
         "(?i)tanggal\\s*(?:cetak|tagihan|penagihan|laporan)|statement\\s*(?:date|period)|billing\\s*(?:date|period)|"
         "periode|period\\s*(?:ending|end)|closing\\s*date|as\\s*of");
@@ -226,11 +284,20 @@ int inferYear(const QStringList& lines)
     for (qsizetype i = 0; i < scanned; ++i) {
         if (!keyword.match(lines[i]).hasMatch()) continue;
         const QRegularExpressionMatch year = centuryYear.match(lines[i]);
-        if (year.hasMatch()) return year.captured().toInt();
+        if (year.hasMatch()) {
+            dating.year = year.captured().toInt();
+            return dating;
+        }
     }
     for (const QString& line : lines)
-        if (const QStringList dates = datesWithYear(line); !dates.isEmpty()) return dates.first().left(4).toInt();
-    return QDate::currentDate().year();
+        if (const QStringList dates = datesWithYearIn(line, true); !dates.isEmpty()) {
+            dating.year = dates.first().left(4).toInt();
+            return dating;
+        }
+    dating.year = QDate::currentDate().year();
+    return dating;
 }
+
+int inferYear(const QStringList& lines) { return readStatementDating(lines).year; }
 
 }  // namespace pennrook::model::importing

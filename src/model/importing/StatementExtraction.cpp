@@ -19,7 +19,10 @@ constexpr double kRecognitionMaxScale = 3.0;
 
 int statementRowCount(const QStringList& lines, int year) { return int(parseRows(lines, year).size()); }
 
-int statementRowCount(const QStringList& lines) { return lines.isEmpty() ? 0 : statementRowCount(lines, inferYear(lines)); }
+int statementRowCount(const QStringList& lines)
+{
+    return lines.isEmpty() ? 0 : int(parseRows(lines, readStatementDating(lines)).size());
+}
 
 double pieceCentre(const TextPiece& piece) { return piece.box.center().y(); }
 
@@ -117,8 +120,8 @@ QStringList pageTextLines(const platform::PdfPageText& text)
     // Every line-break character ends a line of its own, as the page's text gives them.
     for (const QString& part : text.plain.split(QRegularExpression(QStringLiteral("[\\n\\r\\x{2028}\\x{2029}\\x{0B}\\x{0C}\\x{85}]"))))
         plain.append(part);
-    const int year = inferYear(grouped);
-    return statementRowCount(plain, year) > statementRowCount(grouped, year) ? plain : grouped;
+    const StatementDating dating = readStatementDating(grouped);
+    return statementRowCount(plain, dating.year) > int(parseRows(grouped, dating).size()) ? plain : grouped;
 }
 
 PDFLines readPDFDocument(const platform::PdfDocument& document, const PageRecognizer& recognize, const platform::CancellationToken& cancel)

@@ -48,9 +48,19 @@ std::optional<QString> readStatementDate(const QStringList& lines);
 // this year.
 int inferYear(const QStringList& lines);
 
+// The statement's own date and year, read once for lines whose rows are read next.
+struct StatementDating {
+    std::optional<QString> date;  // readStatementDate's
+    int year = 0;                 // inferYear's
+};
+StatementDating readStatementDating(const QStringList& lines);
+
 // The transactions of a statement's lines, in line order. A transaction may wrap over up to four
-// lines; card-number lines say which card the rows after them belong to.
+// lines; card-number lines say which card the rows after them belong to. A date without a year
+// takes `year`, or the year before when its month lies after the month of the statement's date.
 QList<ParsedStatementRow> parseRows(const QStringList& lines, int year);
+// The same with the statement's date already read (`dating`, of these very lines).
+QList<ParsedStatementRow> parseRows(const QStringList& lines, const StatementDating& dating);
 
 // One line, or joined lines, as a row.
 std::optional<ParsedStatementRow> parseRow(const QString& text, int year, std::optional<int> statementMonth = std::nullopt);

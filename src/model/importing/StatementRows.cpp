@@ -163,8 +163,14 @@ std::optional<ParsedStatementRow> parseRow(const QString& text, int year, std::o
 
 QList<ParsedStatementRow> parseRows(const QStringList& lines, int year)
 {
+    return parseRows(lines, StatementDating{readStatementDate(lines), year});
+}
+
+QList<ParsedStatementRow> parseRows(const QStringList& lines, const StatementDating& dating)
+{
+    const int year = dating.year;
     std::optional<int> statementMonth;
-    if (const auto date = readStatementDate(lines)) statementMonth = date->mid(5, 2).toInt();
+    if (dating.date) statementMonth = dating.date->mid(5, 2).toInt();
 
     std::optional<QString> card;
     QStringList pending;

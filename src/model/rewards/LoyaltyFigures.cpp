@@ -53,12 +53,6 @@ bool loyaltyAirlineInUse(const AppData& data, const QString& programId)
     return false;
 }
 
-QString loyaltyGroupedWhole(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) > 1e18) return QStringLiteral("-");
-    return pennrook::currency::MoneyNumberFormatters::format(value, 0);
-}
-
 }  // namespace
 
 QList<LoyaltyRow> airlineRows(const AppData* data)
@@ -135,33 +129,6 @@ QString formatRewardAmount(int digits, double value)
         if (text.endsWith(u'.')) text.chop(1);
     }
     return text;
-}
-
-QString formatTypedRewardAmount(const QString& text, int maxFractionDigits)
-{
-    QString whole;
-    QString fraction;
-    bool sawPoint = false;
-    for (const QChar c : text) {
-        const int digit = c.digitValue();
-        if (c.isDigit() && digit >= 0 && digit <= 9) {
-            if (!sawPoint) {
-                if (whole.size() <= 14) whole.append(QChar(u'0' + digit));
-            } else if (fraction.size() < maxFractionDigits) {
-                fraction.append(QChar(u'0' + digit));
-            }
-        } else if (c == u'.' && !sawPoint && maxFractionDigits >= 1) {
-            sawPoint = true;
-        }
-    }
-    if (whole.isEmpty() && !sawPoint) return {};
-    qsizetype leading = 0;
-    while (leading < whole.size() && whole[leading] == u'0') ++leading;
-    whole = whole.mid(leading);
-    if (whole.isEmpty()) whole = QStringLiteral("0");
-    QString result = loyaltyGroupedWhole(whole.toDouble());
-    if (sawPoint) result += u'.' + fraction;
-    return result;
 }
 
 QString milesRateText(bool isPoints, double value)

@@ -45,9 +45,6 @@ double loyaltyBadgeTextFactor(const QString& text);
 // A points, miles or cashback number without currency: halves away from zero to `digits`
 // decimals, "," groups, trailing zeros dropped; "" for no number, "-" past 1e18.
 QString formatRewardAmount(int digits, double value);
-// What is being typed into a points or miles field, regrouped as it is typed: digits only, at most
-// 15 whole digits and `maxFractionDigits` after the first point.
-QString formatTypedRewardAmount(const QString& text, int maxFractionDigits);
 // A card's rate of conversion into miles: points per mile, or money per mile for cashback.
 QString milesRateText(bool isPoints, double value);
 

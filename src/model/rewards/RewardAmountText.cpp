@@ -6,7 +6,6 @@
 #include "model/rewards/MilesProgramOption.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace pennrook::model::rewards {
@@ -15,19 +14,6 @@ QString rewardFigureText(double value)
 {
     if (!std::isfinite(value) || std::abs(value) > 1e18) return QStringLiteral("-");
     return pennrook::currency::MoneyNumberFormatters::format(value, value == std::trunc(value) ? 0 : 1);
-}
-
-std::optional<double> readStrictDecimal(const QString& text)
-{
-    QByteArray bytes = text.toUtf8();
-    if (bytes.startsWith('+')) bytes.remove(0, 1);
-    if (bytes.isEmpty() || bytes.startsWith('+')) return std::nullopt;
-    for (const char c : bytes)
-        if (!(c == '-' || c == '.' || c == 'e' || c == 'E' || c == '+' || (c >= '0' && c <= '9'))) return std::nullopt;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
-    if (ec != std::errc{} || end != bytes.constData() + bytes.size()) return std::nullopt;
-    return value;
 }
 
 QString loyaltyProgramName(const QString& id)

@@ -11,11 +11,6 @@ namespace pennrook::model::rewards {
 // beyond 1e18 (miles, points balances, rates).
 QString rewardFigureText(double value);
 
-// A typed number read strictly: the whole text is a decimal number with "." as its point (no
-// blanks, no grouping, an optional leading sign). Nothing otherwise; infinities and NaN read as
-// they are written, callers check.
-std::optional<double> readStrictDecimal(const QString& text);
-
 // The name of an airline or hotel programme, else the id itself.
 QString loyaltyProgramName(const QString& id);
 // Whether the id is one of the programmes a card's miles can go to.

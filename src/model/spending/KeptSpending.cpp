@@ -2,6 +2,8 @@
 
 #include "model/document/KeptResultsOwner.h"
 
+#include <future>
+
 namespace pennrook::model::spending {
 
 namespace {
@@ -18,6 +20,24 @@ auto keptListMadeOf(const AppData& document, const KeptSpending::Rates& rates)
 
 }  // namespace
 
+KeptSpending::~KeptSpending()
+{
+    if (m_ahead) m_ahead->drop();
+}
+
+void KeptSpending::prepare(const std::optional<AppData>& document, std::optional<SpendingListAhead> ahead,
+                           const Rates& rates, QThreadPool& workers)
+{
+    if (!document || !rates || m_display.findMatching(keptListMadeOf(*document, rates))) {
+        if (ahead) ahead->drop();
+        if (!document && m_ahead) std::exchange(m_ahead, std::nullopt)->drop();
+        return;
+    }
+    if (!ahead && m_ahead && m_ahead->standsFor(*document, rates)) return;  // already being made
+    if (m_ahead) m_ahead->drop();
+    m_ahead = ahead ? std::move(ahead) : SpendingListAhead::start(*document, rates, workers);
+}
+
 KeptSpending::Rows KeptSpending::display(const std::optional<AppData>& document, const Rates& rates)
 {
     if (!document || !rates) return {};
@@ -25,7 +45,20 @@ KeptSpending::Rows KeptSpending::display(const std::optional<AppData>& document,
     // Whatever was taken from the list before can never be found again.
     m_displayMonths.clear();
     dropDerived();
-    return m_display.keep({rates, {document->creditLines}, {document->spendingEntries}}, displayEntries(*document, *rates));
+    std::optional<Rows> made;
+    if (std::optional<SpendingListAhead> ahead = std::exchange(m_ahead, std::nullopt)) {
+        if (ahead->standsFor(*document, rates)) {
+            try {
+                made = ahead->rows.get();
+            } catch (const std::future_error&) {
+                // Its work was dropped with the workers: made here instead.
+            }
+        } else {
+            ahead->drop();
+        }
+    }
+    if (!made) made = displayEntries(*document, *rates);
+    return m_display.keep({rates, {document->creditLines}, {document->spendingEntries}}, std::move(*made));
 }
 
 std::optional<KeptSpending::Rows> KeptSpending::keptDisplay(const AppData& document, const Rates& rates)
@@ -57,7 +90,7 @@ KeptSpending::Rows KeptSpending::slice(const std::optional<AppData>& document, c
     Rows kept;
     if (slice.months && document) {
         // Only the rows of the asked months are read, in list order.
-        const QList<SpendingMonthIndex::Run> runs = monthIndex(source, slice.counted).runs(*slice.months);
+        const QList<SpendingMonthIndex::Run> runs = monthIndex(document, rates, source, slice.counted).runs(*slice.months);
         if (!slice.category && !slice.type) kept.reserve(SpendingMonthIndex::rowCount(runs));
         for (const auto& [first, end] : runs)
             for (qsizetype i = first; i < end; ++i)
@@ -72,11 +105,15 @@ KeptSpending::Rows KeptSpending::slice(const std::optional<AppData>& document, c
 QList<QString> KeptSpending::months(const std::optional<AppData>& document, const Rates& rates)
 {
     if (!document) return {};
-    return monthIndex(display(document, rates), false).months();
+    return monthIndex(document, rates, display(document, rates), false).months();
 }
 
-const SpendingMonthIndex& KeptSpending::monthIndex(const Rows& source, bool counted)
+const SpendingMonthIndex& KeptSpending::monthIndex(const std::optional<AppData>& document, const Rates& rates,
+                                                   const Rows& source, bool counted)
 {
+    // With nothing left out of the totals the counted part is the merged list itself: its index is
+    // the merged list's.
+    if (counted && source.isSharedWith(display(document, rates))) counted = false;
     return (counted ? m_countedMonths : m_displayMonths).get({source}, [](const SameList<Rows>& rows) {
         return SpendingMonthIndex(rows.list);
     });
@@ -94,7 +131,7 @@ SpendingHeatmap KeptSpending::heatmap(const std::optional<AppData>& document, co
     for (int m = last - 11; m <= last; ++m) window.append(SpendingHeatmap::monthKey(m));
     QList<std::pair<QString, double>> amounts;
     if (document)
-        for (const auto& [first, end] : monthIndex(counted, true).runs(window))
+        for (const auto& [first, end] : monthIndex(document, rates, counted, true).runs(window))
             for (qsizetype i = first; i < end; ++i)
                 if (counted[i].type == key.type) amounts.append({counted[i].date(), counted[i].amount});
     return m_heatmaps.keep({{counted}, key}, SpendingHeatmap::build(amounts, key.lastMonth, key.today));

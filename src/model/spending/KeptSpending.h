@@ -3,6 +3,7 @@
 #include "model/document/KeptResults.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingHeatmap.h"
+#include "model/spending/SpendingListAhead.h"
 #include "model/spending/SpendingMonthIndex.h"
 
 #include <QtCore/QList>
@@ -41,7 +42,9 @@ struct HeatmapKey {
 // made of (or, after a document read anew, equal ones); slices and maps are kept while the list
 // they were taken from stands, a few of each. The rows keep the records they were made of, so a
 // list handed out stays readable after the document it came from is replaced. Without a document
-// every list is empty. Kept in the account's `KeptResultsOwner`; GUI thread only.
+// every list is empty. The merged list of a document just installed may be made ahead on a worker
+// (`prepare`), and taken over by its first reader. Kept in the account's `KeptResultsOwner`; GUI
+// thread only.
 class KeptSpending {
 public:
     using Rows = QList<SpendingDisplayEntry>;
@@ -49,6 +52,17 @@ public:
 
     static constexpr qsizetype kMaxSlices = 32;
     static constexpr qsizetype kMaxHeatmaps = 8;
+
+    KeptSpending() = default;
+    ~KeptSpending();
+    KeptSpending(const KeptSpending&) = delete;
+    KeptSpending& operator=(const KeptSpending&) = delete;
+
+    // After an install: takes over `ahead` as the making of `document`'s merged list, or, when the
+    // list is not kept and is being made of nothing, starts making it on `workers` valued with
+    // `rates`. Without a document what is being made is dropped.
+    void prepare(const std::optional<AppData>& document, std::optional<SpendingListAhead> ahead, const Rates& rates,
+                 QThreadPool& workers);
 
     // The merged list, valued with `rates`.
     Rows display(const std::optional<AppData>& document, const Rates& rates);
@@ -97,8 +111,11 @@ private:
     // What is taken from the counted part (and from the merged list, when it is the merged list
     // that goes): it goes with it.
     void dropDerived();
-    const SpendingMonthIndex& monthIndex(const Rows& source, bool counted);
+    const SpendingMonthIndex& monthIndex(const std::optional<AppData>& document, const Rates& rates, const Rows& source,
+                                         bool counted);
 
+    // The list being made for the document installed last, while it is not kept.
+    std::optional<SpendingListAhead> m_ahead;
     KeptResults<DisplaySources, Rows> m_display;
     KeptResults<CountedSources, Rows> m_counted;
     // Of the merged list and of its counted part, built on their first slice by months.

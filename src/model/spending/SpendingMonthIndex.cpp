@@ -1,5 +1,7 @@
 #include "model/spending/SpendingMonthIndex.h"
 
+#include <QtCore/QDate>
+
 #include <algorithm>
 
 namespace pennrook::model::spending {
@@ -7,16 +9,33 @@ namespace pennrook::model::spending {
 SpendingMonthIndex::SpendingMonthIndex(const QList<SpendingDisplayEntry>& rows)
 {
     // Neighbouring rows nearly always share a month: the hash is only asked when it changes, so
-    // the pass makes one month key per run rather than one per row.
+    // the pass makes one month key per run rather than one per row. A row whose day number lies in
+    // the month of the run is in it without a look at its date's text (a plain day's month is the
+    // first 7 characters of its date); only the first row of a month, and a row without a plain
+    // day, is read as text.
     QList<Run>* current = nullptr;
     QStringView currentMonth;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QStringView month = QStringView(rows[i].date()).left(7);
-        if (!current || month != currentMonth) {
-            current = &m_runs[month.toString()];
-            currentMonth = month;
+    qint64 monthFirst = 0;  // the day numbers of the run's month, [first, end); none when 0
+    qint64 monthEnd = 0;
+    const model::spending::SpendingDisplayEntry* row = rows.constData();
+    for (qsizetype i = 0; i < rows.size(); ++i, ++row) {
+        const qint64 day = row->julianDay();
+        if (!current || day == 0 || day < monthFirst || day >= monthEnd) {
+            const QStringView month = QStringView(row->date()).left(7);
+            if (!current || month != currentMonth) {
+                current = &m_runs[month.toString()];
+                currentMonth = month;
+            }
+            monthFirst = monthEnd = 0;
+            if (day != 0) {
+                const QDate date = QDate::fromJulianDay(day);
+                const QDate first(date.year(), date.month(), 1);
+                monthFirst = first.toJulianDay();
+                monthEnd = first.addMonths(1).toJulianDay();
+            }
         }
-        if (!current->isEmpty() && current->last().second == i) current->last().second = i + 1;
+        Run* last = current->isEmpty() ? nullptr : &(*current)[current->size() - 1];
+        if (last && last->second == i) last->second = i + 1;
         else current->append({i, i + 1});
     }
 }

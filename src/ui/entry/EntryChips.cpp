@@ -7,6 +7,7 @@
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryCalendar.h"
+#include "ui/entry/SheetPlacement.h"
 #include "ui/layout/KitLayouts.h"
 #include "locale/DateNames.h"
 #include "ui/tokens/Kit.h"
@@ -25,6 +26,9 @@ namespace T = DesignTokens;
 using Kind = RowPiece::Kind;
 
 namespace {
+
+// Between a date control and the calendar card that drops from it.
+constexpr int kCalendarGap = 6;
 
 // The card under a calendar: the sheet's colour with a hairline edge, as the kit's menus are drawn.
 // It closes on a pick, on Escape and on a click outside it. That click closes the card and still reaches what it was aimed at, so one
@@ -103,7 +107,8 @@ EntryCalendar* openCalendarPopup(QWidget* anchor, const QDate& selected, const Q
     calendar->setDateRange(first, last);
     column->addWidget(calendar);
     popup->adjustSize();
-    popup->move(anchor->mapToGlobal(QPoint((anchor->width() - popup->width()) / 2, anchor->height() + 6)));
+    // Under its control, or above it where the screen ends first: the whole month stays in reach.
+    placeDropDown(popup, anchor, kCalendarGap, DropDownAlignment::centred);
     // A pick closes the card at once; the keyboard goes back to the field of the form it was on. The
     // card itself is deleted later, so the caller's handlers of the same pick still find it.
     QObject::connect(calendar, &EntryCalendar::clicked, popup, &QWidget::close);

@@ -274,6 +274,40 @@ QRect sheetGeometry(const QRect& parentFrame, const QSize& sheet, const QMargins
     return {QPoint(left + frame.left(), top + frame.top()), size};
 }
 
+QPoint dropDownPosition(const QRect& anchor, const QSize& card, int left, int gap, const QRect& available)
+{
+    const auto within = [](int start, int length, int low, int high) {
+        // Longer than the area: from its start.
+        return std::max(low, std::min(start, high + 1 - length));
+    };
+    const int below = anchor.bottom() + 1 + gap;
+    const int above = anchor.top() - gap - card.height();
+    int top = below;
+    if (below + card.height() > available.bottom() + 1) {
+        const int roomBelow = available.bottom() + 1 - below;
+        const int roomAbove = anchor.top() - gap - available.top();
+        top = above >= available.top() || roomAbove > roomBelow ? above : below;
+        top = within(top, card.height(), available.top(), available.bottom());
+    }
+    return {within(left, card.width(), available.left(), available.right()), top};
+}
+
+void placeDropDown(QWidget* card, const QWidget* anchor, int gap, DropDownAlignment alignment)
+{
+    if (!card || !anchor) return;
+    const QRect onScreen(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    int left = onScreen.left();
+    if (alignment == DropDownAlignment::centred) left += (onScreen.width() - card->width()) / 2;
+    else if (anchor->layoutDirection() == Qt::RightToLeft) left = onScreen.right() + 1 - card->width();
+    const QScreen* screen = QGuiApplication::screenAt(onScreen.center());
+    if (!screen) screen = anchor->screen();
+    if (!screen) {
+        card->move(left, onScreen.bottom() + 1 + gap);
+        return;
+    }
+    card->move(dropDownPosition(onScreen, card->size(), left, gap, screen->availableGeometry()));
+}
+
 QSize sheetSizeLimit(const QWidget* sheet)
 {
     const QScreen* screen = screenOf(sheet);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QMargins>
+#include <QtCore/QPoint>
 #include <QtCore/QRect>
 #include <QtCore/QSize>
 
@@ -21,6 +22,20 @@ namespace pennrook::ui {
 // where the user sees them.
 QRect sheetGeometry(const QRect& parentFrame, const QSize& sheet, const QMargins& frame, const QRect& available,
                     std::optional<int> keptTop = std::nullopt);
+
+// Where a card that drops from a control (a calendar under a date, a currency list under its
+// button) goes: `gap` pixels below `anchor` (the control's rectangle on the screen), starting across
+// at `left`; above the control instead when it does not fit below within `available` and does
+// above; where it fits neither way, on the side with more room, moved in so that it stays within
+// `available`. Across, it is moved in from either edge. The answer is the card's top left corner on
+// the screen.
+QPoint dropDownPosition(const QRect& anchor, const QSize& card, int left, int gap, const QRect& available);
+
+// Moves `card` (a popup, at its size) to drop from `anchor` on the anchor's screen, as
+// dropDownPosition places it: centred under the control, or from its leading edge (its right one
+// right to left).
+enum class DropDownAlignment { centred, leading };
+void placeDropDown(QWidget* card, const QWidget* anchor, int gap, DropDownAlignment alignment);
 
 // The largest size a sheet of `widget`'s window may take on its screen, frame excluded.
 QSize sheetSizeLimit(const QWidget* sheet);

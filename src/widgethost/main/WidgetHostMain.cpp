@@ -12,6 +12,7 @@
 #include "widgethost/AddWidgetGallery.h"
 #include "widgethost/ScreenLockWatch.h"
 #include "widgethost/WidgetHost.h"
+#include "widgethost/WidgetHostService.h"
 #include "widgethost/WidgetLinks.h"
 
 #include <QtCore/QCommandLineParser>
@@ -37,23 +38,11 @@ namespace {
 
 using namespace pennrook;
 
-constexpr const char* kWidgetHostService = "org.pennrook.Widgets";
-constexpr const char* kWidgetHostPath = "/org/pennrook/Widgets";
-constexpr const char* kWidgetHostInterface = "org.pennrook.Widgets1";
-
-// The running host's one method on the session bus: a second start by hand (the applications menu,
-// the application's widgets settings) asks it for its gallery and ends, so the user always gets
-// somewhere. It only shows a window.
-class WidgetHostService : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.pennrook.Widgets1")
-public:
-    explicit WidgetHostService(std::function<void()> showGallery) : m_showGallery(std::move(showGallery)) {}
-public Q_SLOTS:
-    Q_SCRIPTABLE void ShowGallery() { m_showGallery(); }
-private:
-    std::function<void()> m_showGallery;
-};
+// The running host's one method on the session bus (widgethost/WidgetHostService.h).
+using widgethost::WidgetHostService;
+constexpr const char* kWidgetHostService = WidgetHostService::kService;
+constexpr const char* kWidgetHostPath = WidgetHostService::kPath;
+constexpr const char* kWidgetHostInterface = WidgetHostService::kInterface;
 
 // The extension sits beside the host in a build, in the library folder when installed; only these
 // two places are looked at, so nothing from the environment decides what code is loaded.
@@ -172,4 +161,3 @@ int main(int argc, char** argv)
     return code;
 }
 
-#include "WidgetHostMain.moc"

@@ -15,6 +15,8 @@
 #include "locale/Localize.h"
 #include "model/assets/AssetTexts.h"
 #include "model/categories/CategoryLabels.h"
+#include "model/categories/CategoryStyle.h"
+#include "ui/controls/ColorDot.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
@@ -527,6 +529,73 @@ TEST_F(AssetsViews, ARedrawKeepsTheBreakdownWhileItShowsTheSame)
     for (auto* label : fresh.findChild<AssetLegend*>(QStringLiteral("assetsLegend"))->findChildren<ThemedLabel*>())
         freshTexts.append(label->text());
     EXPECT_EQ(after, freshTexts);
+}
+
+TEST_F(AssetsViews, TwoCategoriesOfOneColourAreToldApartInTheBarAndItsLegend)
+{
+    // Savings and property have the same colour of their own, as have vehicle and jewellery.
+    ASSERT_EQ(model::categories::categoryColor(QStringLiteral("savings")), model::categories::categoryColor(QStringLiteral("property")));
+    ASSERT_EQ(model::categories::categoryColor(QStringLiteral("vehicle")), model::categories::categoryColor(QStringLiteral("jewellery")));
+    install(AppData::empty().withAssets({owned("Deposit", "savings", 6'000'000), owned("Flat", "property", 4'000'000),
+                                         owned("Car", "vehicle", 3'000'000), owned("Ring", "jewellery", 2'000'000)}));
+    AssetsPage page(areaContext(), store());
+    page.resize(1100, 900);
+    page.show();
+    QCoreApplication::processEvents();
+
+    // The colours as drawn: the middle of each part of the bar, and each legend entry's dot with
+    // the label beside it.
+    const auto drawn = [](const AssetsPage& shown) {
+        std::pair<QList<QRgb>, QList<std::pair<QString, QRgb>>> out;
+        auto* bar = shown.findChild<AssetShareBar*>(QStringLiteral("assetsShareBar"));
+        auto* legend = shown.findChild<AssetLegend*>(QStringLiteral("assetsLegend"));
+        if (!bar || !legend) return out;
+        const QImage barImage = bar->grab().toImage();
+        const double scale = barImage.devicePixelRatio();
+        for (const auto& [x, width] : AssetShareBar::segments(bar->parts(), bar->width()))
+            out.first.append(barImage.pixel(int((x + width / 2) * scale), int(bar->height() / 2 * scale)));
+        // The dot is a plain widget without a meta-object of its own, so it is told by its type.
+        for (QWidget* child : legend->findChildren<QWidget*>()) {
+            auto* dot = dynamic_cast<ui::ColorDot*>(child);
+            if (!dot) continue;
+            const QImage dotImage = dot->grab().toImage();
+            const QPointF middle = dot->circle().center() * dotImage.devicePixelRatio();
+            const auto* label = dot->parentWidget()->findChild<ThemedLabel*>();
+            out.second.append({label ? label->text() : QString(), dotImage.pixel(middle.toPoint())});
+        }
+        return out;
+    };
+    const auto [bar, legend] = drawn(page);
+    ASSERT_EQ(bar.size(), 4);
+    ASSERT_EQ(legend.size(), 4);
+    EXPECT_EQ(QSet<QRgb>(bar.begin(), bar.end()).size(), 4);
+    const QStringList labels{model::categories::assetCategoryLabel(QStringLiteral("savings")),
+                             model::categories::assetCategoryLabel(QStringLiteral("property")),
+                             model::categories::assetCategoryLabel(QStringLiteral("vehicle")),
+                             model::categories::assetCategoryLabel(QStringLiteral("jewellery"))};
+    for (qsizetype i = 0; i < 4; ++i) {
+        EXPECT_EQ(legend[i].first, labels[i]);
+        EXPECT_EQ(legend[i].second, bar[i]) << "the swatch of " << labels[i].toStdString();
+    }
+    // The first of each pair keeps its category's colour, which the category shows everywhere else.
+    const auto own = [](const char* key) {
+        const model::categories::AdaptiveHex hex = model::categories::categoryColor(QString::fromLatin1(key));
+        return ui::adaptiveHexColor(hex.light, hex.dark);
+    };
+    const auto& parts = page.findChild<AssetShareBar*>(QStringLiteral("assetsShareBar"))->parts();
+    EXPECT_EQ(parts[0].color, own("savings"));
+    EXPECT_EQ(parts[2].color, own("vehicle"));
+
+    // Redrawn, and made afresh, the bar keeps its colours.
+    AppData doc = *store().state();
+    doc.assets[1].value = 4'100'000;
+    redraw(doc);
+    EXPECT_EQ(drawn(page).first, bar);
+    AssetsPage fresh(areaContext(), store());
+    fresh.resize(1100, 900);
+    fresh.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawn(fresh).first, bar);
 }
 
 TEST_F(AssetsViews, ARedrawKeepsTheCardsOfTheAssetsThatStay)

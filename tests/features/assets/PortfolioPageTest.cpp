@@ -10,7 +10,9 @@
 #include "features/assets/AssetFormSheet.h"
 #include "features/assets/PortfolioPage.h"
 #include "locale/AmountDisplayStore.h"
+#include "model/assets/PortfolioFigures.h"
 #include "ui/Spin.h"
+#include "ui/controls/ColorDot.h"
 #include "ui/controls/GlassSpinButton.h"
 #include "features/assets/AssetCards.h"
 #include "ui/page/AssetSummary.h"
@@ -92,6 +94,31 @@ TEST_F(PortfolioViews, WithoutHoldingsThatFollowAPriceThePageInvitesOne)
     EXPECT_TRUE(page.updatedText().isEmpty());  // never refreshed, nothing priced
     QTest::mouseClick(page.findChild<QAbstractButton*>(QStringLiteral("addAsset")), Qt::LeftButton);
     EXPECT_EQ(model->addForm(), app::AddForm::asset);
+}
+
+// The two stock markets have one colour of their own; in the breakdown the second takes another,
+// and its legend entry shows the same as its part of the bar.
+TEST_F(PortfolioViews, TheTwoStockMarketsAreToldApartInTheBreakdown)
+{
+    install(AppData::empty().withAssets({followed("BBCA", InstrumentKind::stockId, "stock:BBCA.JK", 9'000'000),
+                                         followed("AAPL", InstrumentKind::stockUs, "stock:AAPL", 3'000'000)}));
+    PortfolioPage page(areaContext(), store(), prices);
+    page.resize(1100, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    auto* bar = page.findChild<features::AssetShareBar*>(QStringLiteral("portfolioShareBar"));
+    auto* legend = page.findChild<features::AssetLegend*>(QStringLiteral("portfolioLegend"));
+    ASSERT_TRUE(bar && legend);
+    ASSERT_EQ(bar->parts().size(), 2);
+    const auto& palette = ui::DesignTokens::chartPalette();
+    EXPECT_EQ(bar->parts()[0].color, palette.at(model::assets::instrumentKindPaletteIndex(InstrumentKind::stockId)));
+    EXPECT_NE(bar->parts()[1].color, bar->parts()[0].color);
+    QList<ui::AdaptiveColor> dots;
+    for (QWidget* child : legend->findChildren<QWidget*>())
+        if (auto* dot = dynamic_cast<ui::ColorDot*>(child)) dots.append(dot->color());
+    ASSERT_EQ(dots.size(), 2);
+    EXPECT_EQ(dots[0], bar->parts()[0].color);
+    EXPECT_EQ(dots[1], bar->parts()[1].color);
 }
 
 TEST_F(PortfolioViews, HoldingsOfTwoKindsFollowTheKindPickedAndTheCardOpened)

@@ -373,6 +373,74 @@ TEST_F(BillsPageTest, TheCalendarsArrowsStepThroughTheMonthsWithPayments)
     EXPECT_EQ(calendar->grid()->state().entries.value(28).size(), 1);
 }
 
+// A new monthly bill due on the 31st, followed through a February as a user does: it is due on
+// February's last day in that month's calendar, marking it paid keeps it there, and from March the
+// earlier arrow reaches February and shows it paid on that day. Later months are never shown:
+// their arrow stays disabled.
+TEST_F(BillsPageTest, ADueDayOf31FallsOnFebruarysLastDayInTheCalendar)
+{
+    const auto click = [&](QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        settlePage(page.get());
+    };
+    const auto setToday = [&](QDate day) {
+        store().setDayClockForTesting(model::calendar::Clock::atDay(day));
+        model->setClockForTesting(model::calendar::Clock::atDay(day));
+    };
+    const struct {
+        int year;
+        int lastDay;
+    } cases[] = {{2027, 28}, {2028, 29}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        setToday(QDate(c.year, 2, 10));
+        model::AppData d = model::AppData::empty();
+        d.bills = {pageBill("rent", 31, "housing_utilities")};
+        open(d);
+        settlePage(page.get());
+        auto* calendar = page->calendar();
+        const QString february = QStringLiteral("February %1").arg(c.year);
+        EXPECT_EQ(calendar->title(), february);
+        const auto due = calendar->grid()->state().entries.value(c.lastDay);
+        ASSERT_EQ(due.size(), 1);
+        EXPECT_EQ(due[0].id, QStringLiteral("bill-rent"));
+        EXPECT_FALSE(due[0].isPaid);
+        EXPECT_FALSE(calendar->earlierButton()->isEnabled());
+        EXPECT_FALSE(calendar->laterButton()->isEnabled());
+        click(calendar->laterButton());
+        EXPECT_EQ(calendar->title(), february);
+
+        auto* card = page->cardStack() ? page->cardStack()->card(QStringLiteral("bill-rent")) : nullptr;
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(card->payButton(), nullptr);
+        click(card->payButton());
+        ASSERT_TRUE(eventually([&] { return page->working().isEmpty() && store().state()->bills[0].paidPeriods; }));
+        settlePage(page.get());
+        const QString paidDay = QStringLiteral("%1-02-%2").arg(c.year).arg(c.lastDay);
+        EXPECT_EQ(store().state()->bills[0].paidPeriods.value_or(QList<QString>{}), QList<QString>{paidDay});
+        EXPECT_EQ(calendar->title(), february);
+        EXPECT_EQ(paidOnDay(*page, c.lastDay), QStringList{QStringLiteral("bill-rent")});
+
+        // In March the paid February is one click back, and nothing lies ahead.
+        const model::AppData paid = *store().state();
+        page.reset();
+        setToday(QDate(c.year, 3, 10));
+        open(paid);
+        settlePage(page.get());
+        calendar = page->calendar();
+        EXPECT_EQ(calendar->title(), QStringLiteral("March %1").arg(c.year));
+        EXPECT_FALSE(calendar->laterButton()->isEnabled());
+        ASSERT_TRUE(calendar->earlierButton()->isEnabled());
+        click(calendar->earlierButton());
+        EXPECT_EQ(calendar->title(), february);
+        const auto record = calendar->grid()->state().entries.value(c.lastDay);
+        ASSERT_EQ(record.size(), 1);
+        EXPECT_EQ(record[0].name, QStringLiteral("rent"));
+        EXPECT_TRUE(record[0].isPaid);
+        page.reset();
+    }
+}
+
 TEST_F(BillsPageTest, NoMatchTextDependsOnTheFilters)
 {
     model::AppData d = model::AppData::empty();

@@ -126,6 +126,11 @@ TEST(Valuation, MarketQuotesAndRates)
                                             std::optional<double>(INFINITY), std::optional<double>()})
         EXPECT_FALSE(assetValuation(holding("b", InstrumentKind::stockId, "BBCA", 1), quotes({quote("BBCA", bad)}), u"2025-03-10",
                                QStringLiteral("IDR")));
+    // A price and a rate each in range whose product is not: no value, rather than an infinite one
+    // that no later write of the document could store.
+    const QuoteMap huge = quotes({quote("AAPL", 1e300, "USD"), quote("fx:USD", 1e300, "IDR", "ok", InstrumentKind::fx)});
+    EXPECT_FALSE(assetValuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), huge, u"2025-03-10", QStringLiteral("IDR")));
+    EXPECT_FALSE(assetValuation(holding("c", InstrumentKind::fx, "fx:usd", 1e300), huge, u"2025-03-10", QStringLiteral("IDR")));
     Asset unpriced = holding("b", InstrumentKind::stockId, "BBCA", 1);
     unpriced.pricing.reset();
     EXPECT_FALSE(assetValuation(unpriced, q, u"2025-03-10", QStringLiteral("IDR")));

@@ -73,12 +73,6 @@ TEST(CardForm, TypedLastDigitsAndExpiry)
     for (const auto& [typed, shown] : expiry)
         EXPECT_EQ(cards::cardExpiryText(QString::fromUtf16(typed)), QString::fromUtf16(shown)) << QString::fromUtf16(typed).toStdString();
 
-    const std::pair<const char*, const char*> decimals[] = {
-        {"1,234.56", "1.23456"}, {"0.5.5", "0.55"}, {"-5", "5"}, {"abc", ""}, {"12345678901234", "123456789012"},
-        {"12345678901.5", "12345678901."},
-    };
-    for (const auto& [typed, kept] : decimals)
-        EXPECT_EQ(cards::filterDecimalInput(QString::fromLatin1(typed)), QString::fromLatin1(kept)) << typed;
 }
 
 TEST(CardForm, NewCardDefaults)

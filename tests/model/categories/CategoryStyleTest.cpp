@@ -144,6 +144,12 @@ TEST_F(CategoryOverrideStoreTest, SavesPerAccountAndReloadsOnSwitch)
     defaults.setData(QStringLiteral("app.pennrook.categoryColorOverrides.signed-out"), QByteArray("{\"a\":\"x\"}"));
     colors.load();
     EXPECT_TRUE(colors.overrides().isEmpty());
+    // An empty symbol name kept by another program chooses nothing: the category keeps its own.
+    defaults.setData(QStringLiteral("app.pennrook.categoryIconOverrides.signed-out"),
+                     QByteArray(R"({"expense::foods_groceries":"","sub::foods_groceries::Lunch":""})"));
+    icons.load();
+    EXPECT_EQ(icons.icon(categories::CategoryKind::expense, QStringLiteral("foods_groceries")), std::nullopt);
+    EXPECT_EQ(icons.subcategoryIcon(QStringLiteral("foods_groceries"), QStringLiteral("Lunch")), std::nullopt);
     // Assigning the same map again tells nobody.
     QSignalSpy quiet(&icons, &categories::CategoryOverrideStoreBase::overridesChanged);
     icons.setOverrides(icons.overrides());

@@ -97,6 +97,59 @@ TEST(CreditLineFigures, ForeignCurrencyLines)
     EXPECT_EQ(totalAtCurrentRate(card, r), 150'000);
 }
 
+// Figures built again and again with the walks kept between builds are, after every change, the
+// figures built afresh: a card whose transactions are the same list is not walked again, any other
+// is, whatever changed in it (a transaction, its currency, the month, the rates).
+TEST(CreditLineFigures, KeptWalksGiveTheFiguresBuiltAfresh)
+{
+    const auto usd = rates({{"USD", 16'000}});
+    const auto usdLater = rates({{"USD", 17'000}});
+    CreditLine debit = line("W", CreditLineType::debitCard, 1'000,
+                            {tx("1", "2025-03-02", 100), tx("2", "2025-02-27", 50), tx("3", "2025-03-05", -40)});
+    CreditLine card = line("C", CreditLineType::creditCard, 5'000, {tx("4", "2025-03-01", 700)});
+    CreditLine partner = line("P", CreditLineType::creditCard, 0, {tx("5", "2025-03-03", 300)});
+    card.sharedLimitGroupId = partner.sharedLimitGroupId = QStringLiteral("G");
+    const QList<SharedLimitGroup> groups = {{"G", "Group", 9'000, {}}};
+    const QList<Installment> plans = {installment("i", 25, QStringLiteral("C"))};
+
+    struct Step {
+        const char* what;
+        QList<CreditLine> lines;
+        QDate day;
+        const pennrook::currency::FxRates* rates;
+    };
+    QList<Step> steps;
+    QList<CreditLine> lines = {debit, card, partner};
+    steps.append({"first build", lines, march, &usd});
+    steps.append({"the same lines again", lines, march, &usd});
+    lines[0].transactions.edit(0, [](auto& t) { t.amount = 120; });
+    steps.append({"one transaction of the debit line edited", lines, march, &usd});
+    lines[1].transactions.append(tx("6", "2025-03-09", 80));
+    steps.append({"a transaction added to a card of the group", lines, march, &usd});
+    lines[0].transactions.edit(1, [](auto& t) { t.createdAt = QStringLiteral("2025-03-20T10:00:00Z"); });
+    steps.append({"a later stamp", lines, march, &usd});
+    steps.append({"the next month", lines, QDate(2025, 4, 2), &usd});
+    steps.append({"back to March", lines, march, &usd});
+    lines[0].transactions.edit(0, [](auto& t) { t.currencyAmount = 2; });
+    steps.append({"an amount in another currency recorded", lines, march, &usd});
+    lines[0].currency = QStringLiteral("usd");
+    steps.append({"a currency given to the debit line", lines, march, &usd});
+    steps.append({"other rates", lines, march, &usdLater});
+    lines[0].currency.reset();
+    steps.append({"the currency taken away", lines, march, &usdLater});
+    steps.append({"a line taken away", {lines[1], lines[2]}, march, &usdLater});
+    steps.append({"the line back", lines, march, &usdLater});
+    CreditLine twin = line("W", CreditLineType::debitCard, 300, {tx("7", "2025-03-04", 30)});
+    steps.append({"two lines with one id", {lines[0], twin, lines[1]}, march, &usdLater});
+    steps.append({"no lines", {}, march, &usdLater});
+
+    CreditLineWalks walks;
+    for (const Step& step : steps)
+        EXPECT_EQ(CreditLineFigures::build(step.lines, groups, plans, step.day, *step.rates, walks),
+                  CreditLineFigures::build(step.lines, groups, plans, step.day, *step.rates))
+            << step.what;
+}
+
 TEST(DebitMonthFigures, Cases)
 {
     const auto r = rates({{"USD", 16'000}});

@@ -1,6 +1,10 @@
 #include "model/document/ListChanges.h"
 #include "model/document/AppData.h"
 #include "model/document/Transaction.h"
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
+
+#include <QtCore/QSet>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +76,8 @@ TEST(ListChanges, TheEndsAreWhereBothVersionsHoldEqualRecords)
     for (const Case& c : cases()) {
         const TransactionList after = c.change(before);
         EXPECT_EQ(commonEnds(before, after), c.ends) << c.name;
+        const auto [prefix, suffix] = before.equalEnds(after);
+        EXPECT_EQ((CommonEnds{prefix, suffix}), c.ends) << c.name;
         EXPECT_EQ(transactionEnds(before, after), c.ends) << c.name;  // no scope open: walked each time
         ListComparisons scope;
         EXPECT_EQ(transactionEnds(before, after), c.ends) << c.name;
@@ -177,6 +183,141 @@ TEST(ListChanges, CardsAndDocumentsCompareAsTheirEqualityDoesWithTheWalkOrWithou
             transactionEnds(before.at(1).transactions, after.at(1).transactions);
         }
         EXPECT_LE(scope.walks(), 1) << c.name;
+    }
+}
+
+namespace {
+
+// A document as an answer from elsewhere holds it: read from its JSON, in storage of its own.
+AppData readBack(const AppData& document)
+{
+    return pennrook::platform::decodeJson<AppData>(pennrook::platform::encodeJson(document).value()).value();
+}
+
+// How many transactions of `document` are records of `other`, not equal copies of them.
+qsizetype recordsOf(const AppData& other, const AppData& document)
+{
+    QSet<const Transaction*> theirs;
+    for (const CreditLine& card : other.creditLines)
+        for (const Transaction& t : card.transactions) theirs.insert(&t);
+    qsizetype n = 0;
+    for (const CreditLine& card : document.creditLines)
+        for (const Transaction& t : card.transactions) n += theirs.contains(&t);
+    return n;
+}
+
+CreditLine cardOf(const char* id, int transactions)
+{
+    CreditLine card;
+    card.id = QString::fromUtf8(id);
+    card.bankName = QStringLiteral("Bank");
+    card.totalLimit = 1000;
+    card.createdAt = QStringLiteral("2025-01-01T00:00:00Z");
+    TransactionList list;
+    for (int i = 0; i < transactions; ++i) {
+        Transaction t = charge(i);
+        t.id = QStringLiteral("%1-%2").arg(card.id).arg(i);
+        list.append(t);
+    }
+    card.transactions = list;
+    return card;
+}
+
+}  // namespace
+
+TEST(ListChanges, AnAnswerHoldsTheStorageOfWhatWasSentWhereverTheyAreEqualAndEqualsItselfStill)
+{
+    // A long card over several blocks of transactions, a short one, and records of other kinds.
+    AppData sent = AppData::empty().withCreditLines({cardOf("long", 600), cardOf("short", 10)});
+    QList<Bill> bills;
+    for (const char* id : {"water", "power", "phone"}) {
+        Bill b;
+        b.id = QString::fromUtf8(id);
+        b.name = b.id;
+        b.category = QStringLiteral("utilities");
+        b.amount = 100;
+        b.dueDay = 5;
+        bills.append(b);
+    }
+    sent = sent.withBills(bills);
+    QList<SpendingEntry> entries;
+    for (int i = 0; i < 3; ++i) {
+        SpendingEntry e;
+        e.id = QStringLiteral("e-%1").arg(i);
+        e.category = QStringLiteral("food");
+        e.amount = 20.5 + i;
+        e.date = QStringLiteral("2025-03-0%1").arg(i + 1);
+        entries.append(e);
+    }
+    sent = sent.withSpendingEntries(entries);
+    sent.mainCurrency = QStringLiteral("IDR");
+
+    struct AnswerCase {
+        const char* name;
+        std::function<void(AppData&)> change;  // what the other side made of the document sent
+        qsizetype sentRecords;                  // transactions of the result that are records sent
+        bool cardsShared;                       // the result's list of cards is the one sent
+        bool billsShared;
+    };
+    const auto editLong = [](AppData& d, const std::function<void(TransactionList&)>& edit) {
+        auto lines = d.creditLines;
+        edit(lines[0].transactions);
+        d = d.withCreditLines(lines);
+    };
+    const AnswerCase cases[] = {
+        {"equal throughout", [](AppData&) {}, 610, true, true},
+        {"a partner's card after the cards sent",
+         [](AppData& d) { d = d.withCreditLines(d.creditLines + QList{cardOf("partner", 5)}); }, 610, false, true},
+        {"one transaction in the middle of the long card changed",
+         [&](AppData& d) { editLong(d, [](TransactionList& l) { l.edit(300, [](auto& t) { t.amount = 1; }); }); }, 609,
+         false, true},
+        {"a transaction added at the end of the long card",
+         [&](AppData& d) { editLong(d, [](TransactionList& l) { l.append(charge(900)); }); }, 610, false, true},
+        {"the first transaction of the long card left out",
+         [&](AppData& d) { editLong(d, [](TransactionList& l) { l.removeFirst(); }); }, 609, false, true},
+        {"a transaction added and another changed far apart", [&](AppData& d) {
+             editLong(d, [](TransactionList& l) {
+                 l.insert(10, charge(901));
+                 l.edit(500, [](auto& t) { t.description = QStringLiteral("Changed"); });
+             });
+         }, 110 + 10, false, true},
+        {"the cards in the other order",
+         [](AppData& d) { d = d.withCreditLines({d.creditLines.at(1), d.creditLines.at(0)}); }, 610, false, true},
+        {"the short card left out", [](AppData& d) { d = d.withCreditLines(d.creditLines.mid(0, 1)); }, 600, false, true},
+        {"a card's own field changed", [](AppData& d) {
+             auto lines = d.creditLines;
+             lines[1].totalLimit = 2000;
+             d = d.withCreditLines(lines);
+         }, 610, false, true},
+        {"a bill's amount changed", [](AppData& d) {
+             auto list = d.bills;
+             list[1].amount = 120;
+             d = d.withBills(list);
+         }, 610, true, false},
+        {"a partner's spending entry added", [](AppData& d) {
+             auto list = d.spendingEntries;
+             SpendingEntry e;
+             e.id = QStringLiteral("partner-entry");
+             e.category = QStringLiteral("food");
+             e.date = QStringLiteral("2025-03-09");
+             e.ownerAccountId = 7;
+             list.append(e);
+             d = d.withSpendingEntries(list);
+         }, 610, true, true},
+        {"the main currency changed", [](AppData& d) { d.mainCurrency = QStringLiteral("USD"); }, 610, true, true},
+        {"nothing left", [](AppData& d) { d = AppData::empty(); }, 0, false, false},
+    };
+    for (const AnswerCase& c : cases) {
+        AppData answer = readBack(sent);
+        c.change(answer);
+        ASSERT_EQ(recordsOf(sent, answer), 0) << c.name;
+        const AppData expected = answer;
+        const AppData shared = sharingEqualParts(std::move(answer), sent);
+        EXPECT_EQ(shared, expected) << c.name;
+        EXPECT_EQ(shared == sent, expected == sent) << c.name;
+        EXPECT_EQ(recordsOf(sent, shared), c.sentRecords) << c.name;
+        EXPECT_EQ(shared.creditLines.isSharedWith(sent.creditLines), c.cardsShared) << c.name;
+        EXPECT_EQ(shared.bills.isSharedWith(sent.bills), c.billsShared) << c.name;
     }
 }
 

@@ -131,35 +131,6 @@ TEST(LoyaltyNumberTexts, RewardAmounts)
     }
 }
 
-TEST(LoyaltyNumberTexts, TypedAmountsAreRegroupedAsTyped)
-{
-    struct Case {
-        const char* typed;
-        int maxFraction;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"1234567.891", 2, "1,234,567.89"},
-        {"0007", 2, "7"},
-        {".5", 2, "0.5"},
-        {"12.", 2, "12."},
-        {"Rp 1.000", 0, "1,000"},
-        {"1.2.3", 2, "1.23"},
-        {"", 2, ""},
-        {"abc", 2, ""},
-        {".", 2, "0."},
-        {"000", 0, "0"},
-        // At most fifteen whole digits: the sixteenth is not taken.
-        {"1234567890123456", 0, "123,456,789,012,345"},
-        // Digits of other scripts count by their value.
-        {"\u0661\u0662", 0, "12"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(rewards::formatTypedRewardAmount(QString::fromUtf8(c.typed), c.maxFraction), QString::fromUtf8(c.text));
-    }
-}
-
 TEST_F(LoyaltyTexts, MilesRates)
 {
     EXPECT_EQ(rewards::milesRateText(true, 1), pennrook::locale::localize(u"mac.rewardsOnePointPerMile"));

@@ -67,23 +67,6 @@ protected:
 
 }  // namespace
 
-TEST_F(RewardSheetFigures, TypedAmountsAreNormalisedForTheSheetsFields)
-{
-    const struct {
-        const char* typed;
-        int decimals;
-        const char* shown;
-    } cases[] = {
-        {"12345.678", 2, "12,345.67"}, {"1.2.3", 2, "1.23"},        {"0005", 2, "5"},
-        {".", 2, "0."},                {"12a-b+3", 2, "123"},       {"1234567890123456", 2, "123,456,789,012,345"},
-        {"12.5", 0, "125"},            {"Rp 1.000", 0, "1,000"},    {"\u0661\u0662", 2, "12"},
-        {"", 2, ""},                   {"abc", 2, ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(rewards::formatTypedRewardAmount(QString::fromUtf8(c.typed), c.decimals), QString::fromUtf8(c.shown)) << c.typed;
-
-}
-
 TEST_F(RewardSheetFigures, EntriesOfferCardsWithProgrammesAndSomethingToRedeem)
 {
     AppData d;

@@ -19,6 +19,7 @@
 #include "ConsoleDemo.h"
 #include "ConsoleDownloads.h"
 #include "ConsoleGate.h"
+#include "ConsoleQuery.h"
 #include "ConsoleTesters.h"
 #include "DevServer.h"
 #include "RequestBody.h"
@@ -63,20 +64,13 @@ QHttpServerResponse invalidQuery() { return DevServer::error(Status::BadRequest,
 
 QHttpServerResponse downloadsReport(DevServer& server, const QHttpServerRequest& request)
 {
-    const QUrlQuery query(request.url());
-    const auto days = downloads::daysFromQuery(query.queryItemValue(QStringLiteral("days")));
-    if (!days) return invalidQuery();
-    downloads::Query q{.days = *days, .country = std::nullopt};
-    if (query.hasQueryItem(QStringLiteral("country"))) {
-        const QString code = query.queryItemValue(QStringLiteral("country"));
-        static const QRegularExpression twoLetters(QStringLiteral("^[A-Za-z]{2}$"));
-        if (!twoLetters.match(code).hasMatch()) return invalidQuery();
-        q.country = code.toUpper();
-    }
+    const auto read = console_query::downloadsQuery(QUrlQuery(request.url()));
+    if (!read) return invalidQuery();
+    const downloads::Query q = *read;
     auto& s = switches();
     if (s.downloads == GrowthSwitches::Downloads::notFound) return consoleNotOffered(server, request);
     if (s.downloads == GrowthSwitches::Downloads::notConfigured || !server.settings().consoleDemo) {
-        json::object empty{{"range", json::object{{"start", ""}, {"end", ""}, {"days", *days}}},
+        json::object empty{{"range", json::object{{"start", ""}, {"end", ""}, {"days", q.days}}},
                            {"apps", json::array()}, {"daily", json::array()}, {"countries", json::array()},
                            {"configured", false}, {"syncing", false}};
         return DevServer::json(empty);
@@ -256,20 +250,11 @@ json::value optionalText(const QVariant& v)
 
 QHttpServerResponse testersPage(DevServer& server, const QHttpServerRequest& request)
 {
-    const QUrlQuery query(request.url());
-    qint64 limit = 200;
-    if (query.hasQueryItem(QStringLiteral("limit"))) {
-        bool ok = false;
-        limit = query.queryItemValue(QStringLiteral("limit")).toLongLong(&ok);
-        if (!ok) return invalidQuery();
-        limit = std::clamp<qint64>(limit, 1, 200);
-    }
-    std::optional<qint64> cursor;
-    if (query.hasQueryItem(QStringLiteral("cursor"))) {
-        bool ok = false;
-        cursor = query.queryItemValue(QStringLiteral("cursor")).toLongLong(&ok);
-        if (!ok || *cursor < 1) return invalidQuery();
-    }
+    const auto page = console_query::paging(QUrlQuery(request.url()),
+                                            console_query::PagingRule{.defaultLimit = 200, .maxLimit = 200, .lowestCursor = 1});
+    if (!page) return invalidQuery();
+    const qint64 limit = page->limit;
+    const std::optional<qint64> cursor = page->cursor;
     auto rows = server.query(QStringLiteral("SELECT id, email, name, language, country, status, created_at, added_at, emailed_at "
                                             "FROM closed_test_signups WHERE id < ? ORDER BY id DESC LIMIT ?"),
                              {cursor.value_or(std::numeric_limits<qint64>::max()), limit + 1});

@@ -26,6 +26,7 @@
 
 #include "ConsoleGate.h"
 #include "ConsoleInbox.h"
+#include "ConsoleQuery.h"
 #include "DevServer.h"
 #include "RequestBody.h"
 
@@ -44,29 +45,14 @@ constexpr qint64 kAlertsPage = 50;
 constexpr qint64 kMaxPage = 200;
 constexpr qsizetype kMaxMarkedIds = 200;
 
-// The page size and the cursor of a list request; nullopt for a parameter that is not a number.
-struct Paging {
-    qint64 limit = kAlertsPage;
-    std::optional<qint64> cursor;
-};
+using Paging = console_query::Paging;
 
+// The page size and the cursor of a list request; nullopt for a parameter that is not a number.
 std::optional<Paging> pagingOf(const QHttpServerRequest& request, qint64 defaultLimit)
 {
-    const QUrlQuery query(request.url());
-    Paging paging{.limit = defaultLimit, .cursor = std::nullopt};
-    if (query.hasQueryItem(QStringLiteral("limit"))) {
-        bool ok = false;
-        const qint64 limit = query.queryItemValue(QStringLiteral("limit")).toLongLong(&ok);
-        if (!ok) return std::nullopt;
-        paging.limit = std::clamp<qint64>(limit, 1, kMaxPage);
-    }
-    if (query.hasQueryItem(QStringLiteral("cursor"))) {
-        bool ok = false;
-        const qint64 cursor = query.queryItemValue(QStringLiteral("cursor")).toLongLong(&ok);
-        if (!ok || cursor < 0) return std::nullopt;
-        paging.cursor = cursor;
-    }
-    return paging;
+    return console_query::paging(QUrlQuery(request.url()), console_query::PagingRule{.defaultLimit = defaultLimit,
+                                                                                      .maxLimit = kMaxPage,
+                                                                                      .lowestCursor = 0});
 }
 
 QHttpServerResponse badParameter() { return DevServer::error(Status::BadRequest, QStringLiteral("Invalid parameter.")); }

@@ -15,6 +15,7 @@
 
 #include "ConsoleGate.h"
 #include "ConsolePurchases.h"
+#include "ConsoleQuery.h"
 #include "DevServer.h"
 
 #include <QtCore/QTimeZone>
@@ -32,8 +33,7 @@ namespace revenueReports {
 using demo::Plan;
 using demo::PurchaseEvent;
 
-constexpr int kActivityPage = 50;
-constexpr int kActivityMaxPage = 200;
+using console_query::kActivityPage;
 
 struct Buyer {
     qint64 id = 0;
@@ -52,34 +52,12 @@ std::optional<std::vector<Buyer>> buyers(DevServer& server)
     return out;
 }
 
-QString queryValue(const QHttpServerRequest& request, const QString& name)
-{
-    return request.query().queryItemValue(name, QUrl::FullyDecoded);
-}
-
 // The UTC days of the period: a month (both "year" and "month", in range), or all time (neither).
-struct Window {
-    std::optional<QDate> first;  // none: all time
-    QDate last;
-    bool contains(const QDate& day) const { return day <= last && (!first || day >= *first); }
-};
+using Window = console_query::Period;
 
 std::optional<Window> windowOf(const QHttpServerRequest& request, const QDate& today)
 {
-    const QUrlQuery query = request.query();
-    const bool hasYear = query.hasQueryItem(QStringLiteral("year"));
-    const bool hasMonth = query.hasQueryItem(QStringLiteral("month"));
-    if (!hasYear && !hasMonth) return Window{.first = std::nullopt, .last = today};
-    if (hasYear != hasMonth) return std::nullopt;
-    bool yearOk = false, monthOk = false;
-    const QString yearText = queryValue(request, QStringLiteral("year"));
-    const QString monthText = queryValue(request, QStringLiteral("month"));
-    if (yearText.size() > 4 || monthText.size() > 2) return std::nullopt;
-    const int year = yearText.toInt(&yearOk);
-    const int month = monthText.toInt(&monthOk);
-    if (!yearOk || !monthOk || year < 2000 || year > 2100 || month < 1 || month > 12) return std::nullopt;
-    const QDate first(year, month, 1);
-    return Window{.first = first, .last = std::min(today, first.addMonths(1).addDays(-1))};
+    return console_query::period(request.query(), today);
 }
 
 struct Sale {
@@ -305,22 +283,12 @@ QHttpServerResponse activity(DevServer& server, const QHttpServerRequest& reques
     const QDateTime now = server.now();
     const auto window = windowOf(request, now.date());
     if (!window) return DevServer::error(Status::BadRequest, QStringLiteral("Invalid period."));
-    std::optional<demo::ActivityCursor> after;
-    if (request.query().hasQueryItem(QStringLiteral("cursor"))) {
-        after = demo::readCursor(queryValue(request, QStringLiteral("cursor")));
-        if (!after) return DevServer::error(Status::BadRequest, QStringLiteral("Invalid cursor."));
-    }
-    int limit = kActivityPage;
-    if (request.query().hasQueryItem(QStringLiteral("limit"))) {
-        bool ok = false;
-        const QString text = queryValue(request, QStringLiteral("limit"));
-        const int asked = text.size() <= 6 ? text.toInt(&ok) : 0;
-        if (ok) limit = std::clamp(asked, 1, kActivityMaxPage);
-    }
+    const auto page = console_query::activityPaging(request.query());
+    if (!page) return DevServer::error(Status::BadRequest, QStringLiteral("Invalid cursor."));
     const auto all = buyers(server);
     if (!all) return DevServer::failed();
     const std::vector<Sale> sales = allSales(*all, now, server.settings().consoleDemo);
-    return DevServer::json(activityPage(sales, *window, after, limit));
+    return DevServer::json(activityPage(sales, *window, page->after, page->limit));
 }
 
 void routeReport(DevServer& server, const char* path,

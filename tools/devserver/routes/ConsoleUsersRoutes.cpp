@@ -24,6 +24,7 @@
 #include "ConsoleDemo.h"
 #include "ConsolePurchases.h"
 #include "ConsoleGate.h"
+#include "ConsoleQuery.h"
 #include "DevServer.h"
 #include "Messages.h"
 #include "Passwords.h"
@@ -42,45 +43,11 @@
 namespace devserver {
 namespace {
 
-constexpr int kPageLimit = 200;
-constexpr int kSearchLimit = 120;
 constexpr int kOnlineMinutes = 5;
 constexpr qsizetype kMaxPasswordLength = 1024;
 
-// `LIKE ? ESCAPE '\'` for text that contains `needle` as it is.
-QString containsPattern(const QString& needle)
-{
-    QString escaped;
-    escaped.reserve(needle.size() + 2);
-    for (const QChar c : needle) {
-        if (c == u'\\' || c == u'%' || c == u'_') escaped += u'\\';
-        escaped += c;
-    }
-    return u'%' + escaped + u'%';
-}
-
-QString firstCodePoints(const QString& text, int limit)
-{
-    const QList<uint> points = text.toUcs4();
-    if (points.size() <= limit) return text;
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), limit);
-}
-
-// The condition of a search over the accounts table (aliased `a`), with its values.
-struct Filter {
-    QString sql;
-    QVariantList values;
-};
-
-Filter searchFilter(const QString& search)
-{
-    if (search.isEmpty()) return {};
-    const QString pattern = containsPattern(search);
-    // The sessions' device ids are searched once for the whole list, not once for every account.
-    return {QStringLiteral(" AND (a.username LIKE ? ESCAPE '\\' OR a.email LIKE ? ESCAPE '\\' OR a.id IN "
-                           "(SELECT s.account_id FROM sessions s WHERE s.device_id LIKE ? ESCAPE '\\'))"),
-            {pattern, pattern, pattern}};
-}
+using Filter = console_query::AccountFilter;
+Filter searchFilter(const QString& search) { return console_query::accountSearchFilter(search); }
 
 QString dayStart(const QDate& day) { return DevServer::timeText(QDateTime(day, QTime(0, 0), QTimeZone::utc())); }
 
@@ -171,23 +138,12 @@ QHttpServerResponse invalidParameter() { return DevServer::error(Status::BadRequ
 
 QHttpServerResponse listUsers(DevServer& server, const QHttpServerRequest& request)
 {
-    const QUrlQuery query(request.url());
-    int limit = kPageLimit;
-    if (query.hasQueryItem(QStringLiteral("limit"))) {
-        bool ok = false;
-        limit = query.queryItemValue(QStringLiteral("limit")).toInt(&ok);
-        if (!ok) return invalidParameter();
-        limit = std::clamp(limit, 1, kPageLimit);
-    }
-    qint64 cursor = 0;
-    const bool firstPage = !query.hasQueryItem(QStringLiteral("cursor"));
-    if (!firstPage) {
-        bool ok = false;
-        cursor = query.queryItemValue(QStringLiteral("cursor")).toLongLong(&ok);
-        if (!ok || cursor < 0) return invalidParameter();
-    }
-    const QString search =
-        firstCodePoints(query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), kSearchLimit);
+    const auto read = console_query::userSearch(QUrlQuery(request.url()));
+    if (!read) return invalidParameter();
+    const int limit = int(read->paging.limit);
+    const qint64 cursor = read->paging.cursor.value_or(0);
+    const bool firstPage = read->firstPage;
+    const QString& search = read->search;
     const Filter filter = searchFilter(search);
 
     json::object reply;

@@ -197,7 +197,8 @@ QWidget* lotForm(std::optional<AssetLot> lot)
         sheet->useCurrentPrice();
         sheet->setWallet(QStringLiteral("payroll"));
         sheet->showFee(true);
-        sheet->feeRow()->field()->setText(QStringLiteral("2782"));
+        // As the field shows it once typed: it groups the digits as they come.
+        sheet->feeRow()->field()->setText(QStringLiteral("2,782"));
     }
     return sheet;
 }
