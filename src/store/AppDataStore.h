@@ -37,6 +37,10 @@ class SessionKeychain;
 namespace pennrook::model {
 namespace spending { class StampMemo; }
 }
+namespace pennrook::model::assets {
+class KeptDailySnapshot;
+}
+
 namespace pennrook::server {
 class APIClient;
 class APIError;
@@ -44,10 +48,6 @@ struct Account;
 }  // namespace pennrook::server
 
 namespace pennrook::store {
-
-namespace deps {
-class DailySnapshotMemo;
-}
 
 // The signed-in account's document while the application runs, and the only way it changes.
 //
@@ -361,7 +361,7 @@ private:
     std::shared_ptr<EncodedDocumentMemo> m_encodedMemo = std::make_shared<EncodedDocumentMemo>();
     // Today's history entries of the last commit, for the next one that changes nothing they are made
     // from. Used on the cache writer only.
-    std::shared_ptr<deps::DailySnapshotMemo> m_dailySnapshots;
+    std::shared_ptr<model::assets::KeptDailySnapshot> m_dailySnapshots;
     std::shared_ptr<model::spending::StampMemo> m_stampMemo;  // the writer's, like the one above
     std::shared_ptr<CacheJournal> m_journal;  // likewise; none without the journal
     QTimer* m_idleCompaction = nullptr;

@@ -2,6 +2,7 @@
 #include "store/AppDataStore.h"
 
 #include "currency/FxContext.h"
+#include "model/assets/KeptDailySnapshot.h"
 #include "model/document/ListChanges.h"
 #include "model/spending/StampRecorder.h"
 #include "platform/PhaseProbe.h"
@@ -132,7 +133,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     const bool skipSnapshot = !m_partner && m_revisions && m_revisions->partner;
     const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
     const model::calendar::Clock clock = m_dayClock;
-    if (!m_dailySnapshots) m_dailySnapshots = std::make_shared<deps::DailySnapshotMemo>();
+    if (!m_dailySnapshots) m_dailySnapshots = std::make_shared<model::assets::KeptDailySnapshot>();
     if (!m_stampMemo) m_stampMemo = std::make_shared<model::spending::StampMemo>();
     // The sync state the file is written with: the commit lock keeps it as it is meanwhile.
     Cache rest{model::AppData(), m_baselineState, m_revisions, true, m_partner};
@@ -159,7 +160,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
             spending = model::spending::SpendingListAhead::start(stamped, rates, *spendingWorkers);
         if (!skipSnapshot) {
             platform::PhaseProbe::Scope phase("writer.dailySnapshot");
-            stamped = dailySnapshots->record(stamped, model::calendar::dayKey(clock.today()), partnerId);
+            stamped = dailySnapshots->record(stamped, model::calendar::dayKey(clock.today()), partnerId, rates);
         }
         StateDiff diff;
         {
