@@ -18,6 +18,7 @@
 #include "model/bills/BillBrand.h"
 #include "model/bills/BillsSections.h"
 #include "model/loans/InstallmentSchedule.h"
+#include "model/loans/KeptLoanRows.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"
@@ -194,13 +195,19 @@ BENCHMARK(BillsPageRepaint)->Unit(benchmark::kMillisecond);
 void BillsPageFigures(benchmark::State& state)
 {
     BillsSetup s;
-    model::bills::BillsHistoryMemo memo;
+    model::bills::KeptBillsHistory memo;
     app::DocumentView* store = &s.store();
     const model::calendar::Clock clock = calendar::Clock::atDay(kBillsPageDay);
-    const model::loans::LoanRowSources rows{[store](const Mortgage& m) { return store->mortgageRows(m); },
+    const model::loans::LoanRowSources rows{[store](const Mortgage& m) {
+                                                return store->kept().of<model::loans::KeptLoanRows>().mortgageRows(
+                                                    m, store->dayClock());
+                                            },
                                      [clock](const Installment& i) { return loans::installmentMonthlyRows(i, clock); }};
+    // The bills' brands remembered with the account, as the page has them.
+    const model::bills::BillBrandLookup brands =
+        model::bills::BillBrandLookup::kept(store->kept().of<model::bills::BillBrandMemo>());
     for (auto _ : state) {
-        auto data = features::bills::BillsPage::derive(&*s.store().state(), true, {}, std::nullopt, rows, clock, memo);
+        auto data = features::bills::BillsPage::derive(&*s.store().state(), true, {}, std::nullopt, rows, clock, memo, brands);
         benchmark::DoNotOptimize(data);
     }
 }

@@ -100,7 +100,7 @@ BillDetailCard::BillDetailCard(const model::Bill& bill, const model::CreditLine*
     setObjectName(QStringLiteral("billDetailCard"));
     const auto language = locale::LanguageStore::shared().language();
     const model::bills::BillPeriod period = model::bills::billPeriod(bill, clock);
-    const model::bills::BillBrand* brand = model::bills::BillBrand::isMatchingOff(bill.id) ? nullptr : model::bills::BillBrand::forName(bill.name);
+    const model::bills::BillBrand* brand = model::bills::BillBrand::isMatchingOff(bill.id) ? nullptr : model::bills::BillBrand::match(bill.name);
     m_hasBrand = brand != nullptr;
     if (brand) m_base = QColor(brand->hex);
     m_status = billsCardStatusText(period.daysLeft, period.paid);

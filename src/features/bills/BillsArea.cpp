@@ -11,7 +11,6 @@ namespace pennrook::areas::bills {
 void registerArea(features::Registry& registry)
 {
     namespace fb = features::bills;
-    registry.addSessionEnd([] { model::bills::BillBrand::forgetNames(); });
     registry.addPage(app::Page::bills, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new fb::BillsPage(context.bills(), context.loans(), context.navigation(), context.events(), store,
                                  context.services().cards(), parent);

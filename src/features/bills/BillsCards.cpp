@@ -9,6 +9,7 @@
 #include "locale/Localize.h"
 #include "locale/TextSizeStore.h"
 #include "model/bills/BillBrand.h"
+#include "model/bills/BillsHistory.h"
 #include "model/bills/BillStatus.h"
 #include "model/cards/CardThemes.h"
 #include "model/categories/CategoryStyle.h"
@@ -180,7 +181,8 @@ QString billsCardStatusText(qint64 daysLeft, bool paid)
 }
 
 BillsPaymentCardEntry BillsPaymentCardEntry::of(const model::bills::BillsPayableRow& row, const model::AppData* data,
-                                                bool working, const model::calendar::Clock& clock)
+                                                bool working, const model::calendar::Clock& clock,
+                                                const model::bills::BillBrandLookup& brands)
 {
     const auto language = locale::LanguageStore::shared().language();
     BillsPaymentCardEntry e;
@@ -201,7 +203,7 @@ BillsPaymentCardEntry BillsPaymentCardEntry::of(const model::bills::BillsPayable
         e.provider = bill->platform && !bill->platform->isEmpty() ? *bill->platform
                                                                   : model::bills::billRecurrenceText(*bill, language);
         if (const model::CreditLine* line = model::bills::billPaymentCard(*bill, data)) e.paymentCard = lineName(*line);
-        e.brand = model::bills::BillBrand::isMatchingOff(bill->id) ? nullptr : model::bills::BillBrand::forName(bill->name);
+        e.brand = brands.brandOf(*bill);
         e.canToggle = true;
     } else if (const model::bills::BillsLoanPayment* loan = row.loan()) {
         e.name = loan->item.name;

@@ -16,7 +16,7 @@ class QMenu;
 class QPainter;
 
 namespace pennrook::model {
-namespace bills { struct BillBrand; }
+namespace bills { struct BillBrand; struct BillBrandLookup; }
 }
 
 namespace pennrook::ui {
@@ -50,7 +50,7 @@ struct BillsPaymentCardEntry {
     bool operator==(const BillsPaymentCardEntry&) const = default;
 
     static BillsPaymentCardEntry of(const model::bills::BillsPayableRow& row, const model::AppData* data, bool working,
-                                    const model::calendar::Clock& clock);
+                                    const model::calendar::Clock& clock, const model::bills::BillBrandLookup& brands);
 };
 
 // The status text of a card face: "Tomorrow" for an unpaid payment due in one day, else the

@@ -17,9 +17,11 @@
 #include "features/bills/BillsRows.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "model/bills/BillBrand.h"
 #include "model/bills/BillStatus.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/loans/InstallmentSchedule.h"
+#include "model/loans/KeptLoanRows.h"
 #include "platform/UserDefaults.h"
 #include "ui/DesignTokens.h"
 #include "ui/Motion.h"
@@ -98,26 +100,26 @@ bool BillsPage::showsLoans() const { return model::bills::showLoansInBills(platf
 
 model::loans::LoanRowSources BillsPage::loanRows() const
 {
-    // Both schedules come from the store, which keeps them per loan for the day: a redraw (every
-    // toggle, every change) then neither works out the plans' months again nor compares them row by
-    // row with the ones the paid history was made of.
-    app::DocumentView* store = &m_store;
-    return {[store](const model::Mortgage& m) { return store->mortgageRows(m); },
-            [store](const model::Installment& i) { return store->installmentRows(i); }};
+    // Both schedules are the account's kept ones, per loan for the day: a redraw (every toggle,
+    // every change) then neither works out the plans' months again nor compares them row by row
+    // with the ones the paid history was made of.
+    return m_store.kept().of<model::loans::KeptLoanRows>().sources(m_store.dayClock());
 }
 
 BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::calendar::Clock& clock, model::bills::BillsHistoryMemo& memo)
+                                const model::calendar::Clock& clock, model::bills::KeptBillsHistory& memo,
+                                const model::bills::BillBrandLookup& brands)
 {
     QList<model::bills::BillsHistoryRecord> records;
-    if (data) records = memo.records(*data, showLoans, rows);
-    return derive(data, showLoans, options, std::move(calendarMonth), rows, clock, std::move(records));
+    if (data) records = memo.records(*data, showLoans, rows, brands);
+    return derive(data, showLoans, options, std::move(calendarMonth), rows, clock, std::move(records), brands);
 }
 
 BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::calendar::Clock& clock, QList<model::bills::BillsHistoryRecord> records)
+                                const model::calendar::Clock& clock, QList<model::bills::BillsHistoryRecord> records,
+                                const model::bills::BillBrandLookup& brands)
 {
     const auto language = locale::LanguageStore::shared().language();
     BillsPageData d;
@@ -129,7 +131,8 @@ BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, cons
     d.shownMonth = calendarMonth && d.months.contains(*calendarMonth) ? *calendarMonth : d.currentMonth;
     d.monthIndex = std::max<int>(0, int(d.months.indexOf(d.shownMonth)));
     if (d.shownMonth == d.currentMonth)
-        d.calendarEntries = model::bills::BillsCalendarEntry::currentMonth(d.bills, d.loans.joined(), options.sort, clock, language);
+        d.calendarEntries = model::bills::BillsCalendarEntry::currentMonth(d.bills, d.loans.joined(), options.sort, clock, language,
+                                                                           QLocale(), brands);
     else
         d.calendarEntries = model::bills::BillsCalendarEntry::fromRecords(d.records, d.shownMonth, language);
     d.sections = model::bills::billsSections(d.bills, d.loans, options, clock);
@@ -254,16 +257,25 @@ void BillsPage::refreshSoon()
         Qt::QueuedConnection);
 }
 
+model::bills::BillBrandLookup BillsPage::brands() const
+{
+    return model::bills::BillBrandLookup::kept(m_store.kept().of<model::bills::BillBrandMemo>());
+}
+
 void BillsPage::refresh()
 {
     m_refreshDue = false;
     const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
     const model::calendar::Clock& clock = m_store.dayClock();
     const bool loans = showsLoans();
-    // The paid history is kept by the store, so a page made again after a change (or a visit
-    // after another page's) does not go through years of payments again.
-    m_data = derive(data, loans, m_options, m_calendarMonth, loanRows(), clock,
-                    data ? m_store.billsPaidRecords(loans) : QList<model::bills::BillsHistoryRecord>());
+    // The paid history is kept with the account's document, so a page made again after a change
+    // (or a visit after another page's) does not go through years of payments again.
+    const model::loans::LoanRowSources rows = loanRows();
+    const model::bills::BillBrandLookup brands = this->brands();
+    m_data = derive(data, loans, m_options, m_calendarMonth, rows, clock,
+                    data ? m_store.kept().of<model::bills::KeptBillsHistory>().records(*data, loans, rows, brands)
+                         : QList<model::bills::BillsHistoryRecord>(),
+                    brands);
     m_calendar->setMonth(m_data.shownMonth, m_data.currentMonth, clock.today().day(), m_data.calendarEntries,
                          m_options.selectedDueDay, m_data.monthIndex + 1 < m_data.months.size(), m_data.monthIndex > 0);
     m_summary->setSummary(m_data.records, m_data.shownMonth, m_summaryPeriod);
@@ -381,6 +393,7 @@ void BillsPage::rebuildHeader()
 
 void BillsPage::rebuildMain()
 {
+    const model::bills::BillBrandLookup brands = this->brands();
     // The stack is kept across redraws (its unchanged cards with it), and so is the open card;
     // choosing another day starts it afresh with every card closed.
     const bool dayChanged = m_stackDay != m_options.selectedDueDay;
@@ -413,7 +426,7 @@ void BillsPage::rebuildMain()
     if (keepStack) {
         QList<BillsPaymentCardEntry> entries;
         for (const model::bills::BillsPayableRow& row : sections.rows)
-            entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock));
+            entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock, brands));
         m_stack->setCards(entries);
         if (dayChanged) m_stack->clearSelection();
     }
@@ -469,7 +482,7 @@ void BillsPage::rebuildMain()
         } else {
             QList<BillsPaymentCardEntry> entries;
             for (const model::bills::BillsPayableRow& row : sections.rows)
-                entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock));
+                entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock, brands));
             m_stack = new BillsPaymentCardStack(entries, m_body);
             connect(m_stack, &BillsPaymentCardStack::openRequested, this, &BillsPage::openRow);
             connect(m_stack, &BillsPaymentCardStack::togglePaidRequested, this,
@@ -490,7 +503,7 @@ void BillsPage::rebuildMain()
         auto* card = new BillsRowsCard(m_body);
         card->setObjectName(QStringLiteral("billsOtherMonths"));
         for (const model::Bill& bill : sections.otherMonthBills) {
-            auto* row = new BillListRow(bill, model::bills::billPaymentCard(bill, data), clock, card);
+            auto* row = new BillListRow(bill, model::bills::billPaymentCard(bill, data), clock, brands.brandOf(bill), card);
             connect(row, &BillListRow::openRequested, this, [this, bill] { openBill(bill); });
             connect(row, &BillListRow::togglePaidRequested, this, [this, bill] { toggleBill(bill); });
             connect(row, &BillListRow::editRequested, this, [this, bill] { editBill(bill); });

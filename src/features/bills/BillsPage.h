@@ -77,11 +77,13 @@ public:
     // `memo`, so an unchanged document is not walked again).
     static BillsPageData derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::calendar::Clock& clock, model::bills::BillsHistoryMemo& memo);
+                                const model::calendar::Clock& clock, model::bills::KeptBillsHistory& memo,
+                                const model::bills::BillBrandLookup& brands = model::bills::BillBrandLookup::standard());
     // The same with the paid history already at hand (the page takes the store's kept one).
     static BillsPageData derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::calendar::Clock& clock, QList<model::bills::BillsHistoryRecord> records);
+                                const model::calendar::Clock& clock, QList<model::bills::BillsHistoryRecord> records,
+                                const model::bills::BillBrandLookup& brands = model::bills::BillBrandLookup::standard());
 
     const BillsPageData& data() const { return m_data; }
     const model::bills::BillsListOptions& options() const { return m_options; }
@@ -134,6 +136,8 @@ protected:
 private:
     void placeHeaderChips();
     model::loans::LoanRowSources loanRows() const;
+    // The bills' brands, each name's remembered with the account's document.
+    model::bills::BillBrandLookup brands() const;
     void buildColumns();
     void rebuildMenus();
     void rebuildHeader();

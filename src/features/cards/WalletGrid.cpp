@@ -78,9 +78,10 @@ struct DetailMetrics {
 
 // ---- grid card -----------------------------------------------------------------------------------
 
-WalletGridCard::WalletGridCard(const CreditLine& line, std::optional<model::CreditLineFigures::Figure> figure,
-                               bool hideAmounts, QWidget* parent, WalletAmountMemoryRef amounts)
-    : ui::KitButton(parent), m_line(line), m_figure(figure), m_hide(hideAmounts),
+WalletGridCard::WalletGridCard(const app::DocumentView& store, const CreditLine& line,
+                               std::optional<model::CreditLineFigures::Figure> figure, bool hideAmounts, QWidget* parent,
+                               WalletAmountMemoryRef amounts)
+    : ui::KitButton(parent), m_store(store), m_line(line), m_figure(figure), m_hide(hideAmounts),
       m_figures(model::cards::gridCardFigures(line, figure)), m_edit(new GridEditButton(this)),
       m_picture(new WalletCardPicture(560, this)),
       m_remaining(new WalletAmount(this, QStringLiteral("grid.") + line.id, amounts)),
@@ -168,7 +169,7 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
         painter.scale(0.995, 0.995);
         painter.translate(-whole.center());
     }
-    WalletFaceCache& faces = WalletFaceCache::shared();
+    WalletFaceCache& faces = walletFaces(m_store);
     faces.paintPlate(painter, whole, 20, ctx.color(T::cardSurface()));
     const bool rtl = ctx.rightToLeft();
     const QRectF face(12, 12, width() - 24, (width() - 24) / ui::kCardAspect);
@@ -258,8 +259,9 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 
 // ---- grid ----------------------------------------------------------------------------------------
 
-WalletCardGrid::WalletCardGrid(const QList<CreditLine>& lines, const model::CreditLineFigures& figures, bool hideAmounts,
-                               QWidget* parent, WalletAmountMemoryRef amounts)
+WalletCardGrid::WalletCardGrid(const app::DocumentView& store, const QList<CreditLine>& lines,
+                               const model::CreditLineFigures& figures, bool hideAmounts, QWidget* parent,
+                               WalletAmountMemoryRef amounts)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("walletCardGrid"));
@@ -267,7 +269,7 @@ WalletCardGrid::WalletCardGrid(const QList<CreditLine>& lines, const model::Cred
     layout->setContentsMargins(0, 0, 0, 0);
     for (const CreditLine& line : lines) {
         const auto it = figures.byID.constFind(line.id);
-        auto* card = new WalletGridCard(line, it != figures.byID.constEnd() ? std::optional(*it) : std::nullopt,
+        auto* card = new WalletGridCard(store, line, it != figures.byID.constEnd() ? std::optional(*it) : std::nullopt,
                                         hideAmounts, this, amounts);
         connect(card, &QAbstractButton::clicked, this, [this, id = line.id] { Q_EMIT selected(id); });
         connect(card, &WalletGridCard::editRequested, this, &WalletCardGrid::editRequested);

@@ -15,6 +15,8 @@
 #include "ui/page/WalletRows.h"
 #include "features/cards/WalletStacks.h"
 #include "ui/page/ShellKit.h"
+#include "currency/FxContext.h"
+#include "model/cards/KeptLineFigures.h"
 #include "model/cards/WalletCardFigures.h"
 #include "model/currency/CurrencyLists.h"
 #include "platform/ColorScheme.h"
@@ -111,7 +113,11 @@ CurrencyViewContext WalletPage::context() const
     return c;
 }
 
-model::CreditLineFigures WalletPage::figures() const { return m_store.creditLineFigures(); }
+model::CreditLineFigures WalletPage::figures() const
+{
+    return m_store.kept().of<model::cards::KeptLineFigures>().figures(m_store.state(), currency::FxContext::shared().snapshot(),
+                                                                       m_store.dayClock());
+}
 
 QList<CreditLine> WalletPage::lines() const
 {
@@ -428,6 +434,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
     }
 
     WalletStackInputs inputs;
+    inputs.store = &m_store;
     inputs.lines = shown;
     const auto current = selectedLine();
     if (current) inputs.selectedID = current->id;
@@ -445,7 +452,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
         if (self) self->m_app.navigation().setEditingCard(line);
     };
     if (grid) {
-        m_grid = new WalletCardGrid(shown, figs, m_prefs.statsHidden, side, m_amounts);
+        m_grid = new WalletCardGrid(m_store, shown, figs, m_prefs.statsHidden, side, m_amounts);
         connect(m_grid, &WalletCardGrid::selected, this, [this](const QString& id) {
             QTimer::singleShot(0, this, [this, id] { select(id); });
         });

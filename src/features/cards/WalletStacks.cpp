@@ -98,7 +98,7 @@ protected:
         const bool rtl = ctx.rightToLeft();
         const ui::LeadingLanes lanes(QRectF(rect()), rtl);
         const QRectF face = lanes.box(16, 54, (height() - 34) / 2.0, 34);
-        WalletFaceCache::shared().paintFace(painter, face, m_line, m_picture->image(), 6);
+        walletFaces(m_stack->store()).paintFace(painter, face, m_line, m_picture->image(), 6);
         const QSizeF chip = cardStatusChipSize(m_line);
         const QRectF chipBox = lanes.box(width() - 16 - chip.width(), chip.width(), (height() - chip.height()) / 2, chip.height());
         paintCardStatusChip(painter, chipBox.topLeft(), m_line, ctx);
@@ -279,7 +279,8 @@ void SpotlightCarousel::setInputs(const WalletStackInputs& inputs, const std::op
         m_pages.clear();
         m_ids = ids;
         for (const CreditLine& line : inputs.lines) {
-            auto* page = new WalletCardTile(line, remainingFor(line, inputs), WalletCardTile::Kind::tile, m_row, inputs.amounts);
+            auto* page = new WalletCardTile(*inputs.store, line, remainingFor(line, inputs), WalletCardTile::Kind::tile, m_row,
+                                            inputs.amounts);
             page->setClickable(false);
             page->setFocusPolicy(Qt::NoFocus);
             page->setOnEdit(inputs.onEdit);
@@ -652,7 +653,7 @@ QList<WalletCardTile*> WalletCardStack::cards() const
 
 WalletCardTile* WalletCardStack::cardButton(const CreditLine& line, const WalletStackInputs& inputs, bool mini)
 {
-    auto* button = new WalletCardTile(line, mini ? std::nullopt : remainingFor(line, inputs),
+    auto* button = new WalletCardTile(*inputs.store, line, mini ? std::nullopt : remainingFor(line, inputs),
                                       mini ? WalletCardTile::Kind::mini : WalletCardTile::Kind::tile, nullptr,
                                       mini ? WalletAmountMemoryRef() : inputs.amounts);
     if (!mini) button->setSelected(inputs.selectedID && *inputs.selectedID == line.id);

@@ -8,6 +8,7 @@
 #include "features/loans/InstallmentDetail.h"
 #include "features/loans/InstallmentFormSheet.h"
 #include "features/loans/LoanCard.h"
+#include "model/loans/KeptLoanRows.h"
 #include "model/loans/LoanTexts.h"
 #include "currency/MoneyText.h"
 #include "ui/Theme.h"
@@ -127,8 +128,10 @@ void InstallmentsPage::refresh()
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const auto& document = m_store.state();
     const QList<model::Installment> plans = document ? document->installments : QList<model::Installment>{};
+    model::loans::KeptLoanRows& kept = m_store.kept().of<model::loans::KeptLoanRows>();
     m_sorted = model::loans::sortedInstallments(
-        plans, m_sort, [&](const model::Installment& plan) { return m_store.installmentRows(plan); }, QLocale());
+        plans, m_sort, [&](const model::Installment& plan) { return kept.installmentRows(plan, m_store.dayClock()); },
+        QLocale());
 
     const bool empty = m_sorted.isEmpty();
     m_emptyView->setVisible(empty);

@@ -7,6 +7,7 @@
 #include "locale/Localize.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
+#include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardAmountText.h"
 #include "model/rewards/RewardRedemptions.h"
@@ -119,7 +120,7 @@ MilesProgramsSheet::MilesProgramsSheet(app::RewardActions& rewards, app::AppEven
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(T::spacing::block);
-    const double points = store.rewardFigures(line).totalPoints;
+    const double points = store.kept().of<model::rewards::KeptRewardFigures>().of(line, store.dayClock()).totalPoints;
     form->addWidget(new MilesCardHeader(cards, line, model::rewards::milesProgramsCardSubtitle(line, points), m_form));
 
     // The value of one point, for a card that earns points.

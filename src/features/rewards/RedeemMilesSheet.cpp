@@ -8,6 +8,7 @@
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardAmountText.h"
 #include "ui/Accent.h"
@@ -132,7 +133,7 @@ RMF::FiguresOf RedeemMilesSheet::figuresOf() const
 {
     QPointer<app::DocumentView> store = m_store;
     return [store](const model::CreditLine& line) {
-        return store ? store->rewardFigures(line) : model::rewards::RewardFigures{};
+        return store ? store->kept().of<model::rewards::KeptRewardFigures>().of(line, store->dayClock()) : model::rewards::RewardFigures{};
     };
 }
 

@@ -5,6 +5,8 @@
 #include "features/rewards/RedeemMilesSheet.h"
 #include "features/rewards/RedemptionHistorySheet.h"
 #include "locale/Localize.h"
+#include "interface/DocumentView.h"
+#include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/RedeemMilesFigures.h"
 #include "ui/page/ShellKit.h"
 
@@ -15,7 +17,9 @@ using locale::localize;
 QDialog* makeRedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& events, app::DocumentView& store,
                               const CardServices* cards, const QString& lineId, QWidget* parent)
 {
-    const auto figures = [&store](const model::CreditLine& line) { return store.rewardFigures(line); };
+    const auto figures = [&store](const model::CreditLine& line) {
+        return store.kept().of<model::rewards::KeptRewardFigures>().of(line, store.dayClock());
+    };
     if (model::rewards::redeemEntries(store.state(), figures).isEmpty()) {
         auto* sheet = new ui::DetailSheet(localize(u"rewards.redeemToMilesTitle"), {}, parent, 520, 700);
         sheet->setObjectName(QStringLiteral("redeemMilesSheet"));

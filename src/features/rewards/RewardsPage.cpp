@@ -14,6 +14,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/cards/CardInspection.h"
+#include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "ui/DesignTokens.h"
 #include "ui/Surface.h"
@@ -92,7 +93,8 @@ void RewardsPage::refresh()
 
     // Every card's figures are asked for at once here (the ones not kept are worked out side by
     // side); the order, the totals and the rows share them.
-    const QList<overview::RewardCard> cards = overview::rewardCards(perks, m_store.rewardFigures(perks), m_store.dayClock());
+    const QList<overview::RewardCard> cards = overview::rewardCards(
+        perks, m_store.kept().of<model::rewards::KeptRewardFigures>().of(perks, m_store.dayClock()), m_store.dayClock());
 
     if (m_body) {
         // Out of sight at once: it goes with the next turn of the event loop.

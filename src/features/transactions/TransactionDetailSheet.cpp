@@ -14,6 +14,7 @@
 #include "ui/page/services/AreaServices.h"
 #include "ui/page/services/TransactionServices.h"
 #include "features/transactions/TransactionSheets.h"
+#include "model/cards/KeptLineFigures.h"
 #include "model/transactions/ReceiptFiles.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/AccountGeneration.h"
@@ -455,7 +456,9 @@ QWidget* TransactionDetailSheet::buildRows(const Detail::TransactionDetailFigure
         }
         case Kind::billingStatus: {
             const auto record = context.cardRecord;
-            const bool unbilled = m_store && record && m_store->isUnbilled(record->first.id, record->second.id);
+            const bool unbilled = m_store && record &&
+                                  m_store->kept().of<model::cards::KeptLineFigures>().isUnbilled(
+                                      m_store->state(), record->first.id, record->second.id, m_store->dayClock());
             auto* pill = new BillingPill(unbilled);
             pill->setEnabled(!m_working);
             if (record)

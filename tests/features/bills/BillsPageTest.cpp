@@ -190,7 +190,7 @@ TEST(BillsPagePipeline, FilterDayCategoryAndLoansSwitch)
         options.filter = c.filter;
         options.selectedDueDay = c.day;
         options.selectedCategory = c.category;
-        model::bills::BillsHistoryMemo memo;
+        model::bills::KeptBillsHistory memo;
         const auto d = BillsPage::derive(&f.data, c.loans, options, std::nullopt, f.sources(), clock, memo);
         SCOPED_TRACE(QStringLiteral("filter %1 day %2 category %3 loans %4")
                          .arg(int(c.filter))
@@ -209,7 +209,7 @@ TEST(BillsPagePipeline, CategoryMenuListsBillsThenLoansAndKeepsAStaleChoice)
     const PageFixture f;
     model::bills::BillsListOptions options;
     options.selectedCategory = QStringLiteral("gone");
-    model::bills::BillsHistoryMemo memo;
+    model::bills::KeptBillsHistory memo;
     const auto d = BillsPage::derive(&f.data, true, options, std::nullopt, f.sources(), model::calendar::Clock::atDay(kPageDay), memo);
     EXPECT_EQ(d.categories, (QStringList{"housing_utilities", "healthcare_insurance", "internet_data", "subscriptions",
                                          "Mortgage", "Installment", "gone"}));

@@ -13,6 +13,7 @@
 #include "features/loans/PrepaymentSheet.h"
 #include "features/loans/RateScheduleSheet.h"
 #include "currency/MoneyText.h"
+#include "model/loans/KeptLoanRows.h"
 #include "ui/entry/EntryChips.h"
 #include "model/loans/LoanTexts.h"
 #include "locale/AmountDisplayStore.h"
@@ -252,7 +253,7 @@ TEST_F(LoansViews, PeriodChoiceSpringsOnScreenUnlessMotionIsReduced)
 
 TEST_F(LoansViews, PrepaymentRulesAndRemovalRestoreTheSchedule)
 {
-    const QList<model::loans::MortgageMonthlyRow> before = store().mortgageRows(stored("home"));
+    const QList<model::loans::MortgageMonthlyRow> before = store().kept().of<model::loans::KeptLoanRows>().mortgageRows(stored("home"), store().dayClock());
     struct Case {
         const char* what;
         QDate date;
@@ -277,7 +278,7 @@ TEST_F(LoansViews, PrepaymentRulesAndRemovalRestoreTheSchedule)
     const Mortgage withExtra = stored("home");
     ASSERT_EQ(withExtra.prepayments->size(), 1);
     EXPECT_EQ(withExtra.remainingBalance, 20'000'000);
-    EXPECT_NE(store().mortgageRows(withExtra), before);
+    EXPECT_NE(store().kept().of<model::loans::KeptLoanRows>().mortgageRows(withExtra, store().dayClock()), before);
 
     MortgageDetail detail(*model, store(), withExtra);
     detail.askToRemovePrepayment(withExtra.prepayments->first());
@@ -285,7 +286,7 @@ TEST_F(LoansViews, PrepaymentRulesAndRemovalRestoreTheSchedule)
     detail.openConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
     ASSERT_TRUE(eventually([&] { return !stored("home").prepayments || stored("home").prepayments->isEmpty(); }));
     EXPECT_EQ(stored("home").remainingBalance, 22'000'000);
-    EXPECT_EQ(store().mortgageRows(stored("home")), before);
+    EXPECT_EQ(store().kept().of<model::loans::KeptLoanRows>().mortgageRows(stored("home"), store().dayClock()), before);
     for (const auto& e : store().state()->spendingEntries) EXPECT_FALSE(e.id.startsWith(QStringLiteral("mortgage-prepayment-")));
 }
 
@@ -361,7 +362,7 @@ TEST_F(LoansViews, RateScheduleStartsOnTheFirstDueDayAndSaysWhatItLeavesUnpaid)
     EXPECT_TRUE(sheet.termsWarning().isEmpty());
     ASSERT_TRUE(run(sheet.save()));
     EXPECT_EQ(stored("new").schedule->startDate, QStringLiteral("2025-04-05"));
-    const auto rows = store().mortgageRows(stored("new"));
+    const auto rows = store().kept().of<model::loans::KeptLoanRows>().mortgageRows(stored("new"), store().dayClock());
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.first().date, QStringLiteral("2025-04-05"));
     EXPECT_FALSE(model::loans::loanDueBadge(rows.first().date, locale::AppLanguage::en, model::calendar::Clock::atDay(kLoansTestToday)));

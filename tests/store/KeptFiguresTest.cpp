@@ -1,9 +1,16 @@
 #include "StoreTestSupport.h"
 
-#include "currency/FxContext.h"
-#include "model/document/CreditLineOperations.h"
+// The figures of the card lines, rewards, loans and bills the pages keep of the store's document,
+// found again while it stands and worked out again for what an installed document changed.
 
-namespace derivedCachesTest {
+#include "currency/FxContext.h"
+#include "model/bills/BillsHistory.h"
+#include "model/cards/KeptLineFigures.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/loans/KeptLoanRows.h"
+#include "model/rewards/KeptRewardFigures.h"
+
+namespace keptFiguresTest {
 
 using namespace storetest;
 using pennrook::model::AppData;
@@ -47,6 +54,25 @@ protected:
         store = device.makeStore();
         store->setDayClockForTesting(Clock::atDay(QDate(2025, 3, 10)));
     }
+    // Asked as the pages ask: of the store's document, its day and the shared rates.
+    bool isUnbilled(const QString& line, const QString& transaction)
+    {
+        return store->kept().of<pennrook::model::cards::KeptLineFigures>().isUnbilled(store->state(), line, transaction,
+                                                                                     store->dayClock());
+    }
+    pennrook::model::CreditLineFigures creditLineFigures()
+    {
+        return store->kept().of<pennrook::model::cards::KeptLineFigures>().figures(
+            store->state(), pennrook::currency::FxContext::shared().snapshot(), store->dayClock());
+    }
+    pennrook::model::rewards::KeptRewardFigures& rewards() { return store->kept().of<pennrook::model::rewards::KeptRewardFigures>(); }
+    QList<pennrook::model::bills::BillsHistoryRecord> billsPaidRecords(bool includeLoans)
+    {
+        if (!store->state()) return {};
+        return store->kept().of<pennrook::model::bills::KeptBillsHistory>().records(
+            *store->state(), includeLoans,
+            store->kept().of<pennrook::model::loans::KeptLoanRows>().sources(store->dayClock()));
+    }
     Device device{QUrl(QStringLiteral("http://127.0.0.1:1"))};
     std::unique_ptr<AppDataStore> store;
 };
@@ -86,7 +112,7 @@ TEST_F(DerivedFigures, UnbilledChargesFollowTheCutOffAndTheBilledFlag)
                  {"cc", "zero", false},         {"cc", "instalment", false},   {"dc", "debit", false},
                  {"cc", "nonexistent", false}};
     for (const auto& c : cases)
-        EXPECT_EQ(store->isUnbilled(QString::fromUtf8(c.line), QString::fromUtf8(c.transaction)), c.unbilled)
+        EXPECT_EQ(isUnbilled(QString::fromUtf8(c.line), QString::fromUtf8(c.transaction)), c.unbilled)
             << c.transaction;
 }
 
@@ -95,18 +121,18 @@ TEST_F(DerivedFigures, UnbilledMarksFollowEditsOfTheCardsAndLaterDays)
     const QString yesterday = pennrook::model::calendar::dayKey(QDate(2025, 3, 9));
     CreditLine credit = card("cc", CreditLineType::creditCard, {charge("t", yesterday)});
     store->replaceState(AppData::empty().withCreditLines({credit}));
-    EXPECT_TRUE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
+    EXPECT_TRUE(isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
 
     credit.transactions.edit(0, [&](auto& t) { t.billed = true; });
     store->replaceState(AppData::empty().withCreditLines({credit}));
-    EXPECT_FALSE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
+    EXPECT_FALSE(isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
 
     credit.transactions.edit(0, [&](auto& t) { t.billed.reset(); });
     store->replaceState(AppData::empty().withCreditLines({credit}));
-    EXPECT_TRUE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
+    EXPECT_TRUE(isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
     // Once a later day's cut-off has passed the charge, the answer of that day says billed.
     store->setDayClockForTesting(Clock::atDay(QDate(2025, 4, 30)));
-    EXPECT_FALSE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
+    EXPECT_FALSE(isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
 }
 
 // The marks of a card read for a document before are taken over only while nothing they were found
@@ -122,7 +148,7 @@ TEST_F(DerivedFigures, UnbilledMarksOfEachCardFollowItsOwnChanges)
                 for (const CreditLine& same : lines)
                     if (same.id == line.id && same.type == CreditLineType::creditCard && same.transactions.contains(t))
                         marked = marked || pennrook::model::isUnbilled(t, same, pennrook::model::statementCutoff(same, today));
-                EXPECT_EQ(store->isUnbilled(line.id, t.id), marked) << when << ": " << line.id.toStdString() << " " << t.id.toStdString();
+                EXPECT_EQ(isUnbilled(line.id, t.id), marked) << when << ": " << line.id.toStdString() << " " << t.id.toStdString();
             }
     };
     CreditLine first = card("a", CreditLineType::creditCard,
@@ -139,7 +165,7 @@ TEST_F(DerivedFigures, UnbilledMarksOfEachCardFollowItsOwnChanges)
     first.type = CreditLineType::creditCard;
     expectMarks({first, second}, "a credit card again");
     expectMarks({first}, "the other card taken away");
-    EXPECT_FALSE(store->isUnbilled(QStringLiteral("b"), QStringLiteral("b2")));
+    EXPECT_FALSE(isUnbilled(QStringLiteral("b"), QStringLiteral("b2")));
     CreditLine twin = card("a", CreditLineType::creditCard, {charge("t1", QStringLiteral("2025-03-07"))});
     expectMarks({first, twin}, "two cards with one id");
     expectMarks({}, "no cards");
@@ -149,17 +175,17 @@ TEST_F(DerivedFigures, CardFiguresFollowEditsOfTheCardsButNotOfOtherRecords)
 {
     CreditLine credit = card("cc", CreditLineType::creditCard, {charge("t", QStringLiteral("2025-03-01"), 400)});
     store->replaceState(withBills({"a"}).withCreditLines({credit}));
-    EXPECT_DOUBLE_EQ(store->creditLineFigures().byID.value(QStringLiteral("cc")).remaining, 9'600);
+    EXPECT_DOUBLE_EQ(creditLineFigures().byID.value(QStringLiteral("cc")).remaining, 9'600);
 
     store->replaceState(withBills({"a", "b"}).withCreditLines({credit}));
-    EXPECT_DOUBLE_EQ(store->creditLineFigures().byID.value(QStringLiteral("cc")).remaining, 9'600);
+    EXPECT_DOUBLE_EQ(creditLineFigures().byID.value(QStringLiteral("cc")).remaining, 9'600);
 
     credit.transactions.append(charge("u", QStringLiteral("2025-03-02"), 100));
     store->replaceState(withBills({"a", "b"}).withCreditLines({credit}));
-    EXPECT_DOUBLE_EQ(store->creditLineFigures().byID.value(QStringLiteral("cc")).remaining, 9'500);
+    EXPECT_DOUBLE_EQ(creditLineFigures().byID.value(QStringLiteral("cc")).remaining, 9'500);
 
     store->replaceState(std::nullopt);
-    EXPECT_TRUE(store->creditLineFigures().byID.isEmpty());
+    EXPECT_TRUE(creditLineFigures().byID.isEmpty());
 }
 
 // The rewards page asks for every card's figures at once: the kept ones are handed back, the rest
@@ -184,12 +210,12 @@ TEST_F(DerivedFigures, RewardFiguresOfAllCardsAtOnceAreEachCardsFiguresOfTheDay)
         cards.append(line);
     }
     auto expectEachCardsOwn = [&](const QList<CreditLine>& asked, QDate day) {
-        const QList<pennrook::model::rewards::RewardFigures> figures = store->rewardFigures(asked);
+        const QList<pennrook::model::rewards::RewardFigures> figures = rewards().of(asked, store->dayClock());
         ASSERT_EQ(figures.size(), asked.size());
         for (qsizetype i = 0; i < asked.size(); ++i) {
             SCOPED_TRACE(asked[i].id.toStdString());
             EXPECT_EQ(figures[i], pennrook::model::rewards::rewardFigures(asked[i], day));
-            EXPECT_EQ(store->rewardFigures(asked[i]), figures[i]);
+            EXPECT_EQ(rewards().of(asked[i], store->dayClock()), figures[i]);
         }
     };
     store->replaceState(AppData::empty().withCreditLines(cards));
@@ -222,11 +248,19 @@ TEST_F(DerivedFigures, NewExchangeRatesRevalueTheCardFiguresAndAreCounted)
     credit.currency = QStringLiteral("USD");
     store->replaceState(AppData::empty().withCreditLines({credit}));
     scheduled = 0;
-    const auto before = store->creditLineFigures();
-    Q_EMIT pennrook::currency::FxContext::shared().ratesChanged();
+    (void)creditLineFigures();
+    const auto& kept = store->kept().of<pennrook::model::cards::KeptLineFigures>();
+    const int builds = kept.builds();
+    (void)creditLineFigures();
+    EXPECT_EQ(kept.builds(), builds);
+    pennrook::currency::FxContext::shared().update([](pennrook::currency::FxRates r) {
+        r.own.insert(QStringLiteral("USD"), 16'000);
+        return r;
+    });
     EXPECT_EQ(store->fxRevision(), 1);
     EXPECT_EQ(scheduled, 1);
-    EXPECT_EQ(store->creditLineFigures(), before);  // rebuilt, same rates
+    (void)creditLineFigures();
+    EXPECT_EQ(kept.builds(), builds + 1) << "worked out again at the new rates";
 }
 
 // The bills page's paid history is kept by the store across the page's visits: handed back as it
@@ -249,14 +283,14 @@ TEST_F(DerivedFigures, BillsPaidRecordsAreKeptUntilWhatTheyAreMadeOfChanges)
         return out;
     };
     using Amounts = QList<std::pair<QString, double>>;
-    const auto first = store->billsPaidRecords(false);
+    const auto first = billsPaidRecords(false);
     EXPECT_EQ(amounts(first), (Amounts{{"2025-02-05", 80}}));
 
     // A change elsewhere in the document: the very same list.
     AppData other = data;
     other.featuredGoalId = QStringLiteral("goal");
     store->replaceState(other);
-    EXPECT_TRUE(store->billsPaidRecords(false).isSharedWith(first));
+    EXPECT_TRUE(billsPaidRecords(false).isSharedWith(first));
 
     const struct {
         const char* change;
@@ -289,30 +323,30 @@ TEST_F(DerivedFigures, BillsPaidRecordsAreKeptUntilWhatTheyAreMadeOfChanges)
     };
     for (const auto& c : cases) {
         store->replaceState(data);
-        (void)store->billsPaidRecords(false);
+        (void)billsPaidRecords(false);
         store->replaceState(c.edit(data));
-        EXPECT_EQ(amounts(store->billsPaidRecords(false)), c.expected) << c.change;
+        EXPECT_EQ(amounts(billsPaidRecords(false)), c.expected) << c.change;
     }
 
     // From a card's charge to the charge changed, to the card gone: each list a change replaces is
     // read again.
     AppData charged = cases[3].edit(data);
     store->replaceState(charged);
-    EXPECT_EQ(amounts(store->billsPaidRecords(false)), (Amounts{{"2025-02-05", 80}, {"2025-03-05", 70}}));
+    EXPECT_EQ(amounts(billsPaidRecords(false)), (Amounts{{"2025-02-05", 80}, {"2025-03-05", 70}}));
     QList<CreditLine> lines = charged.creditLines;
     lines[0].transactions.edit(0, [](pennrook::model::Transaction& t) { t.amount = 75; });
     store->replaceState(charged.withCreditLines(lines));
-    EXPECT_EQ(amounts(store->billsPaidRecords(false)), (Amounts{{"2025-02-05", 80}, {"2025-03-05", 75}}));
+    EXPECT_EQ(amounts(billsPaidRecords(false)), (Amounts{{"2025-02-05", 80}, {"2025-03-05", 75}}));
     store->replaceState(charged.withCreditLines({}));
-    EXPECT_EQ(amounts(store->billsPaidRecords(false)), (Amounts{{"2025-02-05", 80}, {"2025-03-05", 100}}));
+    EXPECT_EQ(amounts(billsPaidRecords(false)), (Amounts{{"2025-02-05", 80}, {"2025-03-05", 100}}));
 
     store->replaceState(std::nullopt);
-    EXPECT_TRUE(store->billsPaidRecords(false).isEmpty());
+    EXPECT_TRUE(billsPaidRecords(false).isEmpty());
 }
 
-}  // namespace derivedCachesTest
+}  // namespace keptFiguresTest
 
-namespace derivedCachesTest {
+namespace keptFiguresTest {
 
 // A plan without a first month starts at its next due date, so its rows depend on the day: the
 // cache must not hand yesterday's rows out, nor the rows of the plan as it was before an edit.
@@ -325,7 +359,7 @@ TEST(InstallmentRowsCache, FollowsThePlanAndTheDay)
     plan.monthlyInstallment = 1'000'000;
     plan.remainingMonths = 3;
     plan.dueDay = 15;
-    pennrook::store::DerivedCaches caches;
+    pennrook::model::loans::KeptLoanRows caches;
     const Clock march = Clock::atDay(QDate(2025, 3, 10));
     const auto first = caches.installmentRows(plan, march);
     ASSERT_EQ(first.size(), 3);
@@ -340,4 +374,4 @@ TEST(InstallmentRowsCache, FollowsThePlanAndTheDay)
     EXPECT_EQ(april.first().date, QStringLiteral("2025-04-15"));
 }
 
-}  // namespace derivedCachesTest
+}  // namespace keptFiguresTest

@@ -1,12 +1,12 @@
-#include "store/SpendingMonthIndex.h"
+#include "model/spending/SpendingMonthIndex.h"
 
 #include <QtCore/QDate>
 
 #include <algorithm>
 
-namespace pennrook::store {
+namespace pennrook::model::spending {
 
-SpendingMonthIndex::SpendingMonthIndex(const QList<model::spending::SpendingDisplayEntry>& rows)
+SpendingMonthIndex::SpendingMonthIndex(const QList<SpendingDisplayEntry>& rows)
 {
     // Neighbouring rows nearly always share a month: the hash is only asked when it changes, so
     // the pass makes one month key per run rather than one per row. A row whose day number lies in
@@ -62,4 +62,4 @@ qsizetype SpendingMonthIndex::rowCount(const QList<Run>& runs)
     return n;
 }
 
-}  // namespace pennrook::store
+}  // namespace pennrook::model::spending

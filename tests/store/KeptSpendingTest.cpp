@@ -1,13 +1,14 @@
-// The store's spending caches: the merged list and its counted part built once per document and
-// exchange rates, bounded maps of slices and heat maps, and what clears them.
+// The account's kept spending: the merged list and its counted part built once per document and
+// snapshot of the rates, bounded slices and heat maps, and what lets go of them as the store installs
+// new documents.
 
 #include "StoreTestSupport.h"
 
 #include "currency/FxContext.h"
 #include "model/transactions/TransactionsPeriods.h"
-#include "store/SpendingMonthIndex.h"
+#include "model/spending/KeptSpending.h"
 
-namespace spendingCachesTest {
+namespace keptSpendingTest {
 
 using namespace storetest;
 using pennrook::model::AppData;
@@ -16,8 +17,10 @@ using pennrook::model::CreditLineType;
 using pennrook::model::ExcludedCategories;
 using pennrook::model::SpendingEntry;
 using pennrook::model::SpendingType;
-using pennrook::store::DerivedCaches;
-using pennrook::store::SpendingMonthIndex;
+using pennrook::model::spending::HeatmapKey;
+using pennrook::model::spending::KeptSpending;
+using pennrook::model::spending::SpendingMonthIndex;
+using pennrook::model::spending::SpendingSlice;
 
 namespace {
 
@@ -49,12 +52,39 @@ QStringList ids(const QList<pennrook::model::spending::SpendingDisplayEntry>& ro
     return out;
 }
 
-class SpendingCaches : public testsupport::TempHomeTest {
+using Rows = QList<pennrook::model::spending::SpendingDisplayEntry>;
+
+std::shared_ptr<const pennrook::currency::FxRates> rates() { return pennrook::currency::FxContext::shared().snapshot(); }
+
+// Rates that differ from the shared ones now, as a refresh brings them: a new snapshot.
+void newRates()
+{
+    pennrook::currency::FxContext::shared().update([](pennrook::currency::FxRates r) {
+        r.own.insert(QStringLiteral("USD"), r.own.value(QStringLiteral("USD"), 15'000) + 1);
+        return r;
+    });
+}
+
+// The store's kept spending, asked as the pages ask it: of the store's document, at the shared rates.
+class KeptSpendingOfTheStore : public testsupport::TempHomeTest {
 protected:
     void SetUp() override
     {
         device.signIn(QStringLiteral("token"));
         store = device.makeStore();
+    }
+    KeptSpending& kept() { return store->kept().of<KeptSpending>(); }
+    Rows display() { return kept().display(store->state(), rates()); }
+    Rows counted() { return kept().counted(store->state(), rates()); }
+    Rows slice(std::optional<QList<QString>> months, std::optional<QString> category, std::optional<SpendingType> type,
+               bool counted)
+    {
+        return kept().slice(store->state(), rates(), {std::move(months), std::move(category), type, counted});
+    }
+    QList<QString> months() { return kept().months(store->state(), rates()); }
+    std::optional<Rows> keptDisplay(const std::shared_ptr<const pennrook::currency::FxRates>& r)
+    {
+        return kept().keptDisplay(*store->state(), r);
     }
     Device device{QUrl(QStringLiteral("http://127.0.0.1:1"))};
     std::unique_ptr<AppDataStore> store;
@@ -62,75 +92,83 @@ protected:
 
 }  // namespace
 
-TEST_F(SpendingCaches, BuiltOncePerDocumentAndRates)
+TEST_F(KeptSpendingOfTheStore, BuiltOncePerDocumentAndRates)
 {
-    EXPECT_TRUE(store->spendingDisplay().isEmpty());
-    EXPECT_TRUE(store->countedSpending().isEmpty());
+    EXPECT_TRUE(display().isEmpty());
+    EXPECT_TRUE(counted().isEmpty());
 
     AppData d = document();
     store->replaceState(d);
-    const auto first = store->spendingDisplay();
+    const auto first = display();
     EXPECT_EQ(first.size(), 4);
-    EXPECT_TRUE(store->spendingDisplay().isSharedWith(first));  // served from the cache
+    EXPECT_TRUE(display().isSharedWith(first));  // served from the cache
 
-    // A change of other records keeps it; a change of the entries rebuilds it.
+    // A change of other records keeps it; so do the same records read anew, in lists of their own;
+    // a change of the entries rebuilds it.
     d.bills = {};
     d.featuredGoalId = QStringLiteral("g");
     store->replaceState(d);
-    EXPECT_TRUE(store->spendingDisplay().isSharedWith(first));
+    EXPECT_TRUE(display().isSharedWith(first));
+    AppData readAnew = d;
+    readAnew.spendingEntries = QList<SpendingEntry>(d.spendingEntries.cbegin(), d.spendingEntries.cend());
+    ASSERT_FALSE(readAnew.spendingEntries.isSharedWith(d.spendingEntries));
+    store->replaceState(readAnew);
+    EXPECT_TRUE(display().isSharedWith(first));
+    EXPECT_TRUE(keptDisplay(rates())) << "found for the document read anew, as the widgets ask";
+    EXPECT_EQ(kept().builds(), 1);
     d.spendingEntries.append(entry("d", "2025-03-09", "fun", 5));
     store->replaceState(d);
-    EXPECT_EQ(store->spendingDisplay().size(), 5);
+    EXPECT_EQ(display().size(), 5);
 
     // Excluded categories leave the list as it is and rebuild the counted part.
-    const auto list = store->spendingDisplay();
-    EXPECT_EQ(store->countedSpending().size(), 5);
+    const auto list = display();
+    EXPECT_EQ(counted().size(), 5);
     store->replaceState(d.withExcludedCategories({QStringLiteral("food")}, {}));
-    EXPECT_TRUE(store->spendingDisplay().isSharedWith(list));
-    EXPECT_EQ(ids(store->countedSpending()), (QStringList{"d", "c", "b"}));
+    EXPECT_TRUE(display().isSharedWith(list));
+    EXPECT_EQ(ids(counted()), (QStringList{"d", "c", "b"}));
 
     // New exchange rates rebuild everything derived from the list.
-    const auto counted = store->countedSpending();
-    Q_EMIT pennrook::currency::FxContext::shared().ratesChanged();
-    EXPECT_FALSE(store->spendingDisplay().isSharedWith(list));
-    EXPECT_FALSE(store->countedSpending().isSharedWith(counted));
-    EXPECT_EQ(store->countedSpending(), counted);
+    const auto before = counted();
+    newRates();
+    EXPECT_FALSE(display().isSharedWith(list));
+    EXPECT_FALSE(counted().isSharedWith(before));
+    EXPECT_EQ(counted(), before);
 
     store->replaceState(std::nullopt);
-    EXPECT_TRUE(store->spendingDisplay().isEmpty());
+    EXPECT_TRUE(display().isEmpty());
 }
 
 // What the widgets read off the GUI thread: the list as kept, only for the very snapshot of the
 // rates it was valued with, and never built for the asking.
-TEST_F(SpendingCaches, TheKeptListIsHandedOutOnlyForTheRatesItWasValuedWith)
+TEST_F(KeptSpendingOfTheStore, TheKeptListIsHandedOutOnlyForTheRatesItWasValuedWith)
 {
     auto& fx = pennrook::currency::FxContext::shared();
     AppData d = document();
     store->replaceState(d);
-    EXPECT_FALSE(store->keptSpendingDisplay(fx.snapshot()));
-    EXPECT_FALSE(store->keptSpendingDisplay(fx.snapshot()));
+    EXPECT_FALSE(keptDisplay(fx.snapshot()));
+    EXPECT_FALSE(keptDisplay(fx.snapshot()));
 
-    const auto list = store->spendingDisplay();
-    const auto kept = store->keptSpendingDisplay(fx.snapshot());
+    const auto list = display();
+    const auto kept = keptDisplay(fx.snapshot());
     ASSERT_TRUE(kept);
     EXPECT_TRUE(kept->isSharedWith(list));
     // Equal rates in another snapshot are not the ones it was valued with.
-    EXPECT_FALSE(store->keptSpendingDisplay(std::make_shared<const pennrook::currency::FxRates>(*fx.snapshot())));
-    EXPECT_FALSE(store->keptSpendingDisplay(nullptr));
+    EXPECT_FALSE(keptDisplay(std::make_shared<const pennrook::currency::FxRates>(*fx.snapshot())));
+    EXPECT_FALSE(keptDisplay(nullptr));
 
     // New rates, and new entries, drop it until a view asks again.
-    Q_EMIT fx.ratesChanged();
-    EXPECT_FALSE(store->keptSpendingDisplay(fx.snapshot()));
-    store->spendingDisplay();
-    EXPECT_TRUE(store->keptSpendingDisplay(fx.snapshot()));
+    newRates();
+    EXPECT_FALSE(keptDisplay(fx.snapshot()));
+    display();
+    EXPECT_TRUE(keptDisplay(fx.snapshot()));
     d.spendingEntries.append(entry("d", "2025-03-09", "fun", 5));
     store->replaceState(d);
-    EXPECT_FALSE(store->keptSpendingDisplay(fx.snapshot()));
+    EXPECT_FALSE(keptDisplay(fx.snapshot()));
 }
 
 // Rows read their texts from the records the list was made of: a list handed out earlier (and a
 // row copied out of it) must keep reading them after a commit and a replaced document let go of them.
-TEST_F(SpendingCaches, RowsKeepTheirRecordsWhenTheDocumentMovesOn)
+TEST_F(KeptSpendingOfTheStore, RowsKeepTheirRecordsWhenTheDocumentMovesOn)
 {
     // Texts made at run time, so that a record freed too early would be read through freed memory.
     const auto text = [](const char* s, int n) -> QString { return QString::fromLatin1(s) + QString::number(n); };
@@ -157,7 +195,7 @@ TEST_F(SpendingCaches, RowsKeepTheirRecordsWhenTheDocumentMovesOn)
     d.creditLines = {card};
     store->replaceState(d);
 
-    const auto rows = store->spendingDisplay();
+    const auto rows = display();
     ASSERT_EQ(rows.size(), 2);
     const pennrook::model::spending::SpendingDisplayEntry copied = rows.last();
 
@@ -168,13 +206,13 @@ TEST_F(SpendingCaches, RowsKeepTheirRecordsWhenTheDocumentMovesOn)
         return next;
     }));
     ASSERT_TRUE(committed) << store->saveError().value_or(QString()).toStdString();
-    EXPECT_EQ(store->spendingDisplay().last().description(), text("changed ", 3));
+    EXPECT_EQ(display().last().description(), text("changed ", 3));
     store->replaceState(AppData{});
     d = AppData{};
     lunch = {};
     card = {};
     charge = {};
-    EXPECT_TRUE(store->spendingDisplay().isEmpty());
+    EXPECT_TRUE(display().isEmpty());
 
     EXPECT_EQ(ids(rows), (QStringList{"card-line-2-tx-2", "lunch-1"}));
     EXPECT_EQ(rows[0].description(), QStringLiteral("fuel 2"));
@@ -190,12 +228,12 @@ TEST_F(SpendingCaches, RowsKeepTheirRecordsWhenTheDocumentMovesOn)
 // The list of an installed document is made on a worker before anyone asks (a commit starts it on
 // its writer): whoever reads it gets the list of the document installed, valued with the rates of
 // the moment, as if it were made at the asking.
-TEST_F(SpendingCaches, AListMadeAheadIsTheOneMadeAtTheAsking)
+TEST_F(KeptSpendingOfTheStore, AListMadeAheadIsTheOneMadeAtTheAsking)
 {
     auto& fx = pennrook::currency::FxContext::shared();
     const auto expectMadeHere = [&](const char* when) {
         ASSERT_TRUE(store->state()) << when;
-        EXPECT_EQ(store->spendingDisplay(), pennrook::model::spending::displayEntries(*store->state(), *fx.snapshot())) << when;
+        EXPECT_EQ(display(), pennrook::model::spending::displayEntries(*store->state(), *fx.snapshot())) << when;
     };
     AppData d;
     d.spendingEntries = {entry("a", "2025-03-02", "food", 10), entry("b", "2025-02-10", "rent", 500),
@@ -238,61 +276,69 @@ TEST_F(SpendingCaches, AListMadeAheadIsTheOneMadeAtTheAsking)
     expectMadeHere("after two documents, the first one never read");
 }
 
-TEST_F(SpendingCaches, SlicesFilterInListOrder)
+TEST_F(KeptSpendingOfTheStore, SlicesFilterInListOrder)
 {
     store->replaceState(document());
     using Months = std::optional<QList<QString>>;
-    const auto slice = [&](Months months, std::optional<QString> category, std::optional<SpendingType> type,
-                           bool counted = false) { return ids(store->spendingSlice(months, category, type, counted)); };
-    EXPECT_EQ(slice(QList<QString>{QStringLiteral("2025-03")}, std::nullopt, std::nullopt),
+    const auto sliced = [&](Months months, std::optional<QString> category, std::optional<SpendingType> type,
+                            bool counted = false) { return ids(slice(months, category, type, counted)); };
+    EXPECT_EQ(sliced(QList<QString>{QStringLiteral("2025-03")}, std::nullopt, std::nullopt),
               (QStringList{"c", "a"}));
-    EXPECT_EQ(slice(QList<QString>{QStringLiteral("2025-03"), QStringLiteral("2025-02")}, std::nullopt, SpendingType::expense),
+    EXPECT_EQ(sliced(QList<QString>{QStringLiteral("2025-03"), QStringLiteral("2025-02")}, std::nullopt, SpendingType::expense),
               (QStringList{"a", "b"}));
     // The same months in another order is another slice with the same rows.
-    EXPECT_EQ(slice(QList<QString>{QStringLiteral("2025-02"), QStringLiteral("2025-03")}, std::nullopt, SpendingType::expense),
+    EXPECT_EQ(sliced(QList<QString>{QStringLiteral("2025-02"), QStringLiteral("2025-03")}, std::nullopt, SpendingType::expense),
               (QStringList{"a", "b"}));
-    EXPECT_TRUE(slice(QList<QString>{}, std::nullopt, std::nullopt).isEmpty());
-    EXPECT_EQ(slice(std::nullopt, QStringLiteral("food"), std::nullopt).size(), 2);
+    EXPECT_TRUE(sliced(QList<QString>{}, std::nullopt, std::nullopt).isEmpty());
+    EXPECT_EQ(sliced(std::nullopt, QStringLiteral("food"), std::nullopt).size(), 2);
     // A date shorter than a month key is compared whole.
-    EXPECT_EQ(slice(QList<QString>{QStringLiteral("2025")}, std::nullopt, std::nullopt), (QStringList{"short"}));
+    EXPECT_EQ(sliced(QList<QString>{QStringLiteral("2025")}, std::nullopt, std::nullopt), (QStringList{"short"}));
     store->replaceState(document().withExcludedCategories({QStringLiteral("food")}, {}));
-    EXPECT_EQ(slice(std::nullopt, QStringLiteral("food"), std::nullopt, true), QStringList());
-    EXPECT_EQ(slice(std::nullopt, QStringLiteral("food"), std::nullopt, false).size(), 2);
+    EXPECT_EQ(sliced(std::nullopt, QStringLiteral("food"), std::nullopt, true), QStringList());
+    EXPECT_EQ(sliced(std::nullopt, QStringLiteral("food"), std::nullopt, false).size(), 2);
 }
 
-TEST_F(SpendingCaches, MapsAreBoundedAndEmptiedWhole)
+// At most their bound of slices and maps are kept, the one used longest ago going first; a change of
+// the document's entries lets go of everything taken from them.
+TEST(KeptSpending, SlicesAndMapsAreBoundedAndGoWithTheirEntries)
 {
-    DerivedCaches caches;
+    KeptSpending kept;
     const std::optional<AppData> d = document();
-    for (int i = 0; i < 32; ++i)
-        caches.spendingSlice(d, {QList<QString>{QStringLiteral("2024-%1").arg(i)}, std::nullopt, std::nullopt, false});
-    EXPECT_EQ(caches.spendingSliceCount(), 32);  // the 32nd is added without clearing
-    caches.spendingSlice(d, {std::nullopt, QStringLiteral("food"), std::nullopt, false});
-    EXPECT_EQ(caches.spendingSliceCount(), 1);  // the 33rd empties the map first
-    caches.spendingSlice(d, {std::nullopt, QStringLiteral("food"), std::nullopt, false});
-    EXPECT_EQ(caches.spendingSliceCount(), 1);  // a hit adds nothing
+    const auto r = rates();
+    const SpendingSlice food{std::nullopt, QStringLiteral("food"), std::nullopt, false};
+    const QList<pennrook::model::spending::SpendingDisplayEntry> foods = kept.slice(d, r, food);
+    ASSERT_EQ(foods.size(), 2);
+    for (int i = 0; i < KeptSpending::kMaxSlices - 1; ++i)
+        kept.slice(d, r, {QList<QString>{QStringLiteral("2024-%1").arg(i)}, std::nullopt, std::nullopt, false});
+    EXPECT_EQ(kept.sliceCount(), KeptSpending::kMaxSlices);
+    kept.slice(d, r, food);  // found again: now the one used last
+    kept.slice(d, r, {QList<QString>{QStringLiteral("2025-01")}, std::nullopt, std::nullopt, false});
+    EXPECT_EQ(kept.sliceCount(), KeptSpending::kMaxSlices);
+    EXPECT_TRUE(kept.slice(d, r, food).isSharedWith(foods)) << "the slice used last was kept past the bound";
 
-    for (int i = 1; i <= 8; ++i)
-        caches.spendingHeatmap(d, {SpendingType::expense, QStringLiteral("2025-%1").arg(i, 2, 10, QLatin1Char('0')),
-                                   QStringLiteral("2025-03-10")});
-    EXPECT_EQ(caches.heatmapCount(), 8);
-    const auto map = caches.spendingHeatmap(d, {SpendingType::income, QStringLiteral("2025-03"), QStringLiteral("2025-03-10")});
-    EXPECT_EQ(caches.heatmapCount(), 1);
+    for (int i = 1; i <= KeptSpending::kMaxHeatmaps + 1; ++i)
+        kept.heatmap(d, r, {SpendingType::expense, QStringLiteral("2025-%1").arg(i, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("2025-03-10")});
+    EXPECT_EQ(kept.heatmapCount(), KeptSpending::kMaxHeatmaps);
+    const auto map = kept.heatmap(d, r, {SpendingType::income, QStringLiteral("2025-03"), QStringLiteral("2025-03-10")});
     EXPECT_EQ(map.activeDays, 1);  // only the counted income of that type
 
     // A change of the document's entries empties everything built from them.
-    caches.documentChanged({.spendingEntries = true}, d);
-    EXPECT_EQ(caches.spendingSliceCount(), 0);
-    EXPECT_EQ(caches.heatmapCount(), 0);
+    AppData changed = *d;
+    changed.spendingEntries.append(entry("z", "2025-03-09", "fun", 5));
+    kept.follow(*d, changed, {.spendingEntries = true});
+    EXPECT_EQ(kept.sliceCount(), 0);
+    EXPECT_EQ(kept.heatmapCount(), 0);
+    EXPECT_FALSE(kept.keptDisplay(*d, r));
 }
 
-TEST_F(SpendingCaches, ObserversOfAChangeReadTheNewFigures)
+TEST_F(KeptSpendingOfTheStore, ObserversOfAChangeReadTheNewFigures)
 {
     store->replaceState(document());
-    ASSERT_EQ(store->spendingSlice(QStringList{QStringLiteral("2025-03")}, std::nullopt, SpendingType::expense, true).size(), 1);
+    ASSERT_EQ(slice(QStringList{QStringLiteral("2025-03")}, std::nullopt, SpendingType::expense, true).size(), 1);
     qsizetype seen = -1;
     QObject::connect(store.get(), &AppDataStore::stateChanged, store.get(), [&] {
-        seen = store->spendingSlice(QStringList{QStringLiteral("2025-03")}, std::nullopt, SpendingType::expense, true).size();
+        seen = slice(QStringList{QStringLiteral("2025-03")}, std::nullopt, SpendingType::expense, true).size();
     });
     AppData d = document();
     d.excludedCategories = ExcludedCategories{{QStringLiteral("food")}, {}};
@@ -334,7 +380,7 @@ AppData busyDocument(int extraInMarch = 0)
 
 }  // namespace
 
-TEST_F(SpendingCaches, SlicesByMonthMatchAFullScan)
+TEST_F(KeptSpendingOfTheStore, SlicesByMonthMatchAFullScan)
 {
     const QString q1[] = {QStringLiteral("2025-01"), QStringLiteral("2025-02"), QStringLiteral("2025-03")};
     QList<QString> year;
@@ -358,8 +404,8 @@ TEST_F(SpendingCaches, SlicesByMonthMatchAFullScan)
             for (const bool counted : {false, true})
                 for (const auto& type : {std::optional<SpendingType>(), std::optional(SpendingType::expense)})
                     for (const auto& category : {std::optional<QString>(), std::optional(QStringLiteral("food"))}) {
-                        const auto source = counted ? store->countedSpending() : store->spendingDisplay();
-                        EXPECT_EQ(ids(store->spendingSlice(p.months, category, type, counted)),
+                        const auto source = counted ? this->counted() : display();
+                        EXPECT_EQ(ids(slice(p.months, category, type, counted)),
                                   scanned(source, p.months, category, type))
                             << when << ": " << p.kind << (counted ? ", counted" : "") << (type ? ", expense" : "")
                             << (category ? ", food" : "");
@@ -371,7 +417,7 @@ TEST_F(SpendingCaches, SlicesByMonthMatchAFullScan)
     // the wrong rows.
     store->replaceState(busyDocument(4));
     check("after new entries");
-    EXPECT_EQ(store->spendingSlice(QList<QString>{QStringLiteral("2025-03")}, QStringLiteral("food"), std::nullopt, false)
+    EXPECT_EQ(slice(QList<QString>{QStringLiteral("2025-03")}, QStringLiteral("food"), std::nullopt, false)
                   .first()
                   .id(),
               QStringLiteral("x0"));
@@ -381,14 +427,14 @@ TEST_F(SpendingCaches, SlicesByMonthMatchAFullScan)
 
 // The periods a page lists come from the store's months: they are those of a scan of every entry,
 // for each kind of period, and follow the entries when they change.
-TEST_F(SpendingCaches, PeriodsFromTheMonthsMatchAScanOfEveryEntry)
+TEST_F(KeptSpendingOfTheStore, PeriodsFromTheMonthsMatchAScanOfEveryEntry)
 {
     namespace TP = pennrook::model::transactions;
-    EXPECT_TRUE(store->spendingMonths().isEmpty());
+    EXPECT_TRUE(months().isEmpty());
     const auto check = [&](const char* when) {
         for (const TP::TxPeriodType type : TP::allPeriodTypes())
-            EXPECT_EQ(TP::monthPeriodKeys(type, store->spendingMonths()),
-                      TP::entryPeriodKeys(type, store->spendingDisplay()))
+            EXPECT_EQ(TP::monthPeriodKeys(type, months()),
+                      TP::entryPeriodKeys(type, display()))
                 << when << ": " << TP::rawValue(type).toStdString();
     };
     store->replaceState(document());  // with a date shorter than a month
@@ -397,12 +443,12 @@ TEST_F(SpendingCaches, PeriodsFromTheMonthsMatchAScanOfEveryEntry)
     d.spendingEntries.append(entry("old", "2019-11-30", "food", 5));
     store->replaceState(d);
     check("after an entry in another month");
-    EXPECT_TRUE(store->spendingMonths().contains(QStringLiteral("2019-11")));
+    EXPECT_TRUE(months().contains(QStringLiteral("2019-11")));
     store->replaceState(busyDocument());
     check("busy document");
 }
 
-TEST_F(SpendingCaches, HeatmapsFromTheirMonthsMatchTheWholeList)
+TEST_F(KeptSpendingOfTheStore, HeatmapsFromTheirMonthsMatchTheWholeList)
 {
     store->replaceState(busyDocument(4));
     const struct {
@@ -419,9 +465,9 @@ TEST_F(SpendingCaches, HeatmapsFromTheirMonthsMatchTheWholeList)
     };
     for (const auto& k : keys) {
         QList<std::pair<QString, double>> amounts;
-        for (const auto& e : store->countedSpending())
+        for (const auto& e : counted())
             if (e.type == k.type) amounts.append({e.date(), e.amount});
-        EXPECT_EQ(store->spendingHeatmap(k.type, QLatin1String(k.lastMonth), QLatin1String(k.today)),
+        EXPECT_EQ(kept().heatmap(store->state(), rates(), {k.type, QLatin1String(k.lastMonth), QLatin1String(k.today)}),
                   pennrook::model::spending::SpendingHeatmap::build(amounts, QLatin1String(k.lastMonth), QLatin1String(k.today)))
             << k.lastMonth << " " << k.today;
     }
@@ -455,4 +501,4 @@ TEST(SpendingMonthIndexRuns, MonthsInterleavedInTheListComeBackInListOrder)
                                    QStringLiteral("2025-03")}));
 }
 
-}  // namespace spendingCachesTest
+}  // namespace keptSpendingTest

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace pennrook::store {
+namespace pennrook::model::spending {
 
 // Where each month's rows lie in one spending list, as runs of positions in list order. The list
 // is kept newest first, so a month is nearly always one run: a slice of a month, a quarter or a
@@ -18,7 +18,7 @@ class SpendingMonthIndex {
 public:
     using Run = std::pair<qsizetype, qsizetype>;  // [first, end)
 
-    explicit SpendingMonthIndex(const QList<model::spending::SpendingDisplayEntry>& rows);
+    explicit SpendingMonthIndex(const QList<SpendingDisplayEntry>& rows);
 
     // The runs of the rows whose month (the first 7 characters of the date, the whole date when
     // shorter) is one of `months`, in list order. A month named twice counts once.
@@ -32,4 +32,4 @@ private:
     QHash<QString, QList<Run>> m_runs;
 };
 
-}  // namespace pennrook::store
+}  // namespace pennrook::model::spending
