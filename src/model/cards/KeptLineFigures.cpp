@@ -28,7 +28,7 @@ CreditLineFigures KeptLineFigures::figures(const std::optional<AppData>& documen
                                            const calendar::Clock& clock)
 {
     const QDate today = clock.today();
-    if (!document || !rates) return CreditLineFigures::build({}, {}, {}, today, currency::FxRates());
+    if (!document || !rates) return CreditLineFigures::build({}, {}, {}, today, pennrook::currency::FxRates());
     const QString month = calendar::dayKey(today).left(7);
     const auto same = [&](const FigureSources& s) {
         return s.rates == rates && s.month == month && s.lines.list.isSharedWith(document->creditLines) &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/document/AppData.h"
 #include "model/spending/SpendingDisplay.h"
 
 #include <QtCore/QList>
