@@ -6,6 +6,7 @@
 #include "support/DocumentGenerator.h"
 
 #include "model/calendar/Clock.h"
+#include "model/bills/BillBrand.h"
 #include "model/bills/BillsCalendar.h"
 #include "model/bills/BillsDue.h"
 #include "model/bills/BillsHistory.h"
@@ -122,14 +123,18 @@ void BM_BillsPageFigures(benchmark::State& state)
     const calendar::Clock clock = calendar::Clock::atDay(kBillsBenchToday);
     const auto language = locale::AppLanguage::en;
     const QString month = calendar::dayKey(kBillsBenchToday).left(7);
+    // The bills' brands as the page looks them up: each name's remembered with the account.
+    bills::BillBrandMemo names;
+    const bills::BillBrandLookup brands = bills::BillBrandLookup::kept(names);
     for (auto _ : state) {
         const bills::BillsLoanLists loans = bills::billsLoanLists(&h.data, true, rows, clock);
-        const QList<bills::BillsHistoryRecord> records = bills::billsHistoryRecords(h.data, true, rows);
+        const QList<bills::BillsHistoryRecord> records = bills::billsHistoryRecords(h.data, true, rows, brands);
         benchmark::DoNotOptimize(bills::billsHistoryMonths(records, clock));
         benchmark::DoNotOptimize(bills::billsPeriodSummary(records, month, language));  // the tile shows one period
         benchmark::DoNotOptimize(bills::billsSections(h.data.bills, loans, bills::BillsListOptions{}, clock));
         benchmark::DoNotOptimize(
-            bills::BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), bills::BillsSort::dueDate, clock, language));
+            bills::BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), bills::BillsSort::dueDate, clock, language,
+                                                    QLocale(), brands));
         benchmark::DoNotOptimize(bills::overdueBillCount(h.data.bills, clock));
     }
     state.counters["records"] = double(bills::billsHistoryRecords(h.data, true, rows).size());
@@ -146,15 +151,18 @@ void BM_BillsPageRedraw(benchmark::State& state)
     const auto language = locale::AppLanguage::en;
     const QString month = calendar::dayKey(kBillsBenchToday).left(7);
     bills::KeptBillsHistory memo;
-    memo.records(h.data, true, rows);
+    bills::BillBrandMemo names;
+    const bills::BillBrandLookup brands = bills::BillBrandLookup::kept(names);
+    memo.records(h.data, true, rows, brands);
     for (auto _ : state) {
         const bills::BillsLoanLists loans = bills::billsLoanLists(&h.data, true, rows, clock);
-        const QList<bills::BillsHistoryRecord> records = memo.records(h.data, true, rows);
+        const QList<bills::BillsHistoryRecord> records = memo.records(h.data, true, rows, brands);
         benchmark::DoNotOptimize(bills::billsHistoryMonths(records, clock));
         benchmark::DoNotOptimize(bills::billsPeriodSummary(records, month, language));
         benchmark::DoNotOptimize(bills::billsSections(h.data.bills, loans, bills::BillsListOptions{}, clock));
         benchmark::DoNotOptimize(
-            bills::BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), bills::BillsSort::dueDate, clock, language));
+            bills::BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), bills::BillsSort::dueDate, clock, language,
+                                                    QLocale(), brands));
         benchmark::DoNotOptimize(bills::overdueBillCount(h.data.bills, clock));
     }
 }
