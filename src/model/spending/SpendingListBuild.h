@@ -20,7 +20,7 @@ struct RowSources {
 // The rows of the records `sources` names (all without it) that `days` may take (every row without
 // it), in the list's order. `lineOfRow`, when given, gets the line of each row, -1 for a manual
 // entry's.
-QList<SpendingDisplayEntry> makeRows(const AppData& data, const currency::FxRates& rates, const DisplayDays* days,
+QList<SpendingDisplayEntry> makeRows(const AppData& data, const pennrook::currency::FxRates& rates, const DisplayDays* days,
                                      const RowSources* sources, QList<qint32>* lineOfRow);
 
 }  // namespace pennrook::model::spending

@@ -20,9 +20,9 @@ namespace pennrook::model::spending {
 // day once for a run of records of that day (records are mostly stored in day order).
 class Valuer {
 public:
-    explicit Valuer(const currency::FxRates& rates);
+    explicit Valuer(const pennrook::currency::FxRates& rates);
 
-    const currency::FxRates& rates() const { return m_rates; }
+    const pennrook::currency::FxRates& rates() const { return m_rates; }
 
     // `code` in upper case; entries typed in a currency mostly share a few codes, upper-cased once.
     const QString& upperCode(const QString& code)
@@ -46,9 +46,9 @@ private:
     [[gnu::noinline]] double revalued(QStringView day, double amount, std::optional<double> ownMainAmount);
     std::optional<double> rateOn(QStringView day);
 
-    const currency::FxRates& m_rates;
+    const pennrook::currency::FxRates& m_rates;
     std::optional<double> m_current;
-    currency::FxRates::DayRates m_dayRates;
+    pennrook::currency::FxRates::DayRates m_dayRates;
     QStringView m_lastDay;
     std::optional<std::optional<double>> m_last;
     std::optional<QString> m_lastCode;
@@ -63,7 +63,7 @@ struct LineCurrency {
         : card{line.currency}, code(line.currency ? std::optional(line.currency->toUpper()) : std::nullopt)
     {
     }
-    currency::CardCurrency card;
+    pennrook::currency::CardCurrency card;
     std::optional<QString> code;  // upper case
 };
 
