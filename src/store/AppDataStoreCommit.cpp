@@ -141,7 +141,9 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     auto gate = std::make_shared<CommitGate>();
     std::shared_ptr<const currency::FxRates> rates = currency::FxContext::shared().snapshot();
     QThreadPool* spendingWorkers = &DerivedCaches::spendingWorkers();
+    std::optional<DerivedCaches::SpendingBasis> spendingBasis = m_caches.spendingBasis();
     auto work = [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock, rates, spendingWorkers,
+                 spendingBasis = std::move(spendingBasis),
                  dailySnapshots = m_dailySnapshots, stampMemo = m_stampMemo, rest = std::move(rest), tooLarge, language, gate,
                  journal = m_journal, memo = m_encodedMemo, path = m_cacheFile]() mutable {
         // The stamp, today's entries, the check and the journal record each look for what changed in
@@ -156,7 +158,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
         // these is the installed document's (it is checked when it is taken over).
         std::optional<DerivedCaches::PendingSpending> spending;
         if (!stamped.spendingEntries.isSharedWith(snapshot.spendingEntries) || !stamped.creditLines.isSharedWith(snapshot.creditLines))
-            spending = DerivedCaches::startSpendingDisplay(stamped, rates, *spendingWorkers);
+            spending = DerivedCaches::startSpendingDisplay(stamped, rates, *spendingWorkers, std::move(spendingBasis));
         if (!skipSnapshot) {
             platform::PhaseProbe::Scope phase("writer.dailySnapshot");
             stamped = dailySnapshots->record(stamped, model::calendar::dayKey(clock.today()), partnerId);

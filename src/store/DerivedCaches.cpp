@@ -6,6 +6,8 @@
 
 #include <QtCore/QThreadPool>
 
+#include <chrono>
+
 namespace pennrook::store {
 
 void DerivedCaches::documentChanged(const Changes& changes, const std::optional<model::AppData>& document)
@@ -48,6 +50,7 @@ void DerivedCaches::exchangeRatesChanged()
     // figures and every spending figure (re-valued at today's rate of the main currency).
     m_figures.reset();
     dropSpendingList();
+    m_spendingBasis.reset();
     clearSpendingDerivatives();
 }
 
@@ -75,20 +78,53 @@ QThreadPool& DerivedCaches::spendingWorkers()
     return pool.get();
 }
 
+namespace {
+
+using MadeSpending = DerivedCaches::MadeSpending;
+
+// A future that is there already.
+DerivedCaches::SpendingFuture madeAlready(std::shared_ptr<const MadeSpending> made)
+{
+    std::promise<std::shared_ptr<const MadeSpending>> promise;
+    promise.set_value(std::move(made));
+    return promise.get_future().share();
+}
+
+// The list `basis` holds, when it is there now and was valued with `rates`.
+std::shared_ptr<const MadeSpending> madeNow(const std::optional<DerivedCaches::SpendingBasis>& basis,
+                                            const std::shared_ptr<const currency::FxRates>& rates)
+{
+    if (!basis || basis->rates != rates || !basis->made.valid()) return nullptr;
+    if (basis->made.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    try {
+        return basis->made.get();
+    } catch (...) {
+        return nullptr;  // it failed: the list is made whole
+    }
+}
+
+}  // namespace
+
 DerivedCaches::PendingSpending DerivedCaches::startSpendingDisplay(const model::AppData& document,
                                                                    std::shared_ptr<const currency::FxRates> rates,
-                                                                   QThreadPool& workers)
+                                                                   QThreadPool& workers, std::optional<SpendingBasis> basis)
 {
-    auto made = std::make_shared<std::promise<SpendingRows>>();
+    auto made = std::make_shared<std::promise<std::shared_ptr<const MadeSpending>>>();
     PendingSpending pending{document.spendingEntries, document.creditLines, std::move(rates), made->get_future().share(),
                             std::make_shared<std::atomic<bool>>(false)};
-    workers.start([made, document, rates = pending.rates, dropped = pending.dropped] {
+    workers.start([made, document, rates = pending.rates, dropped = pending.dropped, basis = std::move(basis)] {
         if (dropped->load()) {
-            made->set_value({});  // never read
+            made->set_value(nullptr);  // never read
             return;
         }
         try {
-            made->set_value(model::spending::displayEntries(document, *rates));
+            // A list still being made is not waited for: the workers are few, and a list made
+            // whole takes no longer than the wait could.
+            const std::shared_ptr<const MadeSpending> before = madeNow(basis, rates);
+            auto list = std::make_shared<MadeSpending>();
+            list->list = before ? before->list.following(document, *rates) : model::spending::SpendingList::make(document, *rates);
+            list->months.emplace(list->list.rows());
+            made->set_value(std::move(list));
         } catch (...) {
             made->set_exception(std::current_exception());
         }
@@ -100,6 +136,7 @@ void DerivedCaches::prepareSpendingDisplay(const std::optional<model::AppData>& 
 {
     if (!document || m_spending) {
         if (pending) pending->dropped->store(true);
+        if (!document) m_spendingBasis.reset();
         return;
     }
     const auto rates = currency::FxContext::shared().snapshot();
@@ -107,8 +144,18 @@ void DerivedCaches::prepareSpendingDisplay(const std::optional<model::AppData>& 
         m_pendingSpending->entries.isSharedWith(document->spendingEntries) &&
         m_pendingSpending->lines.isSharedWith(document->creditLines))
         return;  // already being made
+    std::optional<SpendingBasis> basis = pending ? std::nullopt : spendingBasis();
     if (m_pendingSpending) m_pendingSpending->dropped->store(true);
-    m_pendingSpending = pending ? std::move(pending) : startSpendingDisplay(*document, rates, spendingWorkers());
+    m_pendingSpending = pending ? std::move(pending) : startSpendingDisplay(*document, rates, spendingWorkers(), std::move(basis));
+}
+
+std::optional<DerivedCaches::SpendingBasis> DerivedCaches::spendingBasis() const
+{
+    if (m_pendingSpending) {
+        const std::optional<SpendingBasis> pending = SpendingBasis{m_pendingSpending->made, m_pendingSpending->rates};
+        if (madeNow(pending, m_pendingSpending->rates)) return pending;
+    }
+    return m_spendingBasis;
 }
 
 DerivedCaches::SpendingRows DerivedCaches::spendingDisplay(const std::optional<model::AppData>& document)
@@ -120,14 +167,25 @@ DerivedCaches::SpendingRows DerivedCaches::spendingDisplay(const std::optional<m
         if (pending && pending->rates == m_spendingRates && pending->entries.isSharedWith(document->spendingEntries) &&
             pending->lines.isSharedWith(document->creditLines)) {
             try {
-                m_spending = pending->rows.get();
+                if (const std::shared_ptr<const MadeSpending> made = pending->made.get()) {
+                    m_spending = made->list.rows();
+                    m_spendingMonths = made->months;
+                    m_spendingBasis = SpendingBasis{pending->made, m_spendingRates};
+                }
             } catch (const std::future_error&) {
                 // Its work was dropped with the workers: made here instead.
             }
         } else if (pending) {
             pending->dropped->store(true);
         }
-        if (!m_spending) m_spending = model::spending::displayEntries(*document, *m_spendingRates);
+        if (!m_spending) {
+            std::shared_ptr<const MadeSpending> before = madeNow(m_spendingBasis, m_spendingRates);
+            auto made = std::make_shared<MadeSpending>();
+            made->list = before ? before->list.following(*document, *m_spendingRates)
+                                : model::spending::SpendingList::make(*document, *m_spendingRates);
+            m_spending = made->list.rows();
+            m_spendingBasis = SpendingBasis{madeAlready(std::move(made)), m_spendingRates};
+        }
     }
     return *m_spending;
 }

@@ -9,6 +9,7 @@
 #include "model/document/CreditLineFigures.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingHeatmap.h"
+#include "model/spending/SpendingList.h"
 #include "store/SpendingMonthIndex.h"
 
 #include <QtCore/QHash>
@@ -85,6 +86,20 @@ public:
     static constexpr qsizetype kMaxSpendingSlices = 32;
     static constexpr qsizetype kMaxHeatmaps = 8;
 
+    // The merged list of a document made on a worker, with where its months lie.
+    struct MadeSpending {
+        model::spending::SpendingList list;
+        std::optional<SpendingMonthIndex> months;
+    };
+    // Null when the list was not made after all (nobody was going to read it).
+    using SpendingFuture = std::shared_future<std::shared_ptr<const MadeSpending>>;
+    // A list made earlier, or being made, which the list of a later document follows (see
+    // SpendingList::following) when it is made with the same rates and is there by the time the
+    // worker comes to it; the later list is made whole otherwise.
+    struct SpendingBasis {
+        SpendingFuture made;
+        std::shared_ptr<const currency::FxRates> rates;
+    };
     // The merged list of a document being made on a worker. A document's list is made there as soon
     // as the document is installed (a commit starts it on its writer, beside the write), so that a
     // page opened later finds it made; the first reader takes it over, and waits for the rest of it
@@ -94,17 +109,21 @@ public:
         QList<model::SpendingEntry> entries;
         QList<model::CreditLine> lines;
         std::shared_ptr<const currency::FxRates> rates;
-        std::shared_future<SpendingRows> rows;
+        SpendingFuture made;
         std::shared_ptr<std::atomic<bool>> dropped;  // nobody will read it: not worth making
     };
-    // Starts making the list of `document` valued with `rates` on `workers` (any thread).
+    // Starts making the list of `document` valued with `rates` on `workers` (any thread), from
+    // `basis` where it can.
     static PendingSpending startSpendingDisplay(const model::AppData& document, std::shared_ptr<const currency::FxRates> rates,
-                                                QThreadPool& workers);
+                                                QThreadPool& workers, std::optional<SpendingBasis> basis = std::nullopt);
     // The workers the lists are made on (GUI thread, for the first call).
     static QThreadPool& spendingWorkers();
     // After an install: takes over `pending` for the list, or starts one when the list is to be made
     // again and none is (GUI thread).
     void prepareSpendingDisplay(const std::optional<model::AppData>& document, std::optional<PendingSpending> pending);
+    // What the next document's list is best made from (GUI thread): the list being made when it is
+    // done, else the list read last.
+    std::optional<SpendingBasis> spendingBasis() const;
 
     // Built with a snapshot of the shared rates, which is kept with it.
     SpendingRows spendingDisplay(const std::optional<model::AppData>& document);
@@ -169,6 +188,8 @@ private:
     std::optional<SpendingRows> m_spending;
     std::shared_ptr<const currency::FxRates> m_spendingRates;  // what m_spending was valued with
     std::optional<PendingSpending> m_pendingSpending;  // while m_spending is none
+    // The list read last (m_spending's, or an earlier document's), for the next one to follow.
+    std::optional<SpendingBasis> m_spendingBasis;
     std::optional<SpendingRows> m_countedSpending;
     std::optional<SpendingMonthIndex> m_spendingMonths;  // of m_spending
     std::optional<SpendingMonthIndex> m_countedMonths;   // of m_countedSpending

@@ -231,6 +231,26 @@ TEST_F(SpendingCaches, AListMadeAheadIsTheOneMadeAtTheAsking)
     });
     Q_EMIT fx.ratesChanged();  // between the install and the first reader
     expectMadeHere("after a commit of a charge and new rates");
+    // Each list from here on follows the one before it, read or not.
+    commit([](const AppData& current) -> std::optional<AppData> {
+        auto lines = current.creditLines;
+        lines[0].transactions.edit(0, [](auto& t) { t.date = QStringLiteral("2025-03-06"); });
+        return current.withCreditLines(lines);
+    });
+    commit([](const AppData& current) -> std::optional<AppData> {
+        auto lines = current.creditLines;
+        lines[0].productName = QStringLiteral("Gold");
+        return current.withCreditLines(lines);
+    });
+    expectMadeHere("after a charge moved and its card renamed, unread in between");
+    commit([](const AppData& current) -> std::optional<AppData> {
+        auto lines = current.creditLines;
+        lines.prepend(lines[0]);
+        lines[0].id = QStringLiteral("cc2");
+        lines[0].transactions.edit(0, [](auto& t) { t.id = QStringLiteral("t2"); });
+        return current.withCreditLines(lines);
+    });
+    expectMadeHere("after a card added");
     commit([](const AppData& current) -> std::optional<AppData> { return current.withExcludedCategories({QStringLiteral("rent")}, {}); });
     expectMadeHere("after a commit that leaves the records alone");
     store->replaceState(d);
