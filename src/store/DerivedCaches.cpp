@@ -343,19 +343,47 @@ bool DerivedCaches::isUnbilled(const std::optional<model::AppData>& document, co
                 if (line.type != model::CreditLineType::creditCard) continue;
                 const std::optional<QString> cutoff = model::statementCutoff(line, today);
                 const UnbilledLine* was = before.value(line.id);
-                if (was && was->cutoff == cutoff && was->transactions.isSharedWith(line.transactions) &&
-                    was->transactions.size() == line.transactions.size()) {
-                    rebuilt.lines.append(*was);
-                    continue;
-                }
-                UnbilledLine found{line.id, line.transactions, cutoff, {}};
                 const std::optional<QStringView> until = cutoff ? std::optional<QStringView>(*cutoff) : std::nullopt;
+                const auto unbilled = [&until](const model::Transaction& t) {
+                    if (t.amount <= 0 || t.category == QStringView(u"installment_payment")) return false;
+                    if (t.billed) return !*t.billed;
+                    return until && QStringView(t.date).left(10) > *until;  // the cut-off day itself is billed
+                };
+                const qsizetype count = line.transactions.size();
+                if (was && was->cutoff == cutoff && was->transactions.size() == count) {
+                    if (was->transactions.isSharedWith(line.transactions)) {
+                        rebuilt.lines.append(*was);
+                        continue;
+                    }
+                    // The same number of charges, most of them the very records read before (an
+                    // edit of a few): only the ones in between the blocks both lists share that are
+                    // other records are read.
+                    const auto [head, tail] = line.transactions.sharedEnds(was->transactions);
+                    if (count - head - tail <= 4 * model::TransactionList::blockSize) {
+                        UnbilledLine found = *was;
+                        found.transactions = line.transactions;
+                        for (qsizetype i = head; i < count - tail; ++i) {
+                            if (line.transactions.sameRecord(i, was->transactions, i)) continue;
+                            if (const model::Transaction& gone = was->transactions.at(i); unbilled(gone)) {
+                                const auto it = found.chargesOfId.find(gone.id);
+                                if (it != found.chargesOfId.end() && --*it == 0) {
+                                    found.chargesOfId.erase(it);
+                                    found.transactionIds.remove(gone.id);
+                                }
+                            }
+                            if (const model::Transaction& now = line.transactions.at(i); unbilled(now)) {
+                                if (found.chargesOfId[now.id]++ == 0) found.transactionIds.insert(now.id);
+                            }
+                        }
+                        rebuilt.lines.append(std::move(found));
+                        continue;
+                    }
+                }
+                UnbilledLine found{line.id, line.transactions, cutoff, {}, {}};
                 for (const auto& t : line.transactions) {
-                    if (t.amount <= 0 || t.category == QStringView(u"installment_payment")) continue;
-                    bool unbilled = false;
-                    if (t.billed) unbilled = !*t.billed;
-                    else unbilled = until && QStringView(t.date).left(10) > *until;  // the cut-off day itself is billed
-                    if (unbilled) found.transactionIds.insert(t.id);
+                    if (!unbilled(t)) continue;
+                    found.transactionIds.insert(t.id);
+                    ++found.chargesOfId[t.id];
                 }
                 rebuilt.lines.append(std::move(found));
             }

@@ -159,6 +159,9 @@ private:
         model::TransactionList transactions;  // the list read, held
         std::optional<QString> cutoff;
         QSet<QString> transactionIds;
+        // How many of the card's unbilled charges have each of those ids, so that a change of a few
+        // charges is followed without reading the others.
+        QHash<QString, qsizetype> chargesOfId;
     };
     struct Unbilled {
         QString day;
