@@ -155,7 +155,7 @@ SpendingDisplayEntry chargeRow(const Transaction& transaction, const CreditLine&
     records->lines.append(std::move(own));
     const CreditLine& l = records->lines.constFirst();
     const LineCurrency currency(l);
-    records->cards.push_back({&l, displayName(l), currency.code.value_or(QString())});
+    records->cards.push_back({&l, displayName(l), currency.code.value_or(QString()), 0});
     Valuer valuer(rates);
     SpendingRowMaker::Kept kept{{}, records->extras};
     const Transaction& t = l.transactions.constFirst();

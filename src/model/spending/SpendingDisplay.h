@@ -125,6 +125,10 @@ public:
 
     bool operator==(const SpendingDisplayEntry& other) const;
 
+    // The place of a charge's card among the lines of the document the row was made from; -1 for
+    // a manual entry.
+    qint32 linePlace() const { return m_card ? m_card->place : -1; }
+
 private:
     friend struct SpendingRowMaker;
     struct Made;  // what the list's maker hands a row it makes; see SpendingRowMaker
@@ -141,6 +145,7 @@ private:
         const CreditLine* line = nullptr;
         QString name;  // the line's display name
         QString code;  // the line's currency in upper case, once a row needs it
+        qint32 place = 0;  // the line's place among the document's lines
     };
     // How many rows hold a set of records: the start of the records.
     struct Holders {

@@ -33,26 +33,31 @@ int laterFirst(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b)
 
 }  // namespace
 
-SpendingList SpendingList::make(const AppData& data, const currency::FxRates& rates)
+SpendingList SpendingList::make(const AppData& data, const pennrook::currency::FxRates& rates)
 {
     SpendingList list;
-    list.m_rows = makeRows(data, rates, nullptr, nullptr, &list.m_lineOfRow);
+    list.m_rows = makeRows(data, rates, nullptr, nullptr);
     list.m_entries = data.spendingEntries;
     list.m_lines = data.creditLines;
     return list;
 }
 
-SpendingList SpendingList::following(const AppData& data, const currency::FxRates& rates) const
+SpendingList SpendingList::following(const AppData& data, const pennrook::currency::FxRates& rates) const
 {
     const qsizetype lineCount = data.creditLines.size();
     if (lineCount != m_lines.size() || m_followed >= kMostChangesFollowed) return make(data, rates);
     RowSources again;
     again.entries = !data.spendingEntries.isSharedWith(m_entries);
     again.lines.resize(size_t(lineCount));
+    // By a row's line place + 1 (0 for the manual entries): whether its rows are made again.
+    std::vector<char> madeAgain(size_t(lineCount) + 1);
+    madeAgain[0] = again.entries;
     qsizetype linesAgain = 0;
     for (qsizetype i = 0; i < lineCount; ++i) {
-        again.lines[size_t(i)] = !makesTheSameRows(m_lines[i], data.creditLines[i]);
-        linesAgain += again.lines[size_t(i)] ? 1 : 0;
+        const bool changed = !makesTheSameRows(m_lines[i], data.creditLines[i]);
+        again.lines[size_t(i)] = changed;
+        madeAgain[size_t(i) + 1] = changed;
+        linesAgain += changed ? 1 : 0;
     }
     SpendingList list;
     list.m_entries = data.spendingEntries;
@@ -60,39 +65,36 @@ SpendingList SpendingList::following(const AppData& data, const currency::FxRate
     list.m_followed = m_followed + 1;
     if (!again.entries && linesAgain == 0) {
         list.m_rows = m_rows;
-        list.m_lineOfRow = m_lineOfRow;
         return list;
     }
     // With most of the cards to list again, listing the whole is as quick.
     if (linesAgain * 2 > lineCount) return make(data, rates);
-    QList<qint32> freshLines;
-    const QList<SpendingDisplayEntry> fresh = makeRows(data, rates, nullptr, &again, &freshLines);
-    const auto madeAgain = [&again](qint32 line) { return line < 0 ? again.entries : bool(again.lines[size_t(line)]); };
+    const QList<SpendingDisplayEntry> fresh = makeRows(data, rates, nullptr, &again);
 
     // The rows kept and the rows made again, each in the list's order, merged: of two rows equal in
     // the order, the one whose record is stored first (the manual entries, then the cards in their
-    // order) goes first, as the whole list has it.
-    list.m_rows.reserve(m_rows.size() + fresh.size());
-    list.m_lineOfRow.reserve(m_rows.size() + fresh.size());
-    qsizetype f = 0;
-    const auto takeFresh = [&] {
-        list.m_rows.append(fresh[f]);
-        list.m_lineOfRow.append(freshLines[f]);
-        ++f;
-    };
-    for (qsizetype k = 0; k < m_rows.size(); ++k) {
-        const qint32 line = m_lineOfRow[k];
-        if (madeAgain(line)) continue;
-        const SpendingDisplayEntry& kept = m_rows[k];
-        while (f < fresh.size()) {
-            const int c = laterFirst(fresh[f], kept);
-            if (c < 0 || (c == 0 && freshLines[f] > line)) break;
-            takeFresh();
+    // order) goes first, as the whole list has it. A kept row on a later day than the next row made
+    // again goes before it without a closer look.
+    QList<SpendingDisplayEntry>& rows = list.m_rows;
+    rows.reserve(m_rows.size() + fresh.size());
+    const SpendingDisplayEntry* next = fresh.constData();
+    const SpendingDisplayEntry* const freshEnd = next + fresh.size();
+    qint64 nextDay = next != freshEnd ? next->julianDay() : 0;
+    const char* const again0 = madeAgain.data() + 1;
+    for (const SpendingDisplayEntry& kept : m_rows) {
+        const qint32 line = kept.linePlace();
+        if (again0[line]) continue;
+        if (next != freshEnd && (nextDay == 0 || kept.julianDay() <= nextDay)) {
+            while (next != freshEnd) {
+                const int c = laterFirst(*next, kept);
+                if (c < 0 || (c == 0 && next->linePlace() > line)) break;
+                rows.append(*next++);
+                nextDay = next != freshEnd ? next->julianDay() : 0;
+            }
         }
-        list.m_rows.append(kept);
-        list.m_lineOfRow.append(line);
+        rows.append(kept);
     }
-    while (f < fresh.size()) takeFresh();
+    for (; next != freshEnd; ++next) rows.append(*next);
     return list;
 }
 

@@ -36,7 +36,6 @@ public:
 
 private:
     QList<SpendingDisplayEntry> m_rows;
-    QList<qint32> m_lineOfRow;  // by row, its line's place in the document; -1 for a manual entry
     QList<SpendingEntry> m_entries;  // the document's lists the rows were made of
     QList<CreditLine> m_lines;
     int m_followed = 0;

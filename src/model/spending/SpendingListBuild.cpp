@@ -47,7 +47,7 @@ private:
 }  // namespace
 
 QList<SpendingDisplayEntry> makeRows(const AppData& data, const FxRates& rates, const DisplayDays* days,
-                                     const RowSources* sources, QList<qint32>* lineOfRow)
+                                     const RowSources* sources)
 {
     // The rows point into a shared copy of the document's lists (the same storage, which a later
     // change of the document leaves alone), so making a row copies no text. Each record is read
@@ -65,7 +65,7 @@ QList<SpendingDisplayEntry> makeRows(const AppData& data, const FxRates& rates, 
     shared->lines = data.creditLines;
     const Maker::Records& records = *shared;
     shared->cards.reserve(size_t(records.lines.size()));
-    for (const CreditLine& line : records.lines) shared->cards.push_back({&line, {}, {}});
+    for (const CreditLine& line : records.lines) shared->cards.push_back({&line, {}, {}, qint32(shared->cards.size())});
 
     // Every record read has a slot in stored order (the entries, then each line's transactions):
     // its key is written there, whatever order the records are read in.
@@ -136,29 +136,23 @@ QList<SpendingDisplayEntry> makeRows(const AppData& data, const FxRates& rates, 
     // one of those holds (making them cannot fail once the list has its room).
     QList<SpendingDisplayEntry> rows;
     rows.reserve(qsizetype(keys.size()));
-    if (lineOfRow) {
-        lineOfRow->clear();
-        lineOfRow->reserve(qsizetype(keys.size()));
-    }
     shared->count.fetch_add(qsizetype(keys.size()), std::memory_order_relaxed);
     const std::vector<RowFigures>& figures = kept.figures;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (i + kAhead < keys.size()) fetchAhead(figures[keys[i + kAhead].row]);
-        const RowFigures& f = figures[keys[i].row];
-        Maker::append(rows, shared, records.cards.data(), kept, f);
-        if (lineOfRow) lineOfRow->append(f.line);
+        Maker::append(rows, shared, records.cards.data(), kept, figures[keys[i].row]);
     }
     return rows;
 }
 
 QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& rates)
 {
-    return makeRows(data, rates, nullptr, nullptr, nullptr);
+    return makeRows(data, rates, nullptr, nullptr);
 }
 
 QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& rates, const DisplayDays& days)
 {
-    return makeRows(data, rates, &days, nullptr, nullptr);
+    return makeRows(data, rates, &days, nullptr);
 }
 
 QList<SpendingDisplayEntry> displayEntries(const AppData& data)

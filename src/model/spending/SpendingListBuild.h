@@ -18,9 +18,8 @@ struct RowSources {
 };
 
 // The rows of the records `sources` names (all without it) that `days` may take (every row without
-// it), in the list's order. `lineOfRow`, when given, gets the line of each row, -1 for a manual
-// entry's.
+// it), in the list's order.
 QList<SpendingDisplayEntry> makeRows(const AppData& data, const pennrook::currency::FxRates& rates, const DisplayDays* days,
-                                     const RowSources* sources, QList<qint32>* lineOfRow);
+                                     const RowSources* sources);
 
 }  // namespace pennrook::model::spending
