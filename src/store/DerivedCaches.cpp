@@ -103,6 +103,14 @@ std::shared_ptr<const MadeSpending> madeNow(const std::optional<DerivedCaches::S
     }
 }
 
+// Lets go of `held` on the workers: the last hold of a list of tens of thousands of rows takes a
+// while to let go of, which the GUI thread need not wait for.
+void releaseOnWorkers(std::optional<DerivedCaches::SpendingBasis> held)
+{
+    if (!held) return;
+    DerivedCaches::spendingWorkers().start([held = std::move(held)]() mutable { held.reset(); });
+}
+
 }  // namespace
 
 DerivedCaches::PendingSpending DerivedCaches::startSpendingDisplay(const model::AppData& document,
@@ -170,7 +178,7 @@ DerivedCaches::SpendingRows DerivedCaches::spendingDisplay(const std::optional<m
                 if (const std::shared_ptr<const MadeSpending> made = pending->made.get()) {
                     m_spending = made->list.rows();
                     m_spendingMonths = made->months;
-                    m_spendingBasis = SpendingBasis{pending->made, m_spendingRates};
+                    releaseOnWorkers(std::exchange(m_spendingBasis, SpendingBasis{pending->made, m_spendingRates}));
                 }
             } catch (const std::future_error&) {
                 // Its work was dropped with the workers: made here instead.
@@ -184,7 +192,7 @@ DerivedCaches::SpendingRows DerivedCaches::spendingDisplay(const std::optional<m
             made->list = before ? before->list.following(*document, *m_spendingRates)
                                 : model::spending::SpendingList::make(*document, *m_spendingRates);
             m_spending = made->list.rows();
-            m_spendingBasis = SpendingBasis{madeAlready(std::move(made)), m_spendingRates};
+            releaseOnWorkers(std::exchange(m_spendingBasis, SpendingBasis{madeAlready(std::move(made)), m_spendingRates}));
         }
     }
     return *m_spending;
