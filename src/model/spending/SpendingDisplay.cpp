@@ -165,7 +165,12 @@ SpendingDisplayEntry chargeRow(const Transaction& transaction, const CreditLine&
 
 bool newestFirst(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b)
 {
-    if (a.date() != b.date()) return a.date() > b.date();
+    // Two days of the stored form order as their numbers do, and are one text when those are equal.
+    if (a.julianDay() != 0 && b.julianDay() != 0) {
+        if (a.julianDay() != b.julianDay()) return a.julianDay() > b.julianDay();
+    } else if (a.date() != b.date()) {
+        return a.date() > b.date();
+    }
     const QStringView ac = a.createdAt() ? QStringView(*a.createdAt()) : QStringView();
     const QStringView bc = b.createdAt() ? QStringView(*b.createdAt()) : QStringView();
     return ac > bc;

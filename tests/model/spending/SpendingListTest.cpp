@@ -174,6 +174,28 @@ TEST(SpendingList, NewestFirstIsStableAcrossKindsAndCreationStamps)
 // as ""), manual rows before card rows, each in stored order. The document has dozens of rows on a
 // few days and one or two on many others, lines stored in day order, in reverse and shuffled, missing, empty and odd stamps, stamps
 // equal in their first seconds, charges that do not qualify, and records in several currencies.
+// The order of two rows is that of their texts (later date, then later creation stamp, none as
+// ""), whether their dates are days of the stored form, texts of that form that name no day, or
+// other texts.
+TEST(SpendingList, NewestFirstIsTheOrderOfTheTexts)
+{
+    QList<spending::SpendingDisplayEntry> rows;
+    for (const char* date : {"2025-03-01", "2025-03-02", "2024-12-31", "2025-02-30", "2025-3-5", "2025-03-01T08:00:00Z", ""})
+        for (const char* stamp : {"", "2025-03-01T10:00:00Z", "2025-03-02T09:00:00Z"}) {
+            SpendingEntry e = entry("e", date, 10);
+            if (*stamp) e.createdAt = QLatin1String(stamp);
+            rows.append(spending::entryRow(e, {}));
+        }
+    for (const auto& a : rows)
+        for (const auto& b : rows) {
+            const bool later = a.date() != b.date() ? a.date() > b.date()
+                                                    : a.createdAt().value_or(QString()) > b.createdAt().value_or(QString());
+            EXPECT_EQ(spending::newestFirst(a, b), later)
+                << a.date().toStdString() << " " << a.createdAt().value_or(QString()).toStdString() << " / "
+                << b.date().toStdString() << " " << b.createdAt().value_or(QString()).toStdString();
+        }
+}
+
 TEST(SpendingList, MatchesAPlainStableSortOnAGeneratedDocument)
 {
     quint64 seed = 12345;
