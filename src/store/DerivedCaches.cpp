@@ -226,10 +226,19 @@ DerivedCaches::SpendingRows DerivedCaches::spendingSlice(const std::optional<mod
     if (slice.months && document) {
         // Only the rows of the asked months are read, in list order.
         const QList<SpendingMonthIndex::Run> runs = monthIndex(slice.counted, source).runs(*slice.months);
-        if (!slice.category && !slice.type) kept.reserve(SpendingMonthIndex::rowCount(runs));
-        for (const auto& [first, end] : runs)
-            for (qsizetype i = first; i < end; ++i)
-                if (keeps(source[i])) kept.append(source[i]);
+        if (!slice.category && !slice.type) {
+            // Every row of the runs, each run copied whole (a month or months in a row are one).
+            if (runs.size() > 1) kept.reserve(SpendingMonthIndex::rowCount(runs));
+            for (const auto& [first, end] : runs) {
+                SpendingRows run(source.constBegin() + first, source.constBegin() + end);
+                if (runs.size() == 1) kept = std::move(run);
+                else kept.append(std::move(run));
+            }
+        } else {
+            for (const auto& [first, end] : runs)
+                for (qsizetype i = first; i < end; ++i)
+                    if (keeps(source[i])) kept.append(source[i]);
+        }
     } else if (!slice.months) {
         for (const model::spending::SpendingDisplayEntry& e : source)
             if (keeps(e)) kept.append(e);

@@ -275,6 +275,16 @@ TEST_F(SpendingCaches, SlicesFilterInListOrder)
     EXPECT_EQ(slice(std::nullopt, QStringLiteral("food"), std::nullopt).size(), 2);
     // A date shorter than a month key is compared whole.
     EXPECT_EQ(slice(QList<QString>{QStringLiteral("2025")}, std::nullopt, std::nullopt), (QStringList{"short"}));
+    // Without a filter, every row of the months, in the whole list's order.
+    const auto whole = store->spendingDisplay();
+    for (const QList<QString>& months : {QList<QString>{QStringLiteral("2025-03"), QStringLiteral("2025-02")},
+                                         QList<QString>{QStringLiteral("2025-02"), QStringLiteral("2025"), QStringLiteral("2025-03")},
+                                         QList<QString>{QStringLiteral("2025-02"), QStringLiteral("2025")}}) {
+        QStringList expected;
+        for (const auto& r : whole)
+            if (months.contains(QStringView(r.date()).left(7).toString())) expected << r.id();
+        EXPECT_EQ(slice(months, std::nullopt, std::nullopt), expected) << months.join(u' ').toStdString();
+    }
     store->replaceState(document().withExcludedCategories({QStringLiteral("food")}, {}));
     EXPECT_EQ(slice(std::nullopt, QStringLiteral("food"), std::nullopt, true), QStringList());
     EXPECT_EQ(slice(std::nullopt, QStringLiteral("food"), std::nullopt, false).size(), 2);
