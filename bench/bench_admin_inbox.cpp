@@ -7,7 +7,7 @@
 #include "app/admin/AdminInboxLoader.h"
 #include "app/admin/AdminKeyStore.h"
 #include "app/admin/AdminStore.h"
-#include "features/admin/AdminKitInbox.h"
+#include "features/admin/kit/AdminKitInbox.h"
 #include "model/admin/AdminCsv.h"
 #include "model/admin/AdminDisplay.h"
 #include "platform/SecretStore.h"

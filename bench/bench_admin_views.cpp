@@ -12,7 +12,7 @@
 #include "features/admin/AdminPages.h"
 #include "features/admin/AdminSidebar.h"
 #include "model/admin/AdminChartFigures.h"
-#include "model/admin/AdminOverviewPage.h"
+#include "model/admin/AdminOverviewInputs.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"

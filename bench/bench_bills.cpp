@@ -145,7 +145,7 @@ void BM_BillsPageRedraw(benchmark::State& state)
     const calendar::Clock clock = calendar::Clock::atDay(kBillsBenchToday);
     const auto language = locale::AppLanguage::en;
     const QString month = calendar::dayKey(kBillsBenchToday).left(7);
-    bills::BillsHistoryMemo memo;
+    bills::KeptBillsHistory memo;
     memo.records(h.data, true, rows);
     for (auto _ : state) {
         const bills::BillsLoanLists loans = bills::billsLoanLists(&h.data, true, rows, clock);

@@ -18,6 +18,7 @@
 #include "model/bills/BillBrand.h"
 #include "model/bills/BillsSections.h"
 #include "model/loans/InstallmentSchedule.h"
+#include "model/loans/KeptLoanRows.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"
@@ -26,6 +27,7 @@
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
 #include "store/StoreEffects.h"
+#include "ui/page/Registry.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QTemporaryDir>
@@ -112,7 +114,7 @@ private:
 void BillsMarkPaidToRepaint(benchmark::State& state)
 {
     BillsSetup s;
-    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store());
+    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store(), features::Registry::active().services().cards());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
@@ -138,7 +140,7 @@ BENCHMARK(BillsMarkPaidToRepaint)->Unit(benchmark::kMillisecond);
 void BillsMarkPaidWholeRepaint(benchmark::State& state)
 {
     BillsSetup s;
-    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store());
+    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store(), features::Registry::active().services().cards());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
@@ -160,7 +162,7 @@ BENCHMARK(BillsMarkPaidWholeRepaint)->Unit(benchmark::kMillisecond);
 void BillsPageRedraw(benchmark::State& state)
 {
     BillsSetup s;
-    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store());
+    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store(), features::Registry::active().services().cards());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
@@ -181,7 +183,7 @@ BENCHMARK(BillsPageRedraw)->Unit(benchmark::kMillisecond);
 void BillsPageRepaint(benchmark::State& state)
 {
     BillsSetup s;
-    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store());
+    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store(), features::Registry::active().services().cards());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
@@ -193,13 +195,19 @@ BENCHMARK(BillsPageRepaint)->Unit(benchmark::kMillisecond);
 void BillsPageFigures(benchmark::State& state)
 {
     BillsSetup s;
-    model::bills::BillsHistoryMemo memo;
+    model::bills::KeptBillsHistory memo;
     app::DocumentView* store = &s.store();
     const model::calendar::Clock clock = calendar::Clock::atDay(kBillsPageDay);
-    const model::loans::LoanRowSources rows{[store](const Mortgage& m) { return store->mortgageRows(m); },
+    const model::loans::LoanRowSources rows{[store](const Mortgage& m) {
+                                                return store->kept().of<model::loans::KeptLoanRows>().mortgageRows(
+                                                    m, store->dayClock());
+                                            },
                                      [clock](const Installment& i) { return loans::installmentMonthlyRows(i, clock); }};
+    // The bills' brands remembered with the account, as the page has them.
+    const model::bills::BillBrandLookup brands =
+        model::bills::BillBrandLookup::kept(store->kept().of<model::bills::BillBrandMemo>());
     for (auto _ : state) {
-        auto data = features::bills::BillsPage::derive(&*s.store().state(), true, {}, std::nullopt, rows, clock, memo);
+        auto data = features::bills::BillsPage::derive(&*s.store().state(), true, {}, std::nullopt, rows, clock, memo, brands);
         benchmark::DoNotOptimize(data);
     }
 }

@@ -13,6 +13,7 @@
 #include "features/budgets/BudgetCategoryDetail.h"
 #include "features/budgets/BudgetPage.h"
 #include "model/calendar/Clock.h"
+#include "model/spending/KeptSpending.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "program/Composition.h"
@@ -74,7 +75,9 @@ struct BudgetViewSetup : bench::DemoApp {
         showDemo();
         store().setDayClockForTesting(calendar::Clock::atDay(kBudgetViewToday));
         store().replaceState(budgetViewDocument());
-        (void)store().spendingDisplay();  // the store keeps the merged list while the spending is unchanged
+        // The merged list is kept while the spending is unchanged.
+        (void)store().kept().of<model::spending::KeptSpending>().display(store().state(),
+                                                                          currency::FxContext::shared().snapshot());
     }
 };
 

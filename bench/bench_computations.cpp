@@ -116,9 +116,10 @@ BENCHMARK(BM_BrandMatchCold);
 void BM_BrandMatchMemoised(benchmark::State& state)
 {
     const QStringList names = billNames();
-    for (const QString& n : names) bills::BillBrand::forName(n);
+    bills::BillBrandMemo memo;
+    for (const QString& n : names) memo.forName(n);
     for (auto _ : state)
-        for (const QString& n : names) benchmark::DoNotOptimize(bills::BillBrand::forName(n));
+        for (const QString& n : names) benchmark::DoNotOptimize(memo.forName(n));
     state.SetItemsProcessed(state.iterations() * names.size());
 }
 BENCHMARK(BM_BrandMatchMemoised);

@@ -20,6 +20,7 @@
 #include "store/AppDataStore.h"
 #include "store/StoreEffects.h"
 #include "program/Composition.h"
+#include "ui/page/Registry.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QTemporaryDir>
@@ -81,7 +82,7 @@ void settleAndPaint(QWidget& page)
 
 std::unique_ptr<Page> shownPage(InstallmentsSetup& s)
 {
-    auto page = std::make_unique<Page>(s.model, s.model, s.model, s.store());
+    auto page = std::make_unique<Page>(s.model, s.model, s.model, s.store(), features::Registry::active().services().cards());
     page->resize(1320, 1100);
     page->setSort(Page::Sort::dueDate);
     page->show();

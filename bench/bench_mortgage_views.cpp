@@ -10,6 +10,7 @@
 #include "features/loans/MortgageDetail.h"
 #include "locale/AmountDisplayStore.h"
 #include "model/calendar/Clock.h"
+#include "model/loans/KeptLoanRows.h"
 #include "model/loans/MortgageChanges.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
@@ -95,7 +96,8 @@ void MortgageDetailRebuild600(benchmark::State& state)
         area.repaint();
         QCoreApplication::processEvents();
     }
-    state.counters["rows"] = double(s.store().mortgageRows(before).size());
+    state.counters["rows"] =
+        double(s.store().kept().of<model::loans::KeptLoanRows>().mortgageRows(before, s.store().dayClock()).size());
 }
 BENCHMARK(MortgageDetailRebuild600)->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,7 @@
 #include "ui/page/PageFrame.h"
 #include "features/transactions/TransactionsPage.h"
 #include "model/spending/SpendingList.h"
+#include "model/spending/SpendingMonthIndex.h"
 #include "model/tray/TrayFigures.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
@@ -26,7 +27,6 @@
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
 #include "store/CacheFile.h"
-#include "store/SpendingMonthIndex.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QAbstractEventDispatcher>
@@ -131,7 +131,7 @@ void BM_TrayFigures(benchmark::State& state)
     const model::calendar::Clock clock = model::calendar::Clock::atDay(kLastDay);
     const auto rates = currency::FxContext::shared().snapshot();
     const model::CreditLineFigures figures =
-        model::CreditLineFigures::build(document.creditLines, document.sharedLimitGroups, document.installments, kLastDay);
+        model::CreditLineFigures::build(document.creditLines, document.sharedLimitGroups, document.installments, kLastDay, *rates);
     const QList<model::spending::SpendingDisplayEntry> rows = model::spending::displayEntries(document, *rates);
     for (auto _ : state) {
         const model::tray::TrayFigures tray = model::tray::make(document, figures, rows, clock, *rates);
@@ -165,7 +165,7 @@ void BM_SpendingListFollowingAnEdit(benchmark::State& state)
         const model::AppData edited = withOneTransactionEdited(document, round++);
         state.ResumeTiming();
         const model::spending::SpendingList after = before.following(edited, *rates);
-        const store::SpendingMonthIndex months(after.rows());
+        const model::spending::SpendingMonthIndex months(after.rows());
         benchmark::DoNotOptimize(months.months().size());
     }
 }

@@ -10,6 +10,7 @@
 #include "currency/FxContext.h"
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "model/calendar/Clock.h"
+#include "model/spending/KeptSpending.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingHeatmap.h"
 #include "platform/JsonReader.h"
@@ -19,7 +20,6 @@
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
-#include "store/DerivedCaches.h"
 #include "store/StoreEffects.h"
 #include "ui/entry/EntryFields.h"
 #include "program/Composition.h"
@@ -95,11 +95,12 @@ BENCHMARK(DisplayListColdAsRead)->Unit(benchmark::kMillisecond);
 void DisplayListFromTheCache(benchmark::State& state)
 {
     const std::optional<AppData> doc = document();
-    store::DerivedCaches caches;
-    caches.documentChanged({true, true, true, true, true}, doc);
-    benchmark::DoNotOptimize(caches.spendingDisplay(doc));
+    model::spending::KeptSpending kept;
+    // A view takes one snapshot of the rates for what it asks in one redraw.
+    const auto rates = currency::FxContext::shared().snapshot();
+    benchmark::DoNotOptimize(kept.display(doc, rates));
     for (auto _ : state) {
-        auto rows = caches.spendingDisplay(doc);
+        auto rows = kept.display(doc, rates);
         benchmark::DoNotOptimize(rows);
     }
 }

@@ -740,4 +740,267 @@ void BM_RunningProgramEntersTheConsole(benchmark::State& state)
 }
 BENCHMARK(BM_RunningProgramEntersTheConsole)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// ---- memory of the running program on a display
+
+// A virtual screen of its own (Xvfb) with a window manager (openbox, when installed), so that the
+// program runs on the X11 platform, with its window on screen, active, as a user has it: the size
+// of the window, its backing store and the window system's parts are what the figures show.
+class PrivateDisplay {
+public:
+    explicit PrivateDisplay(QSize size = {1600, 1000})
+    {
+        // -displayfd: the server picks a free display and writes its number once it accepts clients.
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                                QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_server.waitForStarted(5000)) {
+            m_error = QStringLiteral("Xvfb did not start (is it installed?)");
+            return;
+        }
+        QDeadlineTimer deadline(10000);
+        while (!m_server.canReadLine() && !deadline.hasExpired()) m_server.waitForReadyRead(int(deadline.remainingTime()));
+        const QString number = QString::fromUtf8(m_server.readLine()).trimmed();
+        if (number.isEmpty()) {
+            m_error = QStringLiteral("Xvfb named no display");
+            return;
+        }
+        m_display = u':' + number;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        m_windowManager.setProcessEnvironment(env);
+        m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+        m_windowManager.setStandardErrorFile(QProcess::nullDevice());
+        m_windowManager.start(QStringLiteral("openbox"), {});
+        if (m_windowManager.waitForStarted(5000)) QThread::msleep(500);  // it has taken the screen
+    }
+    ~PrivateDisplay()
+    {
+        stopChild(m_windowManager);
+        stopChild(m_server);
+    }
+    const QString& error() const { return m_error; }
+    bool hasWindowManager() const { return m_windowManager.state() == QProcess::Running; }
+    // The computer's environment with the program on this display.
+    QProcessEnvironment environmentFor(QProcessEnvironment env) const
+    {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        return env;
+    }
+
+private:
+    QProcess m_server;
+    QProcess m_windowManager;
+    QString m_display;
+    QString m_error;
+};
+
+// The memory of the running program: as the system counts it, and as its heap does (told by the
+// frame probe).
+struct ProgramMemory {
+    Resident resident;
+    double heapInUseMB = -1;  // the blocks the program holds
+    double heapFreeMB = -1;   // freed memory the heap keeps for later allocations
+    qint64 widgets = -1;
+};
+
+// Lets the program run for `ms`, dropping what it tells meanwhile (its frames), so that its output
+// never fills the pipe and stops it.
+void idle(QProcess& program, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        program.waitForReadyRead(int(std::max<qint64>(1, std::min<qint64>(deadline.remainingTime(), 500))));
+        program.readAll();
+    }
+}
+
+ProgramMemory memoryOf(QProcess& program)
+{
+    ProgramMemory m;
+    m.resident = residentOf(program.processId());
+    program.write("memory\n");
+    const QRegularExpression told(
+        QStringLiteral("^pennrook-frame memory ns=\\d+ heap-in-use=(-?\\d+) heap-free=(-?\\d+) heap-mapped=-?\\d+ widgets=(\\d+)"));
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        if (!program.canReadLine() && !program.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) break;
+        while (program.canReadLine()) {
+            if (const auto t = told.match(QString::fromUtf8(program.readLine())); t.hasMatch()) {
+                m.heapInUseMB = t.captured(1).toDouble() / (1024 * 1024);
+                m.heapFreeMB = t.captured(2).toDouble() / (1024 * 1024);
+                m.widgets = t.captured(3).toLongLong();
+                return m;
+            }
+        }
+    }
+    return m;
+}
+
+void printMemory(const char* what, const ProgramMemory& m)
+{
+    std::fprintf(stderr, "%-28s %7.1f MB resident (%6.1f MB anonymous), heap %6.1f MB in use + %6.1f MB kept free, %6lld widgets\n",
+                 what, m.resident.totalMB, m.resident.anonymousMB, m.heapInUseMB, m.heapFreeMB, static_cast<long long>(m.widgets));
+}
+
+// The running program's memory on the 40,000-transaction document, taken through every page of the
+// sidebar twice (each as its shortcut or Go menu item opens it) and given 1.5 s after the switch for
+// what the page makes once it is quiet: its resident set after the start has settled and after
+// every page, with what its heap holds beside it. On a display of its own (`display` 1, the X11
+// platform, 1600×1000 with a window manager) or off screen (0), so the two tell what the display
+// path adds. Goal: under 200 MB after every page, and a second round that adds nothing.
+void BM_RunningProgramResidentEveryPage(benchmark::State& state)
+{
+    const bool onDisplay = state.range(0) != 0;
+    std::optional<PrivateDisplay> display;
+    if (onDisplay) {
+        display.emplace();
+        if (!display->error().isEmpty()) {
+            state.SkipWithError(qPrintable(display->error()));
+            return;
+        }
+    }
+    StartComputer computer;
+    if (!computer.error().isEmpty()) {
+        state.SkipWithError(qPrintable(computer.error()));
+        return;
+    }
+    QProcessEnvironment env = computer.environment();
+    if (display) env = display->environmentFor(env);
+    env.insert(QStringLiteral("PENNROOK_FRAME_PROBE"), QStringLiteral("1"));
+    const QList<app::Page> order = app::Pages::sidebarOrder();
+    // The page the program starts on comes last, so that each visit of the first round is a first one.
+    QList<app::Page> round = order.mid(1);
+    round.append(order.first());
+    for (auto _ : state) {
+        ProgramMemory started;
+        std::vector<ProgramMemory> rounds[2];
+        std::string largestPage;
+        double largestMB = 0;
+        bool unknown = false;
+        const auto figures = startProgramOnce(computer, env, [&](QProcess& program) {
+            QThread::msleep(3000);  // the start settled: the first pull answered and the tray followed
+            started = memoryOf(program);
+            printMemory("started", started);
+            double before = started.resident.totalMB;
+            for (int pass = 0; pass < 2; ++pass) {
+                for (app::Page page : round) {
+                    const QString raw = app::Pages::rawValue(page);
+                    if (!switchOnce(program, QStringLiteral("command.page.") + raw).known) {
+                        unknown = true;
+                        return;
+                    }
+                    idle(program, 1500);
+                    const ProgramMemory m = memoryOf(program);
+                    rounds[pass].push_back(m);
+                    printMemory(qPrintable(QStringLiteral("round %1 %2").arg(pass + 1).arg(raw)), m);
+                    if (pass == 0 && m.resident.totalMB - before > largestMB) {
+                        largestMB = m.resident.totalMB - before;
+                        largestPage = raw.toStdString();
+                    }
+                    before = m.resident.totalMB;
+                }
+            }
+        });
+        if (!figures) {
+            state.SkipWithError(qPrintable(QStringLiteral("the program painted no main window with the document; see ") +
+                                           computer.logFile()));
+            return;
+        }
+        if (unknown || rounds[1].empty()) {
+            state.SkipWithError("the program has no command for a page (or no frame probe)");
+            return;
+        }
+        const auto largest = [](const std::vector<ProgramMemory>& pass) {
+            double most = 0;
+            for (const ProgramMemory& m : pass) most = std::max(most, m.resident.totalMB);
+            return most;
+        };
+        int over = 0;
+        for (const auto& pass : rounds)
+            for (const ProgramMemory& m : pass) over += m.resident.totalMB >= 200;
+        state.counters["transactions"] = double(figures->transactions);
+        state.counters["startMB"] = started.resident.totalMB;
+        state.counters["firstRoundMaxMB"] = largest(rounds[0]);
+        state.counters["firstRoundEndMB"] = rounds[0].back().resident.totalMB;
+        state.counters["secondRoundMaxMB"] = largest(rounds[1]);
+        state.counters["secondRoundEndMB"] = rounds[1].back().resident.totalMB;
+        state.counters["secondRoundAddedMB"] = rounds[1].back().resident.totalMB - rounds[0].back().resident.totalMB;
+        state.counters["endHeapInUseMB"] = rounds[1].back().heapInUseMB;
+        state.counters["endHeapFreeMB"] = rounds[1].back().heapFreeMB;
+        state.counters["pagesOverGoal"] = over;
+        state.counters["goal_MB"] = 200;
+        state.counters["load_avg"] = loadAverageNow();
+        state.SetLabel(std::string(onDisplay ? "on a display" : "off screen") + (display && !display->hasWindowManager() ? " without a window manager" : "") +
+                       "; largest growth: " + largestPage);
+    }
+}
+BENCHMARK(BM_RunningProgramResidentEveryPage)->ArgName("display")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The console's memory while its overview stays open, in the running program on a display of its
+// own, for an administrator of the development server's made-up console (10,000 accounts, plans and
+// revenue): after the console's first load, then halfway between each of its timed refreshes (every
+// 30 s, the refresh the console makes by itself), `refreshes` of them. The console is entered once
+// the program has been up for 70 s, after the rate and price refresh it makes a minute after its
+// start (a commit and its push of the whole document), which is no part of the console's figures.
+// The server's figures stay the same all along, so every refresh brings what the one before
+// brought. Goal: a refresh that brings the same figures keeps the same memory
+// (laterRefreshesAddedMB near 0).
+void BM_RunningProgramConsoleMemoryOverRefreshes(benchmark::State& state)
+{
+    const int refreshes = int(state.range(0));
+    PrivateDisplay display;
+    if (!display.error().isEmpty()) {
+        state.SkipWithError(qPrintable(display.error()));
+        return;
+    }
+    StartComputer computer({QStringLiteral("--console-demo"), QStringLiteral("--first-account-admin")});
+    if (computer.error().isEmpty())
+        computer.restartServer({QStringLiteral("--console-demo"), QStringLiteral("--console-demo-accounts"), QStringLiteral("10000")});
+    if (!computer.error().isEmpty()) {
+        state.SkipWithError(qPrintable(computer.error()));
+        return;
+    }
+    QProcessEnvironment env = display.environmentFor(computer.environment());
+    env.insert(QStringLiteral("PENNROOK_FRAME_PROBE"), QStringLiteral("1"));
+    constexpr int kIntervalMs = 30'000;
+    for (auto _ : state) {
+        ProgramMemory before;
+        std::vector<ProgramMemory> samples;  // after the first load, then after each refresh
+        bool entered = false;
+        const auto figures = startProgramOnce(computer, env, [&](QProcess& program) {
+            idle(program, 70'000);
+            before = memoryOf(program);
+            printMemory("personal pages", before);
+            const SwitchFigures in = switchOnce(program, QStringLiteral("command.admin"), 1500, 8000);
+            if (!in.known || in.frames == 0) return;
+            entered = true;
+            // Halfway to the first timed refresh, then a refresh later each time.
+            idle(program, kIntervalMs / 2);
+            for (int i = 0; i <= refreshes; ++i) {
+                if (i) idle(program, kIntervalMs);
+                samples.push_back(memoryOf(program));
+                printMemory(i ? qPrintable(QStringLiteral("after refresh %1").arg(i)) : "console loaded", samples.back());
+            }
+        });
+        if (!figures) {
+            state.SkipWithError(qPrintable(QStringLiteral("the program painted no main window with the document; see ") + computer.logFile()));
+            return;
+        }
+        if (!entered || samples.size() < 2) {
+            state.SkipWithError("the program did not enter the console (no command, no frame, or no administrator)");
+            return;
+        }
+        state.counters["personalMB"] = before.resident.totalMB;
+        state.counters["loadedMB"] = samples.front().resident.totalMB;
+        state.counters["lastMB"] = samples.back().resident.totalMB;
+        state.counters["firstRefreshAddedMB"] = samples[1].resident.totalMB - samples[0].resident.totalMB;
+        state.counters["laterRefreshesAddedMB"] = samples.back().resident.totalMB - samples[1].resident.totalMB;
+        state.counters["heapInUseAddedMB"] = samples.back().heapInUseMB - samples.front().heapInUseMB;
+        state.counters["load_avg"] = loadAverageNow();
+        state.SetLabel(display.hasWindowManager() ? "on a display" : "on a display without a window manager (no timed refresh may run)");
+    }
+}
+BENCHMARK(BM_RunningProgramConsoleMemoryOverRefreshes)->ArgName("refreshes")->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

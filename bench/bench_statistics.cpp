@@ -8,8 +8,9 @@
 
 #include "model/calendar/Clock.h"
 #include "model/statistics/StatsFigures.h"
-#include "store/DerivedCaches.h"
-#include "store/SpendingMonthIndex.h"
+#include "currency/FxContext.h"
+#include "model/spending/KeptSpending.h"
+#include "model/spending/SpendingMonthIndex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +37,7 @@ statistics::StatsContext statsBenchContext()
     return {kStatsBenchToday, {7, 1}, locale::AppLanguage::en, {}};
 }
 
-store::DerivedCaches::SpendingSlice countedMonths(const QList<QString>& months)
+spending::SpendingSlice countedMonths(const QList<QString>& months)
 {
     return {months, std::nullopt, std::nullopt, true};
 }
@@ -46,13 +47,13 @@ void FiguresWarm(benchmark::State& state, statistics::StatsPeriodKind kind)
 {
     const std::optional<AppData>& doc = statsDocument();
     const statistics::StatsContext context = statsBenchContext();
-    store::DerivedCaches caches;
-    caches.documentChanged({true, true, true, true, true}, doc);
+    spending::KeptSpending kept;
+    const auto rates = currency::FxContext::shared().snapshot();
     qsizetype rows = 0;
     for (auto _ : state) {
         const statistics::StatsPeriod period = statistics::StatsPeriod::make(kind, 0, context.today);
-        const auto entries = caches.spendingSlice(doc, countedMonths(period.monthKeys));
-        const auto previous = caches.spendingSlice(doc, countedMonths(period.previousMonthKeys));
+        const auto entries = kept.slice(doc, rates, countedMonths(period.monthKeys));
+        const auto previous = kept.slice(doc, rates, countedMonths(period.previousMonthKeys));
         const statistics::StatsFigures figures = statistics::StatsFigures::build(period, entries, previous, doc->creditLines, context);
         benchmark::DoNotOptimize(figures);
         rows = entries.size();
@@ -70,14 +71,13 @@ void YearFiguresFreshSlices(benchmark::State& state)
 {
     const std::optional<AppData>& doc = statsDocument();
     const statistics::StatsContext context = statsBenchContext();
-    store::DerivedCaches caches;
-    caches.documentChanged({true, true, true, true, true}, doc);
-    const QList<spending::SpendingDisplayEntry> counted = caches.countedSpending(doc);
-    const store::SpendingMonthIndex index(counted);
+    spending::KeptSpending kept;
+    const QList<spending::SpendingDisplayEntry> counted = kept.counted(doc, currency::FxContext::shared().snapshot());
+    const spending::SpendingMonthIndex index(counted);
     const auto cut = [&](const QList<QString>& months) {
         QList<spending::SpendingDisplayEntry> out;
         const auto runs = index.runs(months);
-        out.reserve(store::SpendingMonthIndex::rowCount(runs));
+        out.reserve(spending::SpendingMonthIndex::rowCount(runs));
         for (const auto& [first, end] : runs)
             for (qsizetype i = first; i < end; ++i) out.append(counted[i]);
         return out;

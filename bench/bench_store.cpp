@@ -8,6 +8,7 @@
 // average beside them: the machine is shared.
 
 #include "support/ChildMode.h"
+#include "platform/JsonReader.h"
 #include "support/DevServerLaunch.h"
 #include "support/DocumentGenerator.h"
 #include "support/Growth.h"

@@ -16,6 +16,7 @@
 #include "features/transactions/TransactionsPage.h"
 #include "features/transactions/TransactionsPageData.h"
 #include "model/calendar/Clock.h"
+#include "model/spending/KeptSpending.h"
 #include "model/transactions/TransactionsPeriods.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
@@ -91,11 +92,13 @@ struct Setup : bench::DemoApp {
     }
 };
 
-// The listed months, so a switch mostly misses the store's slice cache (it holds 32 slices and each
-// period reads five).
+// The listed months, so a switch mostly misses the kept slices (32 of them, and each period reads
+// five).
 QStringList listedMonths(store::AppDataStore& store)
 {
-    return TP::listedPeriodKeys(TP::monthPeriodKeys(TP::TxPeriodType::month, store.spendingMonths()),
+    const QList<QString> months =
+        store.kept().of<model::spending::KeptSpending>().months(store.state(), currency::FxContext::shared().snapshot());
+    return TP::listedPeriodKeys(TP::monthPeriodKeys(TP::TxPeriodType::month, months),
                                 TP::TxPeriodType::month, QStringLiteral("2025-03-31"), std::nullopt);
 }
 

@@ -5,6 +5,7 @@
 #include "support/ChildMode.h"
 
 #include "app/AppModel.h"
+#include "app/WalletPreferenceStore.h"
 #include "features/cards/WalletCards.h"
 #include "features/cards/WalletPage.h"
 #include "platform/SecretStore.h"
@@ -35,7 +36,6 @@
 
 using namespace pennrook;
 using model::CreditLine;
-using Prefs = model::cards::WalletPreferences;
 
 namespace {
 
@@ -106,10 +106,10 @@ void usePreferences(const char* style, const char* display)
 {
     useOwnHome();
     auto& defaults = platform::UserDefaults::standard();
-    defaults.setString(Prefs::kStyleKey, QString::fromLatin1(style));
-    defaults.setString(Prefs::kDisplayKey, QString::fromLatin1(display));
-    defaults.setString(Prefs::kSortKey, QStringLiteral("mostUsed"));
-    defaults.setBool(Prefs::kStatsHiddenKey, false);
+    defaults.setString(app::WalletPreferenceKeys::style, QString::fromLatin1(style));
+    defaults.setString(app::WalletPreferenceKeys::display, QString::fromLatin1(display));
+    defaults.setString(app::WalletPreferenceKeys::sort, QStringLiteral("mostUsed"));
+    defaults.setBool(app::WalletPreferenceKeys::statsHidden, false);
 }
 
 // One redraw of the page: its lines ordered and summed again, every view of the side column built

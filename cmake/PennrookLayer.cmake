@@ -18,10 +18,27 @@ endfunction()
 
 # The test, benchmark and fuzz programs and the tools beside the app are compiled without debug
 # information in a debug build: a failing check names its file and line by itself, and the app's
-# own layers, where a backtrace leads, keep theirs. PENNROOK_FULL_DEBUG_INFO=ON gives them the full.
+# own layers keep theirs for the app's programs, where a backtrace leads. These programs are linked
+# without the layers' too: it would be a copy of the same lines in each of some sixty programs, most
+# of the build folder (a backtrace in one still names its functions). PENNROOK_FULL_DEBUG_INFO=ON
+# gives them the full.
 function(pennrook_no_debug_info target)
   if(NOT PENNROOK_FULL_DEBUG_INFO)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g0>)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE $<$<CONFIG:Debug>:LINKER:--strip-debug>)
+    endif()
+  endif()
+endfunction()
+
+# A test program, and a fuzz target replaying its inputs, is linked without a symbol table as well in
+# a debug build: half of each program is the names of the layers' functions, the same names in some
+# seventy programs. A failing check names its file and line by itself, a replay the input it read;
+# PENNROOK_FULL_DEBUG_INFO=ON keeps the names (and everything else) for a session in the debugger.
+function(pennrook_test_program_unnamed target)
+  if(NOT PENNROOK_FULL_DEBUG_INFO)
+    target_link_options(${target} PRIVATE $<$<CONFIG:Debug>:LINKER:--strip-all>)
   endif()
 endfunction()
 
@@ -124,6 +141,7 @@ function(pennrook_tests)
   target_precompile_headers(${target} REUSE_FROM pennrook_test_pch)
   pennrook_unity(${target})
   pennrook_no_debug_info(${target})
+  pennrook_test_program_unnamed(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "agent/ReminderStore.h"
+#include "platform/JsonReader.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (auto valid = model::StateValidation::validate(*document); !valid) (void)valid.error().message();
 
     // The spending list reads every record's day and creation stamp in place, whatever they hold.
-    (void)model::spending::displayEntries(*document);
+    (void)model::spending::displayEntries(*document, pennrook::currency::FxRates());
 
     // The assets' day keys as the valuation reads them: a bond's coupon periods are counted on
     // from its keys, whatever they hold.

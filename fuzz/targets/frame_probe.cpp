@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray whole;
     const auto once = readInPieces(bytes, std::max<qsizetype>(bytes.size(), 1), whole);
     for (const auto& command : once)
-        PENNROOK_FUZZ_CHECK(command.kind == FrameProbeCommand::Kind::cpu || !command.name.isEmpty());
+        PENNROOK_FUZZ_CHECK(command.kind != FrameProbeCommand::Kind::go || !command.name.isEmpty());
     // Read in small pieces: the same commands, and the same start of a line held back (an input
     // past the bound may have a line dropped in pieces that a whole read keeps).
     if (bytes.size() <= program::kMaxFrameProbeLine) {

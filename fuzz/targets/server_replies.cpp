@@ -7,6 +7,7 @@
 #include "interface/AccountRecords.h"
 #include "model/document/SyncRecords.h"
 #include "model/cards/SecureCardDetails.h"
+#include "platform/JsonReader.h"
 #include "server/APIClient.h"
 #include "server/APIError.h"
 #include "server/Account.h"

@@ -252,3 +252,4 @@ QCoro::Task<> ReminderAgent::deliverClicksWhenAppRuns()
 }  // namespace pennrook::agent
 
 #include "moc_ReminderAgent.cpp"
+#include "platform/JsonReader.h"

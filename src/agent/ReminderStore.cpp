@@ -1,5 +1,6 @@
 #include "agent/ReminderStore.h"
 
+#include "platform/JsonReader.h"
 #include "platform/OwnerOnlyFiles.h"
 
 #include <QtCore/QCryptographicHash>

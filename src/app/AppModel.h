@@ -147,6 +147,8 @@ public:
     QCoro::Task<bool> payCardBill(model::CreditLine card, std::optional<QString> payingLineId, double amount) override;
     QUrl cardArtServer() const override;
     QCoro::Task<CardArtUpload> uploadCardArt(QByteArray jpeg) override;
+    model::cards::WalletPreferences walletPreferences() const override;
+    void setWalletPreferences(const model::cards::WalletPreferences& before, const model::cards::WalletPreferences& after) override;
 
     // The data-transfer section: CSV entries and backups (AppModelDataTransfer.cpp).
     QCoro::Task<bool> importCSVEntries(QList<model::SpendingEntry> entries) override;

@@ -5,6 +5,7 @@
 #include "app/RequestFailureOf.h"
 
 #include "platform/AccountGeneration.h"
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/SessionKeychain.h"
 #include "platform/TextFolding.h"

@@ -4,6 +4,7 @@
 // before it first waits, and hands one change to the commit.
 #include "app/AppModel.h"
 #include "app/NewRecordId.h"
+#include "app/WalletPreferenceStore.h"
 
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
@@ -17,6 +18,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "platform/AccountGeneration.h"
+#include "platform/JsonReader.h"
 #include "platform/UserDefaults.h"
 #include "server/APIClient.h"
 #include "server/LocalAccountStorage.h"
@@ -168,6 +170,17 @@ QCoro::Task<bool> AppModel::payCardBill(model::CreditLine card, std::optional<QS
 }
 
 QUrl AppModel::cardArtServer() const { return m_client.baseUrl(); }
+
+model::cards::WalletPreferences AppModel::walletPreferences() const
+{
+    return loadWalletPreferences(platform::UserDefaults::standard());
+}
+
+void AppModel::setWalletPreferences(const model::cards::WalletPreferences& before,
+                                    const model::cards::WalletPreferences& after)
+{
+    storeWalletPreferences(platform::UserDefaults::standard(), before, after);
+}
 
 QCoro::Task<AppModel::CardArtUpload> AppModel::uploadCardArt(QByteArray jpeg)
 {

@@ -6,6 +6,7 @@
 #include "app/RequestFailureOf.h"
 
 #include "model/household/JoinCode.h"
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "server/APIClient.h"
 #include "locale/Localize.h"

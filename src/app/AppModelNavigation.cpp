@@ -7,6 +7,7 @@
 #include "app/AppLock.h"
 #include "app/admin/AdminConsole.h"
 #include "app/admin/AdminKeyStore.h"
+#include "interface/AdminPage.h"
 #include "shared/AddExpenseIntent.h"
 #include "shared/SharedLinks.h"
 

@@ -75,6 +75,8 @@ void AppModel::releaseAccount()
 void AppModel::retireStore(std::unique_ptr<store::AppDataStore> store)
 {
     if (!store) return;
+    // What the pages kept of the account goes now; the store itself may finish a push first.
+    store->retire();
     // Not kept: it ends by itself once the store's work has.
     deleteWhenIdle(QPointer<store::AppDataStore>(store.release()));
 }

@@ -3,7 +3,7 @@
 #include "app/AppModel.h"
 #include "interface/NotificationRoute.h"
 #include "app/RemotePushService.h"
-#include "interface/Sections.h"
+#include "interface/AdminPage.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/ReminderAgentProtocol.h"
 

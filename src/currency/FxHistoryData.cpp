@@ -1,4 +1,5 @@
 #include "currency/FxHistoryData.h"
+#include "platform/JsonReader.h"
 
 #include <cmath>
 #include <iterator>

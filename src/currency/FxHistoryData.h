@@ -2,7 +2,7 @@
 
 #include "currency/FxQuotes.h"
 #include "currency/FxRates.h"
-#include "platform/JsonReader.h"
+#include "platform/JsonCodec.h"
 #include "platform/JsonWriter.h"
 
 #include <QtCore/QByteArray>

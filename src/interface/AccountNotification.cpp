@@ -1,4 +1,5 @@
 #include "interface/AccountNotification.h"
+#include "platform/JsonReader.h"
 
 namespace pennrook::app {
 

@@ -1,4 +1,5 @@
 #include "interface/AccountRecords.h"
+#include "platform/JsonReader.h"
 
 namespace pennrook::app {
 

@@ -2,6 +2,7 @@
 
 #include "interface/AdminGrowthAccess.h"
 #include "interface/AdminUsersAccess.h"
+#include "model/admin/AdminRevenueTotals.h"
 
 namespace pennrook::app {
 
@@ -78,6 +79,15 @@ AdminUsersAccess& AdminConsoleAccess::users()
 {
     static ClosedAdminUsers closed;
     return closed;
+}
+
+model::admin::RevenueFigures AdminConsoleAccess::revenueFigures() const
+{
+    const auto report = revenue();
+    QList<double> amounts;
+    for (const AppRevenue& app : revenueByApp()) amounts.append(app.amount);
+    return model::admin::revenueFigures(report ? model::admin::periodTotal(*report, period().isAllTime()) : std::nullopt,
+                                        amounts);
 }
 
 }  // namespace pennrook::app

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "interface/Sections.h"
+#include "interface/AdminPage.h"
 #include "model/admin/AdminConsoleFigures.h"
 #include "model/admin/AdminInbox.h"
 #include "model/admin/AdminPeriod.h"
+#include "model/admin/AdminRevenueFigures.h"
 #include "model/admin/AdminRevenue.h"
 #include "platform/Cancellation.h"
 
@@ -110,6 +111,9 @@ public:
         std::optional<model::admin::AdminRevenue> report;
     };
     virtual QList<AppRevenue> revenueByApp() const { return {}; }
+    // The period total of the report in scope, and each app's amount and share in `revenueByApp`'s
+    // order; by default worked out from `revenue` and `revenueByApp`.
+    virtual model::admin::RevenueFigures revenueFigures() const;
     // The purchases loaded so far, newest first, each marked with its app.
     virtual QList<model::admin::AdminActivityEvent> activity() const { return {}; }
     virtual bool hasMoreActivity() const { return false; }

@@ -14,6 +14,9 @@ struct CreditLine;
 namespace wallet {
 struct StatementRow;
 }
+namespace cards {
+struct WalletPreferences;
+}
 }  // namespace pennrook::model
 
 namespace pennrook::app {
@@ -58,6 +61,11 @@ public:
     };
     // Uploads a card picture (JPEG).
     virtual QCoro::Task<CardArtUpload> uploadCardArt(QByteArray jpeg) = 0;
+
+    // How the card pages were last left (order, layout, stack style, stats hidden), read from the
+    // preferences; `setWalletPreferences` keeps the choices that `after` changed from `before`.
+    virtual model::cards::WalletPreferences walletPreferences() const = 0;
+    virtual void setWalletPreferences(const model::cards::WalletPreferences& before, const model::cards::WalletPreferences& after) = 0;
 
     // The preference that remembers which line last paid a card's statement ("other": elsewhere).
     static QString payEarlySourceKey(const QString& cardId);

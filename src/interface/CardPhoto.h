@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/cards/CardShape.h"
-#include "platform/JsonReader.h"
+#include "platform/JsonCodec.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

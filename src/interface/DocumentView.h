@@ -1,14 +1,9 @@
 #pragma once
 
-#include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
+#include "model/document/AppData.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/document/SyncRecords.h"
-#include "model/document/CreditLineFigures.h"
-#include "model/loans/InstallmentSchedule.h"
-#include "model/loans/MortgageScheduleRows.h"
-#include "model/rewards/Rewards.h"
-#include "model/spending/SpendingDisplay.h"
-#include "model/spending/SpendingHeatmap.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
@@ -17,12 +12,7 @@
 #include <QtCore/QString>
 
 #include <chrono>
-#include <memory>
 #include <optional>
-
-namespace pennrook::model::bills {
-struct BillsHistoryRecord;
-}
 
 namespace pennrook::app {
 
@@ -40,10 +30,10 @@ struct RestoreNotice {
     bool operator==(const RestoreNotice&) const = default;
 };
 
-// The signed-in account's document as the views read it: the document, the figures derived from
-// it (computed on first use and kept until their inputs change), the state of its saving and
-// syncing, and a signal for every change of them. The account's data store is the one
-// implementation; views never change the document through it (they call the areas' operations).
+// The signed-in account's document as the views read it: the document, the results the pages keep
+// of it, the state of its saving and syncing, and a signal for every change of them. The account's
+// data store is the one implementation; views never change the document through it (they call the
+// areas' operations).
 class DocumentView : public QObject {
     Q_OBJECT
     Q_PROPERTY(qint64 fxRevision READ fxRevision NOTIFY fxRevisionChanged)
@@ -86,37 +76,10 @@ public:
     // The calendar of the day- and month-bound figures.
     virtual const model::calendar::Clock& dayClock() const = 0;
 
-    // ---- Derived figures, computed on first use and kept until their inputs change ------------
-    virtual model::CreditLineFigures creditLineFigures() = 0;
-    virtual model::rewards::RewardFigures rewardFigures(const model::CreditLine& line) = 0;
-    // The figures of each of `lines`, in their order, the ones not kept worked out at once.
-    virtual QList<model::rewards::RewardFigures> rewardFigures(const QList<model::CreditLine>& lines) = 0;
-    virtual bool isUnbilled(const QString& lineId, const QString& transactionId) = 0;
-    virtual QList<model::loans::MortgageMonthlyRow> mortgageRows(const model::Mortgage& mortgage) = 0;
-    // A plan's months as of today, kept per plan while the plan and the day stay the same.
-    virtual QList<model::loans::InstallmentMonthlyRow> installmentRows(const model::Installment& installment) = 0;
-    // The paid history of the bills (and, with `includeLoans`, of the loans), kept until what it
-    // is made of changes.
-    virtual QList<model::bills::BillsHistoryRecord> billsPaidRecords(bool includeLoans) = 0;
-    // The merged spending list of the document (empty without one), the entries of it that count
-    // toward totals, filtered slices of either, and the heat map of the counted entries of a type
-    // over the twelve months ending with `lastMonth`. Rebuilt after a change of the records or of
-    // the exchange rates.
-    virtual QList<model::spending::SpendingDisplayEntry> spendingDisplay() = 0;
-    virtual QList<model::spending::SpendingDisplayEntry> countedSpending() = 0;
-    // The merged spending list as it is kept now, when it was valued with these very rates (the
-    // same snapshot); none when it is not built yet or was valued with others. Never builds it.
-    // Its rows are shared and never changed, so the list may be read on any thread.
-    virtual std::optional<QList<model::spending::SpendingDisplayEntry>>
-    keptSpendingDisplay(const std::shared_ptr<const pennrook::currency::FxRates>& rates) const = 0;
-    // The months ("yyyy-MM") that hold an entry of the merged list, in no particular order.
-    virtual QList<QString> spendingMonths() = 0;
-    virtual QList<model::spending::SpendingDisplayEntry> spendingSlice(std::optional<QList<QString>> months,
-                                                             std::optional<QString> category,
-                                                             std::optional<model::SpendingType> type,
-                                                             bool counted) = 0;
-    virtual model::spending::SpendingHeatmap spendingHeatmap(model::SpendingType type, const QString& lastMonth,
-                                                   const QString& today) = 0;
+    // ---- What the pages keep of the document -----------------------------------------------------
+    // The account's kept results (each area's figures worked out from the document, found again
+    // while the lists they were worked out from stand); they go with the account.
+    virtual model::KeptResultsOwner& kept() const = 0;
 
     // ---- Syncing: a pull when the document is old, and the choices on a conflict ----------------
     virtual QCoro::Task<> reloadIfStale(std::chrono::milliseconds maxAge) = 0;

@@ -24,6 +24,9 @@ struct CreditLine;
 
 namespace pennrook::app {
 
+// The console's pages (interface/AdminPage.h); only the code that names one needs their list.
+enum class AdminPage;
+
 struct NotificationRoute;
 
 // A capture waiting for the capture sheet: text to read, an image, or a receipt scan.

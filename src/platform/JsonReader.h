@@ -6,6 +6,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
+#include "platform/JsonCodec.h"
 #include "platform/JsonTape.h"
 
 #include <algorithm>
@@ -21,100 +22,12 @@
 #include <utility>
 #include <vector>
 
-// The reader that record decoders need. Decoding large lists on several threads is in
-// platform/JsonListInParallel.h, so that a record header pulls in no thread templates.
+// The reader that record decoders need. What a record's header needs to declare its JSON form is in
+// platform/JsonCodec.h, so that a change here rebuilds only what reads JSON; decoding large lists on
+// several threads is in platform/JsonListInParallel.h, so that a decoder pulls in no thread
+// templates.
 
 namespace pennrook::platform {
-
-class JsonReader;
-class JsonWriter;
-
-// Why a JSON text could not be read into a value. `path` names the place in the document where it
-// happened, written as keys joined by "." with list positions in brackets
-// ("creditLines[2].transactions[0].amount"); it is empty for the top level and for syntax errors.
-struct DecodeError {
-    enum class Kind {
-        syntax,         // not JSON at all, or nested too deeply
-        typeMismatch,   // a value of the wrong JSON type, or a number that does not fit
-        valueNotFound,  // null where a value is required
-        keyNotFound,    // a required key is missing
-        dataCorrupted,  // the right type but a value the record does not accept
-    };
-
-    Kind kind = Kind::dataCorrupted;
-    QString path;
-    QString description;
-
-    // One line for logs and error reports: "path: description", or the description alone.
-    QString message() const;
-
-    bool operator==(const DecodeError&) const = default;
-};
-
-// Specialise for each record or value type that travels as JSON:
-//   static std::expected<T, DecodeError> decode(const JsonReader&);
-//   static void encode(JsonWriter&, const T&);
-// Records get it for free from `static decode(const JsonReader&)` and `void encode(JsonWriter&) const`.
-template <class T, class Enable = void>
-struct JsonCodec {
-    static std::expected<T, DecodeError> decode(const JsonReader& reader) { return T::decode(reader); }
-    static void encode(JsonWriter& writer, const T& value) { value.encode(writer); }
-};
-
-// Enumerations stored as raw strings: specialise with a table of (case, raw string) pairs;
-// the codec, `rawString` and `fromRawString` then all read the one table.
-//   template <> struct JsonEnumTable<Colour> {
-//       static constexpr std::pair<Colour, std::string_view> entries[] = {{Colour::red, "red"}};
-//   };
-template <class E>
-struct JsonEnumTable;
-
-template <class E>
-concept JsonEnum = std::is_enum_v<E> && requires { JsonEnumTable<E>::entries; };
-
-template <JsonEnum E>
-constexpr std::string_view rawString(E value)
-{
-    for (const auto& [e, raw] : JsonEnumTable<E>::entries)
-        if (e == value) return raw;
-    return {};
-}
-
-template <JsonEnum E>
-constexpr std::optional<E> fromRawString(std::string_view raw)
-{
-    for (const auto& [e, r] : JsonEnumTable<E>::entries)
-        if (r == raw) return e;
-    return std::nullopt;
-}
-
-template <JsonEnum E>
-std::optional<E> fromRawString(const QString& raw)
-{
-    const QByteArray utf8 = raw.toUtf8();
-    return fromRawString<E>(std::string_view(utf8.constData(), size_t(utf8.size())));
-}
-
-template <JsonEnum E>
-QString rawQString(E value)
-{
-    const auto raw = rawString(value);
-    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
-}
-
-namespace json_detail {
-// Decoding on several threads (platform/JsonListInParallel.h) reaches into readers.
-class EarlyListBase;
-template <class T>
-class EarlyList;
-EarlyListBase* claimEarlyList(const JsonReader& list, const std::type_info& type);
-class ThreadTexts;
-}  // namespace json_detail
-
-// A large list decoded on several threads; see platform/JsonListInParallel.h. A record table may
-// name it as a field's codec; what decodes that record includes the header.
-template <class T>
-struct JsonListInParallel;
 
 // A read-only view of one value inside a parsed JSON document, with strict typed reads.
 //
@@ -288,13 +201,6 @@ private:
     std::string_view m_key;          // and its key
 };
 
-// A list in the top-level object of a text whose elements are decoded while the rest of the text is
-// still being parsed: `make` gives the list that decodes and keeps them (see `JsonListInParallel`).
-struct JsonEarlyList {
-    std::string_view key;
-    std::unique_ptr<json_detail::EarlyListBase> (*make)() = nullptr;
-};
-
 // A parsed JSON text. Numbers are read exactly (the shortest text of a double reads back as the
 // same double), strings are checked to be UTF-8, nesting is limited to 64 levels.
 class JsonDocument {
@@ -325,8 +231,7 @@ private:
     std::shared_ptr<const json_detail::Tape> m_tape;
 };
 
-// Parses `json` and decodes it as a T in one step; a T with large lists names them in a static
-// `earlyLists()`, to have them decoded while the text is parsed.
+// Declared with the codecs (platform/JsonCodec.h).
 template <class T>
 std::expected<T, DecodeError> decodeJson(const QByteArray& json)
 {
@@ -499,33 +404,13 @@ std::optional<T> JsonObjectReader::lenientValue(const JsonReader& value)
     }
 }
 
-// ---- Codecs of the plain value types -------------------------------------------------------------
+// ---- Decoders of the plain value types (declared with their codecs) -----------------------------
 
-template <>
-struct JsonCodec<bool> {
-    static std::expected<bool, DecodeError> decode(const JsonReader& r) { return r.toBool(); }
-    static void encode(JsonWriter& w, bool v);
-};
-template <>
-struct JsonCodec<qint64> {
-    static std::expected<qint64, DecodeError> decode(const JsonReader& r) { return r.toInt64(); }
-    static void encode(JsonWriter& w, qint64 v);
-};
-template <>
-struct JsonCodec<int> {
-    static std::expected<int, DecodeError> decode(const JsonReader& r) { return r.toInt(); }
-    static void encode(JsonWriter& w, int v);
-};
-template <>
-struct JsonCodec<double> {
-    static std::expected<double, DecodeError> decode(const JsonReader& r) { return r.toDouble(); }
-    static void encode(JsonWriter& w, double v);
-};
-template <>
-struct JsonCodec<QString> {
-    static std::expected<QString, DecodeError> decode(const JsonReader& r) { return r.toString(); }
-    static void encode(JsonWriter& w, const QString& v);
-};
+inline std::expected<bool, DecodeError> JsonCodec<bool>::decode(const JsonReader& r) { return r.toBool(); }
+inline std::expected<qint64, DecodeError> JsonCodec<qint64>::decode(const JsonReader& r) { return r.toInt64(); }
+inline std::expected<int, DecodeError> JsonCodec<int>::decode(const JsonReader& r) { return r.toInt(); }
+inline std::expected<double, DecodeError> JsonCodec<double>::decode(const JsonReader& r) { return r.toDouble(); }
+inline std::expected<QString, DecodeError> JsonCodec<QString>::decode(const JsonReader& r) { return r.toString(); }
 
 // Decodes each element of the list `r` as a `T` and hands it to `add`, up to the first that fails;
 // returns that one's error.
@@ -545,51 +430,42 @@ std::optional<DecodeError> decodeElements(const JsonReader& r, Add&& add)
 }
 
 template <class T>
-struct JsonCodec<QList<T>> {
-    static std::expected<QList<T>, DecodeError> decode(const JsonReader& r)
-    {
-        if (!r.isArray()) return std::unexpected(r.typeError("a list"));
-        QList<T> out;
-        out.reserve(r.size());
-        if (auto failure = decodeElements<T>(r, [&](T&& v) { out.append(std::move(v)); }))
-            return std::unexpected(std::move(*failure));
-        return out;
-    }
-    static void encode(JsonWriter& w, const QList<T>& list);
-};
+std::expected<QList<T>, DecodeError> JsonCodec<QList<T>>::decode(const JsonReader& r)
+{
+    if (!r.isArray()) return std::unexpected(r.typeError("a list"));
+    QList<T> out;
+    out.reserve(r.size());
+    if (auto failure = decodeElements<T>(r, [&](T&& v) { out.append(std::move(v)); }))
+        return std::unexpected(std::move(*failure));
+    return out;
+}
 
 template <class T>
-struct JsonCodec<QMap<QString, T>> {
-    static std::expected<QMap<QString, T>, DecodeError> decode(const JsonReader& r)
-    {
-        if (!r.isObject()) return std::unexpected(r.typeError("an object"));
-        QMap<QString, T> out;
-        std::optional<DecodeError> failure;
-        r.forEachMember([&](std::string_view key, const JsonReader& value) {
-            if (failure) return;
-            auto v = JsonCodec<T>::decode(value);
-            if (v)
-                out.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(*v));
-            else
-                failure = std::move(v.error());
-        });
-        if (failure) return std::unexpected(std::move(*failure));
-        return out;
-    }
-    static void encode(JsonWriter& w, const QMap<QString, T>& map);
-};
+std::expected<QMap<QString, T>, DecodeError> JsonCodec<QMap<QString, T>>::decode(const JsonReader& r)
+{
+    if (!r.isObject()) return std::unexpected(r.typeError("an object"));
+    QMap<QString, T> out;
+    std::optional<DecodeError> failure;
+    r.forEachMember([&](std::string_view key, const JsonReader& value) {
+        if (failure) return;
+        auto v = JsonCodec<T>::decode(value);
+        if (v)
+            out.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(*v));
+        else
+            failure = std::move(v.error());
+    });
+    if (failure) return std::unexpected(std::move(*failure));
+    return out;
+}
 
 template <JsonEnum E>
-struct JsonCodec<E> {
-    static std::expected<E, DecodeError> decode(const JsonReader& r)
-    {
-        if (!r.isString()) return std::unexpected(r.typeError("text"));
-        if (auto e = fromRawString<E>(r.stringView())) return *e;
-        return std::unexpected(r.error(DecodeError::Kind::dataCorrupted,
-                                       QStringLiteral("Unknown value \"%1\"").arg(QString::fromUtf8(
-                                           r.stringView().data(), qsizetype(r.stringView().size())))));
-    }
-    static void encode(JsonWriter& w, E value);
-};
+std::expected<E, DecodeError> JsonCodec<E>::decode(const JsonReader& r)
+{
+    if (!r.isString()) return std::unexpected(r.typeError("text"));
+    if (auto e = fromRawString<E>(r.stringView())) return *e;
+    return std::unexpected(r.error(DecodeError::Kind::dataCorrupted,
+                                   QStringLiteral("Unknown value \"%1\"").arg(QString::fromUtf8(
+                                       r.stringView().data(), qsizetype(r.stringView().size())))));
+}
 
 }  // namespace pennrook::platform

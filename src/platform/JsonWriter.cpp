@@ -1,4 +1,5 @@
 #include "platform/JsonWriter.h"
+#include "platform/JsonReader.h"
 
 #include <algorithm>
 #include <charconv>

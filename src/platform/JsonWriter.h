@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/JsonReader.h"
+#include "platform/JsonCodec.h"
 #include "platform/JsonWriteAhead.h"
 
 #include <QtCore/QByteArray>

@@ -1,4 +1,5 @@
 #include "platform/OutsideText.h"
+#include "platform/JsonReader.h"
 
 namespace pennrook::platform {
 

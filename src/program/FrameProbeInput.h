@@ -5,13 +5,14 @@
 
 #include <vector>
 
-// What the frame probe reads on its standard input: lines of "go <command object name>" or "cpu".
+// What the frame probe reads on its standard input: lines of "go <command object name>", "cpu" or
+// "memory".
 // Anything else is ignored; a line longer than `kMaxLine` without its end is dropped whole, so a
 // writer that never sends a newline cannot make the probe hold more and more.
 namespace pennrook::program {
 
 struct FrameProbeCommand {
-    enum class Kind { cpu, go };
+    enum class Kind { cpu, go, memory };
     Kind kind = Kind::cpu;
     QString name;  // the command's object name, for `go`
 };
@@ -28,6 +29,8 @@ inline std::vector<FrameProbeCommand> takeFrameProbeCommands(QByteArray& pending
         pending.remove(0, end + 1);
         if (line == "cpu") {
             commands.push_back({FrameProbeCommand::Kind::cpu, {}});
+        } else if (line == "memory") {
+            commands.push_back({FrameProbeCommand::Kind::memory, {}});
         } else if (line.startsWith("go ")) {
             const QString name = QString::fromUtf8(line.mid(3)).trimmed();
             if (!name.isEmpty()) commands.push_back({FrameProbeCommand::Kind::go, name});

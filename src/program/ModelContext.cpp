@@ -25,9 +25,6 @@ ModelContext::ModelContext(app::AppModel& model)
     m_adminCurrency = std::make_unique<app::admin::AdminCurrencyStore>(
         std::make_shared<app::admin::BuiltInRequester>(m_model.client()), platform::UserDefaults::standard());
     m_admin->setCurrencies(m_adminCurrency.get());
-    // What the areas keep past their pages was worked out from the document let go of: none of it
-    // stays for the next account (or for nobody).
-    QObject::connect(&m_model, &app::AppEvents::storeChanged, m_admin.get(), [this] { areas().endSession(); });
 }
 
 ModelContext::~ModelContext()

@@ -12,12 +12,17 @@
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
 #include <ctime>
 
 #include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace pennrook::program {
 
@@ -138,7 +143,8 @@ public:
 
 private:
     // "go <command object name>": triggers that command of the window, as its shortcut or menu
-    // item does; "cpu": tells the time and the GUI thread's CPU time.
+    // item does; "cpu": tells the time and the GUI thread's CPU time; "memory": tells what the heap
+    // holds and how many widgets there are.
     void readInput()
     {
         char buffer[512];
@@ -157,6 +163,10 @@ private:
             tell("cpu", true);
             return;
         }
+        if (command.kind == FrameProbeCommand::Kind::memory) {
+            tellMemory();
+            return;
+        }
         QAction* action = m_window ? m_window->findChild<QAction*>(command.name) : nullptr;
         tell(action ? "go" : "go-unknown", action != nullptr);
         if (action) action->trigger();
@@ -166,6 +176,21 @@ private:
     {
         std::printf("pennrook-frame %s ns=%lld cpu-ns=%lld known=%d\n", what, static_cast<long long>(monotonicNsNow()),
                     static_cast<long long>(threadCpuNsNow()), known ? 1 : 0);
+        std::fflush(stdout);
+    }
+
+    static void tellMemory()
+    {
+        long long inUse = -1, free = -1, mapped = -1;
+#if defined(__GLIBC__)
+        const struct mallinfo2 heap = mallinfo2();
+        inUse = static_cast<long long>(heap.uordblks + heap.hblkhd);
+        free = static_cast<long long>(heap.fordblks);
+        mapped = static_cast<long long>(heap.hblkhd);
+#endif
+        std::printf("pennrook-frame memory ns=%lld heap-in-use=%lld heap-free=%lld heap-mapped=%lld widgets=%lld\n",
+                    static_cast<long long>(monotonicNsNow()), inUse, free, mapped,
+                    static_cast<long long>(QApplication::allWidgets().size()));
         std::fflush(stdout);
     }
 

@@ -21,6 +21,9 @@ namespace pennrook::program {
 //   "go <command object name>" (a command of the window, e.g. "command.page.bills", triggered as
 //   its shortcut does) -> "pennrook-frame go ns=<time> cpu-ns=<cpu> known=<0|1>"
 //   "cpu"                                                   -> "pennrook-frame cpu ns=<time> cpu-ns=<cpu> known=1"
+//   "memory" -> "pennrook-frame memory ns=<time> heap-in-use=<bytes> heap-free=<bytes> heap-mapped=<bytes> widgets=<count>"
+//   (the heap's blocks in use, its own mappings included; the free memory it keeps; the part of
+//   the blocks in use that has mappings of its own; the widgets of the application)
 //   every frame -> "pennrook-frame paint start-ns=<time> end-ns=<time> cpu-ns=<cpu> widgets=<count> first=<widget>"
 // (first: the class and name of the frame's first painted widget, the names of the widgets it sits
 // in, and its size, as "<class>#<name><<parent name>… <width>x<height>").

@@ -1,6 +1,7 @@
 #include "server/APIClient.h"
 
 #include "platform/AppConfig.h"
+#include "platform/JsonReader.h"
 #include "server/ReplyFinished.h"
 #include "server/SessionNotifications.h"
 
@@ -41,6 +42,14 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
 }
 
 }  // namespace
+
+std::expected<OkResponse, platform::DecodeError> OkResponse::decode(const platform::JsonReader& reader)
+{
+    platform::JsonObjectReader o(reader);
+    OkResponse r;
+    r.ok = o.required<bool>("ok");
+    return o.finish(r);
+}
 
 QString encodedQuery(const QMap<QString, QString>& query)
 {

@@ -2,7 +2,7 @@
 
 #include "platform/AppVersion.h"
 #include "platform/Cancellation.h"
-#include "platform/JsonReader.h"
+#include "platform/JsonCodec.h"
 #include "platform/JsonWriter.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIError.h"
@@ -99,13 +99,7 @@ struct Ack {
 // A reply that says only {"ok": Boolean}; callers name it after their call and seldom read it.
 struct OkResponse {
     bool ok = false;
-    static std::expected<OkResponse, platform::DecodeError> decode(const platform::JsonReader& reader)
-    {
-        platform::JsonObjectReader o(reader);
-        OkResponse r;
-        r.ok = o.required<bool>("ok");
-        return o.finish(r);
-    }
+    static std::expected<OkResponse, platform::DecodeError> decode(const platform::JsonReader& reader);
 };
 
 // Made with designated initialisers (`{.standard = 300ms, .auth = 200ms}`): a field added later
@@ -154,7 +148,8 @@ public:
     // Sends the request and gives the body of a 2xx reply; every other outcome is an APIError.
     QCoro::Task<std::expected<RawReply, APIError>> send(APIRequest request);
 
-    // Sends the request and decodes a 2xx reply as a Reply (`APIClient::Ack` when nothing is read).
+    // Sends the request and decodes a 2xx reply as a Reply (`APIClient::Ack` when nothing is read);
+    // what calls it includes platform/JsonReader.h, where the decoding is.
     template <class Reply>
     QCoro::Task<std::expected<Reply, APIError>> request(APIRequest request)
     {

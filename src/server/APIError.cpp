@@ -1,5 +1,6 @@
 #include "server/APIError.h"
 
+#include "platform/JsonReader.h"
 #include "server/ServerMessages.h"
 
 #include <QtNetwork/QNetworkReply>

@@ -1,4 +1,5 @@
 #include "server/Account.h"
+#include "platform/JsonReader.h"
 
 namespace pennrook::server {
 

@@ -1,6 +1,7 @@
 #include "server/AuthService.h"
 
 #include "platform/AsyncSleep.h"
+#include "platform/JsonReader.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QDateTime>

@@ -3,6 +3,7 @@
 #include "model/document/BackupArchive.h"
 
 #include "platform/AccountGeneration.h"
+#include "platform/JsonReader.h"
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/UserDefaults.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/AccountGeneration.h"
 #include "platform/AsyncSleep.h"
+#include "platform/JsonReader.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
 #include "server/SessionNotifications.h"

@@ -296,7 +296,7 @@ QWidget* AccountInbox::dueBadge(const model::calendar::UpcomingItem& item)
             // The bill's brand where its name names one (and the user did not switch matching off),
             // as the bills page shows it; else its category.
             if (!model::bills::BillBrand::isMatchingOff(bill.id))
-                if (const model::bills::BillBrand* brand = model::bills::BillBrand::forName(bill.name))
+                if (const model::bills::BillBrand* brand = model::bills::BillBrand::match(bill.name))
                     return new features::BillBrandIcon(*brand, 32);
             return new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, bill.category),
                                     inboxAdaptive(model::categories::categoryColor(bill.category)), 32, 9);

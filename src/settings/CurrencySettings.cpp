@@ -4,6 +4,7 @@
 #include "interface/AreaContext.h"
 #include "interface/DocumentView.h"
 #include "interface/SessionState.h"
+#include "ui/Lane.h"
 #include "ui/PlainText.h"
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
@@ -184,22 +185,19 @@ void CurrencyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const ui::PaintContext ctx = ui::PaintContext::current(option.widget);
     const bool rtl = ctx.rightToLeft();
     const QRectF r = option.rect;
-    const auto lane = [&](double from, double width) {
-        return rtl ? QRectF(r.right() - from - width, r.top(), width, r.height())
-                   : QRectF(r.left() + from, r.top(), width, r.height());
-    };
+    const ui::LeadingLanes lanes(r, rtl);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     // Every row fades while a selection runs, as a disabled settings row does.
     if (!row.enabled) painter->setOpacity(0.45);
     else if (option.state & QStyle::State_MouseOver) painter->fillRect(r, ctx.color(T::hoverFill()));
 
-    const QRectF tileLane = lane(kSide, kTile);
+    const QRectF tileLane = lanes.lane(kSide, kTile);
     paintSymbolTile(*painter, QRectF(tileLane.left(), r.center().y() - kTile / 2, kTile, kTile), row.symbol,
                     row.selected ? ctx.accentFill() : ctx.color(T::inkSecondary()));
     double trailing = kSide;
     const double mark = std::max(16.0, ui::symbolBoxSize(ui::scaledSize(kCheckSize)));
-    const QRectF markLane = lane(r.width() - kSide - mark, mark);
+    const QRectF markLane = lanes.lane(r.width() - kSide - mark, mark);
     const QRectF markBox(markLane.left(), r.center().y() - mark / 2, mark, mark);
     if (row.busy) {
         paintSpinner(*painter, markBox, ctx.color(T::inkTertiary()));
@@ -210,7 +208,7 @@ void CurrencyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         trailing += mark + kSpacing;
     }
     const double x = kSide + kTile + kSpacing;
-    const QRectF text = lane(x, std::max(0.0, r.width() - x - trailing));
+    const QRectF text = lanes.lane(x, std::max(0.0, r.width() - x - trailing));
     ui::paint::drawTextLine(*painter, text, row.name, ui::kitFont(kNameSize), ctx.color(T::inkPrimary()),
                             Qt::AlignLeading | Qt::AlignVCenter);
     painter->restore();

@@ -5,6 +5,7 @@
 #include "ui/Accent.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/Lane.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
@@ -99,16 +100,13 @@ void SessionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const ui::PaintContext ctx = ui::PaintContext::current(option.widget);
     const bool rtl = ctx.rightToLeft();
     const QRectF r = option.rect;
-    const auto lane = [&](double from, double width) {
-        return rtl ? QRectF(r.right() - from - width, r.top(), width, r.height())
-                   : QRectF(r.left() + from, r.top(), width, r.height());
-    };
+    const ui::LeadingLanes lanes(r, rtl);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
     // The device tile.
     const QColor accent = ctx.color(ui::AccentStore::shared().color());
-    const QRectF tileLane = lane(kSessionSide, kSessionTile);
+    const QRectF tileLane = lanes.lane(kSessionSide, kSessionTile);
     const QRectF tile(tileLane.left(), r.center().y() - kSessionTile / 2, kSessionTile, kSessionTile);
     ui::paint::fillPath(*painter, ui::paint::continuousRect(tile, kTileRadius), ui::withOpacity(accent, 0.15));
     ui::paintSymbol(*painter, tile, row.symbol, ui::scaledSize(kSessionTile * 0.48), ui::FontWeight::semibold, accent);
@@ -116,7 +114,7 @@ void SessionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     // The trailing control: the spinner of this row's sign-out, else the Sign out button.
     double trailing = kSessionSide;
     if (row.working) {
-        const QRectF frame = lane(r.width() - kSessionSide - kSpinnerFrame, kSpinnerFrame);
+        const QRectF frame = lanes.lane(r.width() - kSessionSide - kSpinnerFrame, kSpinnerFrame);
         painter->setPen(QPen(ctx.color(T::inkTertiary()), 2.0, Qt::SolidLine, Qt::RoundCap));
         painter->drawArc(QRectF(frame.center().x() - 7, frame.center().y() - 7, 14, 14), 0, 270 * 16);
         trailing += kSpinnerFrame + kSessionSpacing;
@@ -146,16 +144,16 @@ void SessionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         const double pillWidth = std::ceil(ui::paint::textWidth(pillFont, mark) + 18);
         const double pillHeight = std::ceil(ui::paint::lineHeight(pillFont) + 6);
         nameWidth = std::min(ui::paint::textWidth(nameFont, row.session.deviceName), std::max(0.0, textWidth - pillWidth - 8));
-        const QRectF pillLane = lane(x + nameWidth + 8, pillWidth);
+        const QRectF pillLane = lanes.lane(x + nameWidth + 8, pillWidth);
         pill = QRectF(pillLane.left(), top + (ui::paint::lineHeight(nameFont) - pillHeight) / 2, pillWidth, pillHeight);
         const QColor green = ctx.color(T::positive());
         ui::paint::fillPath(*painter, ui::paint::capsule(pill), ui::withOpacity(green, 0.14));
         ui::paint::drawTextLine(*painter, pill.adjusted(9, 3, -9, -3), mark, pillFont, green, Qt::AlignCenter);
     }
-    const QRectF nameLane = lane(x, nameWidth);
+    const QRectF nameLane = lanes.lane(x, nameWidth);
     ui::paint::drawTextLine(*painter, QRectF(nameLane.left(), top, nameLane.width(), ui::paint::lineHeight(nameFont)),
                             row.session.deviceName, nameFont, ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
-    const QRectF detailLane = lane(x, textWidth);
+    const QRectF detailLane = lanes.lane(x, textWidth);
     ui::paint::drawTextLine(*painter,
                             QRectF(detailLane.left(), top + ui::paint::lineHeight(nameFont) + 2, detailLane.width(),
                                    ui::paint::lineHeight(detailFont)),

@@ -2,6 +2,8 @@
 
 #include "currency/FxContext.h"
 #include "model/document/ListChanges.h"
+#include "model/spending/KeptSpending.h"
+#include "platform/PoolWork.h"
 #include "platform/AccountGeneration.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
@@ -12,6 +14,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 
 namespace pennrook::store {
 
@@ -119,7 +122,20 @@ std::optional<server::Account> AppDataStore::currentAccount() const
     return deps::verifiedAccount(*m_token);
 }
 
+void AppDataStore::retire()
+{
+    // A new owner, empty: a late ask of this store's pages finds nothing of the account's.
+    m_kept = std::make_unique<model::KeptResultsOwner>();
+}
+
 // ---- Installing a document --------------------------------------------------------------------
+
+QThreadPool& AppDataStore::spendingWorkers()
+{
+    // What waits is only worth something while a window may read it.
+    static platform::AppLifetimePool pool(2, platform::AppLifetimePool::AtExit::dropWaiting);
+    return pool.get();
+}
 
 void AppDataStore::replaceState(std::optional<model::AppData> next)
 {
@@ -128,7 +144,7 @@ void AppDataStore::replaceState(std::optional<model::AppData> next)
 }
 
 void AppDataStore::installState(std::optional<model::AppData> next, const StateDiff& diff,
-                                std::optional<DerivedCaches::PendingSpending> spending)
+                                std::optional<model::spending::SpendingListAhead> spending)
 {
     std::optional<model::AppData> old = std::exchange(m_state, std::move(next));
     ++m_installs;
@@ -137,11 +153,13 @@ void AppDataStore::installState(std::optional<model::AppData> next, const StateD
     // account's.
     if (m_state) setCategoryOverrides(*m_state);
     else if (old) m_effects->setCategoryOverrides(model::BuiltInCategoryOverrides{});
-    // The derived figures follow the new document before anyone hears of it: an observer of
-    // stateChanged reads the spending lists and slices at once.
-    if (diff.any) m_caches.documentChanged(diff.changes, m_state);
+    // The kept results follow the new document before anyone hears of it: an observer of
+    // stateChanged reads the spending lists and slices at once. A document equal to the one before
+    // may hold its lists anew (read again), which the kept results take in place of the old ones.
+    m_kept->follow(old, m_state, diff.changes);
     // The spending list is made on a worker from now on, for whoever reads it first.
-    m_caches.prepareSpendingDisplay(m_state, std::move(spending));
+    m_kept->of<model::spending::KeptSpending>().prepare(m_state, std::move(spending),
+                                                        currency::FxContext::shared().snapshot(), spendingWorkers());
     if (diff.any) Q_EMIT stateChanged();
     stateDidChange(diff);
 }
@@ -201,7 +219,6 @@ void AppDataStore::stateDidChange(const StateDiff& diff)
 
 void AppDataStore::exchangeRatesDidChange()
 {
-    m_caches.exchangeRatesChanged();
     setFxRevision(m_fxRevision + 1);
     if (isSessionCurrent()) m_effects->scheduleWidgetSnapshot(m_state);
 }

@@ -4,13 +4,14 @@
 #include "interface/DocumentView.h"
 #include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/document/SyncRecords.h"
+#include "model/spending/SpendingListAhead.h"
 #include "platform/FifoAsyncLock.h"
 #include "platform/SerialWorker.h"
 #include "platform/SharedTask.h"
 #include "store/CacheFile.h"
 #include "store/CacheJournal.h"
-#include "store/DerivedCaches.h"
 #include "store/EarlyCacheRead.h"
 #include "store/StoreEffects.h"
 
@@ -36,6 +37,10 @@ class SessionKeychain;
 namespace pennrook::model {
 namespace spending { class StampMemo; }
 }
+namespace pennrook::model::assets {
+class KeptDailySnapshot;
+}
+
 namespace pennrook::server {
 class APIClient;
 class APIError;
@@ -43,10 +48,6 @@ struct Account;
 }  // namespace pennrook::server
 
 namespace pennrook::store {
-
-namespace deps {
-class DailySnapshotMemo;
-}
 
 // The signed-in account's document while the application runs, and the only way it changes.
 //
@@ -207,60 +208,20 @@ public:
     QCoro::Task<> discardLocalChanges() override;
     void decideLater() override;
 
-    // ---- Derived figures, computed on first use and kept until their inputs change ------------
-    model::CreditLineFigures creditLineFigures() override { return m_caches.creditLineFigures(m_state, m_dayClock); }
-    model::rewards::RewardFigures rewardFigures(const model::CreditLine& line) override { return m_caches.rewardFigures(line, m_dayClock); }
-    QList<model::rewards::RewardFigures> rewardFigures(const QList<model::CreditLine>& lines) override
-    {
-        return m_caches.rewardFigures(lines, m_dayClock);
-    }
-    bool isUnbilled(const QString& lineId, const QString& transactionId) override
-    {
-        return m_caches.isUnbilled(m_state, lineId, transactionId, m_dayClock);
-    }
-    QList<model::loans::MortgageMonthlyRow> mortgageRows(const model::Mortgage& mortgage) override
-    {
-        return m_caches.mortgageRows(mortgage, m_dayClock);
-    }
-    QList<model::loans::InstallmentMonthlyRow> installmentRows(const model::Installment& installment) override
-    {
-        return m_caches.installmentRows(installment, m_dayClock);
-    }
-    QList<model::bills::BillsHistoryRecord> billsPaidRecords(bool includeLoans) override
-    {
-        return m_caches.billsPaidRecords(m_state, includeLoans, m_dayClock);
-    }
-    // The merged spending list of the document (empty without one), the entries of it that count
-    // toward totals, filtered slices of either, and the heat map of the counted entries of a type
-    // over the twelve months ending with `lastMonth`. Rebuilt after a change of the records or of
-    // the exchange rates.
-    using SpendingSlice = DerivedCaches::SpendingSlice;
-    QList<model::spending::SpendingDisplayEntry> spendingDisplay() override { return m_caches.spendingDisplay(m_state); }
-    std::optional<QList<model::spending::SpendingDisplayEntry>>
-    keptSpendingDisplay(const std::shared_ptr<const pennrook::currency::FxRates>& rates) const override
-    {
-        return m_caches.keptSpendingDisplay(rates);
-    }
-    QList<model::spending::SpendingDisplayEntry> countedSpending() override { return m_caches.countedSpending(m_state); }
-    // The months ("yyyy-MM") that hold an entry of the merged list, in no particular order.
-    QList<QString> spendingMonths() override { return m_caches.spendingMonths(m_state); }
-    QList<model::spending::SpendingDisplayEntry> spendingSlice(std::optional<QList<QString>> months,
-                                                     std::optional<QString> category,
-                                                     std::optional<model::SpendingType> type, bool counted) override
-    {
-        return m_caches.spendingSlice(m_state, {std::move(months), std::move(category), type, counted});
-    }
-    model::spending::SpendingHeatmap spendingHeatmap(model::SpendingType type, const QString& lastMonth, const QString& today) override
-    {
-        return m_caches.spendingHeatmap(m_state, {type, lastMonth, today});
-    }
+    // ---- Kept results ---------------------------------------------------------------------------
+    // The results the pages keep of this account's document; they follow every installed document
+    // and go when the store is retired.
+    model::KeptResultsOwner& kept() const override { return *m_kept; }
+    // The store no longer stands for the bound account (its last push may still be finishing): what
+    // its pages kept goes at once, not when the store itself does.
+    void retire();
 
     // ---- For tests and benchmarks -------------------------------------------------------------
     void setClockForTesting(std::function<Clock::time_point()> now) { m_now = std::move(now); }
     void setRetryPolicyForTesting(RetryPolicy policy);
     // When the next try of the waiting changes is due; none while nothing waits for a connection.
     std::optional<std::chrono::milliseconds> retryDelay() const;
-    // The calendar of the daily history step and of the day- and month-bound caches.
+    // The calendar of the daily history step and of the day- and month-bound figures.
     void setDayClockForTesting(const model::calendar::Clock& clock) { m_dayClock = clock; }
     const model::calendar::Clock& dayClock() const override { return m_dayClock; }
     std::optional<Clock::time_point> lastLoadedAt() const { return m_lastLoadedAt; }
@@ -278,14 +239,16 @@ private:
     // so that a commit compares on the writer and the GUI thread only installs. Safe on any thread.
     struct StateDiff {
         bool any = false;
-        DerivedCaches::Changes changes;
+        model::DocumentChanges changes;
         bool currencies = false;  // the main currency or the document's own rates
     };
     static StateDiff diffStates(const std::optional<model::AppData>& old, const std::optional<model::AppData>& now);
     // Installs `next`, which differs from the current document as `diff` says.
-    // `spending`: the new document's spending list, being made elsewhere (see DerivedCaches).
+    // `spending`: the new document's spending list, being made elsewhere (see KeptSpending).
     void installState(std::optional<model::AppData> next, const StateDiff& diff,
-                      std::optional<DerivedCaches::PendingSpending> spending = std::nullopt);
+                      std::optional<model::spending::SpendingListAhead> spending = std::nullopt);
+    // The workers the spending lists are made on ahead (GUI thread, for the first call).
+    static QThreadPool& spendingWorkers();
     void stateDidChange(const StateDiff& diff);
     struct Prepared;
     // The commit's work once it holds the lock; may throw, which `commit` turns into a save error.
@@ -398,7 +361,7 @@ private:
     std::shared_ptr<EncodedDocumentMemo> m_encodedMemo = std::make_shared<EncodedDocumentMemo>();
     // Today's history entries of the last commit, for the next one that changes nothing they are made
     // from. Used on the cache writer only.
-    std::shared_ptr<deps::DailySnapshotMemo> m_dailySnapshots;
+    std::shared_ptr<model::assets::KeptDailySnapshot> m_dailySnapshots;
     std::shared_ptr<model::spending::StampMemo> m_stampMemo;  // the writer's, like the one above
     std::shared_ptr<CacheJournal> m_journal;  // likewise; none without the journal
     QTimer* m_idleCompaction = nullptr;
@@ -418,7 +381,8 @@ private:
     std::optional<QString> m_keptAsideCacheFile;
     std::optional<app::RestoreNotice> m_restoreNotice;
 
-    DerivedCaches m_caches;
+    // Made with the store, dropped when it is retired or goes; GUI thread only.
+    mutable std::unique_ptr<model::KeptResultsOwner> m_kept = std::make_unique<model::KeptResultsOwner>();
     platform::FifoAsyncLock m_commitLock;
     std::function<bool()> m_mayEdit;
     std::function<Clock::time_point()> m_now = [] { return Clock::now(); };

@@ -2,7 +2,9 @@
 #include "store/AppDataStore.h"
 
 #include "currency/FxContext.h"
+#include "model/assets/KeptDailySnapshot.h"
 #include "model/document/ListChanges.h"
+#include "model/spending/KeptSpending.h"
 #include "model/spending/StampRecorder.h"
 #include "platform/PhaseProbe.h"
 #include "store/StoreDependencies.h"
@@ -29,7 +31,7 @@ struct AppDataStore::Prepared {
     std::optional<std::expected<void, QString>> written;
     // The document's spending list, when the change touched what it is made of: started on the
     // writer once the change is stamped, it is made while the writer checks and writes.
-    std::optional<DerivedCaches::PendingSpending> spending;
+    std::optional<model::spending::SpendingListAhead> spending;
 };
 
 namespace {
@@ -132,7 +134,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     const bool skipSnapshot = !m_partner && m_revisions && m_revisions->partner;
     const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
     const model::calendar::Clock clock = m_dayClock;
-    if (!m_dailySnapshots) m_dailySnapshots = std::make_shared<deps::DailySnapshotMemo>();
+    if (!m_dailySnapshots) m_dailySnapshots = std::make_shared<model::assets::KeptDailySnapshot>();
     if (!m_stampMemo) m_stampMemo = std::make_shared<model::spending::StampMemo>();
     // The sync state the file is written with: the commit lock keeps it as it is meanwhile.
     Cache rest{model::AppData(), m_baselineState, m_revisions, true, m_partner};
@@ -140,8 +142,8 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     auto gate = std::make_shared<CommitGate>();
     std::shared_ptr<const currency::FxRates> rates = currency::FxContext::shared().snapshot();
-    QThreadPool* spendingWorkers = &DerivedCaches::spendingWorkers();
-    std::optional<DerivedCaches::SpendingBasis> spendingBasis = m_caches.spendingBasis();
+    QThreadPool* spendingWorkers = &AppDataStore::spendingWorkers();
+    std::optional<model::spending::SpendingListBasis> spendingBasis = m_kept->of<model::spending::KeptSpending>().basis();
     auto work = [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock, rates, spendingWorkers,
                  spendingBasis = std::move(spendingBasis),
                  dailySnapshots = m_dailySnapshots, stampMemo = m_stampMemo, rest = std::move(rest), tooLarge, language, gate,
@@ -156,12 +158,12 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
         }
         // Today's history entries touch neither the entries nor the card lines: the list made of
         // these is the installed document's (it is checked when it is taken over).
-        std::optional<DerivedCaches::PendingSpending> spending;
+        std::optional<model::spending::SpendingListAhead> spending;
         if (!stamped.spendingEntries.isSharedWith(snapshot.spendingEntries) || !stamped.creditLines.isSharedWith(snapshot.creditLines))
-            spending = DerivedCaches::startSpendingDisplay(stamped, rates, *spendingWorkers, std::move(spendingBasis));
+            spending = model::spending::SpendingListAhead::start(stamped, rates, *spendingWorkers, std::move(spendingBasis));
         if (!skipSnapshot) {
             platform::PhaseProbe::Scope phase("writer.dailySnapshot");
-            stamped = dailySnapshots->record(stamped, model::calendar::dayKey(clock.today()), partnerId);
+            stamped = dailySnapshots->record(stamped, model::calendar::dayKey(clock.today()), partnerId, rates);
         }
         StateDiff diff;
         {
@@ -185,7 +187,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     Prepared prepared = co_await m_cacheWriter->run(std::move(work));
     // A commit that installs nothing leaves its spending list unread.
     QScopeGuard unread([&prepared] {
-        if (prepared.spending) prepared.spending->dropped->store(true);
+        if (prepared.spending) prepared.spending->drop();
     });
     if (!self) co_return false;
     // However the commit ends, after its write.

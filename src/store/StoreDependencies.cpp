@@ -57,32 +57,7 @@ std::optional<model::AppData> readArchivedDocument(const QByteArray& data)
 model::AppData withDailySnapshot(const model::AppData& document, const QString& dayKey, std::optional<qint64> partnerId,
                                  const model::calendar::Clock&)
 {
-    return model::assets::recordingNetWorthSnapshot(document, dayKey, partnerId);
-}
-
-model::AppData DailySnapshotMemo::record(const model::AppData& document, const QString& dayKey,
-                                         std::optional<qint64> partnerId)
-{
-    auto rates = currency::FxContext::shared().snapshot();
-    if (m_last && m_last->day == dayKey && m_last->partner == partnerId && m_last->rates == rates
-        && document.netWorthHistory == m_last->input.netWorthHistory
-        && document.assetCategoryHistory == m_last->input.assetCategoryHistory
-        && model::assets::sameNetWorthInputs(document, m_last->input)) {
-        // The entries stand for this document as well; the next commit is compared with it, the one
-        // it follows, whose lists it shares.
-        m_last->input = document;
-        return document.withNetWorthHistory(m_last->output.netWorthHistory)
-            .withAssetCategoryHistory(m_last->output.assetCategoryHistory);
-    }
-    model::AppData output = model::assets::recordingNetWorthSnapshot(document, dayKey, partnerId, *rates);
-    // Histories that come out as they went in keep their storage, so that the next commit's are the
-    // same as these at a glance.
-    if (output.netWorthHistory == document.netWorthHistory)
-        output = output.withNetWorthHistory(document.netWorthHistory);
-    if (output.assetCategoryHistory == document.assetCategoryHistory)
-        output = output.withAssetCategoryHistory(document.assetCategoryHistory);
-    m_last = Recorded{document, output, dayKey, partnerId, std::move(rates)};
-    return output;
+    return model::assets::recordingNetWorthSnapshot(document, dayKey, partnerId, *currency::FxContext::shared().snapshot());
 }
 
 QString accountDirectory()

@@ -37,24 +37,6 @@ std::optional<model::AppData> readArchivedDocument(const QByteArray& data);
 // Today's net-worth and asset-category entries recorded into `document`.
 model::AppData withDailySnapshot(const model::AppData& document, const QString& dayKey, std::optional<qint64> partnerId,
                                  const model::calendar::Clock& clock);
-// `withDailySnapshot` for one commit after another: when a commit's document holds the same
-// histories as the one recorded before, and the same of everything the entries are made from (on
-// the same day, for the same partner, at the same rates), the entries recorded then stand and
-// nothing is made again. Used on the cache writer only.
-class DailySnapshotMemo {
-public:
-    model::AppData record(const model::AppData& document, const QString& dayKey, std::optional<qint64> partnerId);
-
-private:
-    struct Recorded {
-        model::AppData input;
-        model::AppData output;
-        QString day;
-        std::optional<qint64> partner;
-        std::shared_ptr<const currency::FxRates> rates;
-    };
-    std::optional<Recorded> m_last;
-};
 // The active local account's folder.
 QString accountDirectory();
 // Whether a local account is active (somebody was signed in when the application last ran).

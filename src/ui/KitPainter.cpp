@@ -17,6 +17,7 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -235,10 +236,68 @@ constexpr qint64 kLargestKeptPixels = 1024 * 1024;
 // all again; a large panel made again then seldom fits where the old one was, and the heap grows.
 constexpr qsizetype kKeptKiB = 32 * 1024;
 
+// A kept fill. A tall shape keeps only its two ends and a band of its straight middle: every row
+// between the corners has the same two straight sides crossing it, and a pixel's coverage comes
+// only from the edges crossing its row, so those rows are all alike and are drawn from the band.
+// A panel of a wide page then keeps some 90 rows instead of its whole height (the cards and
+// panels of every page of the sidebar took about 24 MiB whole in a window of 1440×900).
+struct RoundedPicture {
+    QImage picture;
+    int topRows = 0;     // the rows down to the first straight one, drawn as they are
+    int middleRows = 0;  // the straight rows of the whole shape, drawn from the band; none when kept whole
+};
+
+// The band of straight rows a tall shape keeps (a shape is kept short from twice as many on).
+constexpr int kStraightRows = 32;
+
 struct RoundedPictures {
     QMutex mutex;
-    QCache<RoundedKey, QImage> pictures{kKeptKiB};
+    QCache<RoundedKey, RoundedPicture> pictures{kKeptKiB};
 };
+
+// The fill of `local` (device pixels, its top left within the first pixel) with `radius` in device
+// pixels, kept short when it is tall.
+RoundedPicture roundedPicture(const QRectF& local, double radius, const QColor& color)
+{
+    RoundedPicture kept;
+    const int rows = int(std::ceil(local.bottom()));
+    // The rows crossed by the straight sides only, with a row of room at each end.
+    const double reach = std::max(0.0, radius) * kReach;
+    const int firstStraight = int(std::ceil(local.top() + reach)) + 1;
+    const int endStraight = int(std::floor(local.bottom() - reach)) - 1;
+    const int straight = endStraight - firstStraight;
+    QRectF shape = local;
+    // A capsule (no room for the corners' ease) rounds by its height, which must stay as it is.
+    const auto eases = [&](const QRectF& r) { return reach <= std::min(r.width(), r.height()) / 2; };
+    const int dropped = straight - kStraightRows;
+    if (straight > 2 * kStraightRows && eases(local) && eases(local.adjusted(0, 0, 0, -dropped))) {
+        shape = local.adjusted(0, 0, 0, -dropped);
+        kept.topRows = firstStraight;
+        kept.middleRows = straight;
+    }
+    kept.picture = QImage(int(std::ceil(local.right())), kept.middleRows ? rows - dropped : rows, QImage::Format_ARGB32_Premultiplied);
+    kept.picture.fill(Qt::transparent);
+    QPainter p(&kept.picture);
+    fillPath(p, continuousRect(shape, radius), color);
+    return kept;
+}
+
+void drawRoundedPicture(QPainter& painter, const RoundedPicture& kept)
+{
+    const QImage& picture = kept.picture;
+    if (!kept.middleRows) {
+        painter.drawImage(QPointF(0, 0), picture);
+        return;
+    }
+    const int width = picture.width();
+    painter.drawImage(QPointF(0, 0), picture, QRectF(0, 0, width, kept.topRows));
+    for (int row = 0; row < kept.middleRows; row += kStraightRows)
+        painter.drawImage(QPointF(0, kept.topRows + row), picture,
+                          QRectF(0, kept.topRows, width, std::min(kStraightRows, kept.middleRows - row)));
+    const int bottomFrom = kept.topRows + kStraightRows;
+    painter.drawImage(QPointF(0, kept.topRows + kept.middleRows), picture,
+                      QRectF(0, bottomFrom, width, picture.height() - bottomFrom));
+}
 
 RoundedPictures& roundedPictures()
 {
@@ -269,27 +328,23 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QCo
     const RoundedKey key{qRound64(d.width() * kSizeSteps),  qRound64(d.height() * kSizeSteps),
                          qRound64((d.left() - left) * kPhaseSteps), qRound64((d.top() - top) * kPhaseSteps),
                          qRound64(radius * device.m11() * kSizeSteps), color.rgba()};
-    QImage picture;
+    std::optional<RoundedPicture> picture;
     {
         RoundedPictures& kept = roundedPictures();
         const QMutexLocker lock(&kept.mutex);
-        if (const QImage* found = kept.pictures.object(key)) picture = *found;
+        if (const RoundedPicture* found = kept.pictures.object(key)) picture = *found;
     }
-    if (picture.isNull()) {
+    if (!picture) {
         const QRectF local(d.left() - left, d.top() - top, d.width(), d.height());
-        picture = QImage(int(std::ceil(local.right())), int(std::ceil(local.bottom())), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
-        fillPath(p, continuousRect(local, radius * device.m11()), color);
-        p.end();
+        picture = roundedPicture(local, radius * device.m11(), color);
         RoundedPictures& kept = roundedPictures();
         const QMutexLocker lock(&kept.mutex);
-        kept.pictures.insert(key, new QImage(picture), qMax<qsizetype>(1, picture.sizeInBytes() / 1024));
+        kept.pictures.insert(key, new RoundedPicture(*picture), qMax<qsizetype>(1, picture->picture.sizeInBytes() / 1024));
     }
     // Whole device pixels.
     painter.save();
     painter.setWorldTransform(devicePixelTransform(painter, {left, top}));
-    painter.drawImage(QPointF(0, 0), picture);
+    drawRoundedPicture(painter, *picture);
     painter.restore();
 }
 
@@ -421,6 +476,55 @@ void mixRow(quint32* out, const quint32* from, const quint32* to, int count, int
 }  // namespace
 
 int crossFadeLevel(double progress) { return int(std::clamp(progress, 0.0, 1.0) * 256); }
+
+QRegion differingArea(const QImage& a, const QImage& b, QSize tile)
+{
+    if (a.size() != b.size() || a.format() != b.format() || a.depth() != 32 || tile.isEmpty()) return QRegion(a.rect() | b.rect());
+    // One band of tiles at a time: the tiles that differ in it, as runs of neighbours, and a band
+    // like the one above it only widens that one's rectangles.
+    QList<QRect> rects;
+    QList<QRect> above;
+    const int columns = (a.width() + tile.width() - 1) / tile.width();
+    QList<bool> differs(columns);
+    for (int top = 0; top < a.height(); top += tile.height()) {
+        const int bottom = std::min(a.height(), top + tile.height());
+        std::fill(differs.begin(), differs.end(), false);
+        int left = 0;
+        for (int y = top; y < bottom; ++y) {
+            const auto* rowA = reinterpret_cast<const quint32*>(a.constScanLine(y));
+            const auto* rowB = reinterpret_cast<const quint32*>(b.constScanLine(y));
+            for (int c = 0; c < columns; ++c) {
+                if (differs[c]) continue;
+                const int x = c * tile.width();
+                const int width = std::min(tile.width(), a.width() - x);
+                if (std::memcmp(rowA + x, rowB + x, size_t(width) * 4) != 0) differs[c] = true;
+            }
+        }
+        QList<QRect> band;
+        for (int c = 0; c < columns;) {
+            if (!differs[c]) {
+                ++c;
+                continue;
+            }
+            left = c;
+            while (c < columns && differs[c]) ++c;
+            band.append(QRect(QPoint(left * tile.width(), top), QPoint(std::min(a.width(), c * tile.width()) - 1, bottom - 1)));
+        }
+        const bool sameRuns = band.size() == above.size() &&
+                              std::equal(band.begin(), band.end(), above.begin(), [](const QRect& x, const QRect& y) {
+                                  return x.left() == y.left() && x.right() == y.right();
+                              });
+        if (sameRuns) {
+            for (qsizetype i = 0; i < band.size(); ++i) rects[rects.size() - band.size() + i].setBottom(bottom - 1);
+        } else {
+            rects.append(band);
+        }
+        above = band;
+    }
+    QRegion area;
+    area.setRects(rects.constData(), int(rects.size()));
+    return area;
+}
 
 bool everyPixelOpaque(const QImage& picture)
 {

@@ -92,6 +92,10 @@ void drawCrossFade(QPainter& painter, QPointF at, const QImage& from, const QIma
 // The level of a cross-fade's progress as the painter tells them apart: two progresses of one level
 // draw the same pixels.
 int crossFadeLevel(double progress);
+// Where two pictures of one size and format differ, as whole tiles of `tile` device pixels (the
+// last ones cut at the pictures' edges), merged into few rectangles; empty when they are the same,
+// the whole picture when they cannot be compared. A cross-fade changes no pixel anywhere else.
+QRegion differingArea(const QImage& a, const QImage& b, QSize tile = QSize(64, 16));
 // Whether every pixel of a 32-bit picture with an alpha channel is opaque: a kept picture that is
 // can be copied over what lies below without blending.
 bool everyPixelOpaque(const QImage& picture);

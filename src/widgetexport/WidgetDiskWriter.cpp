@@ -1,12 +1,12 @@
 #include "widgetexport/WidgetDiskWriter.h"
 
+#include "model/document/KeptResults.h"
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/SerialWorker.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QHash>
 #include <QtGui/QColorSpace>
 #include <QtGui/QImageWriter>
 #include <QtGui/QPainter>
@@ -19,7 +19,9 @@ namespace pennrook::widgetexport {
 // What the worker remembers between operations; touched only on the worker's thread (the counter
 // is read from the GUI thread).
 struct WidgetDiskWriter::State {
-    QHash<QString, QString> writtenSources;  // card id -> the source its picture was made from
+    // By card id, the file its picture was written to, kept while the picture's source stands;
+    // each write is a round, after which the cards it did not list are forgotten.
+    model::KeptPerItem<QString, QString, QString> written;
     std::atomic<int> encoded{0};
 };
 
@@ -62,7 +64,7 @@ QCoro::Task<> WidgetDiskWriter::clear(std::optional<QString> snapshotPath, QList
 {
     auto work = [state = m_state, snapshotPath = std::move(snapshotPath), folders = std::move(folders)] {
         // The next account's pictures are written afresh, whatever their sources.
-        state->writtenSources.clear();
+        state->written.clear();
         if (snapshotPath) (void)platform::removeWithoutFollowingLinks(*snapshotPath);
         for (const std::optional<QString>& folder : folders)
             if (folder) (void)platform::removeWithoutFollowingLinks(*folder);
@@ -97,10 +99,10 @@ std::optional<QByteArray> WidgetDiskWriter::jpegData(const QImage& image, int wi
 
 namespace {
 
-bool pictureIsCurrent(const WidgetDiskWriter::State& state, const WidgetCardImage& card)
+bool pictureIsCurrent(WidgetDiskWriter::State& state, const WidgetCardImage& card)
 {
-    const auto it = state.writtenSources.constFind(card.id);
-    return it != state.writtenSources.constEnd() && *it == card.source && QFileInfo::exists(card.path);
+    const QString* path = state.written.find(card.id, card.source);
+    return path && *path == card.path && QFileInfo::exists(card.path);
 }
 
 void storeCardPicture(WidgetDiskWriter::State& state, const WidgetCardImage& card)
@@ -112,7 +114,7 @@ void storeCardPicture(WidgetDiskWriter::State& state, const WidgetCardImage& car
     ++state.encoded;
     if (!platform::ensureOwnerOnlyDir(QFileInfo(card.path).absolutePath())) return;
     if (!platform::writeOwnerOnlyFile(card.path, *bytes)) return;
-    state.writtenSources.insert(card.id, card.source);
+    state.written.keep(card.id, card.source, card.path);
 }
 
 // The pictures of cards that are gone: every picture in the folder the snapshot no longer names.
@@ -131,15 +133,10 @@ bool storeSnapshotFiles(WidgetDiskWriter::State& state, const QByteArray& json, 
 {
     if (!platform::ensureOwnerOnlyDir(QFileInfo(snapshotPath).absolutePath())) return false;
     if (!platform::writeOwnerOnlyFile(snapshotPath, json)) return false;
-    QSet<QString> listed;
-    for (const WidgetCardImage& card : cards) {
-        listed.insert(card.id);
-        storeCardPicture(state, card);
-    }
+    for (const WidgetCardImage& card : cards) storeCardPicture(state, card);
     // Only the cards of this write are remembered: a card without a picture in memory now is
     // written afresh when it has one again.
-    for (auto it = state.writtenSources.begin(); it != state.writtenSources.end();)
-        it = listed.contains(it.key()) ? std::next(it) : state.writtenSources.erase(it);
+    state.written.settle();
     removeDroppedPictures(cardsFolder, keptPictures);
     return true;
 }

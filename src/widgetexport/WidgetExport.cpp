@@ -4,6 +4,7 @@
 #include "interface/DocumentView.h"
 #include "interface/CardPictures.h"
 #include "interface/WidgetSnapshotFeed.h"
+#include "model/spending/KeptSpending.h"
 #include "shared/WidgetsReload.h"
 
 #include <QtCore/QCoreApplication>
@@ -28,18 +29,14 @@ WidgetSnapshotBuilder::Environment productEnvironment(app::AppEvents& events,
         return document ? document->dayClock() : model::calendar::Clock::system();
     };
     env.cardPicture = [](const model::CreditLine& line) { return app::CardPictures::cachedImage(line); };
-    // The store's list serves when it was made from this very document's records: the same shared
-    // lists of entries and cards, not merely equal ones.
+    // The account's kept list serves when it was made from this very document's records (the same
+    // shared lists of entries and cards, not merely equal ones) with these very rates.
     env.keptSpending = [bound](
                            const model::AppData& input, const std::shared_ptr<const currency::FxRates>& rates)
         -> std::optional<QList<model::spending::SpendingDisplayEntry>> {
         const app::DocumentView* document = bound();
-        if (!document || !document->state()) return std::nullopt;
-        const model::AppData& current = *document->state();
-        if (!current.spendingEntries.isSharedWith(input.spendingEntries) ||
-            !current.creditLines.isSharedWith(input.creditLines))
-            return std::nullopt;
-        return document->keptSpendingDisplay(rates);
+        if (!document) return std::nullopt;
+        return document->kept().of<model::spending::KeptSpending>().keptDisplay(input, rates);
     };
     return env;
 }

@@ -286,7 +286,7 @@ void decorateDue(WidgetSnapshot::Due& due, const DueToDecorate& what)
     case Kind::bill: {
         due.subtitle = model::categories::expenseCategoryLabel(what.billCategory);
         const model::bills::BillBrand* brand =
-            model::bills::BillBrand::isMatchingOff(what.billId) ? nullptr : model::bills::BillBrand::forName(what.billName);
+            model::bills::BillBrand::isMatchingOff(what.billId) ? nullptr : model::bills::BillBrand::match(what.billName);
         if (brand) {
             due.face = shadedFace(brand->hex);
             due.brandId = brand->id;

@@ -58,7 +58,7 @@ WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
                                         const currency::FxRates& rates, const model::calendar::Clock& clock);
 
 // What runs off the GUI thread: the figures from the merged spending list the application keeps
-// for the document, valued with `rates` (see `DocumentView::keptSpendingDisplay`), or, when it
+// for the document, valued with `rates` (see `KeptSpending::keptDisplay`), or, when it
 // keeps none, from the list built here. The same figures either way.
 WidgetSnapshotDraft draftWidgetSnapshotOffTheGuiThread(
     const model::AppData& document, const std::optional<QList<model::spending::SpendingDisplayEntry>>& keptEntries,

@@ -6,6 +6,7 @@
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "model/spending/KeptSpending.h"
 #include "platform/PoolWork.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
@@ -254,7 +255,8 @@ QCoro::Task<> WidgetsSettingsPage::draftPreview(quint64 run)
     const std::shared_ptr<const currency::FxRates> rates = currency::FxContext::shared().snapshot();
     // The store's merged list when it has one for these rates; otherwise it is made on the pool,
     // never here.
-    std::optional<QList<model::spending::SpendingDisplayEntry>> kept = document->keptSpendingDisplay(rates);
+    std::optional<QList<model::spending::SpendingDisplayEntry>> kept =
+        document->kept().of<model::spending::KeptSpending>().keptDisplay(state, rates);
     QPointer<WidgetsSettingsPage> self(this);
     auto figures = [state, kept = std::move(kept), rates, clock] {
         return draftWidgetSnapshotOffTheGuiThread(state, kept, *rates, clock);

@@ -222,10 +222,11 @@ TEST_F(AppModelMoneyOperations, AMoveToOnesOwnWalletIsUsedFromTheCardButNotCount
     ASSERT_TRUE(run(model->transferBetweenCards(QStringLiteral("debit"), QStringLiteral("wallet"), QDate(2025, 3, 1),
                                                 500'000, 2'500, 500'000)));
 
-    const auto [monthStart, used] = debitMonthFigures(doc().creditLines.first(), QDate(2025, 3, 1));
+    const auto rates = pennrook::currency::FxContext::shared().snapshot();
+    const auto [monthStart, used] = debitMonthFigures(doc().creditLines.first(), QDate(2025, 3, 1), *rates);
     EXPECT_EQ(used, 502'500);
     EXPECT_EQ(monthStart, 2'000'000);
-    EXPECT_TRUE(spending::displayEntries(doc()).isEmpty());
+    EXPECT_TRUE(spending::displayEntries(doc(), *rates).isEmpty());
 }
 
 TEST_F(AppModelMoneyOperations, CSVEntriesAreAddedOnceAndOnlyWhileEditingIsAllowed)

@@ -1,5 +1,6 @@
 #include "interface/CardPhoto.h"
 
+#include "platform/JsonReader.h"
 #include "support/CraftedPictures.h"
 
 #include <QtCore/QBuffer>

@@ -3,6 +3,7 @@
 
 #include "AppModelTestSupport.h"
 
+#include "interface/AdminPage.h"
 #include "interface/FirstStep.h"
 #include "interface/Page.h"
 #include "interface/SheetRoute.h"

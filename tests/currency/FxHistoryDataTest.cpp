@@ -1,5 +1,6 @@
 #include "currency/CurrencyPalette.h"
 #include "currency/FxHistoryData.h"
+#include "platform/JsonReader.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,14 @@
 #include "FeatureDocuments.h"
 #include "FeaturesTestSupport.h"
 
+#include "app/WalletPreferenceStore.h"
 #include "features/budgets/BudgetPage.h"
 #include "features/cards/WalletCards.h"
 #include "features/cards/WalletPage.h"
 #include "features/transactions/TransactionsPage.h"
 #include "locale/LanguageStore.h"
 #include "model/calendar/Clock.h"
+#include "platform/UserDefaults.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/page/HeldChanges.h"
@@ -342,7 +344,8 @@ TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (madeAgain ? ", made again before the visit" : ", visited at once"));
             install(householdDocument());
-            model::cards::WalletPreferences::load().setSort(model::cards::WalletSort::mostUsed);
+            platform::UserDefaults::standard().setString(app::WalletPreferenceKeys::sort,
+                                                         model::cards::walletRawValue(model::cards::WalletSort::mostUsed));
             go(c.page);
             go(c.elsewhere);
             pages->prepareReadyPages();
@@ -419,6 +422,40 @@ TEST_F(PageSwitch, AFadeEndsOnThePageAsItStands)
         go(page);
         EXPECT_TRUE(fadeEndsOnThePage());
     }
+}
+
+// Every page left waits made ahead, but only the ones left last wait with their picture (each is
+// the whole page area): a page left longer ago is drawn at its switch and fades in as it stands, and
+// the pictures follow the pages left since.
+TEST_F(PageSwitch, OnlyThePagesLeftLastWaitWithTheirPictures)
+{
+    const QList<Page> order = app::Pages::sidebarOrder();
+    ASSERT_EQ(pages->shownPage(), order.first());
+    ASSERT_GT(order.size(), PageContainer::kPicturedReadyPages + 2);
+    for (const Page page : order.mid(1)) go(page);
+    go(order.first());
+    pages->prepareReadyPages();
+    // Left last: the last page of the round, then the one before it.
+    const auto pictured = [&](const QList<Page>& expected) {
+        for (const Page page : order) {
+            if (page == pages->shownPage()) continue;
+            SCOPED_TRACE(app::Pages::rawValue(page).toStdString());
+            EXPECT_TRUE(pages->hasReadyPage(page));
+            EXPECT_EQ(pages->hasReadyPicture(page), expected.contains(page));
+        }
+    };
+    pictured(order.mid(order.size() - PageContainer::kPicturedReadyPages));
+
+    const Page leftLongAgo = order[1];
+    ASSERT_FALSE(pages->hasReadyPicture(leftLongAgo));
+    QWidget* waiting = readyPage(leftLongAgo);
+    go(leftLongAgo);
+    EXPECT_EQ(pages->currentPage(), waiting);  // the page made ahead, only its picture drawn now
+    EXPECT_TRUE(fadeEndsOnThePage());
+    pages->prepareReadyPages();
+    QList<Page> now{order.first()};
+    now += order.mid(order.size() - PageContainer::kPicturedReadyPages + 1);
+    pictured(now);
 }
 
 // A change of the document while every page waits made ahead: each page holds it instead of working

@@ -2,6 +2,7 @@
 // and nothing else.
 
 #include "platform/OutsideText.h"
+#include "platform/JsonReader.h"
 
 #include <gtest/gtest.h>
 

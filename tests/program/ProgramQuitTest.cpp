@@ -4,6 +4,7 @@
 // thread that can no longer be reached.
 
 #include "platform/SessionKeychain.h"
+#include "platform/JsonReader.h"
 #include "server/APIClient.h"
 #include "server/LocalAccountStorage.h"
 #include "server/SessionStore.h"

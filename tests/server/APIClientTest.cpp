@@ -1,5 +1,6 @@
 #include "support/FakeHttpServer.h"
 
+#include "platform/JsonReader.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"

@@ -2,6 +2,7 @@
 #include "model/admin/AdminInbox.h"
 #include "platform/JsonReader.h"
 #include "platform/SecretStore.h"
+#include "platform/JsonReader.h"
 #include "platform/SessionKeychain.h"
 #include "server/AuthService.h"
 #include "server/LocalAccountStorage.h"

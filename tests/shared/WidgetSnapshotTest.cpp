@@ -1,4 +1,5 @@
 #include "shared/WidgetSnapshot.h"
+#include "platform/JsonReader.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "currency/FxContext.h"
 #include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
 #include "model/assets/NetWorth.h"
@@ -39,8 +40,9 @@ using testsupport::run;
 // A document with today's history entries recorded, as every commit and pull leaves it.
 inline AppData recordedToday(const AppData& document)
 {
-    return pennrook::model::assets::recordingNetWorthSnapshot(document,
-                                                       pennrook::model::calendar::dayKey(pennrook::model::calendar::Clock::system().today()));
+    return pennrook::model::assets::recordingNetWorthSnapshot(
+        document, pennrook::model::calendar::dayKey(pennrook::model::calendar::Clock::system().today()), std::nullopt,
+        *pennrook::currency::FxContext::shared().snapshot());
 }
 
 // What the account's next start reads from its folder: the cache file and the edit journal beside it.

@@ -53,6 +53,22 @@ TEST(KitLanes, ALeadingLaneSpansItsRowAndStartsPastTheLeadingEdge)
     EXPECT_EQ(leadingLane(row, 12, 20, true), mirroredIn(leadingLane(row, 12, 20, false), row, true));
 }
 
+TEST(KitLanes, PiecesFromEitherEdgeMirrorTogether)
+{
+    const QRectF row(50, 10, 100, 30);
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl);
+        const LeadingLanes lanes(row, rtl);
+        EXPECT_EQ(lanes.lane(12, 20), leadingLane(row, 12, 20, rtl));
+        EXPECT_EQ(lanes.left(12, 20), lanes.lane(12, 20).left());
+        // A box keeps its own top and height, and lies where the lane does across the row.
+        EXPECT_EQ(lanes.box(12, 20, 4, 8), QRectF(lanes.left(12, 20), 4, 20, 8));
+        // From the trailing edge: where the other direction puts a piece from its leading edge.
+        EXPECT_EQ(lanes.trailingLane(12, 20), leadingLane(row, 12, 20, !rtl));
+    }
+    EXPECT_EQ(LeadingLanes(row, false).trailingLane(0, 20), QRectF(130, 10, 20, 30));
+}
+
 TEST(KitSurfaces, FillInsideTheCornersWithTheEdgeDrawnInside)
 {
     const QColor fill(200, 40, 40);
@@ -136,6 +152,72 @@ TEST(KitSurfaces, AKeptRoundedFillMatchesThePathFilledInPlace)
     }
 }
 
+// A tall shape keeps only its ends and a band of its straight rows: drawn from that, it gives every
+// pixel its picture of the whole height gives (the path filled onto a clear picture of the shape's
+// size, copied in whole device pixels), at any sub-pixel position and pixel ratio, for an opaque
+// or a translucent colour, a square corner, a capsule that rounds by its width, and a shape just
+// tall enough to be kept short; the first time and when the kept picture is reused.
+TEST(KitSurfaces, ATallKeptFillDrawsThePixelsOfItsWholePicture)
+{
+    struct Case {
+        const char* what;
+        QRectF rect;
+        double radius;
+        QColor color;
+        double ratio;
+    };
+    const Case cases[] = {
+        {"whole pixels, opaque", {10, 10, 300, 400}, 12, QColor(250, 250, 250), 1},
+        {"sub-pixel, translucent", {7.3, 5.6, 280.4, 377.7}, 20, QColor(20, 60, 200, 90), 1},
+        {"pixel ratio 2", {3.3, 4.6, 150, 200}, 16, QColor(30, 160, 80, 200), 2},
+        {"pixel ratio 1.5", {8.2, 9.9, 200, 260}, 14, QColor(0, 0, 0, 31), 1.5},
+        {"square corners", {4.5, 4.25, 120, 300}, 0, QColor(200, 40, 40, 128), 1},
+        {"a capsule rounded by its width", {20.5, 10, 40, 300}, 40, QColor(120, 0, 200, 38), 1},
+        {"just tall enough", {6, 6.5, 100, 2 * 12 * 1.528 + 70}, 12, QColor(10, 10, 10, 250), 1},
+    };
+    const QColor background(236, 231, 224);
+    const auto canvas = [&](const Case& c) {
+        QImage image(int(330 * c.ratio), int(430 * c.ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(c.ratio);
+        image.fill(background);
+        return image;
+    };
+    const auto whole = [&](const Case& c) {
+        QImage image = canvas(c);
+        const QRectF d(c.rect.topLeft() * c.ratio, c.rect.size() * c.ratio);
+        const double left = std::floor(d.left()), top = std::floor(d.top());
+        const QRectF local(d.left() - left, d.top() - top, d.width(), d.height());
+        QImage picture(int(std::ceil(local.right())), int(std::ceil(local.bottom())), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            paint::fillPath(p, paint::continuousRect(local, c.radius * c.ratio), c.color);
+        }
+        QPainter painter(&image);
+        painter.setWorldTransform(paint::devicePixelTransform(painter, {left, top}));
+        painter.drawImage(QPointF(0, 0), picture);
+        return image;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage expected = whole(c);
+        for (const char* round : {"first drawn", "drawn again"}) {
+            SCOPED_TRACE(round);
+            QImage kept = canvas(c);
+            {
+                QPainter painter(&kept);
+                paint::fillRounded(painter, c.rect, c.radius, c.color);
+            }
+            int differing = 0;
+            QPoint first(-1, -1);
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    if (expected.pixel(x, y) != kept.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
+            EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+        }
+    }
+}
+
 // A picture drawn in bands is the picture drawn whole, pixel for pixel: plain and faded, at
 // pixel ratios 1, 1.5 and 2, moved by whole and part pixels, under a clip of two runs per row,
 // and onto a target of another pixel ratio (drawn whole).
@@ -192,6 +274,42 @@ TEST(KitSurfaces, APictureDrawnInBandsIsThePictureDrawnWhole)
 // under a painter already faded (those two drawn as the pictures); in a shown window, the frame
 // lands where the widget stands; and where a widget paints only part of itself, no pixel outside
 // that part changes.
+// Where two pictures differ, as whole tiles: nothing for the same picture, the tile holding a
+// changed pixel (cut at the picture's edge), neighbouring tiles as one run, and the same runs in
+// the bands below as one taller rectangle; a picture of another size cannot be compared.
+TEST(KitSurfaces, TheDifferingAreaOfTwoPicturesIsTheTilesThatDiffer)
+{
+    QImage base(200, 50, QImage::Format_RGB32);
+    base.fill(QColor(240, 240, 236));
+    const auto changed = [&](std::initializer_list<QPoint> pixels) {
+        QImage picture = base.copy();
+        for (const QPoint& p : pixels) picture.setPixel(p, qRgb(10, 20, 30));
+        return picture;
+    };
+    struct Case {
+        const char* what;
+        QImage other;
+        QList<QRect> expected;
+    };
+    const Case cases[] = {
+        {"the same picture", base.copy(), {}},
+        {"one pixel", changed({{70, 20}}), {QRect(64, 16, 64, 16)}},
+        {"a pixel in the cut tiles at the edges", changed({{199, 49}}), {QRect(192, 48, 8, 2)}},
+        {"two neighbouring tiles", changed({{10, 0}, {100, 15}}), {QRect(0, 0, 128, 16)}},
+        {"two runs in one band", changed({{0, 3}, {150, 3}}), {QRect(0, 0, 64, 16), QRect(128, 0, 64, 16)}},
+        {"the same run in three bands", changed({{5, 0}, {5, 20}, {5, 40}}), {QRect(0, 0, 64, 48)}},
+    };
+    for (const Case& c : cases) {
+        const QRegion area = paint::differingArea(base, c.other);
+        EXPECT_EQ(QList<QRect>(area.begin(), area.end()), c.expected) << c.what;
+        // Whatever the tiles, every differing pixel lies inside the area.
+        for (int y = 0; y < base.height(); ++y)
+            for (int x = 0; x < base.width(); ++x)
+                if (base.pixel(x, y) != c.other.pixel(x, y)) EXPECT_TRUE(area.contains(QPoint(x, y))) << c.what;
+    }
+    EXPECT_EQ(paint::differingArea(base, QImage(100, 50, QImage::Format_RGB32)), QRegion(base.rect()));
+}
+
 TEST(KitSurfaces, ACrossFadeMixedInOnePassIsTheTwoPicturesDrawn)
 {
     struct Case {

@@ -7,6 +7,7 @@
 //                                                            they hold that nothing reads
 #include "model/categories/TranslationKeys.h"
 #include "locale/AppLanguage.h"
+#include "platform/JsonReader.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>

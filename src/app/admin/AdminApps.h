@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/JsonReader.h"
+#include "platform/JsonCodec.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>

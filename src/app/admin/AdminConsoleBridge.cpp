@@ -205,6 +205,11 @@ QList<AdminConsoleAccess::AppRevenue> AdminConsoleBridge::revenueByApp() const
     return out;
 }
 
+model::admin::RevenueFigures AdminConsoleBridge::revenueFigures() const
+{
+    return m_store ? m_store->revenueFigures() : model::admin::RevenueFigures();
+}
+
 QList<model::admin::AdminActivityEvent> AdminConsoleBridge::activity() const
 {
     return m_store ? m_store->activity() : QList<model::admin::AdminActivityEvent>();

@@ -53,6 +53,7 @@ public:
 
     QList<model::admin::AdminDailyPoint> daily() const override;
     QList<AppRevenue> revenueByApp() const override;
+    model::admin::RevenueFigures revenueFigures() const override;
     QList<model::admin::AdminActivityEvent> activity() const override;
     bool hasMoreActivity() const override;
     QCoro::Task<> loadMoreActivity() override;

@@ -11,9 +11,7 @@ using namespace model::admin;
 
 namespace {
 
-const QString kAlerts = QStringLiteral("alerts");
-const QString kFeedback = QStringLiteral("feedback");
-const QString kErrors = QStringLiteral("errors");
+const QString kAlerts = adminResourceKey(AdminResource::alerts);
 const QString kAlertsPath = QStringLiteral("/api/console/alerts");
 const QString kFeedbackPath = QStringLiteral("/api/console/feature-requests");
 const QString kErrorsPath = QStringLiteral("/api/console/error-log");
@@ -159,11 +157,12 @@ QCoro::Task<bool> AdminInboxLoader::sendTestAlert()
 // ---- the paged lists -----------------------------------------------------------------------------
 
 template <class Reply, class Item, class Stats>
-QCoro::Task<> AdminInboxLoader::loadFirstPage(QString path, QString resource, bool ifStale, quint64* loadIdSlot,
+QCoro::Task<> AdminInboxLoader::loadFirstPage(QString path, AdminResource kind, bool ifStale, quint64* loadIdSlot,
                                               QList<Item>* list, std::optional<Stats>* stats,
                                               std::optional<qint64>* cursor, void (AdminInboxLoader::*changed)())
 {
-    if (ifStale && m_store.isFresh(resource)) co_return;
+    if (ifStale && m_store.isFresh(kind)) co_return;
+    const QString resource = adminResourceKey(kind);
     QPointer<AdminInboxLoader> self(this);
     const quint64 loadId = m_store.nextLoadId();
     *loadIdSlot = loadId;
@@ -181,14 +180,14 @@ QCoro::Task<> AdminInboxLoader::loadFirstPage(QString path, QString resource, bo
     *list = std::move(itemsOf(*reply));
     *stats = std::move(reply->stats);
     *cursor = reply->nextCursor;
-    m_store.setExpanded(resource, false);
+    m_store.setExpanded(kind, false);
     if (differs) Q_EMIT(this->*changed)();
     m_store.clearFailure(resource);
     m_store.m_resourceUpdated.insert(resource, m_store.now());
 }
 
 template <class Reply, class Item>
-QCoro::Task<> AdminInboxLoader::loadNextPage(QString path, QString resource, const quint64* loadIdSlot,
+QCoro::Task<> AdminInboxLoader::loadNextPage(QString path, AdminResource kind, const quint64* loadIdSlot,
                                              QList<Item>* list, std::optional<qint64>* cursor,
                                              void (AdminInboxLoader::*changed)())
 {
@@ -213,7 +212,7 @@ QCoro::Task<> AdminInboxLoader::loadNextPage(QString path, QString resource, con
     }
     *list += unseen(*list, itemsOf(*reply));
     *cursor = reply->nextCursor;
-    m_store.setExpanded(resource, true);
+    m_store.setExpanded(kind, true);
     Q_EMIT(this->*changed)();
 }
 
@@ -243,13 +242,13 @@ QCoro::Task<bool> AdminInboxLoader::act(QByteArray method, QString path, std::op
 
 QCoro::Task<> AdminInboxLoader::loadFeedback(bool ifStale)
 {
-    return loadFirstPage<AdminFeedbackResponse>(kFeedbackPath, kFeedback, ifStale, &m_feedbackLoadId, &m_feedback,
+    return loadFirstPage<AdminFeedbackResponse>(kFeedbackPath, AdminResource::feedback, ifStale, &m_feedbackLoadId, &m_feedback,
                                                 &m_feedbackStats, &m_feedbackCursor, &AdminInboxLoader::feedbackChanged);
 }
 
 QCoro::Task<> AdminInboxLoader::loadMoreFeedback()
 {
-    return loadNextPage<AdminFeedbackResponse>(kFeedbackPath, kFeedback, &m_feedbackLoadId, &m_feedback,
+    return loadNextPage<AdminFeedbackResponse>(kFeedbackPath, AdminResource::feedback, &m_feedbackLoadId, &m_feedback,
                                                &m_feedbackCursor, &AdminInboxLoader::feedbackChanged);
 }
 
@@ -285,13 +284,13 @@ QCoro::Task<bool> AdminInboxLoader::deleteFeedback(qint64 id)
 
 QCoro::Task<> AdminInboxLoader::loadErrors(bool ifStale)
 {
-    return loadFirstPage<AdminErrorResponse>(kErrorsPath, kErrors, ifStale, &m_errorsLoadId, &m_errors, &m_errorStats,
+    return loadFirstPage<AdminErrorResponse>(kErrorsPath, AdminResource::errors, ifStale, &m_errorsLoadId, &m_errors, &m_errorStats,
                                              &m_errorsCursor, &AdminInboxLoader::errorsChanged);
 }
 
 QCoro::Task<> AdminInboxLoader::loadMoreErrors()
 {
-    return loadNextPage<AdminErrorResponse>(kErrorsPath, kErrors, &m_errorsLoadId, &m_errors, &m_errorsCursor,
+    return loadNextPage<AdminErrorResponse>(kErrorsPath, AdminResource::errors, &m_errorsLoadId, &m_errors, &m_errorsCursor,
                                             &AdminInboxLoader::errorsChanged);
 }
 

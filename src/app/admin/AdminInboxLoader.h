@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interface/AdminPageTable.h"
 #include "model/admin/AdminInbox.h"
 
 #include <QCoro/QCoroTask>
@@ -70,10 +71,10 @@ Q_SIGNALS:
 
 private:
     template <class Reply, class Item, class Stats>
-    QCoro::Task<> loadFirstPage(QString path, QString resource, bool ifStale, quint64* loadId, QList<Item>* list,
+    QCoro::Task<> loadFirstPage(QString path, AdminResource kind, bool ifStale, quint64* loadId, QList<Item>* list,
                                 std::optional<Stats>* stats, std::optional<qint64>* cursor, void (AdminInboxLoader::*changed)());
     template <class Reply, class Item>
-    QCoro::Task<> loadNextPage(QString path, QString resource, const quint64* loadId, QList<Item>* list,
+    QCoro::Task<> loadNextPage(QString path, AdminResource kind, const quint64* loadId, QList<Item>* list,
                                std::optional<qint64>* cursor, void (AdminInboxLoader::*changed)());
     // One action's request; on failure the action error is set and false comes back.
     QCoro::Task<bool> act(QByteArray method, QString path, std::optional<QByteArray> body);

@@ -10,8 +10,8 @@ namespace pennrook::app::admin {
 using namespace model::admin;
 
 namespace {
-const QString kDownloads = QStringLiteral("downloads");
-const QString kRetention = QStringLiteral("retention");
+const QString kDownloads = adminResourceKey(AdminResource::downloads);
+const QString kRetention = adminResourceKey(AdminResource::retention);
 const QString kDownloadsPath = QStringLiteral("/api/console/downloads");
 }  // namespace
 
@@ -68,7 +68,7 @@ QCoro::Task<> AdminReportsLoader::setDownloadsRange(AdminDownloadsRange range)
 QCoro::Task<> AdminReportsLoader::loadDownloads(bool ifStale)
 {
     if (m_store.isFixture()) co_return;
-    if (ifStale && m_store.isFresh(kDownloads)) co_return;
+    if (ifStale && m_store.isFresh(AdminResource::downloads)) co_return;
     QPointer<AdminReportsLoader> self(this);
     const quint64 loadId = m_store.nextLoadId();
     m_downloadsLoadId = loadId;
@@ -119,7 +119,7 @@ QCoro::Task<> AdminReportsLoader::loadCountryDownloads(QString code)
 QCoro::Task<> AdminReportsLoader::loadRetention(bool ifStale)
 {
     if (m_store.isFixture()) co_return;
-    if (ifStale && m_store.isFresh(kRetention)) co_return;
+    if (ifStale && m_store.isFresh(AdminResource::retention)) co_return;
     QPointer<AdminReportsLoader> self(this);
     const quint64 loadId = m_store.nextLoadId();
     m_retentionLoadId = loadId;

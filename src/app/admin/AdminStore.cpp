@@ -4,6 +4,8 @@
 #include "app/admin/AdminKeyStore.h"
 #include "app/admin/AdminReportsLoader.h"
 #include "app/admin/AdminTestersLoader.h"
+#include "interface/AdminPageTable.h"
+#include "model/admin/AdminRevenueFigures.h"
 #include "model/admin/AdminRevenueTotals.h"
 #include "model/admin/AdminUserOrder.h"
 
@@ -17,31 +19,12 @@ namespace pennrook::app::admin {
 using namespace model::admin;
 
 namespace {
-const QString kSummary = QStringLiteral("summary");
-const QString kUsers = QStringLiteral("users");
-const QString kRevenue = QStringLiteral("revenue");
-const QString kDaily = QStringLiteral("daily");
+const QString kSummary = adminResourceKey(AdminResource::summary);
+const QString kUsers = adminResourceKey(AdminResource::users);
+const QString kRevenue = adminResourceKey(AdminResource::revenue);
+const QString kDaily = adminResourceKey(AdminResource::daily);
 
 QString appKey(const QString& resource, const AdminApp& app) { return resource + u':' + app.id; }
-
-// The resources whose failures a page shows, in the order they are tried.
-QStringList pageResources(AdminPage page)
-{
-    switch (page) {
-    case AdminPage::overview: return {kSummary, kUsers, kRevenue, kDaily};
-    case AdminPage::users: return {kSummary, kUsers, kDaily};
-    case AdminPage::downloads: return {kSummary, QStringLiteral("downloads")};
-    case AdminPage::retention: return {kSummary, QStringLiteral("retention"), QStringLiteral("downloads"), kDaily};
-    case AdminPage::revenue:
-    case AdminPage::transactions: return {kSummary, kRevenue, kDaily};
-    case AdminPage::alerts: return {QStringLiteral("alerts")};
-    case AdminPage::settings: return {kSummary};
-    case AdminPage::feedback: return {kSummary, QStringLiteral("feedback")};
-    case AdminPage::testers: return {kSummary, QStringLiteral("testers")};
-    case AdminPage::errors: return {kSummary, QStringLiteral("errors")};
-    }
-    return {kSummary};
-}
 
 const QString kRepeatedPage = QString::fromLatin1(kAdminRepeatedCursorText);
 }  // namespace
@@ -179,8 +162,9 @@ void AdminStore::setLoadingUsers(bool loading)
     Q_EMIT progressChanged();
 }
 
-bool AdminStore::isFresh(const QString& resource) const
+bool AdminStore::isFresh(AdminResource kind) const
 {
+    const QString resource = adminResourceKey(kind);
     const QString prefix = resource + u':';
     for (auto it = m_failures.cbegin(); it != m_failures.cend(); ++it)
         if (it.key() == resource || it.key().startsWith(prefix)) return false;
@@ -191,7 +175,8 @@ bool AdminStore::isFresh(const QString& resource) const
 
 std::optional<QString> AdminStore::pageFailure(AdminPage page) const
 {
-    const QStringList resources = pageResources(page);
+    QStringList resources;
+    for (AdminResource resource : adminPageRow(page).shows) resources.append(adminResourceKey(resource));
     const QList<AdminApp> scope = appsInScope();
     for (auto it = m_failures.cbegin(); it != m_failures.cend(); ++it) {  // QMap: in key order
         if (resources.contains(it.key())) return it.value();
@@ -214,8 +199,8 @@ std::optional<AdminUsersTotals> AdminStore::usersTotals(const QStringList& appId
 std::optional<QString> AdminStore::appFailure(AdminPage page, const QString& appId) const
 {
     const QString suffix = u':' + appId;
-    for (const QString& resource : pageResources(page))
-        if (const auto it = m_failures.constFind(resource + suffix); it != m_failures.cend()) return *it;
+    for (AdminResource resource : adminPageRow(page).shows)
+        if (const auto it = m_failures.constFind(adminResourceKey(resource) + suffix); it != m_failures.cend()) return *it;
     return std::nullopt;
 }
 
@@ -239,14 +224,8 @@ bool AdminStore::hasRevenueForAllApps() const
 
 bool AdminStore::isCurrentPageExpanded() const
 {
-    switch (m_currentPage) {
-    case AdminPage::revenue:
-    case AdminPage::transactions: return isExpanded(QStringLiteral("activity"));
-    case AdminPage::feedback: return isExpanded(QStringLiteral("feedback"));
-    case AdminPage::testers: return isExpanded(QStringLiteral("testers"));
-    case AdminPage::errors: return isExpanded(QStringLiteral("errors"));
-    default: return false;
-    }
+    const auto list = adminPageRow(m_currentPage).pagedList;
+    return list && isExpanded(*list);
 }
 
 bool AdminStore::beginLoadingMore()
@@ -264,10 +243,10 @@ void AdminStore::endLoadingMore()
     Q_EMIT progressChanged();
 }
 
-void AdminStore::setExpanded(const QString& resource, bool expanded)
+void AdminStore::setExpanded(AdminResource resource, bool expanded)
 {
     if (expanded) m_expanded.insert(resource);
-    else m_expanded.remove(resource);
+    else m_expanded.erase(resource);
 }
 
 // ---- refresh, reload, period ---------------------------------------------------------------------
@@ -289,7 +268,7 @@ QCoro::Task<> AdminStore::refresh(AdminPage page, bool automatic, bool ifStale)
     // read further than its first page: only the counts are brought up to date.
     if (automatic && m_isRefreshing) co_return;
     // A list grown past its first page stays as the administrator paged it; only the summary moves.
-    if (automatic && (isCurrentPageExpanded() || (page == AdminPage::testers && m_testers->isExpanded()))) {
+    if (automatic && isCurrentPageExpanded()) {
         co_await loadSummary(false);
         co_return;
     }
@@ -309,40 +288,34 @@ QCoro::Task<> AdminStore::refresh(AdminPage page, bool automatic, bool ifStale)
 QCoro::Task<> AdminStore::loadPage(AdminPage page, bool ifStale)
 {
     std::vector<QCoro::Task<>> loads;
-    switch (page) {
-    case AdminPage::overview:
-        loads.push_back(loadUsers(QString(), ifStale));
-        loads.push_back(loadRevenue(ifStale));
-        loads.push_back(loadDaily(ifStale));
-        loads.push_back(m_reports->loadDownloads(ifStale));
-        loads.push_back(m_reports->loadRetention(ifStale));
-        break;
-    case AdminPage::users:
-        loads.push_back(loadUsers(std::nullopt, ifStale));
-        loads.push_back(loadDaily(ifStale));
-        break;
-    case AdminPage::downloads:
-        loads.push_back(m_reports->loadDownloads(ifStale));
-        loads.push_back(loadDaily(ifStale));
-        break;
-    case AdminPage::retention:
-        loads.push_back(m_reports->loadRetention(ifStale));
-        loads.push_back(m_reports->loadDownloads(ifStale));
-        loads.push_back(loadRevenue(ifStale));
-        loads.push_back(loadDaily(ifStale));
-        break;
-    case AdminPage::revenue:
-    case AdminPage::transactions:
-        loads.push_back(loadRevenue(ifStale));
-        loads.push_back(loadDaily(ifStale));
-        break;
-    case AdminPage::alerts: loads.push_back(m_inbox->loadAlerts(false)); break;
-    case AdminPage::feedback: loads.push_back(m_inbox->loadFeedback(ifStale)); break;
-    case AdminPage::errors: loads.push_back(m_inbox->loadErrors(ifStale)); break;
-    case AdminPage::testers: loads.push_back(m_testers->loadTesters(ifStale)); break;
-    case AdminPage::settings: break;
-    }
-    for (auto& load : loads) co_await load;
+    for (AdminResource resource : adminPageRow(page).loads) loads.push_back(load(resource, page, ifStale));
+    for (auto& started : loads) co_await started;
+}
+
+QCoro::Task<> AdminStore::load(AdminResource resource, AdminPage page, bool ifStale)
+{
+    using Loader = QCoro::Task<> (*)(AdminStore&, AdminPage, bool);
+    // One loader for each resource, in the resources' order.
+    static constexpr Loader kLoaders[] = {
+        [](AdminStore& s, AdminPage, bool ifStale) { return s.loadSummary(ifStale); },
+        // The overview counts every account, whatever the users page searches for.
+        [](AdminStore& s, AdminPage page, bool ifStale) {
+            return s.loadUsers(page == AdminPage::overview ? std::optional<QString>(QString()) : std::nullopt, ifStale);
+        },
+        [](AdminStore& s, AdminPage, bool ifStale) { return s.loadRevenue(ifStale); },
+        [](AdminStore& s, AdminPage, bool ifStale) { return s.loadDaily(ifStale); },
+        [](AdminStore& s, AdminPage, bool ifStale) { return s.m_reports->loadDownloads(ifStale); },
+        [](AdminStore& s, AdminPage, bool ifStale) { return s.m_reports->loadRetention(ifStale); },
+        // The alerts are read afresh on every visit: they are what arrived meanwhile.
+        [](AdminStore& s, AdminPage, bool) { return s.m_inbox->loadAlerts(false); },
+        [](AdminStore& s, AdminPage, bool ifStale) { return s.m_inbox->loadFeedback(ifStale); },
+        [](AdminStore& s, AdminPage, bool ifStale) { return s.m_testers->loadTesters(ifStale); },
+        [](AdminStore& s, AdminPage, bool ifStale) { return s.m_inbox->loadErrors(ifStale); },
+        // The purchases come with the revenue; paging them on is their own operation.
+        [](AdminStore& s, AdminPage, bool ifStale) { return s.loadRevenue(ifStale); },
+    };
+    static_assert(std::size(kLoaders) == std::size_t(AdminResource::activity) + 1);
+    return kLoaders[std::size_t(resource)](*this, page, ifStale);
 }
 
 void AdminStore::finishRefresh(quint64 refreshId, const platform::CancellationToken& token)
@@ -373,8 +346,9 @@ QCoro::Task<> AdminStore::reload(AdminPage page)
     m_revenuePages.clear();
     m_revenue.reset();
     m_activity.clear();
-    setExpanded(QStringLiteral("activity"), false);
+    setExpanded(AdminResource::activity, false);
     m_revenueByApp.clear();
+    m_revenueFigures = {};
     m_daily.clear();
     m_dailyByApp.clear();
     Q_EMIT usersChanged();
@@ -388,7 +362,7 @@ QCoro::Task<> AdminStore::reload(AdminPage page)
 
 QCoro::Task<> AdminStore::selectPeriod(AdminPeriod period)
 {
-    if (period == m_period && isFresh(kRevenue)) co_return;
+    if (period == m_period && isFresh(AdminResource::revenue)) co_return;
     const bool changed = !(period == m_period);
     if (changed) {
         m_period = period;
@@ -402,10 +376,11 @@ QCoro::Task<> AdminStore::selectPeriod(AdminPeriod period)
         m_revenuePages.clear();
         m_activity.clear();
     }
-    setExpanded(QStringLiteral("activity"), false);
+    setExpanded(AdminResource::activity, false);
     setRefreshing(true);
     m_revenue.reset();
     m_revenueByApp.clear();
+    m_revenueFigures = {};
     Q_EMIT revenueChanged();
     QCoro::Task<> revenue = loadRevenue(false);
     QCoro::Task<> daily = loadDaily(true);
@@ -477,7 +452,7 @@ QCoro::Task<> AdminStore::fanOutChild(std::shared_ptr<FanOut<Reply>> state, qsiz
 
 QCoro::Task<> AdminStore::loadSummary(bool ifStale)
 {
-    if (ifStale && isFresh(kSummary)) co_return;
+    if (ifStale && isFresh(AdminResource::summary)) co_return;
     QPointer<AdminStore> self(this);
     const quint64 loadId = nextLoadId();
     m_summaryLoadId = loadId;
@@ -501,7 +476,7 @@ QCoro::Task<> AdminStore::loadSummary(bool ifStale)
 
 QCoro::Task<> AdminStore::loadRevenue(bool ifStale)
 {
-    if (ifStale && m_cachedRevenuePeriod && *m_cachedRevenuePeriod == m_period && isFresh(kRevenue)) co_return;
+    if (ifStale && m_cachedRevenuePeriod && *m_cachedRevenuePeriod == m_period && isFresh(AdminResource::revenue)) co_return;
     QPointer<AdminStore> self(this);
     const quint64 loadId = nextLoadId();
     m_revenueLoadId = loadId;
@@ -513,8 +488,13 @@ QCoro::Task<> AdminStore::loadRevenue(bool ifStale)
                                                        kRevenue, std::move(isCurrent));
     if (!self || m_revenueLoadId != loadId || !(m_period == period) || appsInScope() != scope || token.isCancelled())
         co_return;
-    for (const auto& [app, report] : replies) m_revenuePages.insert(app.id, tagged(report, app.id, app.name));
-    if (!replies.isEmpty()) setExpanded(QStringLiteral("activity"), false);  // the first pages again
+    for (const auto& [app, report] : replies) {
+        // The same report again keeps the one held, whose texts the purchases shown share.
+        AdminRevenue page = tagged(report, app.id, app.name);
+        if (const auto held = m_revenuePages.constFind(app.id); held == m_revenuePages.cend() || !(*held == page))
+            m_revenuePages.insert(app.id, std::move(page));
+    }
+    if (!replies.isEmpty()) setExpanded(AdminResource::activity, false);  // the first pages again
     applyRevenuePages();
     if (replies.size() == scope.size()) {
         m_cachedRevenuePeriod = period;
@@ -525,30 +505,34 @@ QCoro::Task<> AdminStore::loadRevenue(bool ifStale)
 void AdminStore::applyRevenuePages()
 {
     QList<AdminRevenue> pages;
-    QList<AppFigure> figures;
+    QList<AdminApp> apps;
     for (const auto& app : appsInScope()) {
         const auto it = m_revenuePages.constFind(app.id);
         if (it == m_revenuePages.cend()) continue;
         pages.append(*it);
-        figures.append({app, periodTotalOrZero(*it, m_period.isAllTime())});
+        apps.append(app);
     }
     std::optional<AdminRevenue> revenue;
     if (pages.size() == 1) revenue = pages.front();
     else if (pages.size() > 1) revenue = merged(pages);
+    RevenueFigures figures = model::admin::revenueFigures(revenue, pages, m_period.isAllTime());
+    QList<AppFigure> byApp;
+    for (qsizetype i = 0; i < apps.size(); ++i) byApp.append({apps[i], figures.apps[i].amount});
     // The purchases by time across the apps, as far as every app has been read.
     QList<AdminActivityEvent> activity;
     if (revenue)
         activity = adminActivityAcrossApps(pages, pages.size() == 1 ? newestActivityFirst(revenue->recentActivity) : revenue->recentActivity);
-    if (m_revenue == revenue && m_activity == activity && m_revenueByApp == figures) return;
+    if (m_revenue == revenue && m_activity == activity && m_revenueFigures == figures && m_revenueByApp == byApp) return;
     m_revenue = std::move(revenue);
     m_activity = std::move(activity);
-    m_revenueByApp = std::move(figures);
+    m_revenueFigures = std::move(figures);
+    m_revenueByApp = std::move(byApp);
     Q_EMIT revenueChanged();
 }
 
 QCoro::Task<> AdminStore::loadDaily(bool ifStale)
 {
-    if (ifStale && isFresh(kDaily)) co_return;
+    if (ifStale && isFresh(AdminResource::daily)) co_return;
     QPointer<AdminStore> self(this);
     const quint64 loadId = nextLoadId();
     m_dailyLoadId = loadId;
@@ -589,7 +573,7 @@ QCoro::Task<> AdminStore::loadUsers(std::optional<QString> search, bool ifStale)
 {
     if (m_isFixture) co_return;
     const QString trimmed = trimmedOfSpacesAndTabs(search ? *search : m_userSearch);
-    if (ifStale && m_cachedUsersQuery == trimmed && isFresh(kUsers)) co_return;
+    if (ifStale && m_cachedUsersQuery == trimmed && isFresh(AdminResource::users)) co_return;
     QPointer<AdminStore> self(this);
     const quint64 loadId = nextLoadId();
     m_usersLoadId = loadId;
@@ -625,7 +609,10 @@ QCoro::Task<> AdminStore::loadUsers(std::optional<QString> search, bool ifStale)
             if (result.page) {
                 AdminUsersResponse page = std::move(*result.page);
                 for (auto& user : page.users) user.appID = result.app.id;
-                m_userPages.insert(result.app.id, std::move(page));
+                // The same accounts again keep the page held, whose texts the list shown shares:
+                // replacing it would hold a second copy of every account for as long as nothing changes.
+                if (const auto held = m_userPages.constFind(result.app.id); held == m_userPages.cend() || !(*held == page))
+                    m_userPages.insert(result.app.id, std::move(page));
             }
             if (result.error) {
                 anyError = true;
@@ -690,7 +677,12 @@ void AdminStore::applyUserPages()
     std::optional<qint64> total;
     std::optional<qint64> online;
     if (!pages.isEmpty()) {
-        for (const AdminUsersResponse* page : pages) users += page->users;
+        // One app's accounts are its page's list itself, shared rather than copied row by row: a
+        // list of 10,000 accounts is some 7 MB of rows, held twice and built a third time at every
+        // refresh to be compared.
+        if (pages.size() == 1) users = pages.front()->users;
+        else
+            for (const AdminUsersResponse* page : pages) users += page->users;
         const AdminUsersTotals sum = adminUsersTotals(pages, QDateTime::currentDateTimeUtc());
         tiers = sum.tiers;
         total = sum.total;

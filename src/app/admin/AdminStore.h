@@ -2,11 +2,13 @@
 
 #include "app/admin/AdminApps.h"
 #include "app/admin/AdminTransport.h"
-#include "interface/Sections.h"
+#include "interface/AdminPage.h"
+#include "interface/AdminPageTable.h"
 #include "model/admin/AdminAccounts.h"
 #include "model/admin/AdminInbox.h"
 #include "model/admin/AdminPeriod.h"
 #include "model/admin/AdminRevenue.h"
+#include "model/admin/AdminRevenueFigures.h"
 #include "platform/Cancellation.h"
 
 #include <QCoro/QCoroTask>
@@ -21,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace pennrook::app::admin {
 
@@ -75,6 +78,8 @@ public:
     const QMap<QString, model::admin::AdminRevenue>& revenuePages() const { return m_revenuePages; }
     std::optional<model::admin::AdminRevenue> revenuePage(const QString& appId) const;
     const QList<AppFigure>& revenueByApp() const { return m_revenueByApp; }
+    // The period total of the report in scope and each app's part of it, as `revenueByApp` lists them.
+    const model::admin::RevenueFigures& revenueFigures() const { return m_revenueFigures; }
     const QList<model::admin::AdminActivityEvent>& activity() const { return m_activity; }
     const QList<model::admin::AdminDailyPoint>& daily() const { return m_daily; }
     const QMap<QString, QList<model::admin::AdminDailyPoint>>& dailyByApp() const { return m_dailyByApp; }
@@ -90,7 +95,7 @@ public:
     void setFixture(bool fixture);
 
     // ---- derived ---------------------------------------------------------------------------------
-    bool isFresh(const QString& resource) const;
+    bool isFresh(AdminResource resource) const;
     // The failure the page shows: the first recorded failure, in key order, of the page's resources
     // or of one of their apps in scope.
     std::optional<QString> pageFailure(AdminPage page) const;
@@ -106,7 +111,7 @@ public:
     // One load-more at a time across every list of the store.
     bool isLoadingMore() const { return m_isLoadingMore; }
     // The list of `resource` holds more than its first page (until its first page is loaded again).
-    bool isExpanded(const QString& resource) const { return m_expanded.contains(resource); }
+    bool isExpanded(AdminResource resource) const { return m_expanded.contains(resource); }
     // The list of the current page is expanded: a timed refresh then loads only the summary.
     bool isCurrentPageExpanded() const;
     // Alerts, feedback and the error log.
@@ -143,7 +148,7 @@ public:
     // Some app in scope has a further page of purchases.
     bool hasMoreActivity() const;
     // The purchase list holds more than the first pages (the timed refresh then keeps it).
-    bool isActivityExpanded() const { return isExpanded(QStringLiteral("activity")); }
+    bool isActivityExpanded() const { return isExpanded(AdminResource::activity); }
     // Web payments the administrator closed the banner on; kept while the store lives.
     const QSet<QString>& dismissedPendingPayments() const { return m_dismissedPending; }
     void dismissPendingPayments(const QSet<QString>& ids);
@@ -206,7 +211,7 @@ private:
     // Takes the load-more flag; false while another list holds it.
     bool beginLoadingMore();
     void endLoadingMore();
-    void setExpanded(const QString& resource, bool expanded);
+    void setExpanded(AdminResource resource, bool expanded);
     // They keep their reports beside the store and record failures and freshness in it.
     friend class AdminReportsLoader;
     friend class AdminTestersLoader;
@@ -224,6 +229,8 @@ private:
                              QMap<QString, QString> query);
 
     QCoro::Task<> loadPage(AdminPage page, bool ifStale);
+    // Starts the load of one of the page's resources.
+    QCoro::Task<> load(AdminResource resource, AdminPage page, bool ifStale);
     void finishRefresh(quint64 refreshId, const platform::CancellationToken& token);
     void applyRevenuePages();
     void applyUserPages();
@@ -272,6 +279,7 @@ private:
     std::optional<model::admin::AdminRevenue> m_revenue;
     QMap<QString, model::admin::AdminRevenue> m_revenuePages;
     QList<AppFigure> m_revenueByApp;
+    model::admin::RevenueFigures m_revenueFigures;
     QList<model::admin::AdminActivityEvent> m_activity;
     std::optional<model::admin::AdminPeriod> m_cachedRevenuePeriod;
     QList<model::admin::AdminDailyPoint> m_daily;
@@ -305,7 +313,7 @@ private:
 
     bool m_isLoadingMore = false;
     QSet<QString> m_dismissedPending;
-    QSet<QString> m_expanded;
+    std::set<AdminResource> m_expanded;
     std::unique_ptr<AdminInboxLoader> m_inbox;
     AdminReportsLoader* m_reports;
     AdminTestersLoader* m_testers;

@@ -79,7 +79,7 @@ QCoro::Task<> AdminStore::loadMoreActivity()
         }
         grown.activityNextCursor = reply->nextCursor;
         m_revenuePages.insert(app.id, std::move(grown));
-        setExpanded(QStringLiteral("activity"), true);
+        setExpanded(AdminResource::activity, true);
     }
     if (!overtaken) applyRevenuePages();
     m_isLoadingMore = false;

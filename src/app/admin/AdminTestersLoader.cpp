@@ -11,7 +11,7 @@ namespace pennrook::app::admin {
 using namespace model::admin;
 
 namespace {
-const QString kTesters = QStringLiteral("testers");
+const QString kTesters = adminResourceKey(AdminResource::testers);
 const QString kTestersPath = QStringLiteral("/api/console/testers");
 const QString kNoTesters = QStringLiteral("This server doesn't have Android testers yet.");
 
@@ -60,9 +60,11 @@ void AdminTestersLoader::setLoadingMore(bool loading)
     Q_EMIT loadingMoreChanged();
 }
 
+bool AdminTestersLoader::isExpanded() const { return m_store.isExpanded(AdminResource::testers); }
+
 QCoro::Task<> AdminTestersLoader::loadTesters(bool ifStale)
 {
-    if (ifStale && m_store.isFresh(kTesters)) co_return;
+    if (ifStale && m_store.isFresh(AdminResource::testers)) co_return;
     QPointer<AdminTestersLoader> self(this);
     const quint64 loadId = m_store.nextLoadId();
     m_loadId = loadId;
@@ -81,7 +83,7 @@ QCoro::Task<> AdminTestersLoader::loadTesters(bool ifStale)
     }
     const bool changed = m_testers != reply->testers || m_stats != reply->stats || m_cursor != reply->nextCursor;
     m_testers = std::move(reply->testers);
-    m_expanded = false;
+    m_store.setExpanded(AdminResource::testers, false);
     m_stats = reply->stats;
     m_cursor = reply->nextCursor;
     m_store.clearFailure(kTesters);
@@ -109,7 +111,7 @@ QCoro::Task<> AdminTestersLoader::loadMoreTesters()
         for (auto& t : reply->testers)
             if (!loaded.contains(t.id)) m_testers.append(std::move(t));
         m_cursor = reply->nextCursor;
-        m_expanded = true;
+        m_store.setExpanded(AdminResource::testers, true);
         Q_EMIT testersChanged();
     } else if (current && !isCancellation(reply.error())) {
         m_store.setActionError(adminFailureText(reply.error(), AdminApp::builtIn()));

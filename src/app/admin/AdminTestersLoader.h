@@ -29,7 +29,7 @@ public:
     bool hasMore() const { return m_cursor.has_value(); }
     bool isLoadingMore() const { return m_isLoadingMore; }
     // The list holds more than its first page: a timed refresh then leaves it alone.
-    bool isExpanded() const { return m_expanded; }
+    bool isExpanded() const;
 
     QCoro::Task<> loadTesters(bool ifStale);
     QCoro::Task<> loadMoreTesters();
@@ -63,7 +63,6 @@ private:
     std::optional<model::admin::AdminTesterStats> m_stats;
     std::optional<qint64> m_cursor;
     bool m_isLoadingMore = false;
-    bool m_expanded = false;
     quint64 m_loadId = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "model/cards/CardArtCatalog.h"
 #include "platform/AccountGeneration.h"
 #include "platform/AppConfig.h"
+#include "platform/JsonReader.h"
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/PoolWork.h"
 #include "platform/SessionKeychain.h"

@@ -1,6 +1,7 @@
 #include "interface/CardPhoto.h"
 
 #include "app/cardart/ArtDecoding.h"
+#include "platform/JsonReader.h"
 #include "platform/PictureDecoding.h"
 
 #include <QtCore/QBuffer>

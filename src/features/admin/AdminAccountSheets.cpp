@@ -1,7 +1,7 @@
 #include "features/admin/AdminAccountSheets.h"
 
-#include "features/admin/AdminMarks.h"
-#include "features/admin/AdminSheetKit.h"
+#include "features/admin/kit/AdminKitMarks.h"
+#include "features/admin/kit/AdminKitSheet.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminUsersAccess.h"
 #include "model/admin/AdminUserFacts.h"

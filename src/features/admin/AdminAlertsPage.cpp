@@ -1,9 +1,9 @@
 #include "features/admin/AdminAlertsPage.h"
 
-#include "features/admin/AdminButtons.h"
-#include "features/admin/AdminCard.h"
-#include "features/admin/AdminKitInbox.h"
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitCard.h"
+#include "features/admin/kit/AdminKitInbox.h"
 #include "interface/AdminConsoleAccess.h"
 #include "model/admin/AdminAlertDisplay.h"
 #include "model/admin/AdminDisplay.h"

@@ -1,7 +1,7 @@
 #include "features/admin/AdminAppSheet.h"
 
-#include "features/admin/AdminMarks.h"
-#include "features/admin/AdminSheetKit.h"
+#include "features/admin/kit/AdminKitMarks.h"
+#include "features/admin/kit/AdminKitSheet.h"
 #include "ui/Accent.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryRows.h"

@@ -1,19 +1,6 @@
 #include "features/admin/AdminContainer.h"
 
-#include "features/admin/AdminAlertsPage.h"
-#include "features/admin/AdminErrorLogPage.h"
-#include "features/admin/AdminFeedbackPage.h"
-#include "features/admin/AdminDownloadsFigures.h"
-#include "features/admin/AdminDownloadsPage.h"
-#include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminPages.h"
-#include "features/admin/AdminRetentionPage.h"
-#include "features/admin/AdminScaffold.h"
-#include "features/admin/AdminRevenuePage.h"
-#include "features/admin/AdminSettingsPage.h"
-#include "features/admin/AdminTransactionsPage.h"
-#include "features/admin/AdminTestersPage.h"
-#include "features/admin/AdminUsersView.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminCurrencyAccess.h"
 #include "interface/AppEvents.h"
@@ -108,23 +95,7 @@ void AdminContainer::arrive()
 
 QWidget* AdminContainer::makePageView(app::AdminPage page)
 {
-    if (page == app::AdminPage::settings) return new AdminSettingsPage(m_console, m_navigation, m_events, m_session, this);
-    if (page == app::AdminPage::revenue) return new AdminRevenuePage(m_console, m_navigation, this, m_now);
-    if (page == app::AdminPage::transactions) return new AdminTransactionsPage(m_console, m_navigation, this, m_now);
-    if (page == app::AdminPage::alerts) return new AdminAlertsPage(m_console, this);
-    if (page == app::AdminPage::feedback) return new AdminFeedbackPage(m_console, this, m_now);
-    if (page == app::AdminPage::errors) return new AdminErrorLogPage(m_console, this, m_now);
-    if (page == app::AdminPage::overview) return new AdminOverviewPage(m_console, m_navigation, this, m_now);
-    if (page == app::AdminPage::downloads) {
-        auto* downloads = new AdminDownloadsPage(m_console, this);
-        for (auto* card : downloads->findChildren<AdminDownloadsFiguresCard*>())  // "See who stays active"
-            connect(card, &AdminDownloadsFiguresCard::retentionAsked, this, [this] { m_navigation.setAdminPage(app::AdminPage::retention); });
-        return downloads;
-    }
-    if (page == app::AdminPage::retention) return new AdminRetentionPage(m_console, this, m_now);
-    if (page == app::AdminPage::testers) return new AdminTestersPage(m_console, this);
-    if (page == app::AdminPage::users) return new AdminUsersView(m_console, m_navigation, this);
-    return makeEmptyAdminPage(m_console, page, this);
+    return makeAdminPageView(page, {m_console, m_navigation, m_events, m_session, m_now}, this);
 }
 
 QCoro::Task<> AdminContainer::firstLoad(quint64 run, app::AdminPage page)

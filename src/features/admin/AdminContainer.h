@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/Sections.h"
+#include "interface/AdminPage.h"
 #include "model/admin/AdminDisplayCurrency.h"
 
 #include <QCoro/QCoroTask>

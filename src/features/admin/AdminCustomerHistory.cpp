@@ -1,7 +1,8 @@
 #include "features/admin/AdminCustomerHistory.h"
 
-#include "features/admin/AdminButtons.h"
-#include "features/admin/AdminMarks.h"
+#include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitMarks.h"
+#include "features/admin/kit/AdminKitSheet.h"
 #include "interface/AdminUsersAccess.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplayCurrency.h"
@@ -9,17 +10,16 @@
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/PoolWork.h"
 #include "ui/KitPainter.h"
+#include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/KitButton.h"
 #include "ui/controls/MenuChoice.h"
 #include "ui/controls/ThemedLabel.h"
-#include "ui/entry/EntrySheet.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/entry/EntrySheet.h"
 #include "ui/page/ShellKit.h"
-#include "ui/Symbols.h"
 #include "ui/tokens/Admin.h"
-#include "features/admin/AdminSheetKit.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/AdminPaintedItems.h"
+#include "features/admin/kit/AdminKitPaintedItems.h"
 #include "model/admin/AdminDownloadsScope.h"
 #include "ui/charts/ChartView.h"
 #include "ui/tokens/Admin.h"

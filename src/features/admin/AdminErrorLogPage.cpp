@@ -1,9 +1,10 @@
 #include "features/admin/AdminErrorLogPage.h"
 
-#include "features/admin/AdminKitInbox.h"
-#include "features/admin/AdminKitInfo.h"
-#include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/kit/AdminKitInbox.h"
+#include "features/admin/kit/AdminKitInboxPage.h"
+#include "features/admin/kit/AdminKitInfo.h"
+#include "features/admin/kit/AdminKitTimeline.h"
 #include "interface/AdminConsoleAccess.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplay.h"
@@ -112,39 +113,26 @@ AdminErrorLogPage::AdminErrorLogPage(app::AdminConsoleAccess& console, QWidget* 
     : QWidget(parent), m_console(console),
       m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
 {
-    setObjectName(QStringLiteral("admin.errorLog"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AdminScaffold(QStringLiteral("Error Log"), console, app::AdminPage::errors, false, this);
-    outer->addWidget(m_scaffold);
-
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("admin.errorOriginMenu"));
-    QStringList titles;
+    AdminInboxFrame frame = makeAdminInboxFrame(this, QStringLiteral("admin.errorLog"), QStringLiteral("Error Log"), console,
+                                                app::AdminPage::errors);
+    m_scaffold = frame.scaffold;
+    QList<AdminFilterChoice> choices;
     for (const char* origin : {"all", "client", "server", "", "iOS", "Android", "Web"}) {
         const QString raw = QString::fromLatin1(origin);
-        if (raw.isEmpty()) {
-            menu->addSeparator();
-            continue;
-        }
         const bool platform = raw != u"all" && raw != u"client" && raw != u"server";
-        menu->addAction(platform ? raw + QStringLiteral(" app") : originTitle(raw), this, [this, raw] { setOrigin(raw); });
-        titles << originTitle(raw);
+        choices.append({raw, platform ? raw + QStringLiteral(" app") : originTitle(raw), originTitle(raw)});
     }
-    m_originMenu = new ui::CapsuleMenu(originTitle(m_origin), menu, m_scaffold);
-    m_originMenu->setObjectName(QStringLiteral("admin.errorOrigin"));
-    m_originMenu->setReservedTitles(titles);
-    m_scaffold->addTrailing(m_originMenu);
+    m_originMenu = addAdminFilterMenu(*m_scaffold, this, QStringLiteral("admin.errorOrigin"), choices, m_origin,
+                                      [this](const QString& raw) { setOrigin(raw); });
     auto* clear = new ui::GlassCircleButton(QStringLiteral("trash"), QStringLiteral("Clear the error log"), T::glass::capsuleHeight, m_scaffold);
     clear->setObjectName(QStringLiteral("admin.clearErrorLog"));
     connect(clear, &QAbstractButton::clicked, this, [this] { askToClear()->open(); });
     m_clear = clear;
     m_scaffold->addTrailing(clear);
 
-    auto* content = new QWidget(m_scaffold);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(T::spacing::xl);
+    addAdminInboxContent(frame);
+    QWidget* content = frame.content;
+    QVBoxLayout* column = frame.column;
 
     // The header tile: three figures, then the timeline.
     auto* head = new QWidget;
@@ -183,27 +171,16 @@ AdminErrorLogPage::AdminErrorLogPage(app::AdminConsoleAccess& console, QWidget* 
     headColumn->addWidget(noHistory);
     column->addWidget(new ui::Tile(head, 16, 20, false, content));
 
-    const AdminListCard card = makeAdminListCard(QStringLiteral("admin-error-list"), QStringLiteral("No errors logged."),
-                                                 QStringLiteral("Load more errors"), console,
-                                                 [this] { (void)m_console.loadMoreErrors(); }, content);
-    m_emptyText = card.emptyText;
-    m_list = card.list;
-    m_loadMore = card.loadMore;
-    m_frame = new AdminListDetail(T::admin::errorLogList, card.card, content);
-    column->addWidget(m_frame, 1);
-    m_scaffold->addContent(content, 1);
-
-    connect(m_list, &AdminInboxList::rowClicked, this, [this](qsizetype row) {
-        const auto entries = visible();
-        if (row < 0 || row >= entries.size()) return;
-        m_copied = false;
-        select(entries[row].id);
-    });
-    connect(m_list, &AdminInboxList::rowMenuRequested, this,
-            [this](qsizetype row, QPoint at) { if (QMenu* m = rowMenu(row)) m->popup(at); });
-    for (auto signal : {&app::AdminConsoleAccess::errorsChanged, &app::AdminConsoleAccess::dataChanged,
-                        &app::AdminConsoleAccess::openChanged})
-        connect(&console, signal, this, &AdminErrorLogPage::refresh);
+    m_card = makeAdminListCard(QStringLiteral("admin-error-list"), QStringLiteral("No errors logged."),
+                               QStringLiteral("Load more errors"), console, [this] { (void)m_console.loadMoreErrors(); }, content);
+    m_frame = addAdminInboxList(frame, m_card, T::admin::errorLogList, this, console, &app::AdminConsoleAccess::errorsChanged,
+                                {[this](qsizetype row) {
+                                     const auto entries = visible();
+                                     if (row < 0 || row >= entries.size()) return;
+                                     m_copied = false;
+                                     select(entries[row].id);
+                                 },
+                                 [this](qsizetype row) { return rowMenu(row); }, [this] { refresh(); }});
     refresh();
 }
 
@@ -225,13 +202,7 @@ QList<AdminErrorEntry> AdminErrorLogPage::visible() const
     return model::admin::adminVisibleErrors(m_console.errors(), m_origin);
 }
 
-std::optional<AdminErrorEntry> AdminErrorLogPage::shown() const
-{
-    const auto entries = visible();
-    const auto index = model::admin::adminShownIndex(entries, m_selectedID);
-    if (!index) return std::nullopt;
-    return entries[*index];
-}
+std::optional<AdminErrorEntry> AdminErrorLogPage::shown() const { return adminShownItem(visible(), m_selectedID); }
 
 std::optional<model::admin::AdminErrorStats> AdminErrorLogPage::stats() const
 {
@@ -265,33 +236,14 @@ void AdminErrorLogPage::refresh()
 
     const QList<AdminErrorEntry> all = m_console.errors();
     m_clear->setVisible(!all.isEmpty());
-    const auto entries = visible();
     const QDateTime now = m_now();
-    QList<AdminInboxRow> rows;
-    rows.reserve(entries.size());
-    std::optional<qsizetype> highlighted;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const AdminErrorEntry& entry = entries[i];
+    m_card.emptyText->setText(all.isEmpty() ? QStringLiteral("No errors logged.") : QStringLiteral("No errors from this source."));
+    showAdminInboxItems(m_card, visible(), m_selectedID, m_console.errorsCursor().has_value(), [&](const AdminErrorEntry& entry) {
         const QString label = model::admin::adminErrorSourceLabel(entry.source);
-        AdminInboxRow row;
-        row.symbol = sourceSymbol(label);
-        row.tint = [tint = sourceTint(label)](const ui::PaintContext& ctx) { return ctx.color(tint); };
-        row.title = entry.message;
-        row.titleLines = 2;  // the message, over two lines at most
-        row.titleWeight = ui::FontWeight::medium;
-        row.trailing = label;
-        row.trailingTint = row.tint;
-        row.meta = entry.source + QStringLiteral(" \u00B7 ") + userText(entry.username) + QStringLiteral(" \u00B7 ") +
-                   model::admin::adminRelativeTime(entry.createdAt, now);
-        rows.append(std::move(row));
-        if (model::admin::adminRowHighlighted(entries, i, m_selectedID)) highlighted = i;
-    }
-    m_list->setRows(std::move(rows));
-    m_list->setHighlighted(highlighted);
-    m_list->setVisible(!entries.isEmpty());
-    m_emptyText->setText(all.isEmpty() ? QStringLiteral("No errors logged.") : QStringLiteral("No errors from this source."));
-    m_emptyText->setVisible(entries.isEmpty());
-    m_loadMore->setVisible(m_console.errorsCursor().has_value());
+        const AdminRowTint tint = [tint = sourceTint(label)](const ui::PaintContext& ctx) { return ctx.color(tint); };
+        return adminMessageRow(sourceSymbol(label), tint, entry.message, label, tint, entry.source, userText(entry.username),
+                               entry.createdAt, now);
+    });
     showDetail(shown());
 }
 
@@ -305,11 +257,8 @@ void AdminErrorLogPage::showDetail(const std::optional<AdminErrorEntry>& entry)
         return;
     }
     const QString label = model::admin::adminErrorSourceLabel(entry->source);
-    auto* detail = new QWidget;
-    detail->setObjectName(QStringLiteral("admin.errorDetail"));
-    auto* column = new QVBoxLayout(detail);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(T::spacing::l);
+    QVBoxLayout* column = nullptr;
+    QWidget* detail = makeAdminDetail(QStringLiteral("admin.errorDetail"), &column);
     auto* pill = new ui::StatusPill(label, sourceTint(label));
     auto* raw = new ui::StatusPill(entry->source, T::inkSecondary());
     raw->setFont(monospaced(12.5));
@@ -349,15 +298,13 @@ void AdminErrorLogPage::showDetail(const std::optional<AdminErrorEntry>& entry)
         column->addWidget(new ui::Tile(stackBox, 16, 20, false, detail));
     }
 
-    auto* copyButton = new ui::PNCapsuleButton(m_copied ? QStringLiteral("Copied") : QStringLiteral("Copy"),
-                                               {ui::PNCapsuleButtonStyle::Kind::secondary, false, true});
-    copyButton->setSystemImage(m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
-    copyButton->setObjectName(QStringLiteral("admin.errorCopy"));
-    connect(copyButton, &QAbstractButton::clicked, this, [this, copy = *entry] { this->copy(copy); });
-    auto* remove = new ui::PNCapsuleButton(QStringLiteral("Delete Entry"), {ui::PNCapsuleButtonStyle::Kind::destructive, false, true});
-    remove->setSystemImage(QStringLiteral("trash"));
-    remove->setObjectName(QStringLiteral("admin.errorDelete"));
-    connect(remove, &QAbstractButton::clicked, this, [this, copy = *entry] { (void)this->remove(copy); });
+    auto* copyButton = makeAdminDetailButton(m_copied ? QStringLiteral("Copied") : QStringLiteral("Copy"),
+                                             ui::PNCapsuleButtonStyle::Kind::secondary,
+                                             m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
+                                             QStringLiteral("admin.errorCopy"), this, [this, copy = *entry] { this->copy(copy); });
+    auto* remove = makeAdminDetailButton(QStringLiteral("Delete Entry"), ui::PNCapsuleButtonStyle::Kind::destructive,
+                                         QStringLiteral("trash"), QStringLiteral("admin.errorDelete"), this,
+                                         [this, copy = *entry] { (void)this->remove(copy); });
     column->addWidget(adminButtonRow({copyButton, remove}, detail));
     m_frame->setDetail(detail);
 }
@@ -376,9 +323,7 @@ QMenu* AdminErrorLogPage::rowMenu(qsizetype row)
     const auto entries = visible();
     if (row < 0 || row >= entries.size()) return nullptr;
     const AdminErrorEntry entry = entries[row];
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("admin.errorRowMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu* menu = makeAdminRowMenu(this, QStringLiteral("admin.errorRowMenu"));
     menu->addAction(QStringLiteral("Copy"), this, [this, entry] { copy(entry); });
     menu->addAction(QStringLiteral("Delete Entry"), this, [this, entry] { (void)remove(entry); });
     return menu;

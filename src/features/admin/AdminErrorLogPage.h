@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/kit/AdminKitInbox.h"
 #include "model/admin/AdminInbox.h"
 
 #include <QCoro/QCoroTask>
@@ -78,9 +79,7 @@ private:
     QString m_topFull;
     AdminErrorTimeline* m_timeline;
     QWidget* m_noHistory;
-    ui::ThemedLabel* m_emptyText;
-    AdminInboxList* m_list;
-    QWidget* m_loadMore;
+    AdminListCard m_card;
     AdminListDetail* m_frame;
 };
 

@@ -1,8 +1,9 @@
 #include "features/admin/AdminFeedbackPage.h"
 
-#include "features/admin/AdminKitInbox.h"
-#include "features/admin/AdminKitInfo.h"
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/kit/AdminKitInbox.h"
+#include "features/admin/kit/AdminKitInboxPage.h"
+#include "features/admin/kit/AdminKitInfo.h"
 #include "interface/AdminConsoleAccess.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminInboxLists.h"
@@ -64,28 +65,20 @@ AdminFeedbackPage::AdminFeedbackPage(app::AdminConsoleAccess& console, QWidget* 
     : QWidget(parent), m_console(console),
       m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
 {
-    setObjectName(QStringLiteral("admin.feedback"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AdminScaffold(QStringLiteral("Feedback"), console, app::AdminPage::feedback, false, this);
-    outer->addWidget(m_scaffold);
-
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("admin.feedbackFilterMenu"));
+    AdminInboxFrame frame = makeAdminInboxFrame(this, QStringLiteral("admin.feedback"), QStringLiteral("Feedback"), console,
+                                                app::AdminPage::feedback);
+    m_scaffold = frame.scaffold;
+    QList<AdminFilterChoice> choices;
     for (const char* filter : {"all", "feature", "issue"}) {
         const QString raw = QString::fromLatin1(filter);
-        menu->addAction(filterTitle(raw), this, [this, raw] { setFilter(raw); });
+        choices.append({raw, filterTitle(raw), filterTitle(raw)});
     }
-    m_filterMenu = new ui::CapsuleMenu(filterTitle(m_filter), menu, m_scaffold);
-    m_filterMenu->setObjectName(QStringLiteral("admin.feedbackFilter"));
-    m_filterMenu->setReservedTitles({filterTitle(QStringLiteral("all")), filterTitle(QStringLiteral("feature")),
-                                     filterTitle(QStringLiteral("issue"))});
-    m_scaffold->addTrailing(m_filterMenu);
+    m_filterMenu = addAdminFilterMenu(*m_scaffold, this, QStringLiteral("admin.feedbackFilter"), choices, m_filter,
+                                      [this](const QString& raw) { setFilter(raw); });
 
-    auto* content = new QWidget(m_scaffold);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(T::spacing::xl);
+    addAdminInboxContent(frame);
+    QWidget* content = frame.content;
+    QVBoxLayout* column = frame.column;
     auto* stats = new QWidget(content);
     auto* grid = new ui::EvenGrid({200, 12, INT_MAX, false}, stats);
     m_open = new AdminStatCard(QStringLiteral("Open Requests"), QStringLiteral("lightbulb"), ui::AccentStore::shared().color(), stats);
@@ -95,26 +88,15 @@ AdminFeedbackPage::AdminFeedbackPage(app::AdminConsoleAccess& console, QWidget* 
     column->addWidget(stats);
 
     // The list card scrolls on its own; the page does not.
-    const AdminListCard card = makeAdminListCard(QStringLiteral("admin-feedback-list"), QStringLiteral("No feedback here yet."),
-                                                 QStringLiteral("Load more feedback"), console,
-                                                 [this] { (void)m_console.loadMoreFeedback(); }, content);
-    m_emptyText = card.emptyText;
-    m_list = card.list;
-    m_loadMore = card.loadMore;
-    QWidget* listCard = card.card;
-    m_frame = new AdminListDetail(T::admin::feedbackList, listCard, content);
-    column->addWidget(m_frame, 1);
-    m_scaffold->addContent(content, 1);
-
-    connect(m_list, &AdminInboxList::rowClicked, this, [this](qsizetype row) {
-        const auto items = visible();
-        if (row >= 0 && row < items.size()) select(items[row].id);
-    });
-    connect(m_list, &AdminInboxList::rowMenuRequested, this,
-            [this](qsizetype row, QPoint at) { if (QMenu* m = rowMenu(row)) m->popup(at); });
-    for (auto signal : {&app::AdminConsoleAccess::feedbackChanged, &app::AdminConsoleAccess::dataChanged,
-                        &app::AdminConsoleAccess::openChanged})
-        connect(&console, signal, this, &AdminFeedbackPage::refresh);
+    m_card = makeAdminListCard(QStringLiteral("admin-feedback-list"), QStringLiteral("No feedback here yet."),
+                               QStringLiteral("Load more feedback"), console, [this] { (void)m_console.loadMoreFeedback(); },
+                               content);
+    m_frame = addAdminInboxList(frame, m_card, T::admin::feedbackList, this, console, &app::AdminConsoleAccess::feedbackChanged,
+                                {[this](qsizetype row) {
+                                     const auto items = visible();
+                                     if (row >= 0 && row < items.size()) select(items[row].id);
+                                 },
+                                 [this](qsizetype row) { return rowMenu(row); }, [this] { refresh(); }});
     refresh();
 }
 
@@ -136,13 +118,7 @@ QList<AdminFeedbackItem> AdminFeedbackPage::visible() const
     return model::admin::adminVisibleFeedback(m_console.feedback(), m_filter);
 }
 
-std::optional<AdminFeedbackItem> AdminFeedbackPage::shown() const
-{
-    const auto items = visible();
-    const auto index = model::admin::adminShownIndex(items, m_selectedID);
-    if (!index) return std::nullopt;
-    return items[*index];
-}
+std::optional<AdminFeedbackItem> AdminFeedbackPage::shown() const { return adminShownItem(visible(), m_selectedID); }
 
 void AdminFeedbackPage::refresh()
 {
@@ -161,32 +137,15 @@ void AdminFeedbackPage::refresh()
     m_completed->setFigure(figure(&model::admin::AdminFeedbackStats::completed), QStringLiteral("Marked done, all time"),
                            T::positive());
 
-    const auto items = visible();
     const QDateTime now = m_now();
-    QList<AdminInboxRow> rows;
-    rows.reserve(items.size());
-    std::optional<qsizetype> highlighted;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const AdminFeedbackItem& item = items[i];
-        AdminInboxRow row;
-        row.symbol = isIssue(item) ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("lightbulb.fill");
-        row.tint = [color = kindColor(item)](const ui::PaintContext& ctx) { return ctx.color(color); };
-        row.title = item.message;
-        row.titleLines = 2;  // the message, over two lines at most
-        row.titleWeight = ui::FontWeight::medium;
-        row.trailing = isOpen(item) ? QStringLiteral("Open") : QStringLiteral("\u2713 Done");
-        if (isOpen(item)) row.trailingTint = [](const ui::PaintContext& ctx) { return ctx.accentFill(); };
-        else row.trailingTint = [](const ui::PaintContext& ctx) { return ctx.color(T::inkSecondary()); };
-        row.meta = kindLabel(item) + QStringLiteral(" \u00B7 ") + senderText(item.username) + QStringLiteral(" \u00B7 ") +
-                   model::admin::adminRelativeTime(item.createdAt, now);
-        rows.append(std::move(row));
-        if (model::admin::adminRowHighlighted(items, i, m_selectedID)) highlighted = i;
-    }
-    m_list->setRows(std::move(rows));
-    m_list->setHighlighted(highlighted);
-    m_list->setVisible(!items.isEmpty());
-    m_emptyText->setVisible(items.isEmpty());
-    m_loadMore->setVisible(m_console.feedbackCursor().has_value());
+    showAdminInboxItems(m_card, visible(), m_selectedID, m_console.feedbackCursor().has_value(), [&](const AdminFeedbackItem& item) {
+        const AdminRowTint accent = [](const ui::PaintContext& ctx) { return ctx.accentFill(); };
+        const AdminRowTint secondary = [](const ui::PaintContext& ctx) { return ctx.color(T::inkSecondary()); };
+        return adminMessageRow(isIssue(item) ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("lightbulb.fill"),
+                               [color = kindColor(item)](const ui::PaintContext& ctx) { return ctx.color(color); }, item.message,
+                               isOpen(item) ? QStringLiteral("Open") : QStringLiteral("\u2713 Done"), isOpen(item) ? accent : secondary,
+                               kindLabel(item), senderText(item.username), item.createdAt, now);
+    });
     showDetail(shown());
 }
 
@@ -198,11 +157,8 @@ void AdminFeedbackPage::showDetail(const std::optional<AdminFeedbackItem>& item)
         m_frame->setDetail(nullptr);
         return;
     }
-    auto* detail = new QWidget;
-    detail->setObjectName(QStringLiteral("admin.feedbackDetail"));
-    auto* column = new QVBoxLayout(detail);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(T::spacing::l);
+    QVBoxLayout* column = nullptr;
+    QWidget* detail = makeAdminDetail(QStringLiteral("admin.feedbackDetail"), &column);
     auto* kind = new ui::StatusPill(kindLabel(*item), kindColor(*item));
     auto* state = new ui::StatusPill(isOpen(*item) ? QStringLiteral("Open") : QStringLiteral("Done"),
                                      isOpen(*item) ? ui::AccentStore::shared().color() : T::positive());
@@ -212,14 +168,11 @@ void AdminFeedbackPage::showDetail(const std::optional<AdminFeedbackItem>& item)
     info->addRow(QStringLiteral("Email"), item->email.value_or(QStringLiteral("\u2014")));
     info->addRow(QStringLiteral("Sent"), model::admin::adminDateTimeText(item->createdAt, true));
     column->addWidget(info);
-    auto* status = new ui::PNCapsuleButton(statusActionTitle(*item), {ui::PNCapsuleButtonStyle::Kind::primary, false, true});
-    status->setSystemImage(isOpen(*item) ? QStringLiteral("checkmark") : QStringLiteral("arrow.uturn.backward"));
-    status->setObjectName(QStringLiteral("admin.feedbackStatus"));
-    connect(status, &QAbstractButton::clicked, this, [this, copy = *item] { (void)toggleStatus(copy); });
-    auto* remove = new ui::PNCapsuleButton(QStringLiteral("Delete"), {ui::PNCapsuleButtonStyle::Kind::destructive, false, true});
-    remove->setSystemImage(QStringLiteral("trash"));
-    remove->setObjectName(QStringLiteral("admin.feedbackDelete"));
-    connect(remove, &QAbstractButton::clicked, this, [this, copy = *item] { askToDelete(copy)->open(); });
+    auto* status = makeAdminDetailButton(statusActionTitle(*item), ui::PNCapsuleButtonStyle::Kind::primary,
+                                         isOpen(*item) ? QStringLiteral("checkmark") : QStringLiteral("arrow.uturn.backward"),
+                                         QStringLiteral("admin.feedbackStatus"), this, [this, copy = *item] { (void)toggleStatus(copy); });
+    auto* remove = makeAdminDetailButton(QStringLiteral("Delete"), ui::PNCapsuleButtonStyle::Kind::destructive, QStringLiteral("trash"),
+                                         QStringLiteral("admin.feedbackDelete"), this, [this, copy = *item] { askToDelete(copy)->open(); });
     column->addWidget(adminButtonRow({status, remove}, detail));
     m_frame->setDetail(detail);
 }
@@ -229,9 +182,7 @@ QMenu* AdminFeedbackPage::rowMenu(qsizetype row)
     const auto items = visible();
     if (row < 0 || row >= items.size()) return nullptr;
     const AdminFeedbackItem item = items[row];
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("admin.feedbackRowMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu* menu = makeAdminRowMenu(this, QStringLiteral("admin.feedbackRowMenu"));
     menu->addAction(statusActionTitle(item), this, [this, item] { (void)toggleStatus(item); });
     menu->addAction(QStringLiteral("Delete\u2026"), this, [this, item] { askToDelete(item)->open(); });
     return menu;

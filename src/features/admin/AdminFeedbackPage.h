@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/kit/AdminKitInbox.h"
 #include "model/admin/AdminInbox.h"
 
 #include <QCoro/QCoroTask>
@@ -66,9 +67,7 @@ private:
     AdminStatCard* m_open;
     AdminStatCard* m_issues;
     AdminStatCard* m_completed;
-    QWidget* m_emptyText;
-    AdminInboxList* m_list;
-    QWidget* m_loadMore;
+    AdminListCard m_card;
     AdminListDetail* m_frame;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/admin/AdminDisplayCurrency.h"
-#include "model/admin/AdminGrowthChart.h"
+#include "model/admin/AdminGrowthSeries.h"
 #include "ui/charts/ChartLayout.h"
 
 #include <QtCore/QList>

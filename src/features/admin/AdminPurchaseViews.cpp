@@ -1,9 +1,9 @@
 #include "features/admin/AdminPurchaseViews.h"
 
-#include "features/admin/AdminButtons.h"
-#include "features/admin/AdminMetricKit.h"
-#include "features/admin/AdminMarks.h"
-#include "features/admin/AdminSheetKit.h"
+#include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitMarks.h"
+#include "features/admin/kit/AdminKitMetrics.h"
+#include "features/admin/kit/AdminKitSheet.h"
 #include "interface/AdminConsoleAccess.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplay.h"

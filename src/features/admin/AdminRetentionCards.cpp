@@ -1,13 +1,13 @@
 #include "features/admin/AdminRetentionCards.h"
 
-#include "features/admin/AdminButtons.h"
-#include "features/admin/AdminGrowthKit.h"
-#include "features/admin/AdminMarks.h"
-#include "features/admin/AdminMetricKit.h"
+#include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitGrowth.h"
+#include "features/admin/kit/AdminKitMarks.h"
+#include "features/admin/kit/AdminKitMetrics.h"
 #include "model/admin/AdminAccounts.h"
-#include "ui/PlainText.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
+#include "ui/PlainText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/ColorDot.h"
@@ -477,10 +477,8 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
         ++row;
     }
     grid->addWidget(new ui::PNDivider(0, 0), row++, 0, 1, kColumns);
-    qint64 paying = 0;
-    for (const auto& c : r.cohorts) paying += c.paying;
     const QStringList totals = {QStringLiteral("All"), locale.toString(r.users), adminCountAndShare(r.funnel.cameBack, r.users),
-                                adminCountAndShare(r.activity.week, r.users), locale.toString(paying)};
+                                adminCountAndShare(r.activity.week, r.users), locale.toString(adminCohortsPaying(r))};
     for (int c = 0; c < kColumns; ++c) {
         auto* cell = padded(text(totals[c], T::typeSize::callout, FontWeight::bold, T::inkPrimary()), T::spacing::m);
         cell->setObjectName(QStringLiteral("retention.cohortAll.%1").arg(c));

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+class QVBoxLayout;
+
 namespace pennrook::ui {
 class ThemedLabel;
 }
@@ -84,7 +86,7 @@ private:
 // new to judge marked "New", and the "All" row of the whole report.
 QWidget* retentionCohortTable(const model::admin::AdminRetention& r, const QDateTime& now, QWidget* parent);
 // "Coming back over time": a row per checkpoint with its large rate, bar and counts.
-void addRetentionReturnRows(const model::admin::AdminRetention& r, class QVBoxLayout* into, QWidget* parent);
+void addRetentionReturnRows(const model::admin::AdminRetention& r, QVBoxLayout* into, QWidget* parent);
 // "Active this week by plan": a row per plan in its tier's colour, then the trial note.
 void addRetentionPlanRows(const model::admin::AdminRetention& r, QVBoxLayout* into, QWidget* parent);
 // The insights with their dots, a divider between two.

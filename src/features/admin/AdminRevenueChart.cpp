@@ -1,8 +1,8 @@
 #include "features/admin/AdminRevenueChart.h"
 
-#include "features/admin/AdminButtons.h"
-#include "features/admin/AdminKitChartControls.h"
-#include "features/admin/AdminMetricKit.h"
+#include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitChartControls.h"
+#include "features/admin/kit/AdminKitMetrics.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminPurchases.h"
 #include "model/admin/AdminRevenueTotals.h"
@@ -286,11 +286,8 @@ QString AdminRevenueChart::controlsHint() const { return m_controls->hint(); }
 
 QString AdminRevenueChart::readoutText() const
 {
-    double total = 0;
-    if (const auto index = selected()) total = m_buckets[*index].amount;
-    else
-        for (const auto& b : m_buckets) total += b.amount;
-    return m_currency.format(total);
+    const auto index = selected();
+    return m_currency.format(index ? m_buckets[*index].amount : model::admin::adminRevenueBucketsTotal(m_buckets));
 }
 
 QString AdminRevenueChart::readoutCaption() const

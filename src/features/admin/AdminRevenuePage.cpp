@@ -1,20 +1,21 @@
 #include "features/admin/AdminRevenuePage.h"
 
-#include "features/admin/AdminButtons.h"
-#include "features/admin/AdminKitPeriodMenu.h"
-#include "features/admin/AdminMetricKit.h"
+#include "features/admin/kit/AdminKitMoney.h"
+
 #include "features/admin/AdminPurchaseViews.h"
 #include "features/admin/AdminRevenueChart.h"
+#include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitMetrics.h"
+#include "features/admin/kit/AdminKitPeriodMenu.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminCurrencyAccess.h"
 #include "interface/WindowNavigation.h"
 #include "model/admin/AdminChartFigures.h"
 #include "model/admin/AdminChartModel.h"
 #include "model/admin/AdminPurchases.h"
-#include "model/admin/AdminRevenueTotals.h"
-#include "ui/PlainText.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
+#include "ui/PlainText.h"
 #include "ui/Typography.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
@@ -111,48 +112,6 @@ private:
 };
 
 }  // namespace
-
-model::admin::AdminCurrencyDisplay adminDisplayOf(app::AdminConsoleAccess& console)
-{
-    if (auto* currencies = console.currencies()) return currencies->display();
-    return {};
-}
-
-void followAdminMoney(app::AdminConsoleAccess& console, QObject* page, std::function<void()> rebuild)
-{
-    for (auto signal : {&app::AdminConsoleAccess::dataChanged, &app::AdminConsoleAccess::appsChanged,
-                        &app::AdminConsoleAccess::failuresChanged, &app::AdminConsoleAccess::progressChanged,
-                        &app::AdminConsoleAccess::openChanged})
-        QObject::connect(&console, signal, page, rebuild);
-    if (auto* currencies = console.currencies()) QObject::connect(currencies, &app::AdminCurrencyAccess::changed, page, rebuild);
-}
-
-QVBoxLayout* renewAdminPageBody(AdminScaffold& page, QPointer<QWidget>& body, const QString& name)
-{
-    if (body) {
-        // Out of the page at once; deleted once the click that may have led here is over.
-        body->hide();
-        body->setParent(nullptr);
-        body->deleteLater();
-    }
-    body = new QWidget;
-    body->setObjectName(name);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(T::spacing::block);
-    page.addContent(body);
-    return column;
-}
-
-QString adminReportPending(app::AdminConsoleAccess& console, app::AdminPage page, QVBoxLayout* column)
-{
-    if (console.pageFailure(page)) return QStringLiteral("failed");
-    auto* spinner = new ProgressSpinner(T::admin::spinnerSize);
-    spinner->setObjectName(QStringLiteral("admin.loading"));
-    spinner->setMinimumHeight(T::admin::revenueLoadingMinHeight);
-    column->addWidget(spinner, 0, Qt::AlignCenter);
-    return QStringLiteral("loading");
-}
 
 AdminRevenuePage::AdminRevenuePage(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, QWidget* parent,
                                    Clock now)
@@ -252,7 +211,7 @@ QWidget* AdminRevenuePage::tiles()
     const auto series = [&](model::admin::AdminDailyField field, bool money) {
         return model::admin::adminDailySeries(days, field, money);
     };
-    const auto gross = model::admin::periodTotal(report, period.isAllTime());
+    const auto gross = m_console.revenueFigures().total;
     const auto mrr = series([](const model::admin::AdminDailyPoint& p) { return p.mrrEstimate; }, true);
     const auto revenue = series([](const model::admin::AdminDailyPoint& p) { return p.revenue; }, true);
     const auto active = series(
@@ -402,8 +361,7 @@ QWidget* AdminRevenuePage::appsCard()
 {
     const auto display = adminDisplayOf(m_console);
     const auto figures = m_console.revenueByApp();
-    double total = 0;
-    for (const auto& f : figures) total += f.amount;
+    const model::admin::RevenueFigures money = m_console.revenueFigures();
     const QString periodText = model::admin::adminPeriodText(chartPeriodOf(m_console.period()));
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("admin.revenueByApp"));
@@ -417,11 +375,12 @@ QWidget* AdminRevenuePage::appsCard()
         if (f.report)
             caption = model::admin::adminSubscribersText(f.report->activeSubscribers.total) + QStringLiteral(" \u00b7 MRR ") +
                       display.format(f.report->mrrEstimate);
-        const QString share = model::admin::adminShareText(f.amount, total);
-        auto* row = new AdminShareRow(f.app.name, display.format(f.amount), share, total > 0 ? f.amount / total : 0,
+        const model::admin::RevenueFigures::App figure = money.apps.value(i);
+        const QString& share = figure.shareText;
+        auto* row = new AdminShareRow(f.app.name, display.format(figure.amount), share, figure.share,
                                       T::chartPalette().value(int((2 * i) % 8)), caption);
         auto* link = new AdminChartDetailLink(row, f.app.name, QStringLiteral("Revenue \u00b7 ") + periodText,
-                                              {{QStringLiteral("Revenue estimate"), display.format(f.amount, true)},
+                                              {{QStringLiteral("Revenue estimate"), display.format(figure.amount, true)},
                                                {QStringLiteral("Share of app revenue"), share}},
                                               caption);
         link->setObjectName(QStringLiteral("admin.appRevenue.") + f.app.id);
@@ -431,7 +390,7 @@ QWidget* AdminRevenuePage::appsCard()
     auto* totalLine = new QHBoxLayout;
     totalLine->addWidget(adminText(QStringLiteral("All apps"), T::typeSize::body, FontWeight::semibold, T::inkPrimary()));
     totalLine->addStretch(1);
-    auto* sum = adminText(display.format(total), T::typeSize::body, FontWeight::semibold, T::inkPrimary());
+    auto* sum = adminText(display.format(money.appsTotal), T::typeSize::body, FontWeight::semibold, T::inkPrimary());
     sum->setObjectName(QStringLiteral("admin.appRevenue.total"));
     totalLine->addWidget(sum);
     column->addLayout(totalLine);

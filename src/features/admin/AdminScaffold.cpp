@@ -1,10 +1,10 @@
 #include "features/admin/AdminScaffold.h"
 
-#include "features/admin/AdminButtons.h"
 #include "features/admin/AdminCurrencyMenu.h"
-#include "features/admin/AdminKitChartControls.h"
-#include "features/admin/AdminMarks.h"
 #include "features/admin/AdminPages.h"
+#include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitChartControls.h"
+#include "features/admin/kit/AdminKitMarks.h"
 #include "interface/AdminConsoleAccess.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
@@ -218,47 +218,21 @@ void AdminScaffold::refreshBanners()
     m_actionError->setText(error.value_or(QString()));
     m_actionError->setVisible(error.has_value() && error != failure);
     std::optional<qint64> unpriced;
-    if (m_page == app::AdminPage::overview || m_page == app::AdminPage::revenue || m_page == app::AdminPage::transactions)
+    if (app::adminPageRow(m_page).showsRateNote)
         if (const auto revenue = m_console.revenue(); revenue && revenue->priceCoverage && revenue->priceCoverage->unpriced >= 1)
             unpriced = revenue->priceCoverage->unpriced;
     m_rateNote->setText(unpriced ? unpricedNote(*unpriced) : QString());
     m_rateNote->setVisible(unpriced.has_value());
 }
 
-// ---- pages to come
-
-namespace {
-
-struct EmptyText {
-    app::AdminPage page;
-    const char* symbol;
-    const char* title;
-    const char* body;
-};
-
-constexpr EmptyText kEmpty[] = {
-    {app::AdminPage::overview, "square.grid.2x2", "No figures yet", "The key figures appear once the server has answered."},
-    {app::AdminPage::users, "person.2", "No users", "No accounts match."},
-    {app::AdminPage::downloads, "arrow.down.circle", "No downloads", "No downloads in this range."},
-    {app::AdminPage::retention, "person.crop.circle.badge.checkmark", "No retention data yet",
-     "Retention appears once accounts have come back."},
-    {app::AdminPage::revenue, "chart.line.uptrend.xyaxis", "No revenue yet", "No purchases in this period."},
-    {app::AdminPage::transactions, "list.bullet.rectangle", "No transactions", "No purchases in this period."},
-    {app::AdminPage::alerts, "bell.badge", "No notifications", "Sign-ups, feedback and tester sign-ups appear here."},
-    {app::AdminPage::feedback, "lightbulb", "No feedback", "Feature requests and issue reports appear here."},
-    {app::AdminPage::testers, "iphone", "No testers yet", "Sign-ups for the Android test appear here."},
-    {app::AdminPage::errors, "exclamationmark.triangle", "No errors", "Nothing was logged."},
-};
-
-}  // namespace
+// ---- pages without a view of their own
 
 QWidget* makeEmptyAdminPage(app::AdminConsoleAccess& console, app::AdminPage page, QWidget* parent)
 {
     auto* scaffold = new AdminScaffold(adminPageTitle(page), console, page, true, parent);
-    for (const EmptyText& e : kEmpty) {
-        if (e.page != page) continue;
-        auto* empty = new EmptyState(QString::fromLatin1(e.symbol), QString::fromLatin1(e.title),
-                                     QString::fromLatin1(e.body), scaffold);
+    if (const app::AdminPageRow& row = app::adminPageRow(page); row.emptyTitle) {
+        auto* empty = new EmptyState(QString::fromLatin1(row.symbol), QString::fromLatin1(row.emptyTitle),
+                                     QString::fromLatin1(row.emptyBody), scaffold);
         empty->setObjectName(QStringLiteral("admin.empty"));
         empty->setMinimumHeight(T::admin::pageEmptyMinHeight);
         scaffold->addContent(empty);

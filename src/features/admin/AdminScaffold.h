@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/Sections.h"
+#include "interface/AdminPage.h"
 #include "ui/DesignTokens.h"
 #include "ui/tokens/Admin.h"
 

@@ -1,10 +1,10 @@
 #include "features/admin/AdminSettingsPage.h"
 
 #include "features/admin/AdminAppSheet.h"
-#include "features/admin/AdminCard.h"
-#include "features/admin/AdminMarks.h"
 #include "features/admin/AdminPages.h"
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/kit/AdminKitCard.h"
+#include "features/admin/kit/AdminKitMarks.h"
 #include "interface/AppEvents.h"
 #include "interface/SessionState.h"
 #include "interface/WindowNavigation.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/AdminAppSheet.h"
 #include "interface/AdminConsoleAccess.h"
 
 #include <QCoro/QCoroTask>
@@ -20,7 +21,6 @@ class WindowNavigation;
 
 namespace pennrook::features::admin {
 
-class AdminAppSheet;
 class AdminScaffold;
 
 // The console's settings page: who is signed in, the work queues with their counts, how the

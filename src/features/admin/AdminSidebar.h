@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/Sections.h"
+#include "interface/AdminPage.h"
 #include "ui/controls/KitButton.h"
 
 #include <QtCore/QDateTime>

@@ -1,6 +1,6 @@
 #include "features/admin/AdminSubscriptionMix.h"
 
-#include "features/admin/AdminMetricKit.h"
+#include "features/admin/kit/AdminKitMetrics.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/admin/AdminSubscriptionMix.h"
+#include "model/admin/AdminMixFigures.h"
 #include "ui/DesignTokens.h"
 
 #include <QtCore/QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/AdminMarks.h"
+#include "features/admin/kit/AdminKitMarks.h"
 #include "model/admin/AdminAccounts.h"
 
 #include <QtCore/QDateTime>

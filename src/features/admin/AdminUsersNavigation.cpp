@@ -1,5 +1,6 @@
 #include "features/admin/AdminUsersNavigation.h"
 
+#include "interface/AdminPage.h"
 #include "interface/AdminUsersAccess.h"
 #include "interface/WindowNavigation.h"
 #include "model/admin/AdminUserFacts.h"

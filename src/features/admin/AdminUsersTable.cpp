@@ -2,15 +2,15 @@
 
 #include <QtCore/QEvent>
 
-#include "features/admin/AdminMarks.h"
+#include "features/admin/kit/AdminKitMarks.h"
 #include "model/admin/AdminConsoleFigures.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplay.h"
 #include "model/admin/AdminUserFacts.h"
 #include "ui/KitPainter.h"
 #include "ui/PlainText.h"
-#include "ui/controls/ThemedLabel.h"
 #include "ui/Typography.h"
+#include "ui/controls/ThemedLabel.h"
 #include "ui/tokens/Admin.h"
 
 #include <QtCore/QEvent>

@@ -1,18 +1,13 @@
 #include "features/assets/AssetLotRows.h"
 
-#include "ui/CardList.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/Lane.h"
-#include "ui/Surface.h"
 #include "ui/Symbols.h"
-#include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/tokens/Assets.h"
 
 #include <QtGui/QPainter>
-#include <QtGui/QWheelEvent>
-#include <QtWidgets/QStyledItemDelegate>
 
 namespace pennrook::features::assets {
 
@@ -70,78 +65,17 @@ void paintLotRow(QPainter& painter, const QRectF& rect, const model::assets::Lot
                                 Qt::AlignVCenter | Qt::AlignLeading);
 }
 
-class AssetLotDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const auto* model = static_cast<const AssetLotModel*>(index.model());
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        paintLotRow(*painter, QRectF(option.rect), model->rows().at(index.row()), index.row() == 0,
-                    ui::PaintContext::current(option.widget));
-        painter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return QSize(option.rect.width(), int(AssetLotRows::kRowHeight));
-    }
-};
+QString lotRowText(const model::assets::LotRowTexts& row)
+{
+    return QStringList{row.title, row.detail, row.amount}.join(QStringLiteral(", "));
+}
 
 }  // namespace
 
-void AssetLotModel::setRows(QList<model::assets::LotRowTexts> rows)
+AssetLotRows::AssetLotRows(QWidget* parent) : CardRowsOf(kRowHeight, &paintLotRow, &lotRowText, parent)
 {
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-int AssetLotModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-
-QVariant AssetLotModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const model::assets::LotRowTexts& row = m_rows[index.row()];
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return QStringList{row.title, row.detail, row.amount}.join(QStringLiteral(", "));
-    return {};
-}
-
-AssetLotRows::AssetLotRows(QWidget* parent) : QListView(parent), m_model(new AssetLotModel(this))
-{
-    ui::followTheme(this);
-    setModel(m_model);
-    setItemDelegate(new AssetLotDelegate(this));
-    setUniformItemSizes(true);
-    ui::setUpCardList(*this);
-    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { Q_EMIT rowActivated(index.row()); });
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex index = indexAt(at);
-        if (index.isValid()) Q_EMIT rowMenuRequested(index.row(), viewport()->mapToGlobal(at));
-    });
 }
-
-void AssetLotRows::setRows(QList<model::assets::LotRowTexts> rows)
-{
-    m_model->setRows(std::move(rows));
-    setFixedHeight(sizeHint().height());
-    updateGeometry();
-}
-
-QSize AssetLotRows::sizeHint() const { return QSize(200, std::max(1, int(m_model->rows().size() * kRowHeight))); }
-
-void AssetLotRows::paintEvent(QPaintEvent* event)
-{
-    ui::paintSurface(*viewport(), ui::DesignTokens::surfaceCard::largeRadius, ui::DesignTokens::cardSurface());
-    QListView::paintEvent(event);
-}
-
-// The card is as high as its rows: the wheel scrolls the sheet around it.
-void AssetLotRows::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 }  // namespace pennrook::features::assets
 

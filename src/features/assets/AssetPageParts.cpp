@@ -1,8 +1,6 @@
 #include "features/assets/AssetPageParts.h"
 
 #include "locale/Localize.h"
-#include "model/currency/CurrencyHoldings.h"
-#include "model/document/KeptResults.h"
 #include "ui/DesignTokens.h"
 #include "ui/PlainText.h"
 #include "ui/controls/DeleteConfirmation.h"
@@ -118,80 +116,5 @@ void showAssetMenu(QWidget* parent, const QPoint& globalPos, AssetMenuActions ac
                      std::move(actions.remove));
     menu->popup(globalPos);
 }
-
-namespace {
-
-struct CurrencyHoldingsSources {
-    std::shared_ptr<const currency::FxRates> rates;
-    QString displayCode;
-    bool hasDocument = false;
-    model::SameList<QList<model::CreditLine>> lines;
-    model::SameList<QList<model::Asset>> assets;
-    bool operator==(const CurrencyHoldingsSources&) const = default;
-};
-
-model::KeptResults<CurrencyHoldingsSources, AssetCurrencyHoldings>& currencyHoldings()
-{
-    static model::KeptResults<CurrencyHoldingsSources, AssetCurrencyHoldings> kept;
-    return kept;
-}
-
-}  // namespace
-
-const AssetCurrencyHoldings& keptCurrencyHoldings(const std::optional<model::AppData>& document,
-                                                  const std::shared_ptr<const currency::FxRates>& rates,
-                                                  const QString& displayCode)
-{
-    CurrencyHoldingsSources sources{rates, displayCode, document.has_value(), {}, {}};
-    if (document) {
-        sources.lines.list = document->creditLines;
-        sources.assets.list = document->assets;
-    }
-    return currencyHoldings().get(std::move(sources), [&](const CurrencyHoldingsSources&) {
-        // The wallets' balances in the main currency only count toward the totals, listed with two
-        // currencies or more.
-        const model::currency::WalletHoldings wallets = model::currency::walletHoldings(document, *rates);
-        AssetCurrencyHoldings holdings;
-        holdings.heldCount = model::currency::heldCurrencyCount(document, wallets, displayCode);
-        if (holdings.heldCount >= 2) holdings.totals = model::currency::holdingTotals(document, wallets, *rates, displayCode);
-        return holdings;
-    });
-}
-
-bool keepsCurrencyHoldings() { return currencyHoldings().holds(); }
-
-void forgetCurrencyHoldings() { currencyHoldings().clear(); }
-
-namespace {
-
-struct HistoryPeriodSources {
-    model::assets::HistoryPeriod period;
-    QString currentKey;
-    model::SameList<QList<model::AssetCategorySnapshot>> history;
-    bool operator==(const HistoryPeriodSources&) const = default;
-};
-
-model::KeptResults<HistoryPeriodSources, QStringList>& historyPeriodKeys()
-{
-    static model::KeptResults<HistoryPeriodSources, QStringList> kept;
-    return kept;
-}
-
-}  // namespace
-
-const QStringList& keptHistoryPeriodKeys(const QList<model::AssetCategorySnapshot>& history, model::assets::HistoryPeriod period,
-                                         const QString& currentKey)
-{
-    return historyPeriodKeys().get(HistoryPeriodSources{period, currentKey, {history}}, [&](const HistoryPeriodSources&) {
-        QStringList dates;
-        dates.reserve(history.size());
-        for (const model::AssetCategorySnapshot& s : history) dates.append(s.date);
-        return model::assets::historyPeriodKeys(dates, period, currentKey);
-    });
-}
-
-bool keepsHistoryPeriodKeys() { return historyPeriodKeys().holds(); }
-
-void forgetHistoryPeriodKeys() { historyPeriodKeys().clear(); }
 
 }  // namespace pennrook::features::assets

@@ -71,26 +71,4 @@ struct AssetMenuActions {
 };
 void showAssetMenu(QWidget* parent, const QPoint& globalPos, AssetMenuActions actions);
 
-// The currency holdings the assets page's side column shows: how many currencies are held and,
-// with two or more, each one's total. Kept while the document's card lines and holdings and the
-// rates are the very lists and snapshot they were worked out from: a page made after a change
-// elsewhere in the document reads them instead of summing every wallet's history again.
-struct AssetCurrencyHoldings {
-    qsizetype heldCount = 0;
-    QList<model::assets::CurrencyTotal> totals;  // empty below two currencies
-};
-const AssetCurrencyHoldings& keptCurrencyHoldings(const std::optional<model::AppData>& document,
-                                                  const std::shared_ptr<const currency::FxRates>& rates,
-                                                  const QString& displayCode);
-// Whether holdings are kept, and letting go of them and of the lists they were worked out from.
-bool keepsCurrencyHoldings();
-void forgetCurrencyHoldings();
-
-// The periods the page's controls offer for the document's category history (see
-// `historyPeriodKeys`), kept while the history is the very list it was worked out from.
-const QStringList& keptHistoryPeriodKeys(const QList<model::AssetCategorySnapshot>& history, model::assets::HistoryPeriod period,
-                                         const QString& currentKey);
-bool keepsHistoryPeriodKeys();
-void forgetHistoryPeriodKeys();
-
 }  // namespace pennrook::features::assets

@@ -62,11 +62,6 @@ void registerArea(features::Registry& registry)
                                             return new features::assets::AssetDetailSheet(context, store, route.key, parent);
                       });
     registry.provide<features::AssetServices>(std::make_shared<AssetsArea>());
-    registry.addSessionEnd([] {
-        model::assets::WalletBalanceMemo::shared().clear();
-        features::assets::forgetCurrencyHoldings();
-        features::assets::forgetHistoryPeriodKeys();
-    });
 }
 
 }  // namespace pennrook::areas::assets

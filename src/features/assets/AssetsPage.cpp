@@ -23,6 +23,7 @@
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
 #include "model/assets/AssetTexts.h"
+#include "model/assets/KeptHistoryPeriodKeys.h"
 #include "model/assets/LotReplay.h"
 #include "model/assets/PortfolioFigures.h"
 #include "model/assets/PriceReview.h"
@@ -30,6 +31,7 @@
 #include "model/categories/CategoryStyle.h"
 #include "model/categories/ShareColors.h"
 #include "model/currency/CurrencyHoldings.h"
+#include "model/currency/KeptCurrencyHoldings.h"
 #include "locale/FigureTexts.h"
 #include "model/assets/PriceTexts.h"
 #include "ui/Accent.h"
@@ -428,7 +430,7 @@ void AssetsPage::refresh()
     const auto rates = currency::FxContext::shared().snapshot();
     m_figures = model::assets::assetFigures(doc ? &*doc : nullptr, *rates,
                                             {locale::assetPhrases(), currency::MoneyDisplay::current()}, m_store.dayClock(),
-                                            &model::assets::WalletBalanceMemo::shared());
+                                            &m_store.kept().of<model::assets::WalletBalanceMemo>());
     const bool empty = m_figures.items.isEmpty();
     m_empty->setVisible(empty);
     m_columns->setVisible(!empty);
@@ -445,7 +447,8 @@ void AssetsPage::refresh()
 const QStringList& AssetsPage::periodKeys(const model::AppData* document, const QString& current)
 {
     static const QList<model::AssetCategorySnapshot> none;
-    return keptHistoryPeriodKeys(document ? document->assetCategoryHistory : none, m_period, current);
+    return m_store.kept().of<model::assets::KeptHistoryPeriodKeys>().of(document ? document->assetCategoryHistory : none,
+                                                                         m_period, current);
 }
 
 void AssetsPage::refreshSummary()
@@ -558,7 +561,8 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
     const auto& doc = m_store.state();
     const auto rates = currency::FxContext::shared().snapshot();
     const QString display = currency::displayCurrencyCode().toUpper();
-    const AssetCurrencyHoldings& holdings = keptCurrencyHoldings(doc, rates, display);
+    const model::currency::HeldCurrencies& holdings =
+        m_store.kept().of<model::currency::KeptCurrencyHoldings>().of(doc, rates, display);
     const qsizetype heldCount = holdings.heldCount;
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     const std::optional<QString> lastKey =

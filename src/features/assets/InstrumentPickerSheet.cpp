@@ -7,6 +7,7 @@
 #include "model/assets/PortfolioFigures.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/Lane.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/KitButton.h"
@@ -128,15 +129,15 @@ protected:
         const double nameHeight = ui::paint::lineHeight(nameFont);
         const double detailHeight = m_hit.detail.isEmpty() ? 0 : ui::paint::lineHeight(detailFont) + 1;
         const double top = (height() - nameHeight - detailHeight) / 2;
-        const auto lead = [&](double x, double w) { return rtl ? width() - x - w : x; };
-        ui::paint::drawTextLine(p, QRectF(lead(textStart, textWidth), top, textWidth, nameHeight), m_hit.name, nameFont,
+        const ui::LeadingLanes lanes(QRectF(rect()), rtl);
+        ui::paint::drawTextLine(p, QRectF(lanes.left(textStart, textWidth), top, textWidth, nameHeight), m_hit.name, nameFont,
                          ctx.color(ui::DesignTokens::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
         if (!m_hit.detail.isEmpty())
-            ui::paint::drawTextLine(p, QRectF(lead(textStart, textWidth), top + nameHeight + 1, textWidth, detailHeight - 1),
+            ui::paint::drawTextLine(p, QRectF(lanes.left(textStart, textWidth), top + nameHeight + 1, textWidth, detailHeight - 1),
                              m_hit.detail, detailFont, ctx.color(ui::DesignTokens::inkTertiary()),
                              Qt::AlignLeading | Qt::AlignVCenter);
         if (!m_price.isEmpty())
-            ui::paint::drawTextLine(p, QRectF(lead(width() - inset - priceWidth, priceWidth), 0, priceWidth, height()), m_price,
+            ui::paint::drawTextLine(p, QRectF(lanes.left(width() - inset - priceWidth, priceWidth), 0, priceWidth, height()), m_price,
                              priceFont, ctx.color(ui::DesignTokens::inkSecondary()), Qt::AlignTrailing | Qt::AlignVCenter);
     }
 

@@ -28,6 +28,7 @@
 #include "ui/entry/EntryRows.h"
 #include "ui/page/TransactionFormParts.h"
 #include "ui/page/TxCardThumb.h"
+#include "ui/page/services/AreaServices.h"
 #include "ui/tokens/Assets.h"
 
 #include <QtGui/QFontMetricsF>
@@ -253,7 +254,7 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AreaContext& app, model::C
         u"cards.pickerBalance",
         {{u"amount", currency::CardCurrency{m_line.currency}.formatAmount(Edit::transferLineBalance(m_line, rates))}});
     auto* lineIdentity =
-        new TransferIdentityCapsule(new transactions::TxCardThumb(m_line, kTransferLineThumbWidth), model::displayName(m_line), nullptr);
+        new TransferIdentityCapsule(new transactions::TxCardThumb(m_app.services().cards(), m_line, kTransferLineThumbWidth), model::displayName(m_line), nullptr);
     // The holding's side: its category and value as they stood when the sheet opened.
     const QString assetSubtitle = model::categories::assetCategoryLabel(m_asset.category) + QStringLiteral(" \u00B7 ")
                                   + currency::formatMoney(m_asset.value);

@@ -100,7 +100,7 @@ BillDetailCard::BillDetailCard(const model::Bill& bill, const model::CreditLine*
     setObjectName(QStringLiteral("billDetailCard"));
     const auto language = locale::LanguageStore::shared().language();
     const model::bills::BillPeriod period = model::bills::billPeriod(bill, clock);
-    const model::bills::BillBrand* brand = model::bills::BillBrand::isMatchingOff(bill.id) ? nullptr : model::bills::BillBrand::forName(bill.name);
+    const model::bills::BillBrand* brand = model::bills::BillBrand::isMatchingOff(bill.id) ? nullptr : model::bills::BillBrand::match(bill.name);
     m_hasBrand = brand != nullptr;
     if (brand) m_base = QColor(brand->hex);
     m_status = billsCardStatusText(period.daysLeft, period.paid);
@@ -216,9 +216,9 @@ QStringList billPaidHistory(const model::Bill& bill, bool showsAll)
 
 // ---- Sheet
 
-BillDetailSheet::BillDetailSheet(app::BillActions& bills, app::DocumentView& store, const QString& billId,
-                                 BillAction onTogglePaid, BillAction onDelete, QWidget* parent)
-    : ui::DetailSheet(localize(u"bills.detailTitle"), {}, parent, 520, 700), m_bills(bills), m_store(store),
+BillDetailSheet::BillDetailSheet(app::BillActions& bills, app::DocumentView& store, const CardServices* cards,
+                                 const QString& billId, BillAction onTogglePaid, BillAction onDelete, QWidget* parent)
+    : ui::DetailSheet(localize(u"bills.detailTitle"), {}, parent, 520, 700), m_bills(bills), m_store(store), m_cards(cards),
       m_billId(billId), m_onTogglePaid(std::move(onTogglePaid)), m_onDelete(std::move(onDelete))
 {
     setObjectName(QStringLiteral("billDetailSheet"));
@@ -383,7 +383,7 @@ void BillDetailSheet::startEditing()
 {
     const std::optional<model::Bill> shown = bill();
     if (!shown || m_form) return;
-    m_form = makeBillFormSheet(this, m_bills, m_store, shown);
+    m_form = makeBillFormSheet(this, m_bills, m_store, m_cards, shown);
     presentSheet(m_form);
 }
 
@@ -414,10 +414,10 @@ QCoro::Task<> BillDetailSheet::confirmDelete()
     done(QDialog::Accepted);
 }
 
-QDialog* makeBillDetailSheet(QWidget* parent, app::BillActions& bills, app::DocumentView& store, const QString& billId,
-                             BillAction onTogglePaid, BillAction onDelete)
+QDialog* makeBillDetailSheet(QWidget* parent, app::BillActions& bills, app::DocumentView& store, const CardServices* cards,
+                             const QString& billId, BillAction onTogglePaid, BillAction onDelete)
 {
-    auto* sheet = new BillDetailSheet(bills, store, billId, std::move(onTogglePaid), std::move(onDelete), parent);
+    auto* sheet = new BillDetailSheet(bills, store, cards, billId, std::move(onTogglePaid), std::move(onDelete), parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     return sheet;
 }

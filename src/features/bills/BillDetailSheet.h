@@ -23,6 +23,10 @@ class PNCapsuleButton;
 class EntryDangerButton;
 }  // namespace pennrook::ui
 
+namespace pennrook::features {
+class CardServices;
+}
+
 namespace pennrook::features::bills {
 
 // What the page lends the detail sheet: its paid toggle (with the page's working guard) and its
@@ -72,8 +76,9 @@ QStringList billPaidHistory(const model::Bill& bill, bool showsAll);
 class BillDetailSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    BillDetailSheet(app::BillActions& bills, app::DocumentView& store, const QString& billId, BillAction onTogglePaid,
-                    BillAction onDelete, QWidget* parent = nullptr);
+    // `cards` draws the card faces of the bill's form.
+    BillDetailSheet(app::BillActions& bills, app::DocumentView& store, const CardServices* cards, const QString& billId,
+                    BillAction onTogglePaid, BillAction onDelete, QWidget* parent = nullptr);
 
     std::optional<model::Bill> bill() const;
     bool isBusy() const { return m_busy; }
@@ -94,6 +99,7 @@ private:
 
     app::BillActions& m_bills;
     app::DocumentView& m_store;
+    const CardServices* m_cards;
     QString m_billId;
     BillAction m_onTogglePaid;
     BillAction m_onDelete;
@@ -110,7 +116,7 @@ private:
     QPointer<QDialog> m_form;
 };
 
-QDialog* makeBillDetailSheet(QWidget* parent, app::BillActions& bills, app::DocumentView& store, const QString& billId,
-                             BillAction onTogglePaid, BillAction onDelete);
+QDialog* makeBillDetailSheet(QWidget* parent, app::BillActions& bills, app::DocumentView& store, const CardServices* cards,
+                             const QString& billId, BillAction onTogglePaid, BillAction onDelete);
 
 }  // namespace pennrook::features::bills

@@ -62,9 +62,9 @@ QString frequencyLabel(model::BillFrequency frequency)
 
 // ---- Sheet
 
-BillFormSheet::BillFormSheet(app::BillActions& bills, app::DocumentView& store, std::optional<model::Bill> bill,
-                             QWidget* parent)
-    : ui::EntrySheet(parent, 520, 700), m_bills(bills), m_store(store),
+BillFormSheet::BillFormSheet(app::BillActions& bills, app::DocumentView& store, const CardServices* cards,
+                             std::optional<model::Bill> bill, QWidget* parent)
+    : ui::EntrySheet(parent, 520, 700), m_bills(bills), m_store(store), m_cards(cards),
       m_state(bill ? model::bills::BillFormState::editing(*bill) : model::bills::BillFormState::adding())
 {
     setObjectName(QStringLiteral("billFormSheet"));
@@ -286,8 +286,8 @@ void BillFormSheet::rebuildSchedule()
     card->setObjectName(QStringLiteral("billFormCard"));
     card->setToolTip(localize(u"bills.paymentCard"));
     if (selected)
-        card->setLeading([line = *selected](const ui::PaintContext& ctx) {
-            return QList<ui::RowPiece>{transactions::cardFacePiece(line, kBillFormCardThumbWidth, ctx)};
+        card->setLeading([line = *selected, cards = m_cards](const ui::PaintContext& ctx) {
+            return QList<ui::RowPiece>{transactions::cardFacePiece(line, kBillFormCardThumbWidth, ctx, cards)};
         });
     tokens->addWidget(card);
 
@@ -459,9 +459,10 @@ QCoro::Task<> BillFormSheet::save()
     refresh();
 }
 
-QDialog* makeBillFormSheet(QWidget* parent, app::BillActions& bills, app::DocumentView& store, std::optional<model::Bill> bill)
+QDialog* makeBillFormSheet(QWidget* parent, app::BillActions& bills, app::DocumentView& store, const CardServices* cards,
+                           std::optional<model::Bill> bill)
 {
-    auto* sheet = new BillFormSheet(bills, store, std::move(bill), parent);
+    auto* sheet = new BillFormSheet(bills, store, cards, std::move(bill), parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     return sheet;
 }

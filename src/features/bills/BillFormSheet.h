@@ -34,6 +34,10 @@ namespace pennrook::features {
 class BillBrandIcon;
 }  // namespace pennrook::features
 
+namespace pennrook::features {
+class CardServices;
+}
+
 namespace pennrook::features::bills {
 
 // Adds a bill or edits one. Nothing is written until Save, which hands the whole bill to the
@@ -41,8 +45,9 @@ namespace pennrook::features::bills {
 class BillFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    BillFormSheet(app::BillActions& bills, app::DocumentView& store, std::optional<model::Bill> bill,
-                  QWidget* parent = nullptr);
+    // `cards` draws the face of the card the bill is paid from.
+    BillFormSheet(app::BillActions& bills, app::DocumentView& store, const CardServices* cards,
+                  std::optional<model::Bill> bill, QWidget* parent = nullptr);
 
     const model::bills::BillFormState& state() const { return m_state; }
     model::bills::BillFormState& editableState() { return m_state; }
@@ -64,6 +69,7 @@ private:
 
     app::BillActions& m_bills;
     app::DocumentView& m_store;
+    const CardServices* m_cards;
     model::bills::BillFormState m_state;
     bool m_saving = false;
     QWidget* m_brandBadge = nullptr;
@@ -85,7 +91,7 @@ private:
     QWidget* m_extras = nullptr;
 };
 
-QDialog* makeBillFormSheet(QWidget* parent, app::BillActions& bills, app::DocumentView& store,
+QDialog* makeBillFormSheet(QWidget* parent, app::BillActions& bills, app::DocumentView& store, const CardServices* cards,
                            std::optional<model::Bill> bill);
 
 }  // namespace pennrook::features::bills

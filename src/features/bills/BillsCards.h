@@ -16,7 +16,7 @@ class QMenu;
 class QPainter;
 
 namespace pennrook::model {
-namespace bills { struct BillBrand; }
+namespace bills { struct BillBrand; struct BillBrandLookup; }
 }
 
 namespace pennrook::ui {
@@ -50,7 +50,7 @@ struct BillsPaymentCardEntry {
     bool operator==(const BillsPaymentCardEntry&) const = default;
 
     static BillsPaymentCardEntry of(const model::bills::BillsPayableRow& row, const model::AppData* data, bool working,
-                                    const model::calendar::Clock& clock);
+                                    const model::calendar::Clock& clock, const model::bills::BillBrandLookup& brands);
 };
 
 // The status text of a card face: "Tomorrow" for an unpaid payment due in one day, else the
@@ -62,6 +62,8 @@ QString billsCardStatusText(qint64 daysLeft, bool paid);
 // move and a whole pixel ratio, onto whole device pixels of a raster target, at full opacity);
 // `direct` fills it. The text goes over it, white and centred, either way.
 enum class StatusDrawing { kept, direct };
+// A card's design size at the user's text size.
+double billsCardScaled(double points);
 void paintBillsCardStatus(QPainter& painter, const QRect& rect, const QString& text, const QColor& fill,
                           StatusDrawing drawing = StatusDrawing::kept);
 

@@ -17,9 +17,11 @@
 #include "features/bills/BillsRows.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "model/bills/BillBrand.h"
 #include "model/bills/BillStatus.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/loans/InstallmentSchedule.h"
+#include "model/loans/KeptLoanRows.h"
 #include "platform/UserDefaults.h"
 #include "ui/DesignTokens.h"
 #include "ui/Motion.h"
@@ -66,203 +68,12 @@ ui::AdaptiveColor billsPageHex(const model::categories::AdaptiveHex& hex) { retu
 
 }  // namespace
 
-// One running loan in the loans tile: icon, name, kind and lender, and the balance left. Its parts
-// are made by `build`, which the tile calls once the row comes into view (a tile of a dozen loans
-// under the calendar shows three or four on the first screen); until then the row takes the room
-// its parts will take.
-class LoanBalanceRow : public QWidget {
-public:
-    LoanBalanceRow(const QString& icon, const QString& category, const QString& name, const QString& detail, double left,
-                   QWidget* parent)
-        : QWidget(parent), m_icon(icon), m_category(category), m_name(name), m_detail(detail),
-          m_amount(currency::formatMoney(left)), m_unbuiltSize(partsSize())
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-    std::function<void()> onClick;
-
-    bool isBuilt() const { return layout() != nullptr; }
-    void build()
-    {
-        if (isBuilt()) return;
-        auto* row = new QHBoxLayout;
-        row->setContentsMargins(0, T::spacing::m, 0, T::spacing::m);
-        row->setSpacing(T::spacing::ml);
-        row->addWidget(new ui::IconTile(m_icon, billsPageHex(model::categories::categoryColor(m_category)),
-                                        T::bills::categoryTileSide, T::bills::categoryTileRadius, this));
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(T::textStack::spacing);
-        texts->addWidget(new ui::KitLabel(m_name, T::typeSize::body, ui::FontWeight::semibold, T::inkPrimary(), this));
-        texts->addWidget(new ui::KitLabel(m_detail, T::typeSize::footnote, ui::FontWeight::regular, T::inkTertiary(), this));
-        row->addLayout(texts, 1);
-        auto* amount = new ui::KitLabel(m_amount, T::typeSize::body, ui::FontWeight::semibold, T::inkPrimary(), this);
-        amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-        row->addWidget(amount);
-        setLayout(row);
-        // Made on screen, the parts take their places and show now: the next paint draws them.
-        if (isVisible()) {
-            row->activate();
-            for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) part->show();
-        }
-    }
-    // Built or not, the row asks the tile for the same room.
-    QSize sizeHint() const override { return isBuilt() ? QWidget::sizeHint() : m_unbuiltSize; }
-    QSize minimumSizeHint() const override { return isBuilt() ? QWidget::minimumSizeHint() : m_unbuiltSize; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent*) override
-    {
-        if (onClick) onClick();
-    }
-
-private:
-    // What the row's layout asks for once built: the tile, the two texts over each other and the
-    // amount side by side, none of them narrower or lower than its text (a line of the kit's texts
-    // is as wide as its text and as high as its font's line).
-    QSize partsSize() const
-    {
-        const auto text = [](const QString& content, double size, ui::FontWeight weight) {
-            const QFont font = ui::kitFont(size, weight);
-            return QSize(int(std::ceil(ui::paint::textWidth(font, content))), int(std::ceil(ui::paint::lineHeight(font))));
-        };
-        const int tile = int(std::ceil(T::bills::categoryTileSide));
-        const QSize name = text(m_name, T::typeSize::body, ui::FontWeight::semibold);
-        const QSize detail = text(m_detail, T::typeSize::footnote, ui::FontWeight::regular);
-        const QSize amount = text(m_amount, T::typeSize::body, ui::FontWeight::semibold);
-        const int width = tile + T::spacing::ml + std::max(name.width(), detail.width()) + T::spacing::ml + amount.width();
-        const int height = std::max({tile, name.height() + T::textStack::spacing + detail.height(), amount.height()});
-        return {width, height + 2 * T::spacing::m};
-    }
-
-    QString m_icon;
-    QString m_category;
-    QString m_name;
-    QString m_detail;
-    QString m_amount;
-    QSize m_unbuiltSize;
-};
-
-namespace {
-
-// A column of rows that tells when it has placed them.
-class PlacedRows : public QVBoxLayout {
-public:
-    using QVBoxLayout::QVBoxLayout;
-    std::function<void()> placed;
-    void setGeometry(const QRect& rect) override
-    {
-        QVBoxLayout::setGeometry(rect);
-        if (placed) placed();
-    }
-};
-
-}  // namespace
-
-// ---- Loans tile
-
-LoansTile::LoansTile(QWidget* parent)
-    : QWidget(parent),
-      m_ancestors(new AncestorMoves(this, [this] { buildRowsInView(); }, [this] { return !m_unbuilt.isEmpty(); },
-                                    [this] { buildRowsInView(true); }))
-{
-    setObjectName(QStringLiteral("billsLoansTile"));
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(T::spacing::s);
-    column->addWidget(new ui::ThemedLabel(localize(u"loans.backLoans"), T::typeSize::subtitle, ui::FontWeight::semibold,
-                                          T::inkPrimary(), ui::TextLines::single, content));
-    auto* list = new QWidget(content);
-    auto* rows = new PlacedRows(list);
-    rows->placed = [this] {
-        m_placed = true;
-        buildRowsInView();
-    };
-    m_list = rows;
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(0);
-    column->addWidget(list);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, false, this));
-}
-
-void LoansTile::setDocument(const model::AppData* data)
-{
-    QList<Line> lines;
-    if (data) {
-        for (const model::Mortgage& m : data->mortgages)
-            if (m.remainingBalance > 0)
-                lines.append({QStringLiteral("house.fill"), QStringLiteral("Mortgage"), m.propertyName,
-                              localize(u"loans.mortgage") + QStringLiteral(" \u00B7 ") + m.bankName, m.remainingBalance,
-                              currency::formatMoney(m.remainingBalance), m.id, app::Page::loans});
-        for (const model::Installment& i : data->installments)
-            if (i.remainingBalance > 0)
-                lines.append({QStringLiteral("clock.arrow.circlepath"), QStringLiteral("Installment"), i.name,
-                              i.provider == u"-" ? localize(u"loans.installment")
-                                                 : localize(u"loans.installment") + QStringLiteral(" \u00B7 ") + i.provider,
-                              i.remainingBalance, currency::formatMoney(i.remainingBalance), i.id, app::Page::installments});
-    }
-    // Most redraws of the page leave the loans as they were: the rows stay, and nothing repaints.
-    if (m_lines && *m_lines == lines) return;
-    m_lines = lines;
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_rows = 0;
-    m_unbuilt.clear();
-    m_placed = false;
-    for (const Line& line : lines) {
-        if (m_rows > 0) m_list->addWidget(new ui::PNDivider(T::bills::categoryDividerInset, 0, this));
-        auto* row = new LoanBalanceRow(line.icon, line.category, line.name, line.detail, line.left, this);
-        row->setObjectName(QStringLiteral("billsLoan-") + line.id);
-        row->onClick = [this, id = line.id, page = line.page] { Q_EMIT loanOpened(id, page); };
-        m_list->addWidget(row);
-        m_unbuilt.append(row);
-        ++m_rows;
-    }
-    m_ancestors->follow();
-    // Without running loans the tile takes no room at all. With them it shows with the page: shown
-    // here, ahead of the page, it would lay its rows out once now and again at the page's width.
-    if (m_rows == 0) hide();
-    else if (testAttribute(Qt::WA_WState_ExplicitShowHide) || parentWidget()->isVisible()) show();
-}
-
-bool LoansTile::event(QEvent* event)
-{
-    if (event->type() == QEvent::ParentChange) m_ancestors->follow();
-    else if (event->type() == QEvent::Show || event->type() == QEvent::Move) buildRowsInView();
-    return QWidget::event(event);
-}
-
-void LoansTile::buildRowsInView(bool everyRow)
-{
-    if (m_unbuilt.isEmpty()) return;
-    // An assistive client reads every row, in view or not.
-    const bool all = everyRow || QAccessible::isActive();
-    if (!all && !m_placed) return;
-    // The rows taken off the list before any is built: a row built on screen shows its parts, and
-    // what that moves comes back here.
-    QList<QPointer<LoanBalanceRow>> due;
-    for (qsizetype i = 0; i < m_unbuilt.size();) {
-        LoanBalanceRow* row = m_unbuilt[i];
-        if (!row || all || !billsPartInView(row).isEmpty()) due.append(m_unbuilt.takeAt(i));
-        else ++i;
-    }
-    for (const QPointer<LoanBalanceRow>& row : std::as_const(due))
-        if (row) row->build();
-    if (m_unbuilt.isEmpty() && !due.isEmpty()) m_ancestors->follow();
-}
-
-bool LoansTile::allRowsBuilt() const { return m_unbuilt.isEmpty(); }
-
 // ---- Page
 
 BillsPage::BillsPage(app::BillActions& bills, app::LoanActions& loans, app::WindowNavigation& navigation,
-                     app::AppEvents& events, app::DocumentView& store, QWidget* parent)
+                     app::AppEvents& events, app::DocumentView& store, const CardServices* cards, QWidget* parent)
     : PageScaffold(localize(u"bills.title"), navigation, events, parent), m_bills(bills), m_loanActions(loans),
-      m_navigation(navigation), m_app(&events), m_store(store)
+      m_navigation(navigation), m_app(&events), m_store(store), m_cards(cards)
 {
     setObjectName(QStringLiteral("page.bills"));
     m_sortMenu = new QMenu(this);
@@ -289,26 +100,26 @@ bool BillsPage::showsLoans() const { return model::bills::showLoansInBills(platf
 
 model::loans::LoanRowSources BillsPage::loanRows() const
 {
-    // Both schedules come from the store, which keeps them per loan for the day: a redraw (every
-    // toggle, every change) then neither works out the plans' months again nor compares them row by
-    // row with the ones the paid history was made of.
-    app::DocumentView* store = &m_store;
-    return {[store](const model::Mortgage& m) { return store->mortgageRows(m); },
-            [store](const model::Installment& i) { return store->installmentRows(i); }};
+    // Both schedules are the account's kept ones, per loan for the day: a redraw (every toggle,
+    // every change) then neither works out the plans' months again nor compares them row by row
+    // with the ones the paid history was made of.
+    return m_store.kept().of<model::loans::KeptLoanRows>().sources(m_store.dayClock());
 }
 
 BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::calendar::Clock& clock, model::bills::BillsHistoryMemo& memo)
+                                const model::calendar::Clock& clock, model::bills::KeptBillsHistory& memo,
+                                const model::bills::BillBrandLookup& brands)
 {
     QList<model::bills::BillsHistoryRecord> records;
-    if (data) records = memo.records(*data, showLoans, rows);
-    return derive(data, showLoans, options, std::move(calendarMonth), rows, clock, std::move(records));
+    if (data) records = memo.records(*data, showLoans, rows, brands);
+    return derive(data, showLoans, options, std::move(calendarMonth), rows, clock, std::move(records), brands);
 }
 
 BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::calendar::Clock& clock, QList<model::bills::BillsHistoryRecord> records)
+                                const model::calendar::Clock& clock, QList<model::bills::BillsHistoryRecord> records,
+                                const model::bills::BillBrandLookup& brands)
 {
     const auto language = locale::LanguageStore::shared().language();
     BillsPageData d;
@@ -320,7 +131,8 @@ BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, cons
     d.shownMonth = calendarMonth && d.months.contains(*calendarMonth) ? *calendarMonth : d.currentMonth;
     d.monthIndex = std::max<int>(0, int(d.months.indexOf(d.shownMonth)));
     if (d.shownMonth == d.currentMonth)
-        d.calendarEntries = model::bills::BillsCalendarEntry::currentMonth(d.bills, d.loans.joined(), options.sort, clock, language);
+        d.calendarEntries = model::bills::BillsCalendarEntry::currentMonth(d.bills, d.loans.joined(), options.sort, clock, language,
+                                                                           QLocale(), brands);
     else
         d.calendarEntries = model::bills::BillsCalendarEntry::fromRecords(d.records, d.shownMonth, language);
     d.sections = model::bills::billsSections(d.bills, d.loans, options, clock);
@@ -445,16 +257,25 @@ void BillsPage::refreshSoon()
         Qt::QueuedConnection);
 }
 
+model::bills::BillBrandLookup BillsPage::brands() const
+{
+    return model::bills::BillBrandLookup::kept(m_store.kept().of<model::bills::BillBrandMemo>());
+}
+
 void BillsPage::refresh()
 {
     m_refreshDue = false;
     const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
     const model::calendar::Clock& clock = m_store.dayClock();
     const bool loans = showsLoans();
-    // The paid history is kept by the store, so a page made again after a change (or a visit
-    // after another page's) does not go through years of payments again.
-    m_data = derive(data, loans, m_options, m_calendarMonth, loanRows(), clock,
-                    data ? m_store.billsPaidRecords(loans) : QList<model::bills::BillsHistoryRecord>());
+    // The paid history is kept with the account's document, so a page made again after a change
+    // (or a visit after another page's) does not go through years of payments again.
+    const model::loans::LoanRowSources rows = loanRows();
+    const model::bills::BillBrandLookup brands = this->brands();
+    m_data = derive(data, loans, m_options, m_calendarMonth, rows, clock,
+                    data ? m_store.kept().of<model::bills::KeptBillsHistory>().records(*data, loans, rows, brands)
+                         : QList<model::bills::BillsHistoryRecord>(),
+                    brands);
     m_calendar->setMonth(m_data.shownMonth, m_data.currentMonth, clock.today().day(), m_data.calendarEntries,
                          m_options.selectedDueDay, m_data.monthIndex + 1 < m_data.months.size(), m_data.monthIndex > 0);
     m_summary->setSummary(m_data.records, m_data.shownMonth, m_summaryPeriod);
@@ -572,6 +393,7 @@ void BillsPage::rebuildHeader()
 
 void BillsPage::rebuildMain()
 {
+    const model::bills::BillBrandLookup brands = this->brands();
     // The stack is kept across redraws (its unchanged cards with it), and so is the open card;
     // choosing another day starts it afresh with every card closed.
     const bool dayChanged = m_stackDay != m_options.selectedDueDay;
@@ -604,7 +426,7 @@ void BillsPage::rebuildMain()
     if (keepStack) {
         QList<BillsPaymentCardEntry> entries;
         for (const model::bills::BillsPayableRow& row : sections.rows)
-            entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock));
+            entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock, brands));
         m_stack->setCards(entries);
         if (dayChanged) m_stack->clearSelection();
     }
@@ -660,7 +482,7 @@ void BillsPage::rebuildMain()
         } else {
             QList<BillsPaymentCardEntry> entries;
             for (const model::bills::BillsPayableRow& row : sections.rows)
-                entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock));
+                entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock, brands));
             m_stack = new BillsPaymentCardStack(entries, m_body);
             connect(m_stack, &BillsPaymentCardStack::openRequested, this, &BillsPage::openRow);
             connect(m_stack, &BillsPaymentCardStack::togglePaidRequested, this,
@@ -681,7 +503,7 @@ void BillsPage::rebuildMain()
         auto* card = new BillsRowsCard(m_body);
         card->setObjectName(QStringLiteral("billsOtherMonths"));
         for (const model::Bill& bill : sections.otherMonthBills) {
-            auto* row = new BillListRow(bill, model::bills::billPaymentCard(bill, data), clock, card);
+            auto* row = new BillListRow(bill, model::bills::billPaymentCard(bill, data), clock, brands.brandOf(bill), card);
             connect(row, &BillListRow::openRequested, this, [this, bill] { openBill(bill); });
             connect(row, &BillListRow::togglePaidRequested, this, [this, bill] { toggleBill(bill); });
             connect(row, &BillListRow::editRequested, this, [this, bill] { editBill(bill); });
@@ -860,14 +682,14 @@ void BillsPage::openBill(const model::Bill& bill)
     BillAction remove = [app = m_app, &bills = m_bills](model::Bill b) -> QCoro::Task<> {
         return deleteBillThrough(app, bills, std::move(b));
     };
-    m_detail = makeBillDetailSheet(this, m_bills, m_store, bill.id, std::move(toggle), std::move(remove));
+    m_detail = makeBillDetailSheet(this, m_bills, m_store, m_cards, bill.id, std::move(toggle), std::move(remove));
     presentSheet(m_detail);
 }
 
 void BillsPage::editBill(const model::Bill& bill)
 {
     if (m_form) return;
-    m_form = makeBillFormSheet(this, m_bills, m_store, bill);
+    m_form = makeBillFormSheet(this, m_bills, m_store, m_cards, bill);
     presentSheet(m_form);
 }
 

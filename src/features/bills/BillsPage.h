@@ -6,6 +6,7 @@
 #include "model/bills/BillsHistory.h"
 #include "model/bills/BillsSections.h"
 #include "ui/page/PageFrame.h"
+#include "features/bills/LoansTile.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
@@ -35,6 +36,10 @@ class FilterChip;
 class ThemedLabel;
 }  // namespace pennrook::ui
 
+namespace pennrook::features {
+class CardServices;
+}
+
 namespace pennrook::features::bills {
 
 class AncestorMoves;
@@ -58,70 +63,27 @@ struct BillsPageData {
     QStringList categories;  // the category menu's keys
 };
 
-class LoanBalanceRow;
-
-// The running mortgages and installment plans, each opening its loan on the loans pages. A row's
-// parts are made once it comes into view (placed, scrolled or shown into it), and every row's
-// with an assistive client listening; until then the row takes the room its parts will take.
-class LoansTile : public QWidget {
-    Q_OBJECT
-public:
-    explicit LoansTile(QWidget* parent = nullptr);
-    void setDocument(const model::AppData* data);
-    int rowCount() const { return m_rows; }
-    // Whether every row has made its parts.
-    bool allRowsBuilt() const;
-    // Makes the parts of the rows whose place lies in view of the window, or of every row.
-    void buildRowsInView(bool everyRow = false);
-
-Q_SIGNALS:
-    void loanOpened(const QString& loanId, app::Page page);
-
-protected:
-    bool event(QEvent* event) override;
-
-private:
-    // One running loan as its row shows it.
-    struct Line {
-        QString icon;
-        QString category;
-        QString name;
-        QString detail;
-        double left = 0;
-        QString leftText;  // as shown, in the main currency
-        QString id;
-        app::Page page;
-        bool operator==(const Line&) const = default;
-    };
-    QVBoxLayout* m_list;
-    int m_rows = 0;
-    std::optional<QList<Line>> m_lines;
-    QList<QPointer<LoanBalanceRow>> m_unbuilt;
-    // The moves and resizes of the widgets around the tile while a row waits: a scroll moves one
-    // of them.
-    AncestorMoves* m_ancestors = nullptr;
-    // Whether the list has placed its rows since they were made: before that they lie anywhere.
-    bool m_placed = false;
-};
-
 // The bills page: a side column with the calendar, the paid summary and the loans, and a main
 // column with the filters, the due-payment cards and the bills of other months. It changes the
 // document only through the app's bill and loan operations.
 class BillsPage : public PageScaffold {
     Q_OBJECT
 public:
+    // `cards` draws the card faces of the sheets the page opens.
     BillsPage(app::BillActions& bills, app::LoanActions& loans, app::WindowNavigation& navigation, app::AppEvents& events,
-              app::DocumentView& store, QWidget* parent = nullptr);
+              app::DocumentView& store, const CardServices* cards, QWidget* parent = nullptr);
 
     // Works out what the page shows for a document and the view state (the records come through
     // `memo`, so an unchanged document is not walked again).
     static BillsPageData derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::calendar::Clock& clock, model::bills::BillsHistoryMemo& memo);
+                                const model::calendar::Clock& clock, model::bills::KeptBillsHistory& memo,
+                                const model::bills::BillBrandLookup& brands = model::bills::BillBrandLookup::standard());
     // The same with the paid history already at hand (the page takes the store's kept one).
     static BillsPageData derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::calendar::Clock& clock, QList<model::bills::BillsHistoryRecord> records);
+                                const model::calendar::Clock& clock, QList<model::bills::BillsHistoryRecord> records,
+                                const model::bills::BillBrandLookup& brands = model::bills::BillBrandLookup::standard());
 
     const BillsPageData& data() const { return m_data; }
     const model::bills::BillsListOptions& options() const { return m_options; }
@@ -174,6 +136,8 @@ protected:
 private:
     void placeHeaderChips();
     model::loans::LoanRowSources loanRows() const;
+    // The bills' brands, each name's remembered with the account's document.
+    model::bills::BillBrandLookup brands() const;
     void buildColumns();
     void rebuildMenus();
     void rebuildHeader();
@@ -188,6 +152,7 @@ private:
     // Goes with the application: what outlives it does not call its operations.
     QPointer<app::AppEvents> m_app;
     app::DocumentView& m_store;
+    const CardServices* m_cards;
     model::bills::BillsListOptions m_options;
     std::optional<QString> m_calendarMonth;
     model::bills::BillsDonutPeriod m_summaryPeriod = model::bills::BillsDonutPeriod::monthly;

@@ -64,11 +64,6 @@ QRect billsPartInView(const QWidget* widget)
 
 namespace {
 
-const model::bills::BillBrand* billRowBrand(const model::Bill& bill)
-{
-    return model::bills::BillBrand::isMatchingOff(bill.id) ? nullptr : model::bills::BillBrand::forName(bill.name);
-}
-
 QPixmap autoDebitMark(const QWidget* row)
 {
     return ui::symbolIcon(QStringLiteral("bolt.fill"), 10, ui::PaintContext::current(row).color(T::warning())).pixmap(13);
@@ -83,8 +78,9 @@ QSize kitTextSize(const QString& text, double size, ui::FontWeight weight)
 
 }  // namespace
 
-BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card, const model::calendar::Clock& clock, QWidget* parent)
-    : QWidget(parent), m_bill(bill)
+BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card, const model::calendar::Clock& clock,
+                         const model::bills::BillBrand* brand, QWidget* parent)
+    : QWidget(parent), m_bill(bill), m_brand(brand)
 {
     setObjectName(QStringLiteral("billRow-") + bill.id);
     setAccessibleName(bill.name);
@@ -110,8 +106,8 @@ void BillListRow::build()
     auto* row = new QHBoxLayout;
     row->setContentsMargins(T::spacing::block, T::spacing::ml, T::spacing::block, T::spacing::ml);
     row->setSpacing(T::spacing::l);
-    if (const model::bills::BillBrand* brand = billRowBrand(bill)) {
-        row->addWidget(new BillBrandIcon(*brand, 32, this));
+    if (m_brand) {
+        row->addWidget(new BillBrandIcon(*m_brand, 32, this));
     } else {
         const model::categories::AdaptiveHex hex = model::categories::categoryColor(bill.category);
         row->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, bill.category),

@@ -12,6 +12,10 @@
 
 class QMenu;
 
+namespace pennrook::model::bills {
+struct BillBrand;
+}
+
 namespace pennrook::features::bills {
 
 class AncestorMoves;
@@ -28,8 +32,9 @@ QRect billsPartInView(const QWidget* widget);
 class BillListRow : public QWidget {
     Q_OBJECT
 public:
+    // `brand`: the bill's recognised brand, or none (its category's icon shows).
     BillListRow(const model::Bill& bill, const model::CreditLine* card, const model::calendar::Clock& clock,
-                QWidget* parent = nullptr);
+                const model::bills::BillBrand* brand, QWidget* parent = nullptr);
     const model::Bill& bill() const { return m_bill; }
     bool isPaid() const { return m_paid; }
     QMenu* makeContextMenu(QWidget* parent);
@@ -58,6 +63,7 @@ private:
     QSize partsSize() const;
 
     model::Bill m_bill;
+    const model::bills::BillBrand* m_brand = nullptr;
     bool m_paid = false;
     bool m_hovered = false;
     // What the parts show, worked out with the row.

@@ -13,6 +13,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/budgets/BudgetLabels.h"
+#include "model/spending/KeptSpending.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/categories/SubcategoryStyle.h"
 #include "ui/KitPainter.h"
@@ -406,8 +407,9 @@ void BudgetCategoryDetailSheet::rebuild()
     const auto rates = currency::FxContext::shared().snapshot();
     const model::budgets::BudgetPeriod period = currentPeriod();
     m_income = BD::isIncomeCategory(document, m_key);
-    const QList<model::spending::SpendingDisplayEntry> all = m_store.spendingSlice(
-        std::nullopt, m_key, m_income ? model::SpendingType::income : model::SpendingType::expense, false);
+    model::spending::KeptSpending& spending = m_store.kept().of<model::spending::KeptSpending>();
+    const QList<model::spending::SpendingDisplayEntry> all = spending.slice(
+        document, rates, {std::nullopt, m_key, m_income ? model::SpendingType::income : model::SpendingType::expense, false});
     const QList<model::spending::SpendingDisplayEntry> inPeriod = BD::entriesInPeriod(all, period);
     m_summary = BD::budgetSummary(document, m_key, m_income, inPeriod, period, today, *rates);
     m_notice = BD::overBudgetNotice(m_summary, m_openedOn.cycle);
@@ -417,7 +419,7 @@ void BudgetCategoryDetailSheet::rebuild()
     m_years = BD::availableYears(all, opened);
     m_currencyNote.reset();
     if (!m_income) {
-        const auto spent = model::budgets::currencySpent(m_store.spendingDisplay(), period,
+        const auto spent = model::budgets::currencySpent(spending.display(document, rates), period,
                                                          currency::displayCurrencyCode().toUpper(), std::nullopt,
                                                          QSet<QString>{m_key});
         if (spent.size() >= 2) {

@@ -14,6 +14,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/budgets/BudgetLabels.h"
+#include "model/spending/KeptSpending.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/currency/CurrencyLists.h"
@@ -462,9 +463,12 @@ void BudgetPage::rebuildPeriodMenu()
 void BudgetPage::refresh()
 {
     const auto rates = currency::FxContext::shared().snapshot();
-    // Only the period's months are read (the store keeps their slice), not every row of the document.
-    const QList<model::spending::SpendingDisplayEntry> rows = m_store.spendingSlice(
-        model::budgets::periodMonths(m_period, m_store.spendingMonths()), std::nullopt, model::SpendingType::expense, false);
+    // Only the period's months are read (their slice is kept), not every row of the document.
+    model::spending::KeptSpending& spending = m_store.kept().of<model::spending::KeptSpending>();
+    const auto& document = m_store.state();
+    const QList<model::spending::SpendingDisplayEntry> rows = spending.slice(
+        document, rates,
+        {model::budgets::periodMonths(m_period, spending.months(document, rates)), std::nullopt, model::SpendingType::expense, false});
     m_figures = model::budgets::BudgetFigures::make(m_store.state(), rows, m_period, today(), *rates);
     m_daily = model::budgets::dailyFigures(m_figures, m_period, today());
     rebuildPeriodMenu();

@@ -252,15 +252,12 @@ std::optional<QString> SetBudgetSheet::categoriesIssue() const
 
 double SetBudgetSheet::allocated() const
 {
-    double sum = 0;
+    QHash<QString, double> typed;
     for (const QString& key : m_categories) {
         const QLineEdit* field = m_fields.value(key);
-        if (const auto typed = field ? typedAmount(key, field->text()) : std::nullopt)
-            sum += *typed;
-        else
-            sum += m_derivedAmounts.value(key, 0.0);
+        if (const auto amount = field ? typedAmount(key, field->text()) : std::nullopt) typed.insert(key, *amount);
     }
-    return sum;
+    return model::budgets::budgetSheetAllocated(m_categories, typed, m_derivedAmounts);
 }
 
 QString SetBudgetSheet::totalPrompt() const

@@ -33,6 +33,7 @@
 #include "ui/page/TransactionFormParts.h"
 #include "ui/page/TxCardToken.h"
 #include "ui/page/TxWarningHint.h"
+#include "ui/page/services/AreaServices.h"
 #include "ui/tokens/Capture.h"
 
 #include <QtCore/QSet>
@@ -527,7 +528,7 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture, QWidget**
     auto* chips = new QWidget;
     auto* flow = new ui::EntryFlowLayout(ui::geometry::FlowParams{8, 8, false}, chips);
     flow->setContentsMargins(0, 0, 0, 0);
-    auto* card = new transactions::TxCardToken;
+    auto* card = new transactions::TxCardToken(m_app.services().cards());
     card->setObjectName(QStringLiteral("cardToken"));
     setCardChoice(card, capture);
     *cardChoice = card;

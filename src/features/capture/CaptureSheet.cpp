@@ -33,6 +33,7 @@
 #include "ui/page/TxCategoryChips.h"
 #include "ui/page/TxWarningHint.h"
 #include "ui/entry/FileChooser.h"
+#include "ui/page/services/AreaServices.h"
 #include "ui/tokens/Capture.h"
 
 #include <QtCore/QFile>
@@ -283,7 +284,7 @@ QWidget* CaptureSheet::buildReview()
     });
 
     auto* tokens = transactions::relaxed(new ui::EntryTokens(true));
-    m_cardToken = new transactions::TxCardToken;
+    m_cardToken = new transactions::TxCardToken(m_app.services().cards());
     m_cardToken->setObjectName(QStringLiteral("cardToken"));
     connect(m_cardToken, &transactions::TxCardToken::chosen, this, [this](const QString& id) {
         chooseCard(id.isEmpty() ? std::nullopt : std::optional(id));

@@ -357,13 +357,21 @@ void CardArtGallerySheet::rebuildControls()
                                              chipsHost);
         more->setObjectName(QStringLiteral("moreCountries"));
         more->setSystemImage(QStringLiteral("chevron.down"));
-        auto* menu = new QMenu(more);
-        for (const QString& code : m_more) {
-            const QString name = Catalog::artCountryName(code, localeId());
-            QAction* action = menu->addAction(ui::withoutMnemonics(hasColorEmojiFont() ? Catalog::flagEmoji(code.toUpper()) + u' ' + name : name));
-            connect(action, &QAction::triggered, this, [this, code] { chooseCountry(code); });
-        }
-        connect(more, &ui::PNCapsuleButton::clicked, this, [more, menu] { ui::popUpMenuBelow(menu, more); });
+        // The menu of the remaining countries is made when it is first asked for: sizing its
+        // flagged entries looks for fallback fonts, which the grid's first paint should not wait on.
+        connect(more, &ui::PNCapsuleButton::clicked, this, [this, more] {
+            auto* menu = more->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+            if (!menu) {
+                menu = new QMenu(more);
+                for (const QString& code : m_more) {
+                    const QString name = Catalog::artCountryName(code, localeId());
+                    QAction* action = menu->addAction(
+                        ui::withoutMnemonics(hasColorEmojiFont() ? Catalog::flagEmoji(code.toUpper()) + u' ' + name : name));
+                    connect(action, &QAction::triggered, this, [this, code] { chooseCountry(code); });
+                }
+            }
+            ui::popUpMenuBelow(menu, more);
+        });
         chipsRow->addWidget(more);
     }
     column->addWidget(chipsHost);

@@ -77,7 +77,8 @@ CardFormModel::CardFormModel(app::AreaContext& app, std::optional<model::CreditL
 
 model::cards::CardFormContext CardFormModel::context() const
 {
-    return model::cards::CardFormContext::current(documentOf(m_app), m_app ? m_app->cards().cardArtServer() : QUrl());
+    return model::cards::CardFormContext::current(currency::FxContext::shared().snapshot(), documentOf(m_app),
+                                                  m_app ? m_app->cards().cardArtServer() : QUrl());
 }
 
 bool CardFormModel::canSave() const
@@ -226,7 +227,7 @@ CashFormModel::CashFormModel(app::AreaContext& app, std::optional<model::CreditL
 
 model::cards::CardFormContext CashFormModel::context() const
 {
-    return model::cards::CardFormContext::current(documentOf(m_app), QUrl());
+    return model::cards::CardFormContext::current(currency::FxContext::shared().snapshot(), documentOf(m_app), QUrl());
 }
 
 bool CashFormModel::canSave() const

@@ -15,7 +15,9 @@
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/StatementImportSheet.h"
 #include "ui/page/WalletRows.h"
+#include "model/cards/CardInspection.h"
 #include "model/cards/KeptCardFigures.h"
+#include "model/cards/KeptLineFigures.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/calendar/DueDates.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
@@ -183,23 +185,29 @@ void CardInspector::resetForAnotherLine()
 std::optional<model::CreditLineFigures::Figure> CardInspector::figure() const
 {
     if (!m_context.store) return std::nullopt;
-    const auto figures = m_context.store->creditLineFigures();
+    const auto figures = m_context.store->kept().of<cards::KeptLineFigures>().figures(
+        m_context.store->state(), m_context.context().snapshot(), m_context.store->dayClock());
     const auto it = figures.byID.find(m_line.id);
     if (it == figures.byID.end()) return std::nullopt;
     return *it;
 }
 
-// Kept past this inspector: the page makes a new one after any change, most of which leave the card as it was.
+// Kept past this inspector with the account's document: the page makes a new one after any change,
+// most of which leave the card as it was.
 double CardInspector::unbilledAmount() const
 {
-    return cards::KeptCardFigures::shared().unbilledAmount(m_line, m_context.context().snapshot());
+    const auto rates = m_context.context().snapshot();
+    if (!m_context.store) return cards::unbilledAmount(m_line, *rates);
+    return m_context.store->kept().of<cards::KeptCardFigures>().unbilledAmount(m_line, rates);
 }
 
 double CardInspector::statementBalance() const
 {
     const model::AppData* d = document();
-    return cards::KeptCardFigures::shared().statementBalance(m_line, d ? d->creditLines : QList<model::CreditLine>{},
-                                                             m_context.context().snapshot());
+    const QList<model::CreditLine> lines = d ? d->creditLines : QList<model::CreditLine>{};
+    const auto rates = m_context.context().snapshot();
+    if (!m_context.store) return model::statementBalance(m_line, lines, *rates);
+    return m_context.store->kept().of<cards::KeptCardFigures>().statementBalance(m_line, lines, rates);
 }
 
 cards::DueState CardInspector::dueState() const { return cards::dueState(m_line); }

@@ -14,6 +14,7 @@
 #include "model/document/CreditLineOperations.h"
 #include "model/calendar/DueDates.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
+#include "model/rewards/KeptRewardFigures.h"
 #include "model/categories/CategoryLabels.h"
 #include "platform/UserDefaults.h"
 #include "interface/DocumentView.h"
@@ -57,7 +58,9 @@ ui::AdaptiveColor detailRowColor(int index) { return DesignTokens::chartPalette(
 QWidget* CardInspector::buildDetailsCard()
 {
     const model::AppData* d = document();
-    const model::rewards::RewardFigures rewards = m_context.store ? m_context.store->rewardFigures(m_line) : model::rewards::RewardFigures{};
+    const model::rewards::RewardFigures rewards =
+        m_context.store ? m_context.store->kept().of<model::rewards::KeptRewardFigures>().of(m_line, m_context.store->dayClock())
+                        : model::rewards::RewardFigures{};
     QList<QWidget*> rows;
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("detailsCard"));

@@ -2,6 +2,7 @@
 // list is drawn from.
 
 #include "features/cards/CardInspector.h"
+#include "model/cards/CardHistory.h"
 #include "model/cards/KeptCardFigures.h"
 
 #include "interface/AreaContext.h"
@@ -15,6 +16,7 @@
 #include "model/document/CreditLineOperations.h"
 #include "model/calendar/DueDates.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
+#include "model/rewards/KeptRewardFigures.h"
 #include "model/categories/CategoryLabels.h"
 #include "platform/UserDefaults.h"
 #include "interface/DocumentView.h"
@@ -145,7 +147,8 @@ QStringList CardInspector::historyMonths() const
 {
     // Read by the period text, the steps and the menu on every refresh: worked out once per list
     // of transactions (a new or changed line brings a new list), kept past this inspector.
-    return cards::KeptCardFigures::shared().historyMonths(m_line);
+    if (!m_context.store) return cards::historyMonths(m_line);
+    return m_context.store->kept().of<cards::KeptCardFigures>().historyMonths(m_line);
 }
 
 QString CardInspector::selectedHistoryMonth() const
@@ -250,7 +253,7 @@ void CardInspector::refreshHistory()
     in.grouping = m_grouping;
     in.expanded = m_expanded;
     if (m_context.store) {
-        in.rows.rewards = m_context.store->rewardFigures(m_line);
+        in.rows.rewards = m_context.store->kept().of<model::rewards::KeptRewardFigures>().of(m_line, m_context.store->dayClock());
         if (const auto& state = m_context.store->state()) in.document = std::make_shared<const model::AppData>(*state);
     }
     in.rates = m_context.context().snapshot();

@@ -18,6 +18,7 @@
 #include "model/document/CreditLineOperations.h"
 #include "model/calendar/DueDates.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
+#include "model/rewards/KeptRewardFigures.h"
 #include "model/categories/CategoryLabels.h"
 #include "platform/UserDefaults.h"
 #include "interface/DocumentView.h"
@@ -73,7 +74,9 @@ void CardInspector::showSheet(InspectorSheet sheet)
     const model::AppData* d = document();
     const auto f = figure();
     const QString name = model::displayName(m_line);
-    const model::rewards::RewardFigures rewards = m_context.store ? m_context.store->rewardFigures(m_line) : model::rewards::RewardFigures{};
+    const model::rewards::RewardFigures rewards =
+        m_context.store ? m_context.store->kept().of<model::rewards::KeptRewardFigures>().of(m_line, m_context.store->dayClock())
+                        : model::rewards::RewardFigures{};
     app::AreaContext* model = m_context.app;
     const QString id = m_line.id;
     switch (sheet) {

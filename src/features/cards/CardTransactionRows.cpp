@@ -9,6 +9,7 @@
 #include "model/cards/CardInspection.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
+#include "ui/Lane.h"
 #include "ui/Theme.h"
 #include "ui/page/WalletRows.h"
 #include "locale/AmountDisplayStore.h"
@@ -88,9 +89,9 @@ void paintTransactionRow(QPainter& painter, const QRectF& rect, const Transactio
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect.adjusted(walletRowsMetrics::side, 0, -walletRowsMetrics::side, 0);
-    const WalletRowLanes lanes{r, ctx.rightToLeft()};
+    const ui::LeadingLanes lanes(r, ctx.rightToLeft());
     const double cy = r.center().y();
-    paintIconTile(painter, lanes.at(0, walletRowsMetrics::tile, cy - walletRowsMetrics::tile / 2, walletRowsMetrics::tile), f.systemImage, f.iconColor, ctx);
+    paintIconTile(painter, lanes.box(0, walletRowsMetrics::tile, cy - walletRowsMetrics::tile / 2, walletRowsMetrics::tile), f.systemImage, f.iconColor, ctx);
 
     const QFont titleFont = kitFont(walletRowsMetrics::titleSize);
     const QFont amountFont = kitFont(walletRowsMetrics::titleSize, FontWeight::semibold);
@@ -112,21 +113,21 @@ void paintTransactionRow(QPainter& painter, const QRectF& rect, const Transactio
     const double rightH = titleH + (f.mainAmount.isEmpty() ? 0 : smallH + walletRowsMetrics::lineGap) + (notesLine > 0 ? smallH + walletRowsMetrics::lineGap : 0);
     double y = cy - rightH / 2;
     const double rx = r.width() - rightW;
-    paint::drawTextLine(painter, lanes.at(rx, rightW, y, titleH), f.amount, amountFont, amountColor, Qt::AlignTrailing | Qt::AlignVCenter);
+    paint::drawTextLine(painter, lanes.box(rx, rightW, y, titleH), f.amount, amountFont, amountColor, Qt::AlignTrailing | Qt::AlignVCenter);
     y += titleH + walletRowsMetrics::lineGap;
     if (!f.mainAmount.isEmpty()) {
-        paint::drawTextLine(painter, lanes.at(rx, rightW, y, smallH), f.mainAmount, small, muted, Qt::AlignTrailing | Qt::AlignVCenter);
+        paint::drawTextLine(painter, lanes.box(rx, rightW, y, smallH), f.mainAmount, small, muted, Qt::AlignTrailing | Qt::AlignVCenter);
         y += smallH + walletRowsMetrics::lineGap;
     }
     if (notesLine > 0) {
         double from = r.width() - notesLine;
         if (chipW > 0) {
-            const QRectF chip = lanes.at(from, chipW, y, smallH);
+            const QRectF chip = lanes.box(from, chipW, y, smallH);
             paint::fillPath(painter, paint::capsule(chip.adjusted(0, -1, 0, 1)), ctx.color(DesignTokens::chipFill()));
             paint::drawTextLine(painter, chip, f.foreign, small, muted, Qt::AlignCenter);
             from += chipW + 5;
         }
-        if (notesW > 0) paint::drawTextLine(painter, lanes.at(from, notesW, y, smallH), f.notes, small, muted, Qt::AlignLeading | Qt::AlignVCenter);
+        if (notesW > 0) paint::drawTextLine(painter, lanes.box(from, notesW, y, smallH), f.notes, small, muted, Qt::AlignLeading | Qt::AlignVCenter);
     }
 
     // Middle: title, then the second line with the unbilled capsule.
@@ -135,7 +136,7 @@ void paintTransactionRow(QPainter& painter, const QRectF& rect, const Transactio
     const bool second = !f.secondLine.isEmpty() || f.unbilled;
     const double leftH = titleH + (second ? smallH + walletRowsMetrics::lineGap : 0);
     y = cy - leftH / 2;
-    paint::drawTextLine(painter, lanes.at(left, width, y, titleH), f.title, titleFont, ctx.color(DesignTokens::inkPrimary()),
+    paint::drawTextLine(painter, lanes.box(left, width, y, titleH), f.title, titleFont, ctx.color(DesignTokens::inkPrimary()),
                         Qt::AlignLeading | Qt::AlignVCenter);
     if (!second) return;
     y += titleH + walletRowsMetrics::lineGap;
@@ -144,10 +145,10 @@ void paintTransactionRow(QPainter& painter, const QRectF& rect, const Transactio
     const double pillW = f.unbilled ? paint::textWidth(pillFont, pill) + 2 * walletRowsMetrics::pillPadding : 0;
     const double textW = std::max(0.0, std::min(paint::textWidth(small, f.secondLine), width - pillW - (pillW > 0 ? 5 : 0)));
     if (!f.secondLine.isEmpty())
-        paint::drawTextLine(painter, lanes.at(left, textW, y, smallH), f.secondLine, small, muted, Qt::AlignLeading | Qt::AlignVCenter);
+        paint::drawTextLine(painter, lanes.box(left, textW, y, smallH), f.secondLine, small, muted, Qt::AlignLeading | Qt::AlignVCenter);
     if (f.unbilled) {
         const double at = left + (f.secondLine.isEmpty() ? 0 : textW + 5);
-        const QRectF capsule = lanes.at(at, pillW, y + smallH / 2 - walletRowsMetrics::pillHeight / 2, walletRowsMetrics::pillHeight);
+        const QRectF capsule = lanes.box(at, pillW, y + smallH / 2 - walletRowsMetrics::pillHeight / 2, walletRowsMetrics::pillHeight);
         paint::fillPath(painter, paint::capsule(capsule), ctx.color(DesignTokens::chipFill()));
         paint::drawTextLine(painter, capsule, pill, pillFont, ctx.color(DesignTokens::inkSecondary()), Qt::AlignCenter);
     }

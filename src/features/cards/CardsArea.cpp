@@ -8,9 +8,7 @@
 #include "features/cards/CardTransactionFormSheet.h"
 #include "features/cards/DebitTransferSheet.h"
 #include "features/cards/StatementReaders.h"
-#include "features/cards/WalletFaceCache.h"
 #include "features/cards/WalletPage.h"
-#include "model/cards/KeptCardFigures.h"
 #include "ui/page/Registry.h"
 #include "ui/page/services/CardServices.h"
 
@@ -68,11 +66,6 @@ void registerArea(Registry& registry)
     using model::cards::WalletKind;
     using features::WalletPage;
     features::StatementImportSheet::readers() = features::onDeviceStatementReaders();
-    // The inspector's figures and the faces drawn (the cards' pictures among them) are the account's.
-    registry.addSessionEnd([] {
-        model::cards::KeptCardFigures::shared().clear();
-        features::WalletFaceCache::shared().clear();
-    });
     for (const WalletKind kind : {WalletKind::credit, WalletKind::debit, WalletKind::other})
         registry.addPage(WalletPage::pageOf(kind),
                          [kind](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {

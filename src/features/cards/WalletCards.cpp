@@ -332,9 +332,9 @@ void WalletCardPicture::release()
 
 // ---- tile ----------------------------------------------------------------------------------------
 
-WalletCardTile::WalletCardTile(const CreditLine& line, std::optional<double> remaining, Kind kind, QWidget* parent,
-                               WalletAmountMemoryRef amounts)
-    : ui::KitButton(parent), m_line(line), m_remaining(remaining), m_kind(kind),
+WalletCardTile::WalletCardTile(const app::DocumentView& store, const CreditLine& line, std::optional<double> remaining,
+                               Kind kind, QWidget* parent, WalletAmountMemoryRef amounts)
+    : ui::KitButton(parent), m_store(store), m_line(line), m_remaining(remaining), m_kind(kind),
       m_radius(kind == Kind::mini ? kMiniRadius : kTileRadius),
       m_picture(new WalletCardPicture(kind == Kind::mini ? 220 : 440, this))
 {
@@ -379,13 +379,12 @@ QSize WalletCardTile::sizeHint() const
 
 int WalletCardTile::heightForWidth(int width) const { return int(std::ceil(width / ui::kCardAspect)); }
 
-void WalletCardTile::paintTile(QPainter& painter, const QRectF& card, const CreditLine& line,
+void WalletCardTile::paintTile(QPainter& painter, WalletFaceCache& faces, const QRectF& card, const CreditLine& line,
                                std::optional<double> remaining, const std::optional<QImage>& picture,
                                const WalletAmount* amount)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    WalletFaceCache& faces = WalletFaceCache::shared();
     faces.paintShadow(painter, card, kTileRadius, {0.32, 9, 5});
     faces.paintFace(painter, card, line, picture, kTileRadius);
     // The prints keep inside the card's straight edges, clear of its rounded corners: a rectangle
@@ -440,12 +439,11 @@ void WalletCardTile::paintTile(QPainter& painter, const QRectF& card, const Cred
     painter.restore();
 }
 
-void WalletCardTile::paintMini(QPainter& painter, const QRectF& card, const CreditLine& line, double radius,
-                               const std::optional<QImage>& picture)
+void WalletCardTile::paintMini(QPainter& painter, WalletFaceCache& faces, const QRectF& card, const CreditLine& line,
+                               double radius, const std::optional<QImage>& picture)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    WalletFaceCache& faces = WalletFaceCache::shared();
     faces.paintShadow(painter, card, radius, {0.22, 6, 3});
     faces.paintFace(painter, card, line, picture, radius);
     // The label keeps 8 points inside the straight edges.
@@ -473,9 +471,9 @@ void WalletCardTile::paintButton(QPainter& painter, const ui::PaintContext&)
         painter.translate(-card.center());
     }
     switch (m_kind) {
-    case Kind::tile: paintTile(painter, card, m_line, m_remaining, m_picture->image(), m_amount); break;
-    case Kind::mini: paintMini(painter, card, m_line, m_radius, m_picture->image()); break;
-    case Kind::face: WalletFaceCache::shared().paintFace(painter, card, m_line, m_picture->image(), m_radius); break;
+    case Kind::tile: paintTile(painter, walletFaces(m_store), card, m_line, m_remaining, m_picture->image(), m_amount); break;
+    case Kind::mini: paintMini(painter, walletFaces(m_store), card, m_line, m_radius, m_picture->image()); break;
+    case Kind::face: walletFaces(m_store).paintFace(painter, card, m_line, m_picture->image(), m_radius); break;
     }
     painter.restore();
 }

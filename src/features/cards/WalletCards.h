@@ -15,7 +15,13 @@
 
 class QMenu;
 
+namespace pennrook::app {
+class DocumentView;
+}
+
 namespace pennrook::features {
+
+class WalletFaceCache;
 
 // The drawing of the wallet's cards: faces, tiles, mini cards, the banknote of a cash wallet and
 // the small labels printed on them. The painters serve the widgets, the gallery and the benchmarks.
@@ -93,9 +99,10 @@ class WalletCardTile : public ui::KitButton {
     Q_OBJECT
 public:
     enum class Kind { tile, mini, face };
-    // With a page's memory the amount on the card rolls from what the page showed before.
-    WalletCardTile(const model::CreditLine& line, std::optional<double> remaining, Kind kind = Kind::tile,
-                   QWidget* parent = nullptr, WalletAmountMemoryRef amounts = {});
+    // The face is drawn with the faces kept of `store`'s account. With a page's memory the amount
+    // on the card rolls from what the page showed before.
+    WalletCardTile(const app::DocumentView& store, const model::CreditLine& line, std::optional<double> remaining,
+                   Kind kind = Kind::tile, QWidget* parent = nullptr, WalletAmountMemoryRef amounts = {});
     const model::CreditLine& line() const { return m_line; }
     std::optional<double> remaining() const { return m_remaining; }
     WalletAmount* amount() const { return m_amount; }
@@ -118,11 +125,11 @@ public:
     int heightForWidth(int width) const override;
 
     // The drawing, without a widget.
-    static void paintTile(QPainter& painter, const QRectF& card, const model::CreditLine& line,
+    static void paintTile(QPainter& painter, WalletFaceCache& faces, const QRectF& card, const model::CreditLine& line,
                           std::optional<double> remaining, const std::optional<QImage>& picture,
                           const WalletAmount* amount = nullptr);
-    static void paintMini(QPainter& painter, const QRectF& card, const model::CreditLine& line, double radius,
-                          const std::optional<QImage>& picture);
+    static void paintMini(QPainter& painter, WalletFaceCache& faces, const QRectF& card, const model::CreditLine& line,
+                          double radius, const std::optional<QImage>& picture);
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
@@ -133,6 +140,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    const app::DocumentView& m_store;
     model::CreditLine m_line;
     std::optional<double> m_remaining;
     Kind m_kind;

@@ -2,6 +2,7 @@
 
 #include "features/cards/CardFace.h"
 #include "features/cards/WalletCards.h"
+#include "interface/DocumentView.h"
 #include "model/document/CreditLineOperations.h"
 #include "ui/KitPainter.h"
 #include "locale/Localize.h"
@@ -74,11 +75,7 @@ void writeFace(KeyWriter& key, const model::CreditLine& line, const std::optiona
 
 }  // namespace
 
-WalletFaceCache& WalletFaceCache::shared()
-{
-    static WalletFaceCache cache;
-    return cache;
-}
+WalletFaceCache& walletFaces(const app::DocumentView& store) { return store.kept().of<WalletFaceCache>(); }
 
 void WalletFaceCache::clear()
 {

@@ -13,6 +13,10 @@
 
 class QPainter;
 
+namespace pennrook::app {
+class DocumentView;
+}
+
 namespace pennrook::features {
 
 // The parts of a wallet card that do not change while the card is on screen (its face, its shadow,
@@ -24,7 +28,8 @@ namespace pennrook::features {
 // cash, size, pixel ratio and the sub-pixel position on the device), so a changed card, theme,
 // language, size or screen finds no stale entry: it draws a new one, and the old ones age out of a
 // least-recently-used bound in bytes. A painter that is rotated or scaled other than by a pixel
-// ratio draws live, as before. GUI thread only.
+// ratio draws live, as before. The faces are the account's cards': the pages draw with the one kept
+// with the account's document (`walletFaces`), which goes with it. GUI thread only.
 class WalletFaceCache {
 public:
     static constexpr qint64 kBytesLimit = 48 * 1024 * 1024;
@@ -34,8 +39,6 @@ public:
         double blur = 0;
         double dy = 0;
     };
-
-    static WalletFaceCache& shared();
 
     // What `paintWalletCardFace` draws, with the grid's darkening towards the bottom when `shaded`.
     void paintFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line,
@@ -72,5 +75,9 @@ private:
     qint64 m_bytes = 0;
     quint64 m_drawn = 0;
 };
+
+// The faces drawn of the account's cards, kept with its document. Asked for as a drawing needs it
+// (the account's kept results are let go of once the account's document goes).
+WalletFaceCache& walletFaces(const app::DocumentView& store);
 
 }  // namespace pennrook::features

@@ -13,6 +13,7 @@
 #include "features/cards/WalletFaceCache.h"
 #include "model/document/CreditLineOperations.h"
 #include "interface/DocumentView.h"
+#include "ui/Lane.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
@@ -77,9 +78,10 @@ struct DetailMetrics {
 
 // ---- grid card -----------------------------------------------------------------------------------
 
-WalletGridCard::WalletGridCard(const CreditLine& line, std::optional<model::CreditLineFigures::Figure> figure,
-                               bool hideAmounts, QWidget* parent, WalletAmountMemoryRef amounts)
-    : ui::KitButton(parent), m_line(line), m_figure(figure), m_hide(hideAmounts),
+WalletGridCard::WalletGridCard(const app::DocumentView& store, const CreditLine& line,
+                               std::optional<model::CreditLineFigures::Figure> figure, bool hideAmounts, QWidget* parent,
+                               WalletAmountMemoryRef amounts)
+    : ui::KitButton(parent), m_store(store), m_line(line), m_figure(figure), m_hide(hideAmounts),
       m_figures(model::cards::gridCardFigures(line, figure)), m_edit(new GridEditButton(this)),
       m_picture(new WalletCardPicture(560, this)),
       m_remaining(new WalletAmount(this, QStringLiteral("grid.") + line.id, amounts)),
@@ -167,7 +169,7 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
         painter.scale(0.995, 0.995);
         painter.translate(-whole.center());
     }
-    WalletFaceCache& faces = WalletFaceCache::shared();
+    WalletFaceCache& faces = walletFaces(m_store);
     faces.paintPlate(painter, whole, 20, ctx.color(T::cardSurface()));
     const bool rtl = ctx.rightToLeft();
     const QRectF face(12, 12, width() - 24, (width() - 24) / ui::kCardAspect);
@@ -176,22 +178,20 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     // The prints keep inside the face's straight edges, clear of its rounded corners.
     painter.setClipRect(face, Qt::IntersectClip);
     const QColor white(255, 255, 255);
-    const auto lane = [&](const QRectF& r, double from, double w, double top, double h) {
-        return rtl ? QRectF(r.right() - from - w, top, w, h) : QRectF(r.left() + from, top, w, h);
-    };
+    const ui::LeadingLanes onFace(face, rtl);
     double y = face.top() + 12;
     const double topWidth = face.width() - 14 - 44;
     if (m_figures.paidThisPeriod) {
         const QString paid = locale::localize(u"cards.paidBadge");
         const QSizeF size = walletPillSize(paid, QStringLiteral("checkmark"));
-        paintWalletPill(painter, lane(face, 14, size.width(), y, 22).topLeft(), paid, QStringLiteral("checkmark"), white,
+        paintWalletPill(painter, onFace.box(14, size.width(), y, 22).topLeft(), paid, QStringLiteral("checkmark"), white,
                         ctx.color(T::positive()));
         y += 22 + 8;
     }
     if (!m_line.imageUrl) {
         const QFont font = kitFont(T::typeSize::headline, FontWeight::bold);
         const double h = ui::paint::lineHeight(font);
-        ui::paint::drawTextLine(painter, lane(face, 14, topWidth, y, h),
+        ui::paint::drawTextLine(painter, onFace.box(14, topWidth, y, h),
                                 model::isCashWallet(m_line) ? model::displayName(m_line) : m_line.bankName, font, white,
                                 Qt::AlignLeading | Qt::AlignVCenter);
     }
@@ -204,15 +204,16 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
         QString number = model::cards::maskedCardNumber(m_line.last4);
         if (m_line.expiry && !m_line.expiry->isEmpty())
             number += QStringLiteral("   ") + QChar(0x2066) + *m_line.expiry + QChar(0x2069);
-        ui::paint::drawTextLine(painter, lane(face, 14, face.width() - 28, bottom - hn, hn), number, numberFont,
+        ui::paint::drawTextLine(painter, onFace.box(14, face.width() - 28, bottom - hn, hn), number, numberFont,
                                 ui::withOpacity(white, 0.75), Qt::AlignLeading | Qt::AlignVCenter);
-        ui::paint::drawTextLine(painter, lane(face, 14, face.width() - 28, bottom - hn - 4 - hp, hp), m_line.productName,
+        ui::paint::drawTextLine(painter, onFace.box(14, face.width() - 28, bottom - hn - 4 - hp, hp), m_line.productName,
                                 productFont, white, Qt::AlignLeading | Qt::AlignVCenter);
     }
     painter.restore();
 
     const DetailMetrics m;
     const QRectF details(16, face.bottom() + 12, width() - 32, height() - face.bottom() - 12 - 14);
+    const ui::LeadingLanes inDetails(details, rtl);
     double dy = details.top();
     const QFont captionFont = kitFont(T::typeSize::callout);
     const QFont amountFont = kitFont(T::typeSize::headline, FontWeight::bold);
@@ -220,9 +221,9 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     const QString amount = remainingText();
     const double amountWidth = std::min(ui::paint::textWidth(amountFont, amount) + 1, details.width() * 0.65);
     const QColor ink = ctx.color(m_figures.remainingNegative ? T::negative() : T::inkPrimary());
-    m_remaining->paint(painter, lane(details, details.width() - amountWidth, amountWidth, dy, m.amountRow), amountFont, ink,
+    m_remaining->paint(painter, inDetails.box(details.width() - amountWidth, amountWidth, dy, m.amountRow), amountFont, ink,
                        Qt::AlignTrailing | Qt::AlignVCenter, 0.7);
-    ui::paint::drawTextLine(painter, lane(details, 0, details.width() - amountWidth - 8, dy, m.amountRow), caption,
+    ui::paint::drawTextLine(painter, inDetails.box(0, details.width() - amountWidth - 8, dy, m.amountRow), caption,
                             captionFont, ctx.color(secondaryText()), Qt::AlignLeading | Qt::AlignVCenter);
     dy += m.amountRow + 8;
     if (!m_hide) {
@@ -230,7 +231,7 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
         painter.fillPath(ui::paint::capsule(track), ctx.color(ui::adaptiveHexColor(u"#ECEBE6", u"#2C2B29")));
         if (m_figures.barTone != model::cards::GridCardFigures::BarTone::none) {
             const double filled = ui::LineBar::filledWidth(m_figures.usedFraction, track.width(), 6);
-            const QRectF bar = lane(details, 0, filled, dy, 6);
+            const QRectF bar = inDetails.box(0, filled, dy, 6);
             painter.fillPath(ui::paint::capsule(bar),
                              ctx.color(m_figures.barTone == model::cards::GridCardFigures::BarTone::red ? T::negative()
                                                                                                         : T::inkPrimary()));
@@ -242,15 +243,15 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     const QString due = dueText();
     const QColor secondary = ctx.color(secondaryText());
     if (due.isEmpty() || usedLineFits(width())) {
-        m_used->paint(painter, lane(details, 0, details.width(), dy, m.usedLine), usedFont, secondary,
+        m_used->paint(painter, inDetails.box(0, details.width(), dy, m.usedLine), usedFont, secondary,
                       Qt::AlignLeading | Qt::AlignVCenter);
         if (!due.isEmpty())
-            ui::paint::drawTextLine(painter, lane(details, 0, details.width(), dy, m.usedLine), due, usedFont, secondary,
+            ui::paint::drawTextLine(painter, inDetails.box(0, details.width(), dy, m.usedLine), due, usedFont, secondary,
                                     Qt::AlignTrailing | Qt::AlignVCenter);
     } else {
-        m_used->paint(painter, lane(details, 0, details.width(), dy, m.usedLine), usedFont, secondary,
+        m_used->paint(painter, inDetails.box(0, details.width(), dy, m.usedLine), usedFont, secondary,
                       Qt::AlignLeading | Qt::AlignVCenter);
-        ui::paint::drawTextLine(painter, lane(details, 0, details.width(), dy + m.usedLine + 4, m.usedLine), due, usedFont,
+        ui::paint::drawTextLine(painter, inDetails.box(0, details.width(), dy + m.usedLine + 4, m.usedLine), due, usedFont,
                                 secondary, Qt::AlignLeading | Qt::AlignVCenter);
     }
     painter.restore();
@@ -258,8 +259,9 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 
 // ---- grid ----------------------------------------------------------------------------------------
 
-WalletCardGrid::WalletCardGrid(const QList<CreditLine>& lines, const model::CreditLineFigures& figures, bool hideAmounts,
-                               QWidget* parent, WalletAmountMemoryRef amounts)
+WalletCardGrid::WalletCardGrid(const app::DocumentView& store, const QList<CreditLine>& lines,
+                               const model::CreditLineFigures& figures, bool hideAmounts, QWidget* parent,
+                               WalletAmountMemoryRef amounts)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("walletCardGrid"));
@@ -267,7 +269,7 @@ WalletCardGrid::WalletCardGrid(const QList<CreditLine>& lines, const model::Cred
     layout->setContentsMargins(0, 0, 0, 0);
     for (const CreditLine& line : lines) {
         const auto it = figures.byID.constFind(line.id);
-        auto* card = new WalletGridCard(line, it != figures.byID.constEnd() ? std::optional(*it) : std::nullopt,
+        auto* card = new WalletGridCard(store, line, it != figures.byID.constEnd() ? std::optional(*it) : std::nullopt,
                                         hideAmounts, this, amounts);
         connect(card, &QAbstractButton::clicked, this, [this, id = line.id] { Q_EMIT selected(id); });
         connect(card, &WalletGridCard::editRequested, this, &WalletCardGrid::editRequested);

@@ -22,6 +22,10 @@ class AppEvents;
 class SessionState;
 }
 
+namespace pennrook::app {
+class DocumentView;
+}
+
 namespace pennrook::features {
 
 class CardInspector;
@@ -32,9 +36,11 @@ class WalletCardPicture;
 class WalletGridCard : public ui::KitButton {
     Q_OBJECT
 public:
-    // With a page's memory its amounts roll from what the page showed before.
-    WalletGridCard(const model::CreditLine& line, std::optional<model::CreditLineFigures::Figure> figure,
-                   bool hideAmounts, QWidget* parent = nullptr, WalletAmountMemoryRef amounts = {});
+    // Drawn with the faces kept of `store`'s account. With a page's memory its amounts roll from
+    // what the page showed before.
+    WalletGridCard(const app::DocumentView& store, const model::CreditLine& line,
+                   std::optional<model::CreditLineFigures::Figure> figure, bool hideAmounts, QWidget* parent = nullptr,
+                   WalletAmountMemoryRef amounts = {});
     const model::CreditLine& line() const { return m_line; }
     const model::cards::GridCardFigures& figures() const { return m_figures; }
     QString remainingText() const;
@@ -59,6 +65,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    const app::DocumentView& m_store;
     model::CreditLine m_line;
     std::optional<model::CreditLineFigures::Figure> m_figure;
     bool m_hide;
@@ -81,8 +88,9 @@ private:
 class WalletCardGrid : public QWidget {
     Q_OBJECT
 public:
-    WalletCardGrid(const QList<model::CreditLine>& lines, const model::CreditLineFigures& figures, bool hideAmounts,
-                   QWidget* parent = nullptr, WalletAmountMemoryRef amounts = {});
+    WalletCardGrid(const app::DocumentView& store, const QList<model::CreditLine>& lines,
+                   const model::CreditLineFigures& figures, bool hideAmounts, QWidget* parent = nullptr,
+                   WalletAmountMemoryRef amounts = {});
     QList<WalletGridCard*> cards() const { return m_cards; }
 
 Q_SIGNALS:

@@ -4,6 +4,7 @@
 #include "ui/page/HeldChanges.h"
 #include "interface/AppEvents.h"
 #include "interface/AreaContext.h"
+#include "interface/CardActions.h"
 #include "interface/SessionState.h"
 #include "interface/WindowNavigation.h"
 #include "features/cards/CardFormSheet.h"
@@ -14,6 +15,8 @@
 #include "ui/page/WalletRows.h"
 #include "features/cards/WalletStacks.h"
 #include "ui/page/ShellKit.h"
+#include "currency/FxContext.h"
+#include "model/cards/KeptLineFigures.h"
 #include "model/cards/WalletCardFigures.h"
 #include "model/currency/CurrencyLists.h"
 #include "platform/ColorScheme.h"
@@ -69,7 +72,7 @@ app::Page WalletPage::pageOf(WalletKind kind)
 
 WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AreaContext& app, QWidget* parent)
     : PageScaffold(app::Pages::title(pageOf(kind)), app.navigation(), app.events(), parent), m_store(store), m_kind(kind), m_app(app),
-      m_prefs(model::cards::WalletPreferences::load()), m_amounts(std::make_shared<WalletAmountMemory>(this)),
+      m_prefs(app.cards().walletPreferences()), m_amounts(std::make_shared<WalletAmountMemory>(this)),
       m_bodyHost(new QWidget(this)), m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("page.") + app::Pages::rawValue(pageOf(kind)));
@@ -110,7 +113,11 @@ CurrencyViewContext WalletPage::context() const
     return c;
 }
 
-model::CreditLineFigures WalletPage::figures() const { return m_store.creditLineFigures(); }
+model::CreditLineFigures WalletPage::figures() const
+{
+    return m_store.kept().of<model::cards::KeptLineFigures>().figures(m_store.state(), currency::FxContext::shared().snapshot(),
+                                                                       m_store.dayClock());
+}
 
 QList<CreditLine> WalletPage::lines() const
 {
@@ -139,27 +146,37 @@ WalletDisplay WalletPage::display() const { return model::cards::displayInForce(
 
 void WalletPage::setDisplay(WalletDisplay display)
 {
-    m_prefs.setDisplay(display);
-    refresh();
+    const model::cards::WalletPreferences before = m_prefs;
+    m_prefs.display = display;
+    keepChoices(before);
 }
 
 void WalletPage::setSort(WalletSort sort)
 {
-    m_prefs.setSort(sort);
-    refresh();
+    const model::cards::WalletPreferences before = m_prefs;
+    m_prefs.sort = sort;
+    keepChoices(before);
 }
 
 void WalletPage::setStyle(CardStackStyle style)
 {
     // A style is a way of drawing the stack: choosing one from the grid brings the stack back.
-    m_prefs.setStyle(style);
-    m_prefs.setDisplay(WalletDisplay::stack);
-    refresh();
+    const model::cards::WalletPreferences before = m_prefs;
+    m_prefs.style = style;
+    m_prefs.display = WalletDisplay::stack;
+    keepChoices(before);
 }
 
 void WalletPage::setStatsHidden(bool hidden)
 {
-    m_prefs.setStatsHidden(hidden);
+    const model::cards::WalletPreferences before = m_prefs;
+    m_prefs.statsHidden = hidden;
+    keepChoices(before);
+}
+
+void WalletPage::keepChoices(const model::cards::WalletPreferences& before)
+{
+    m_app.cards().setWalletPreferences(before, m_prefs);
     refresh();
 }
 
@@ -417,6 +434,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
     }
 
     WalletStackInputs inputs;
+    inputs.store = &m_store;
     inputs.lines = shown;
     const auto current = selectedLine();
     if (current) inputs.selectedID = current->id;
@@ -434,7 +452,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
         if (self) self->m_app.navigation().setEditingCard(line);
     };
     if (grid) {
-        m_grid = new WalletCardGrid(shown, figs, m_prefs.statsHidden, side, m_amounts);
+        m_grid = new WalletCardGrid(m_store, shown, figs, m_prefs.statsHidden, side, m_amounts);
         connect(m_grid, &WalletCardGrid::selected, this, [this](const QString& id) {
             QTimer::singleShot(0, this, [this, id] { select(id); });
         });

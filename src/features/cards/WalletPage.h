@@ -97,6 +97,8 @@ protected:
 private:
     // The show-stats row and the eye button: the tile comes in or goes out with a spring.
     void toggleStats(bool hidden);
+    // Keeps the choices changed since `before` among the preferences and draws the page again.
+    void keepChoices(const model::cards::WalletPreferences& before);
     void finishMotionIfReduced();
     void rebuildHeader();
     void rebuildBody();

@@ -1,5 +1,6 @@
 #include "features/cards/WalletPanels.h"
 
+#include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "features/cards/WalletCards.h"
 #include "ui/page/WalletRows.h"
@@ -187,7 +188,8 @@ ui::AdaptiveColor usageColor(UsageTone tone, const ui::PaintContext& ctx)
 WalletStatsTile::WalletStatsTile(model::cards::WalletKind kind, const QList<model::CreditLine>& lines,
                                  const model::CreditLineFigures& figures, const QStringList& yours, bool wide,
                                  QWidget* parent, WalletAmountMemoryRef memory)
-    : QWidget(parent), m_summary(model::cards::WalletSummaryFigures::compute(kind, lines, figures.byID))
+    : QWidget(parent), m_summary(model::cards::WalletSummaryFigures::compute(kind, lines, figures.byID, *currency::FxContext::shared().snapshot(),
+                                                                currency::displayCurrencyCode()))
 {
     setObjectName(wide ? QStringLiteral("walletGridStats") : QStringLiteral("walletStatsTile"));
     auto* outer = new QVBoxLayout(this);
@@ -506,24 +508,24 @@ void WalletRowButton::paintButton(QPainter& painter, const ui::PaintContext& ctx
 {
     ui::paint::drawSurface(painter, QRectF(rect()), T::surfaceCard::radius, ctx.color(T::cardSurface()));
     const bool rtl = ctx.rightToLeft();
-    const auto lane = [&](double from, double w) { return ui::leadingLane(QRectF(rect()), from, w, rtl); };
-    ui::paintSymbolForDirection(painter, lane(T::wallet::rowButtonPadding, T::wallet::rowButtonSymbolWidth), m_systemImage,
+    const ui::LeadingLanes lanes(QRectF(rect()), rtl);
+    ui::paintSymbolForDirection(painter, lanes.lane(T::wallet::rowButtonPadding, T::wallet::rowButtonSymbolWidth), m_systemImage,
                                 ui::scaledSize(T::wallet::rowButtonSymbolSize), FontWeight::medium,
                                 ctx.color(T::inkSecondary()), ctx.direction);
     const double trailing = ui::symbolBoxSize(ui::scaledSize(T::wallet::rowButtonChevronSize));
-    ui::paintSymbolForDirection(painter, lane(width() - T::wallet::rowButtonPadding - trailing, trailing), m_trailingImage,
+    ui::paintSymbolForDirection(painter, lanes.lane(width() - T::wallet::rowButtonPadding - trailing, trailing), m_trailingImage,
                                 ui::scaledSize(T::wallet::rowButtonChevronSize),
                                 FontWeight::bold, ctx.color(panelSecondaryText()), ctx.direction);
     const QFont font = kitFont(T::typeSize::body);
     const double textFrom = T::wallet::rowButtonPadding + T::wallet::rowButtonSymbolWidth + T::wallet::rowButtonTextGap;
     const double room = std::max(0.0, width() - textFrom - 16 - trailing - 12);
     const double titleWidth = std::min(room, ui::paint::textWidth(font, m_title) + 1);
-    ui::paint::drawTextLine(painter, lane(textFrom, titleWidth), m_title, font, ctx.color(T::inkPrimary()),
+    ui::paint::drawTextLine(painter, lanes.lane(textFrom, titleWidth), m_title, font, ctx.color(T::inkPrimary()),
                             Qt::AlignLeading | Qt::AlignVCenter);
     if (m_detail) {
         const double detailRoom = std::max(0.0, room - titleWidth - 8);
         const double detailWidth = std::min(detailRoom, ui::paint::textWidth(font, *m_detail) + 1);
-        ui::paint::drawTextLine(painter, lane(width() - 16 - trailing - 12 - detailWidth, detailWidth), *m_detail, font,
+        ui::paint::drawTextLine(painter, lanes.lane(width() - 16 - trailing - 12 - detailWidth, detailWidth), *m_detail, font,
                                 ctx.color(T::inkSecondary()), Qt::AlignTrailing | Qt::AlignVCenter);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "features/cards/WalletCards.h"
 #include "features/cards/WalletFaceCache.h"
+#include "ui/Lane.h"
 #include "ui/page/WalletRows.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
@@ -95,13 +96,11 @@ protected:
         if (const double e = m_stack->emphasis(m_line.id); e > 0)
             painter.fillRect(rect(), ui::withOpacity(ctx.accentFill(), 0.18 * e));
         const bool rtl = ctx.rightToLeft();
-        const auto lane = [&](double from, double w, double top, double h) {
-            return rtl ? QRectF(width() - from - w, top, w, h) : QRectF(from, top, w, h);
-        };
-        const QRectF face = lane(16, 54, (height() - 34) / 2.0, 34);
-        WalletFaceCache::shared().paintFace(painter, face, m_line, m_picture->image(), 6);
+        const ui::LeadingLanes lanes(QRectF(rect()), rtl);
+        const QRectF face = lanes.box(16, 54, (height() - 34) / 2.0, 34);
+        walletFaces(m_stack->store()).paintFace(painter, face, m_line, m_picture->image(), 6);
         const QSizeF chip = cardStatusChipSize(m_line);
-        const QRectF chipBox = lane(width() - 16 - chip.width(), chip.width(), (height() - chip.height()) / 2, chip.height());
+        const QRectF chipBox = lanes.box(width() - 16 - chip.width(), chip.width(), (height() - chip.height()) / 2, chip.height());
         paintCardStatusChip(painter, chipBox.topLeft(), m_line, ctx);
         const double textFrom = 16 + 54 + 12;
         const double textWidth = std::max(0.0, width() - textFrom - 16 - chip.width() - 8);
@@ -110,9 +109,9 @@ protected:
         const double h1 = ui::paint::lineHeight(nameFont);
         const double h2 = ui::paint::lineHeight(typeFont);
         const double top = (height() - h1 - 1 - h2) / 2;
-        ui::paint::drawTextLine(painter, lane(textFrom, textWidth, top, h1), model::displayName(m_line), nameFont,
+        ui::paint::drawTextLine(painter, lanes.box(textFrom, textWidth, top, h1), model::displayName(m_line), nameFont,
                                 ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
-        ui::paint::drawTextLine(painter, lane(textFrom, textWidth, top + h1 + 1, h2), model::categories::typeLabel(m_line), typeFont,
+        ui::paint::drawTextLine(painter, lanes.box(textFrom, textWidth, top + h1 + 1, h2), model::categories::typeLabel(m_line), typeFont,
                                 ctx.color(stackSecondaryText()), Qt::AlignLeading | Qt::AlignVCenter);
     }
     void contextMenuEvent(QContextMenuEvent* event) override
@@ -280,7 +279,8 @@ void SpotlightCarousel::setInputs(const WalletStackInputs& inputs, const std::op
         m_pages.clear();
         m_ids = ids;
         for (const CreditLine& line : inputs.lines) {
-            auto* page = new WalletCardTile(line, remainingFor(line, inputs), WalletCardTile::Kind::tile, m_row, inputs.amounts);
+            auto* page = new WalletCardTile(*inputs.store, line, remainingFor(line, inputs), WalletCardTile::Kind::tile, m_row,
+                                            inputs.amounts);
             page->setClickable(false);
             page->setFocusPolicy(Qt::NoFocus);
             page->setOnEdit(inputs.onEdit);
@@ -653,7 +653,7 @@ QList<WalletCardTile*> WalletCardStack::cards() const
 
 WalletCardTile* WalletCardStack::cardButton(const CreditLine& line, const WalletStackInputs& inputs, bool mini)
 {
-    auto* button = new WalletCardTile(line, mini ? std::nullopt : remainingFor(line, inputs),
+    auto* button = new WalletCardTile(*inputs.store, line, mini ? std::nullopt : remainingFor(line, inputs),
                                       mini ? WalletCardTile::Kind::mini : WalletCardTile::Kind::tile, nullptr,
                                       mini ? WalletAmountMemoryRef() : inputs.amounts);
     if (!mini) button->setSelected(inputs.selectedID && *inputs.selectedID == line.id);

@@ -23,6 +23,10 @@ namespace pennrook::ui {
 class CapsuleIconButton;
 }
 
+namespace pennrook::app {
+class DocumentView;
+}
+
 namespace pennrook::features {
 
 class WalletCardTile;
@@ -30,6 +34,8 @@ class WalletCardTile;
 // What every drawing of the wallet's cards is given by its page. The drawings keep no selection of
 // their own: they report a choice and show the identifier they are given back.
 struct WalletStackInputs {
+    // The account's document, whose kept faces the cards are drawn with (the page's own).
+    const app::DocumentView* store = nullptr;
     QList<model::CreditLine> lines;
     std::optional<QString> selectedID;
     model::CreditLineFigures figures;
@@ -104,6 +110,7 @@ public:
     // How much a line looks chosen at this moment: 1 for the current card, 0 for the others, in
     // between while the blend runs.
     double emphasis(const QString& id) const;
+    const app::DocumentView& store() const { return *m_inputs.store; }
 
 private:
     void rebuildBelow();

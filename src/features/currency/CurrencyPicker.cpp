@@ -201,10 +201,10 @@ void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             painter->fillRect(QRectF(x0, r.top(), x1 - x0, 1), ctx.color(DesignTokens::divider()));
         }
         // Laid out from the leading edge.
-        const auto lane = [&](double from, double width) { return leadingLane(r, from, width, rtl); };
+        const ui::LeadingLanes lanes(r, rtl);
         double x = currencyPickerMetrics::rowPadding;
         const QSizeF tile = CurrencyCodeTile::tileSize(true);
-        const QRectF tileLane = lane(x, tile.width());
+        const QRectF tileLane = lanes.lane(x, tile.width());
         CurrencyCodeTile::paintTile(*painter, QRectF(tileLane.left(), r.center().y() - tile.height() / 2, tile.width(), tile.height()),
                                     e.code, ctx.color(e.color), true);
         x += tile.width() + currencyPickerMetrics::rowSpacing;
@@ -212,7 +212,7 @@ void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         double trailing = currencyPickerMetrics::rowPadding;
         if (e.selected) {
             const double box = symbolBoxSize(scaledSize(currencyPickerMetrics::checkSize));
-            const QRectF check = lane(r.width() - trailing - box, box);
+            const QRectF check = lanes.lane(r.width() - trailing - box, box);
             paintSymbol(*painter, QRectF(check.left(), r.center().y() - box / 2, box, box), QStringLiteral("checkmark"),
                         scaledSize(currencyPickerMetrics::checkSize), FontWeight::semibold, ctx.accentFill());
             trailing += box + currencyPickerMetrics::rowSpacing;
@@ -222,14 +222,14 @@ void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             const QFont font = kitFont(currencyPickerMetrics::rateSize);
             const double w = paint::textWidth(font, text);
             const QColor ink = ctx.color(e.rate.kind == PickerRate::Kind::rate ? DesignTokens::inkSecondary() : DesignTokens::inkTertiary());
-            paint::drawTextLine(*painter, lane(r.width() - trailing - w, w), text, font, ink, Qt::AlignTrailing | Qt::AlignVCenter);
+            paint::drawTextLine(*painter, lanes.lane(r.width() - trailing - w, w), text, font, ink, Qt::AlignTrailing | Qt::AlignVCenter);
             trailing += w + 8;
         }
         const double textWidth = std::max(0.0, r.width() - x - trailing);
         const QFont nameFont = kitFont(currencyPickerMetrics::nameSize);
         const QFont codeFont = kitFont(currencyPickerMetrics::codeSize);
         const double block = paint::lineHeight(nameFont) + 1 + paint::lineHeight(codeFont);
-        const QRectF textLane = lane(x, textWidth);
+        const QRectF textLane = lanes.lane(x, textWidth);
         const double top = r.center().y() - block / 2;
         paint::drawTextLine(*painter, QRectF(textLane.left(), top, textLane.width(), paint::lineHeight(nameFont)), e.text, nameFont,
                             ctx.color(DesignTokens::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);

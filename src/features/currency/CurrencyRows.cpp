@@ -1,5 +1,6 @@
 #include "features/currency/CurrencyRows.h"
 
+#include "ui/Lane.h"
 #include "ui/Theme.h"
 #include "ui/tokens/Currency.h"
 
@@ -18,14 +19,8 @@ namespace currencyRowsMetrics = ui::DesignTokens::currencyRows;
 }  // namespace
 
 CurrencyRow::CurrencyRow(CurrencyRowContent content, bool clickable, QWidget* parent)
-    : KitButton(parent), m_content(std::move(content))
+    : PaintedRow(content.title, content.amount, clickable, parent), m_content(std::move(content))
 {
-    followTheme(this);
-    setEnabled(clickable);
-    setFocusPolicy(clickable ? Qt::TabFocus : Qt::NoFocus);
-    setAccessibleName(m_content.title);
-    setAccessibleDescription(m_content.amount);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 QSize CurrencyRow::sizeHint() const
@@ -37,19 +32,15 @@ QSize CurrencyRow::sizeHint() const
     return QSize(int(std::ceil(w)), int(std::ceil(std::max(currencyRowsMetrics::minHeight, lines + 12))));
 }
 
-QSize CurrencyRow::minimumSizeHint() const { return QSize(200, sizeHint().height()); }
-
 void CurrencyRow::paintButton(QPainter& painter, const PaintContext& ctx)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool rtl = ctx.rightToLeft();
     const QRectF r = QRectF(rect()).adjusted(currencyRowsMetrics::side, 0, -currencyRowsMetrics::side, 0);
-    const auto lane = [&](double from, double width) {
-        return rtl ? QRectF(r.right() - from - width, r.top(), width, r.height()) : QRectF(r.left() + from, r.top(), width, r.height());
-    };
+    const ui::LeadingLanes lanes(r, rtl);
     const QSizeF pic = m_content.pictureSize;
     if (m_content.picture) {
-        const QRectF l = lane(0, pic.width());
+        const QRectF l = lanes.lane(0, pic.width());
         m_content.picture(painter, QRectF(l.left(), r.center().y() - pic.height() / 2, pic.width(), pic.height()), ctx);
     }
     const QFont title = kitFont(currencyRowsMetrics::titleSize);
@@ -68,9 +59,9 @@ void CurrencyRow::paintButton(QPainter& painter, const PaintContext& ctx)
             paint::drawTextLine(painter, QRectF(lanes.left(), top + h1 + currencyRowsMetrics::lineSpacing, lanes.width(), paint::lineHeight(sub)), second,
                                 sub, ctx.color(DesignTokens::inkTertiary()), align | Qt::AlignVCenter, 0.85);
     };
-    twoLines(lane(left, textWidth), m_content.title, title, ctx.color(DesignTokens::inkPrimary()), m_content.subtitle,
+    twoLines(lanes.lane(left, textWidth), m_content.title, title, ctx.color(DesignTokens::inkPrimary()), m_content.subtitle,
              Qt::AlignLeading);
-    twoLines(lane(r.width() - amountWidth, amountWidth), m_content.amount, amount, ctx.color(DesignTokens::inkPrimary()),
+    twoLines(lanes.lane(r.width() - amountWidth, amountWidth), m_content.amount, amount, ctx.color(DesignTokens::inkPrimary()),
              m_content.secondAmount, Qt::AlignTrailing);
 }
 

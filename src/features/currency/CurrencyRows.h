@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/KitPainter.h"
-#include "ui/controls/KitButton.h"
+#include "ui/controls/PaintedRow.h"
 #include "ui/controls/KitLabel.h"
 
 #include <QtCore/QString>
@@ -23,17 +23,15 @@ struct CurrencyRowContent {
 };
 
 // A row of the currency detail sheet; clickable when it is given an action (asset rows).
-class CurrencyRow : public ui::KitButton {
+class CurrencyRow : public ui::PaintedRow {
     Q_OBJECT
 public:
     CurrencyRow(CurrencyRowContent content, bool clickable, QWidget* parent = nullptr);
     const CurrencyRowContent& content() const { return m_content; }
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-    double shapeRadius() const override { return 0; }
 
 private:
     CurrencyRowContent m_content;

@@ -1,5 +1,6 @@
 #include "features/goals/GoalDetailSheet.h"
 
+#include "currency/FxContext.h"
 #include "ui/PlainText.h"
 #include "interface/AreaContext.h"
 #include "ui/page/services/AreaServices.h"
@@ -211,7 +212,7 @@ void GoalDetailSheet::refresh()
         return;
     }
     const model::Goal& g = *found;
-    const double current = g.currentValue(document->assets, document->creditLines);
+    const double current = g.currentValue(document->assets, document->creditLines, *currency::FxContext::shared().snapshot());
     const QString sourceLabel = g.sourceName(document->assets, document->creditLines).value_or(localize(u"assets.manual"));
     const model::calendar::Clock& clock = m_store.dayClock();
     const QDate today = clock.today();

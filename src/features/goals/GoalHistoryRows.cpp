@@ -1,16 +1,13 @@
 #include "features/goals/GoalHistoryRows.h"
 
 #include "currency/MoneyText.h"
-#include "ui/CardList.h"
 #include "ui/Lane.h"
-#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/tokens/Goals.h"
 
 #include <QtGui/QPainter>
-#include <QtGui/QWheelEvent>
 
 #include <cmath>
 
@@ -27,23 +24,13 @@ constexpr double kHistorySidePadding = ui::DesignTokens::goals::historySidePaddi
 constexpr double kHistorySpacing = ui::DesignTokens::spacing::l;
 constexpr double kHistoryDividerInset = ui::DesignTokens::goals::historyDividerInset;
 
-class GoalHistoryDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const auto* model = static_cast<const GoalHistoryModel*>(index.model());
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        GoalHistoryRow::paint(*painter, QRectF(option.rect), model->rows().at(index.row()), index.row() == 0,
-                              ui::PaintContext::current(option.widget));
-        painter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return QSize(option.rect.width(), int(GoalHistoryRow::kHeight));
-    }
-};
+QString goalHistoryRowText(const GoalHistoryRow& row)
+{
+    QStringList parts{row.title};
+    if (!row.subtitle.isEmpty()) parts.append(row.subtitle);
+    parts.append(GoalHistoryRow::changeText(row.change));
+    return parts.join(QStringLiteral(", "));
+}
 
 }  // namespace
 
@@ -135,68 +122,12 @@ void GoalHistoryRow::paint(QPainter& painter, const QRectF& rect, const GoalHist
                                 Qt::AlignVCenter | Qt::AlignLeading);
 }
 
-// ---- GoalHistoryModel
-
-void GoalHistoryModel::setRows(QList<GoalHistoryRow> rows)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-int GoalHistoryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-
-QVariant GoalHistoryModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const GoalHistoryRow& row = m_rows[index.row()];
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        QStringList parts{row.title};
-        if (!row.subtitle.isEmpty()) parts.append(row.subtitle);
-        parts.append(GoalHistoryRow::changeText(row.change));
-        return parts.join(QStringLiteral(", "));
-    }
-    return {};
-}
-
 // ---- GoalRowsCard
 
-GoalRowsCard::GoalRowsCard(QWidget* parent) : QListView(parent), m_model(new GoalHistoryModel(this))
+GoalRowsCard::GoalRowsCard(QWidget* parent)
+    : CardRowsOf(GoalHistoryRow::kHeight, &GoalHistoryRow::paint, &goalHistoryRowText, parent)
 {
-    ui::followTheme(this);
-    setModel(m_model);
-    setItemDelegate(new GoalHistoryDelegate(this));
-    setUniformItemSizes(true);
-    ui::setUpCardList(*this);
-    setFocusPolicy(Qt::NoFocus);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { Q_EMIT rowActivated(index.row()); });
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex index = indexAt(at);
-        if (index.isValid()) Q_EMIT rowMenuRequested(index.row(), viewport()->mapToGlobal(at));
-    });
 }
-
-void GoalRowsCard::setRows(QList<GoalHistoryRow> rows)
-{
-    m_model->setRows(std::move(rows));
-    setFixedHeight(sizeHint().height());
-    updateGeometry();
-}
-
-QSize GoalRowsCard::sizeHint() const
-{
-    return QSize(200, std::max(1, int(m_model->rows().size() * GoalHistoryRow::kHeight)));
-}
-
-void GoalRowsCard::paintEvent(QPaintEvent* event)
-{
-    ui::paintSurface(*viewport(), ui::DesignTokens::surfaceCard::largeRadius, ui::DesignTokens::cardSurface());
-    QListView::paintEvent(event);
-}
-
-// The card is as high as its rows: the wheel scrolls the sheet around it.
-void GoalRowsCard::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 }  // namespace pennrook::features::goals
 

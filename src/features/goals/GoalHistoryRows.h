@@ -2,11 +2,9 @@
 
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/CardRows.h"
 #include "ui/tokens/Goals.h"
 
-#include <QtCore/QAbstractListModel>
-#include <QtWidgets/QListView>
-#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QWidget>
 
 namespace pennrook::features::goals {
@@ -49,40 +47,11 @@ struct GoalHistoryRow {
                       const ui::PaintContext& ctx);
 };
 
-class GoalHistoryModel : public QAbstractListModel {
-    Q_OBJECT
-public:
-    using QAbstractListModel::QAbstractListModel;
-    void setRows(QList<GoalHistoryRow> rows);
-    const QList<GoalHistoryRow>& rows() const { return m_rows; }
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-    QList<GoalHistoryRow> m_rows;
-};
-
-// The rounded card holding a history's rows, as high as all of them (the sheet scrolls, not the
-// card); only the rows in view are drawn.
-class GoalRowsCard : public QListView {
+// The rounded card holding a history's rows, as high as all of them.
+class GoalRowsCard : public ui::CardRowsOf<GoalHistoryRow> {
     Q_OBJECT
 public:
     explicit GoalRowsCard(QWidget* parent = nullptr);
-    void setRows(QList<GoalHistoryRow> rows);
-    const QList<GoalHistoryRow>& rows() const { return m_model->rows(); }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-Q_SIGNALS:
-    void rowActivated(int row);
-    void rowMenuRequested(int row, const QPoint& globalPos);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-
-private:
-    GoalHistoryModel* m_model;
 };
 
 }  // namespace pennrook::features::goals

@@ -7,6 +7,7 @@
 #include "features/loans/LoanRowPill.h"
 #include "features/loans/LoanSection.h"
 #include "model/loans/InstallmentList.h"
+#include "model/loans/KeptLoanRows.h"
 #include "model/loans/LoanTexts.h"
 #include "currency/MoneyText.h"
 #include "ui/Lane.h"
@@ -230,7 +231,7 @@ QList<InstallmentMonthRow*> InstallmentDetail::monthRows() const
 void InstallmentDetail::rebuild(bool force)
 {
     const locale::AppLanguage language = detailLanguage();
-    QList<model::loans::InstallmentMonthlyRow> rows = m_store.installmentRows(m_installment);
+    QList<model::loans::InstallmentMonthlyRow> rows = m_store.kept().of<model::loans::KeptLoanRows>().installmentRows(m_installment, m_store.dayClock());
     const auto& document = m_store.state();
     const model::CreditLine* card =
         document ? model::loans::installmentPaymentCard(m_installment, document->creditLines) : nullptr;

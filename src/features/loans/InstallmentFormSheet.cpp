@@ -41,9 +41,9 @@ QString installmentCurrencyPrefix()
 
 }  // namespace
 
-InstallmentFormSheet::InstallmentFormSheet(app::LoanActions& loans, app::DocumentView& store,
+InstallmentFormSheet::InstallmentFormSheet(app::LoanActions& loans, app::DocumentView& store, const CardServices* cards,
                                            std::optional<model::Installment> existing, QWidget* parent)
-    : EntrySheet(parent, kInstallmentSheetWidth, kInstallmentSheetMaxHeight), m_loans(loans), m_store(store),
+    : EntrySheet(parent, kInstallmentSheetWidth, kInstallmentSheetMaxHeight), m_loans(loans), m_store(store), m_cards(cards),
       m_existing(std::move(existing))
 {
     setObjectName(QStringLiteral("installmentForm"));
@@ -73,7 +73,7 @@ InstallmentFormSheet::InstallmentFormSheet(app::LoanActions& loans, app::Documen
     m_provider->setObjectName(QStringLiteral("installmentProvider"));
     m_provider->setText(m_draft.provider);
     tokens->addWidget(m_provider);
-    m_card = new LoanCardToken(tokens);
+    m_card = new LoanCardToken(m_cards, tokens);
     m_card->setState(cardChoices(), m_draft.paymentCreditLineId);
     tokens->addWidget(m_card);
     addContent(tokens);
@@ -280,10 +280,10 @@ QCoro::Task<> InstallmentFormSheet::runSave(model::Installment plan)
     if (saved) self->accept();
 }
 
-ui::EntrySheet* makeInstallmentFormSheet(app::LoanActions& loans, app::DocumentView& store,
+ui::EntrySheet* makeInstallmentFormSheet(app::LoanActions& loans, app::DocumentView& store, const CardServices* cards,
                                          std::optional<model::Installment> existing, QWidget* parent)
 {
-    return new InstallmentFormSheet(loans, store, std::move(existing), parent);
+    return new InstallmentFormSheet(loans, store, cards, std::move(existing), parent);
 }
 
 }  // namespace pennrook::features::loans

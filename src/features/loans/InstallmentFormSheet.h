@@ -21,6 +21,10 @@ class EntryNameField;
 class EntryPickerRow;
 }  // namespace pennrook::ui
 
+namespace pennrook::features {
+class CardServices;
+}
+
 namespace pennrook::features::loans {
 
 class LoanCardToken;
@@ -35,8 +39,9 @@ class LoanTextToken;
 class InstallmentFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    InstallmentFormSheet(app::LoanActions& loans, app::DocumentView& store, std::optional<model::Installment> existing,
-                         QWidget* parent = nullptr);
+    // `cards` draws the face of the card the plan is billed to.
+    InstallmentFormSheet(app::LoanActions& loans, app::DocumentView& store, const CardServices* cards,
+                         std::optional<model::Installment> existing, QWidget* parent = nullptr);
 
     const model::loans::InstallmentDraft& draft() const { return m_draft; }
     bool saving() const { return m_saving; }
@@ -72,6 +77,7 @@ private:
 
     app::LoanActions& m_loans;
     app::DocumentView& m_store;
+    const CardServices* m_cards;
     std::optional<model::Installment> m_existing;
     model::loans::InstallmentDraft m_draft;
     bool m_saving = false;
@@ -97,7 +103,7 @@ private:
 };
 
 // The sheet the main window and the installments page open: a new plan without one given.
-ui::EntrySheet* makeInstallmentFormSheet(app::LoanActions& loans, app::DocumentView& store,
+ui::EntrySheet* makeInstallmentFormSheet(app::LoanActions& loans, app::DocumentView& store, const CardServices* cards,
                                          std::optional<model::Installment> existing, QWidget* parent);
 
 }  // namespace pennrook::features::loans

@@ -8,6 +8,7 @@
 #include "features/loans/InstallmentDetail.h"
 #include "features/loans/InstallmentFormSheet.h"
 #include "features/loans/LoanCard.h"
+#include "model/loans/KeptLoanRows.h"
 #include "model/loans/LoanTexts.h"
 #include "currency/MoneyText.h"
 #include "ui/Theme.h"
@@ -39,9 +40,9 @@ constexpr double kInstallmentSortButtonSize = ui::DesignTokens::loans::installme
 // ---- InstallmentsPage
 
 InstallmentsPage::InstallmentsPage(app::LoanActions& loans, app::WindowNavigation& navigation, app::AppEvents& events,
-                                   app::DocumentView& store, QWidget* parent)
+                                   app::DocumentView& store, const CardServices* cards, QWidget* parent)
     : PageScaffold(localize(u"loans.installment"), navigation, events, parent), m_loans(loans), m_navigation(navigation),
-      m_store(store),
+      m_store(store), m_faces(cards),
       m_sortMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("installmentsPage"));
@@ -127,8 +128,10 @@ void InstallmentsPage::refresh()
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const auto& document = m_store.state();
     const QList<model::Installment> plans = document ? document->installments : QList<model::Installment>{};
+    model::loans::KeptLoanRows& kept = m_store.kept().of<model::loans::KeptLoanRows>();
     m_sorted = model::loans::sortedInstallments(
-        plans, m_sort, [&](const model::Installment& plan) { return m_store.installmentRows(plan); }, QLocale());
+        plans, m_sort, [&](const model::Installment& plan) { return kept.installmentRows(plan, m_store.dayClock()); },
+        QLocale());
 
     const bool empty = m_sorted.isEmpty();
     m_emptyView->setVisible(empty);
@@ -217,7 +220,7 @@ void InstallmentsPage::startEditing(const model::Installment& plan)
 {
     if (m_dialog) return;
     m_editing = plan;
-    auto* sheet = makeInstallmentFormSheet(m_loans, m_store, plan, window());
+    auto* sheet = makeInstallmentFormSheet(m_loans, m_store, m_faces, plan, window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<InstallmentsPage> self(this);
     connect(sheet, &QDialog::finished, this, [self] {

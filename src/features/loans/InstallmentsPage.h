@@ -18,6 +18,10 @@ class LoanActions;
 class WindowNavigation;
 }  // namespace pennrook::app
 
+namespace pennrook::features {
+class CardServices;
+}
+
 namespace pennrook::features::loans {
 
 class LoanCard;
@@ -32,8 +36,10 @@ class InstallmentsPage : public PageScaffold {
 public:
     using Sort = model::loans::InstallmentSort;
 
+    // `cards` draws the card faces of the forms the page opens.
+
     InstallmentsPage(app::LoanActions& loans, app::WindowNavigation& navigation, app::AppEvents& events, app::DocumentView& store,
-                     QWidget* parent = nullptr);
+                     const CardServices* cards, QWidget* parent = nullptr);
 
     // ---- State
     Sort sort() const { return m_sort; }
@@ -75,6 +81,7 @@ private:
     app::LoanActions& m_loans;
     app::WindowNavigation& m_navigation;
     app::DocumentView& m_store;
+    const CardServices* m_faces;
     Sort m_sort = Sort::amount;
     std::optional<QString> m_selectedID;
     std::optional<model::Installment> m_editing;

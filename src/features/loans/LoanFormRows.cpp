@@ -119,8 +119,8 @@ void LoanTextToken::paintEvent(QPaintEvent*)
 
 // ---- LoanCardToken
 
-LoanCardToken::LoanCardToken(QWidget* parent)
-    : EntryMenuToken(localize(u"loans.sourceCardLabel"), new QMenu, QStringLiteral("creditcard"), parent)
+LoanCardToken::LoanCardToken(const CardServices* cards, QWidget* parent)
+    : EntryMenuToken(localize(u"loans.sourceCardLabel"), new QMenu, QStringLiteral("creditcard"), parent), m_faces(cards)
 {
     setObjectName(QStringLiteral("loanCardToken"));
     menu()->setParent(this, menu()->windowFlags());
@@ -150,8 +150,8 @@ void LoanCardToken::rebuild()
     const std::optional<model::CreditLine> card = selectedCard();
     setTitle(card ? model::displayName(*card) : localize(u"loans.sourceCardLabel"));
     if (card) {
-        setLeading([line = *card](const ui::PaintContext& ctx) {
-            return QList<ui::RowPiece>{transactions::cardFacePiece(line, kLoanCardThumbWidth, ctx)};
+        setLeading([line = *card, cards = m_faces](const ui::PaintContext& ctx) {
+            return QList<ui::RowPiece>{transactions::cardFacePiece(line, kLoanCardThumbWidth, ctx, cards)};
         });
     } else {
         setLeading({});

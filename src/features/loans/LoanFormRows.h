@@ -14,6 +14,10 @@ namespace pennrook::ui {
 class BareLineEdit;
 }
 
+namespace pennrook::features {
+class CardServices;
+}
+
 namespace pennrook::features::loans {
 
 // Shows an optional row of a loan form that has just been turned on, or hides one that was turned
@@ -52,7 +56,8 @@ private:
 class LoanCardToken : public ui::EntryMenuToken {
     Q_OBJECT
 public:
-    explicit LoanCardToken(QWidget* parent = nullptr);
+    // `cards` draws the chosen card's face.
+    explicit LoanCardToken(const CardServices* cards, QWidget* parent = nullptr);
     void setState(const QList<model::CreditLine>& cards, const std::optional<QString>& selection);
     const std::optional<QString>& selection() const { return m_selection; }
     // The chosen card among those offered; none when the selection names none of them.
@@ -65,6 +70,7 @@ private:
     void rebuild();
     QList<model::CreditLine> m_cards;
     std::optional<QString> m_selection;
+    const CardServices* m_faces;
 };
 
 // A form row for a whole number (a count of months), kept as typed for the form to read.

@@ -13,11 +13,13 @@ void registerArea(features::Registry& registry)
     registerMortgageViews(registry);
     namespace views = features::loans;
     registry.addPage(app::Page::installments, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
-        return new views::InstallmentsPage(context.loans(), context.navigation(), context.events(), store, parent);
+        return new views::InstallmentsPage(context.loans(), context.navigation(), context.events(), store,
+                                           context.services().cards(), parent);
     });
     registry.addForm(app::AddForm::installment,
                      [](app::AreaContext& context, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
-                         return views::makeInstallmentFormSheet(context.loans(), store, std::nullopt, parent);
+                         return views::makeInstallmentFormSheet(context.loans(), store, context.services().cards(), std::nullopt,
+                                                                parent);
                      });
 }
 

@@ -32,9 +32,9 @@ using locale::localize;
 namespace Figures = model::loans;
 
 LoansPage::LoansPage(app::LoanActions& loans, app::WindowNavigation& navigation, app::AppEvents& events,
-                     app::DocumentView& store, QWidget* parent)
+                     app::DocumentView& store, const CardServices* cards, QWidget* parent)
     : PageScaffold(localize(u"loans.mortgage"), navigation, events, parent), m_loans(loans), m_navigation(navigation),
-      m_store(store)
+      m_store(store), m_faces(cards)
 {
     setObjectName(QStringLiteral("loansPage"));
     m_body = new QWidget(this);
@@ -79,7 +79,7 @@ void LoansPage::select(const QString& id)
 void LoansPage::edit(const model::Mortgage& mortgage)
 {
     if (m_editSheet) m_editSheet->close();
-    auto* sheet = new MortgageFormSheet(m_loans, m_store, mortgage, this);
+    auto* sheet = new MortgageFormSheet(m_loans, m_store, m_faces, mortgage, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     m_editSheet = sheet;

@@ -17,6 +17,10 @@ class LoanActions;
 class WindowNavigation;
 }  // namespace pennrook::app
 
+namespace pennrook::features {
+class CardServices;
+}
+
 namespace pennrook::features::loans {
 
 class MortgageDetail;
@@ -29,8 +33,9 @@ class LoanCard;
 class LoansPage : public PageScaffold {
     Q_OBJECT
 public:
+    // `cards` draws the card faces of the forms the page opens.
     LoansPage(app::LoanActions& loans, app::WindowNavigation& navigation, app::AppEvents& events, app::DocumentView& store,
-              QWidget* parent = nullptr);
+              const CardServices* cards, QWidget* parent = nullptr);
 
     QList<model::Mortgage> mortgages() const;
     // The mortgage shown: the one picked while it exists, else the first.
@@ -57,6 +62,7 @@ private:
     app::LoanActions& m_loans;
     app::WindowNavigation& m_navigation;
     app::DocumentView& m_store;
+    const CardServices* m_faces;
     std::optional<QString> m_selectedID;
     QWidget* m_body = nullptr;
     QWidget* m_empty = nullptr;

@@ -14,6 +14,7 @@
 #include "locale/FigureTexts.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "model/loans/KeptLoanRows.h"
 #include "model/loans/LoanTexts.h"
 #include "model/loans/MortgageDetailFigures.h"
 #include "ui/Symbols.h"
@@ -160,7 +161,7 @@ void MortgageDetail::askToRemovePrepayment(const model::MortgagePrepayment& prep
 
 void MortgageDetail::rebuild()
 {
-    m_rows = m_store.mortgageRows(m_mortgage);
+    m_rows = m_store.kept().of<model::loans::KeptLoanRows>().mortgageRows(m_mortgage, m_store.dayClock());
     if (m_body) {
         // Out of the tree at once (a click on it may still be running), gone at the next turn.
         m_body->hide();

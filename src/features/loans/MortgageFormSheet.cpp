@@ -58,9 +58,9 @@ void setMortgageGroupRowShown(QWidget* row, bool shown)
 
 }  // namespace
 
-MortgageFormSheet::MortgageFormSheet(app::LoanActions& loans, app::DocumentView& store,
+MortgageFormSheet::MortgageFormSheet(app::LoanActions& loans, app::DocumentView& store, const CardServices* cards,
                                      std::optional<model::Mortgage> mortgage, QWidget* parent)
-    : EntrySheet(parent, 520, 700), m_loans(loans), m_store(store), m_mortgage(std::move(mortgage))
+    : EntrySheet(parent, 520, 700), m_loans(loans), m_store(store), m_cards(cards), m_mortgage(std::move(mortgage))
 {
     setObjectName(QStringLiteral("mortgageFormSheet"));
     setCenter(new ui::EntrySheetTitle(localize(m_mortgage ? u"loans.editMortgage" : u"loans.addMortgage")));
@@ -99,7 +99,7 @@ MortgageFormSheet::MortgageFormSheet(app::LoanActions& loans, app::DocumentView&
         refresh();
     });
     tokens->addWidget(bank);
-    m_card = new LoanCardToken(tokens);
+    m_card = new LoanCardToken(m_cards, tokens);
     m_card->setObjectName(QStringLiteral("mortgageCard"));
     connect(m_card, &LoanCardToken::selectionChosen, this,
             [this](const std::optional<QString>& id) { m_input.paymentCreditLineId = id; });

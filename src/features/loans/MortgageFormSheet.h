@@ -24,6 +24,10 @@ namespace pennrook::features::transactions {
 class TxWarningHint;
 }
 
+namespace pennrook::features {
+class CardServices;
+}
+
 namespace pennrook::features::loans {
 
 class LoanCardToken;
@@ -34,8 +38,9 @@ class LoanCardToken;
 class MortgageFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    MortgageFormSheet(app::LoanActions& loans, app::DocumentView& store, std::optional<model::Mortgage> mortgage,
-                      QWidget* parent = nullptr);
+    // `cards` draws the face of the paying card.
+    MortgageFormSheet(app::LoanActions& loans, app::DocumentView& store, const CardServices* cards,
+                      std::optional<model::Mortgage> mortgage, QWidget* parent = nullptr);
 
     const model::loans::MortgageInput& input() const { return m_input; }
     void setInput(const model::loans::MortgageInput& input);
@@ -48,6 +53,7 @@ private:
 
     app::LoanActions& m_loans;
     app::DocumentView& m_store;
+    const CardServices* m_cards;
     std::optional<model::Mortgage> m_mortgage;
     model::loans::MortgageInput m_input;
     ui::EntryHeroAmount* m_amount = nullptr;

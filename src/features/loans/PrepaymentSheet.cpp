@@ -2,7 +2,6 @@
 
 #include "interface/DocumentView.h"
 #include "interface/LoanActions.h"
-#include "currency/Currency.h"
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
 #include "model/calendar/Clock.h"
@@ -26,13 +25,6 @@ namespace T = ui::DesignTokens;
 
 namespace {
 
-QString prepaymentCurrencyPrefix()
-{
-    const QString code = currency::displayCurrencyCode();
-    const currency::Currency* found = currency::Currency::lookup(code);
-    return found ? found->symbol : code;
-}
-
 QVBoxLayout* prepaymentColumn(QWidget* host, int spacing)
 {
     auto* layout = new QVBoxLayout(host);
@@ -45,12 +37,12 @@ QVBoxLayout* prepaymentColumn(QWidget* host, int spacing)
 
 PrepaymentSheet::PrepaymentSheet(app::LoanActions& loans, app::DocumentView& store, const model::Mortgage& mortgage,
                                  QWidget* parent)
-    : EntrySheet(parent, 520, 700), m_loans(loans), m_store(store), m_mortgage(mortgage)
+    : MortgageChangeSheet(loans, store, mortgage, QStringLiteral("prepaymentError"), parent)
 {
     setObjectName(QStringLiteral("prepaymentSheet"));
     setCenter(new ui::EntrySheetTitle(localize(u"loans.partialPrepayment"), m_mortgage.propertyName));
     m_input.date = store.dayClock().today();
-    const QString prefix = prepaymentCurrencyPrefix();
+    const QString prefix = currencyPrefix();
 
     auto* hero = new ui::EntryHeroAmount(QStringLiteral("0"), this);
     hero->setObjectName(QStringLiteral("prepaymentPrincipal"));
@@ -130,12 +122,7 @@ PrepaymentSheet::PrepaymentSheet(app::LoanActions& loans, app::DocumentView& sto
     addContent(new ui::EntryHint(locale::joinSentences(localize(u"loans.prepaymentIntro"), localize(u"loans.prepaymentDesignNote")),
                                  Qt::AlignLeading, this));
 
-    m_error = new ui::ThemedLabel(QString(), 13, ui::FontWeight::regular, T::negative(), ui::TextLines::wrapped, this);
-    m_error->setObjectName(QStringLiteral("prepaymentError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->hide();
-    addContent(m_error);
+    addContent(errorLine());
 
     connect(this, &EntrySheet::saveRequested, this, [this] { (void)save(); });
     rebuildOptional();
@@ -184,7 +171,7 @@ void PrepaymentSheet::rebuildOptional()
         }
         if (m_showsFees) {
             auto* fees = new ui::EntryMoneyRow(localize(u"loans.optionalFees"), localize(u"common.optional"),
-                                               prepaymentCurrencyPrefix(), {}, true, group);
+                                               currencyPrefix(), {}, true, group);
             fees->setObjectName(QStringLiteral("otherFees"));
             fees->setText(m_input.otherFeesText);
             connect(fees, &ui::EntryMoneyRow::textChanged, this, [this](const QString& t) {
@@ -231,12 +218,7 @@ void PrepaymentSheet::refreshFigures()
     setCanSave(Forms::canSavePrepayment(m_input, display));
 }
 
-void PrepaymentSheet::showError()
-{
-    m_errorText = localize(u"loans.prepaymentInvalid");
-    m_error->setText(m_errorText);
-    m_error->show();
-}
+QString PrepaymentSheet::errorMessage() const { return localize(u"loans.prepaymentInvalid"); }
 
 QCoro::Task<bool> PrepaymentSheet::save()
 {
@@ -249,16 +231,9 @@ QCoro::Task<bool> PrepaymentSheet::save()
         co_return false;
     }
     setSaving(true);
-    QPointer<PrepaymentSheet> self(this);
     auto adding = m_loans.addMortgagePrepayment(*prepayment, m_mortgage.id);
-    const bool ok = co_await std::move(adding);
-    if (!self) co_return ok;
-    setSaving(false);
-    if (ok)
-        accept();
-    else
-        showError();
-    co_return ok;
+    auto finishing = finishSave(std::move(adding));
+    co_return co_await std::move(finishing);
 }
 
 }  // namespace pennrook::features::loans

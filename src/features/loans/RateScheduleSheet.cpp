@@ -2,7 +2,6 @@
 
 #include "interface/DocumentView.h"
 #include "interface/LoanActions.h"
-#include "currency/Currency.h"
 #include "currency/MoneyText.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
@@ -34,19 +33,12 @@ namespace {
 
 QString rateScheduleNewId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
-QString rateScheduleCurrencyPrefix()
-{
-    const QString code = currency::displayCurrencyCode();
-    const currency::Currency* found = currency::Currency::lookup(code);
-    return found ? found->symbol : code;
-}
-
 // Keeps at most four digits, as the months field takes.
 }  // namespace
 
 RateScheduleSheet::RateScheduleSheet(app::LoanActions& loans, app::DocumentView& store, const model::Mortgage& mortgage,
                                      QWidget* parent)
-    : EntrySheet(parent, 520, 700), m_loans(loans), m_store(store), m_mortgage(mortgage)
+    : MortgageChangeSheet(loans, store, mortgage, QStringLiteral("scheduleError"), parent)
 {
     setObjectName(QStringLiteral("rateScheduleSheet"));
     setCenter(new ui::EntrySheetTitle(localize(m_mortgage.schedule ? u"loans.recordRateChange" : u"loans.buildScheduleShort"),
@@ -104,12 +96,7 @@ RateScheduleSheet::RateScheduleSheet(app::LoanActions& loans, app::DocumentView&
     m_terms->hide();
     addContent(m_terms);
 
-    m_error = new ui::ThemedLabel(QString(), 13, ui::FontWeight::regular, T::negative(), ui::TextLines::wrapped, this);
-    m_error->setObjectName(QStringLiteral("scheduleError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->hide();
-    addContent(m_error);
+    addContent(errorLine());
 
     connect(this, &EntrySheet::saveRequested, this, [this] { (void)save(); });
     rebuildDrafts();
@@ -256,7 +243,7 @@ QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
     });
     group->addRow(months);
 
-    auto* amount = new ui::EntryMoneyRow(localize(u"loans.monthlyInstallment"), QStringLiteral("0"), rateScheduleCurrencyPrefix(),
+    auto* amount = new ui::EntryMoneyRow(localize(u"loans.monthlyInstallment"), QStringLiteral("0"), currencyPrefix(),
                                          {}, false, group);
     amount->setObjectName(QStringLiteral("periodInstallment"));
     amount->setText(d.monthlyAmount);
@@ -300,12 +287,7 @@ void RateScheduleSheet::removePeriod(const QString& draftId)
     rebuildDrafts();
 }
 
-void RateScheduleSheet::showError()
-{
-    m_errorText = localize(u"loans.scheduleInvalid");
-    m_error->setText(m_errorText);
-    m_error->show();
-}
+QString RateScheduleSheet::errorMessage() const { return localize(u"loans.scheduleInvalid"); }
 
 QCoro::Task<bool> RateScheduleSheet::save()
 {
@@ -326,16 +308,9 @@ QCoro::Task<bool> RateScheduleSheet::save()
         co_return false;
     }
     setSaving(true);
-    QPointer<RateScheduleSheet> self(this);
     auto saving = m_loans.saveMortgageSchedule(m_mortgage.id, startKey, m_bankDueDay, *periods);
-    const bool ok = co_await std::move(saving);
-    if (!self) co_return ok;
-    setSaving(false);
-    if (ok)
-        accept();
-    else
-        showError();
-    co_return ok;
+    auto finishing = finishSave(std::move(saving));
+    co_return co_await std::move(finishing);
 }
 
 }  // namespace pennrook::features::loans

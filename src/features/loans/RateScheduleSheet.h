@@ -2,7 +2,7 @@
 
 #include "model/document/Mortgage.h"
 #include "model/loans/RateScheduleDrafts.h"
-#include "ui/entry/EntrySheet.h"
+#include "features/loans/MortgageChangeSheet.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDate>
@@ -31,7 +31,7 @@ namespace pennrook::features::loans {
 // one block per rate period. Periods already paid are shown locked (a period straddling the last
 // paid month as a locked and an editable half), and once a month is paid the dates are locked too.
 // Saving hands the periods to the app, which rebuilds the amortisation.
-class RateScheduleSheet : public ui::EntrySheet {
+class RateScheduleSheet : public MortgageChangeSheet {
     Q_OBJECT
 public:
     RateScheduleSheet(app::LoanActions& loans, app::DocumentView& store, const model::Mortgage& mortgage,
@@ -43,7 +43,6 @@ public:
     // The day the schedule starts from and saves: the first due date from the first payment date
     // on (the stored start once months are paid).
     QDate scheduleStart() const;
-    QString error() const { return m_errorText; }
     // The line under the dates, and what the sheet says about periods that leave the loan unpaid.
     QString datesHint() const;
     QString termsWarning() const;
@@ -54,20 +53,18 @@ public:
     void removePeriod(const QString& draftId);
     QCoro::Task<bool> save();
 
+protected:
+    QString errorMessage() const override;
+
 private:
     void rebuildDrafts();
     QWidget* buildDraft(qsizetype index, QWidget* parent);
     void refreshHeadings();
     void refreshNotes();
-    void showError();
 
-    app::LoanActions& m_loans;
-    app::DocumentView& m_store;
-    model::Mortgage m_mortgage;
     QDate m_firstPaymentDate;
     qint64 m_bankDueDay = 5;
     QList<model::loans::RateDraft> m_drafts;
-    QString m_errorText;
     QWidget* m_draftsHost = nullptr;
     QVBoxLayout* m_draftsLayout = nullptr;
     QList<QPointer<QWidget>> m_headingHosts;
@@ -75,7 +72,6 @@ private:
     transactions::TxWarningHint* m_terms = nullptr;
     // Why a field of each draft cannot be saved, in the order of the drafts.
     QList<QPointer<ui::EntryIssueLine>> m_draftIssues;
-    ui::ThemedLabel* m_error = nullptr;
 };
 
 }  // namespace pennrook::features::loans

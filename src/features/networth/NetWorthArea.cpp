@@ -2,7 +2,6 @@
 
 #include "interface/AreaContext.h"
 #include "features/networth/NetWorthPage.h"
-#include "model/assets/KeptNetWorthParts.h"
 #include "ui/page/Registry.h"
 
 namespace pennrook::areas::networth {
@@ -12,7 +11,6 @@ void registerArea(features::Registry& registry)
     registry.addPage(app::Page::netWorth, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new features::networth::NetWorthPage(context.navigation(), context.events(), store, parent);
     });
-    registry.addSessionEnd([] { model::assets::KeptNetWorthParts::shared().clear(); });
 }
 
 }  // namespace pennrook::areas::networth

@@ -9,6 +9,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/assets/KeptNetWorthParts.h"
+#include "model/cards/KeptLineFigures.h"
 #include "model/assets/NetWorth.h"
 #include "model/document/CreditLineFigures.h"
 #include "ui/Accent.h"
@@ -228,7 +229,7 @@ void NetWorthPage::refresh()
     const model::AppData& data = *state;
     const auto rates = currency::FxContext::shared().snapshot();
     // The figure and the class totals are made of the same sums: each is worked out once.
-    const model::assets::NetWorthParts& parts = model::assets::KeptNetWorthParts::shared().of(data, rates);
+    const model::assets::NetWorthParts& parts = m_store.kept().of<model::assets::KeptNetWorthParts>().of(data, rates);
     const double live = NetWorthOverview::liveNetWorth(parts);
     const QString current = model::assets::currentPeriodKey(m_period, m_store.dayClock());
     m_points = NetWorthOverview::points(data, m_period, current, live);
@@ -262,7 +263,8 @@ void NetWorthPage::refresh()
                               m_expanded.contains(Classification::liquid));
     m_sections[1]->setContent(totals.nonLiquid, NetWorthOverview::nonLiquidItems(data),
                               m_expanded.contains(Classification::nonLiquid));
-    const QList<NetWorthOverview::LineItem> liabilities = NetWorthOverview::liabilityItems(data, m_store.creditLineFigures());
+    const QList<NetWorthOverview::LineItem> liabilities = NetWorthOverview::liabilityItems(
+        data, m_store.kept().of<model::cards::KeptLineFigures>().figures(state, rates, m_store.dayClock()));
     m_sections[2]->setContent(-totals.liabilities, liabilities, m_expanded.contains(Classification::liabilities),
                               NetWorthOverview::unlistedLiabilities(totals.liabilities, liabilities));
 }

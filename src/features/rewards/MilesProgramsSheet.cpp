@@ -7,6 +7,7 @@
 #include "locale/Localize.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
+#include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardAmountText.h"
 #include "model/rewards/RewardRedemptions.h"
@@ -70,13 +71,14 @@ protected:
 // A surface card with the card's face, its name and what it earns.
 class MilesCardHeader : public QWidget {
 public:
-    MilesCardHeader(const model::CreditLine& line, const QString& subtitle, QWidget* parent) : QWidget(parent)
+    MilesCardHeader(const CardServices* cards, const model::CreditLine& line, const QString& subtitle, QWidget* parent)
+        : QWidget(parent)
     {
         setMinimumHeight(T::rewards::milesHeaderMinHeight);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(T::spacing::block, T::spacing::ml, T::spacing::block, T::spacing::ml);
         row->setSpacing(T::spacing::l);
-        auto* face = new transactions::TxCardThumb(line, 52, this);
+        auto* face = new transactions::TxCardThumb(cards, line, 52, this);
         row->addWidget(face);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(T::textStack::spacing);
@@ -99,8 +101,8 @@ protected:
 }  // namespace
 
 MilesProgramsSheet::MilesProgramsSheet(app::RewardActions& rewards, app::AppEvents& events,
-                                       app::DocumentView& store, const model::CreditLine& line,
-                                       QWidget* parent)
+                                       app::DocumentView& store, const CardServices* cards,
+                                       const model::CreditLine& line, QWidget* parent)
     : ui::EntrySheet(parent, 520, 700),
       m_rewards(rewards), m_app(&events),
       m_store(&store),
@@ -118,8 +120,8 @@ MilesProgramsSheet::MilesProgramsSheet(app::RewardActions& rewards, app::AppEven
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(T::spacing::block);
-    const double points = store.rewardFigures(line).totalPoints;
-    form->addWidget(new MilesCardHeader(line, model::rewards::milesProgramsCardSubtitle(line, points), m_form));
+    const double points = store.kept().of<model::rewards::KeptRewardFigures>().of(line, store.dayClock()).totalPoints;
+    form->addWidget(new MilesCardHeader(cards, line, model::rewards::milesProgramsCardSubtitle(line, points), m_form));
 
     // The value of one point, for a card that earns points.
     if (earnsPoints) {

@@ -23,6 +23,10 @@ class EntryMenuLabel;
 class PNCapsuleButton;
 }  // namespace pennrook::ui
 
+namespace pennrook::features {
+class CardServices;
+}
+
 namespace pennrook::features::rewards {
 
 // Sets one card's airline and hotel programmes with their rates and, for a card that earns
@@ -31,8 +35,8 @@ namespace pennrook::features::rewards {
 class MilesProgramsSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    MilesProgramsSheet(app::RewardActions& rewards, app::AppEvents& events,
-                       app::DocumentView& store, const model::CreditLine& line,
+    MilesProgramsSheet(app::RewardActions& rewards, app::AppEvents& events, app::DocumentView& store,
+                       const CardServices* cards, const model::CreditLine& line,
                        QWidget* parent = nullptr);
 
     const model::rewards::MilesProgramsEdit& edit() const { return m_edit; }

@@ -8,6 +8,7 @@
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardAmountText.h"
 #include "ui/Accent.h"
@@ -49,11 +50,12 @@ const model::CreditLine* redeemLine(const std::optional<model::AppData>& data, c
 }  // namespace
 
 RedeemMilesSheet::RedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& events,
-                                   app::DocumentView& store, const QString& initialLineId,
+                                   app::DocumentView& store, const CardServices* cards, const QString& initialLineId,
                                    QWidget* parent)
     : ui::EntrySheet(parent, 520, 700),
       m_rewards(rewards), m_app(&events),
       m_store(&store),
+      m_cards(cards),
       m_initialLineId(initialLineId),
       m_inputRate(currency::displayRate())
 {
@@ -131,7 +133,7 @@ RMF::FiguresOf RedeemMilesSheet::figuresOf() const
 {
     QPointer<app::DocumentView> store = m_store;
     return [store](const model::CreditLine& line) {
-        return store ? store->rewardFigures(line) : model::rewards::RewardFigures{};
+        return store ? store->kept().of<model::rewards::KeptRewardFigures>().of(line, store->dayClock()) : model::rewards::RewardFigures{};
     };
 }
 
@@ -233,12 +235,12 @@ void RedeemMilesSheet::refresh()
         m_cardToken->setTitle(model::displayName(*r.line));
         m_cardToken->setDetail(localize(cashback ? u"cards.cashbackLabel" : u"cards.pointsLabel"));
         const model::CreditLine lineCopy = *r.line;
-        m_cardToken->setLeading([lineCopy](const ui::PaintContext&) {
+        m_cardToken->setLeading([lineCopy, cards = m_cards](const ui::PaintContext&) {
             ui::RowPiece face;
             face.kind = ui::RowPiece::Kind::picture;
             face.pictureSize = QSizeF(26, 17);
-            face.paintPicture = [lineCopy](QPainter& painter, const QRectF& rect) {
-                transactions::paintCardFace(painter, rect, lineCopy, ui::PaintContext::current());
+            face.paintPicture = [lineCopy, cards](QPainter& painter, const QRectF& rect) {
+                transactions::paintCardFace(painter, rect, lineCopy, ui::PaintContext::current(), cards);
             };
             return QList<ui::RowPiece>{face};
         });

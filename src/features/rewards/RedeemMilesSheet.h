@@ -20,6 +20,10 @@ class EntryMenuToken;
 class ThemedLabel;
 }  // namespace pennrook::ui
 
+namespace pennrook::features {
+class CardServices;
+}
+
 namespace pennrook::features::rewards {
 
 // Turns a card's points or cashback into miles of one of the card's programmes. The user picks the
@@ -28,8 +32,8 @@ namespace pennrook::features::rewards {
 class RedeemMilesSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    RedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& events,
-                     app::DocumentView& store, const QString& initialLineId,
+    RedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& events, app::DocumentView& store,
+                     const CardServices* cards, const QString& initialLineId,
                      QWidget* parent = nullptr);
 
     using Entry = model::rewards::RedeemEntry;
@@ -74,6 +78,7 @@ private:
     // Goes with the application: a change that outlives it is not handed on.
     QPointer<app::AppEvents> m_app;
     QPointer<app::DocumentView> m_store;
+    const CardServices* m_cards;
     QString m_initialLineId;
     double m_inputRate = 1;
     model::rewards::RedeemSelection m_selection;

@@ -1,5 +1,6 @@
 #include "features/rewards/RewardRows.h"
 
+#include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
 #include "model/cards/CardInspection.h"
@@ -245,8 +246,8 @@ void WaiverProgressView::paintEvent(QPaintEvent*)
 
 // ---- RewardCardRow
 
-RewardCardRow::RewardCardRow(const model::CreditLine& line, const model::rewards::RewardFigures& figures, qint64 daysUntilFee,
-                             QWidget* parent)
+RewardCardRow::RewardCardRow(const CardServices* cards, const model::CreditLine& line,
+                             const model::rewards::RewardFigures& figures, qint64 daysUntilFee, QWidget* parent)
     : QWidget(parent), m_line(line), m_feeNear(overview::feeIsNear(daysUntilFee))
 {
     setCursor(Qt::PointingHandCursor);
@@ -259,7 +260,7 @@ RewardCardRow::RewardCardRow(const model::CreditLine& line, const model::rewards
     row->setSpacing(T::spacing::l);
     outer->addLayout(row);
 
-    auto* thumb = new transactions::TxCardThumb(line, kRewardThumbWidth, this);
+    auto* thumb = new transactions::TxCardThumb(cards, line, kRewardThumbWidth, this);
     row->addWidget(thumb, 0, Qt::AlignVCenter);
 
     auto* names = new QVBoxLayout;
@@ -306,7 +307,7 @@ RewardCardRow::RewardCardRow(const model::CreditLine& line, const model::rewards
     row->addWidget(new RewardRowChevron(this), 0, Qt::AlignVCenter);
 
     if (overview::hasAnnualFee(line))
-        if (const auto progress = model::annualFeeWaiverProgress(line)) {
+        if (const auto progress = model::annualFeeWaiverProgress(line, *currency::FxContext::shared().snapshot())) {
             m_waiver = new WaiverProgressView(this);
             m_waiver->setObjectName(QStringLiteral("rewardWaiver"));
             m_waiver->setProgress(*progress);

@@ -22,6 +22,10 @@ class KitLabel;
 class ThemedLabel;
 }  // namespace pennrook::ui
 
+namespace pennrook::features {
+class CardServices;
+}
+
 namespace pennrook::features::rewards {
 
 // A caption over a large figure over a detail line of up to two lines: the body of a summary tile.
@@ -86,8 +90,8 @@ private:
 class RewardCardRow : public QWidget {
     Q_OBJECT
 public:
-    RewardCardRow(const model::CreditLine& line, const model::rewards::RewardFigures& figures, qint64 daysUntilFee,
-                  QWidget* parent = nullptr);
+    RewardCardRow(const CardServices* cards, const model::CreditLine& line, const model::rewards::RewardFigures& figures,
+                  qint64 daysUntilFee, QWidget* parent = nullptr);
 
     const model::CreditLine& line() const { return m_line; }
     QString feeText() const;

@@ -5,6 +5,8 @@
 #include "features/rewards/RedeemMilesSheet.h"
 #include "features/rewards/RedemptionHistorySheet.h"
 #include "locale/Localize.h"
+#include "interface/DocumentView.h"
+#include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/RedeemMilesFigures.h"
 #include "ui/page/ShellKit.h"
 
@@ -12,10 +14,12 @@ namespace pennrook::features::rewards {
 
 using locale::localize;
 
-QDialog* makeRedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& events,
-                              app::DocumentView& store, const QString& lineId, QWidget* parent)
+QDialog* makeRedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& events, app::DocumentView& store,
+                              const CardServices* cards, const QString& lineId, QWidget* parent)
 {
-    const auto figures = [&store](const model::CreditLine& line) { return store.rewardFigures(line); };
+    const auto figures = [&store](const model::CreditLine& line) {
+        return store.kept().of<model::rewards::KeptRewardFigures>().of(line, store.dayClock());
+    };
     if (model::rewards::redeemEntries(store.state(), figures).isEmpty()) {
         auto* sheet = new ui::DetailSheet(localize(u"rewards.redeemToMilesTitle"), {}, parent, 520, 700);
         sheet->setObjectName(QStringLiteral("redeemMilesSheet"));
@@ -26,15 +30,15 @@ QDialog* makeRedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& event
         sheet->addContent(empty);
         return sheet;
     }
-    return new RedeemMilesSheet(rewards, events, store, lineId, parent);
+    return new RedeemMilesSheet(rewards, events, store, cards, lineId, parent);
 }
 
-QDialog* makeMilesProgramsSheet(app::RewardActions& rewards, app::AppEvents& events,
-                                app::DocumentView& store, const QString& lineId, QWidget* parent)
+QDialog* makeMilesProgramsSheet(app::RewardActions& rewards, app::AppEvents& events, app::DocumentView& store,
+                                const CardServices* cards, const QString& lineId, QWidget* parent)
 {
     if (const auto& data = store.state())
         for (const model::CreditLine& line : data->creditLines)
-            if (line.id == lineId) return new MilesProgramsSheet(rewards, events, store, line, parent);
+            if (line.id == lineId) return new MilesProgramsSheet(rewards, events, store, cards, line, parent);
     return makeMilesProgramsGoneSheet(parent);
 }
 

@@ -13,11 +13,13 @@ void registerArea(features::Registry& registry)
     using Kind = app::SheetRoute::Kind;
     registry.addSheet(Kind::redeemMiles, [](app::AreaContext& context, app::DocumentView& store,
                                             const app::SheetRoute& sheet, QWidget* parent) -> QDialog* {
-        return r::makeRedeemMilesSheet(context.rewards(), context.events(), store, sheet.key, parent);
+        return r::makeRedeemMilesSheet(context.rewards(), context.events(), store, context.services().cards(), sheet.key,
+                                       parent);
     });
     registry.addSheet(Kind::milesPrograms, [](app::AreaContext& context, app::DocumentView& store,
                                               const app::SheetRoute& sheet, QWidget* parent) -> QDialog* {
-        return r::makeMilesProgramsSheet(context.rewards(), context.events(), store, sheet.key, parent);
+        return r::makeMilesProgramsSheet(context.rewards(), context.events(), store, context.services().cards(), sheet.key,
+                                         parent);
     });
     registry.addSheet(Kind::loyaltyBalances, [](app::AreaContext& context, app::DocumentView& store,
                                                 const app::SheetRoute&, QWidget* parent) -> QDialog* {
@@ -32,11 +34,11 @@ void registerArea(features::Registry& registry)
     r::RewardsSheetOpeners openers;
     openers.redeemMiles = &r::makeRedeemMilesSheet;
     openers.loyaltyBalances = [](app::RewardActions& rewards, app::AppEvents& events, app::DocumentView& store,
-                                 const QString&, QWidget* parent) {
+                                 const features::CardServices*, const QString&, QWidget* parent) {
         return r::makeLoyaltyBalancesSheet(rewards, events, store, parent);
     };
     openers.redemptionHistory = [](app::RewardActions& rewards, app::AppEvents& events, app::DocumentView& store,
-                                   const QString&, QWidget* parent) {
+                                   const features::CardServices*, const QString&, QWidget* parent) {
         return r::makeRedemptionHistorySheet(rewards, events, store, parent);
     };
     registerRewardsPage(registry, std::move(openers));

@@ -14,6 +14,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/cards/CardInspection.h"
+#include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "ui/DesignTokens.h"
 #include "ui/Surface.h"
@@ -65,9 +66,10 @@ QIcon rewardsMenuIcon(const QString& symbol, const QWidget* widget)
 }  // namespace
 
 RewardsPage::RewardsPage(app::RewardActions& rewards, app::WindowNavigation& navigation, app::AppEvents& events,
-                         app::DocumentView& store, RewardsSheetOpeners openers, QWidget* parent)
+                         app::DocumentView& store, const CardServices* cards, RewardsSheetOpeners openers,
+                         QWidget* parent)
     : PageScaffold(localize(u"mac.rewardsFees"), navigation, events, parent), m_rewards(rewards), m_navigation(navigation),
-      m_events(events), m_store(store), m_openers(std::move(openers))
+      m_events(events), m_store(store), m_cards(cards), m_openers(std::move(openers))
 {
     setObjectName(QStringLiteral("page.rewards"));
     m_redeem = new ui::PNCapsuleButton(localize(u"rewards.redeemToMilesTitle"),
@@ -91,7 +93,8 @@ void RewardsPage::refresh()
 
     // Every card's figures are asked for at once here (the ones not kept are worked out side by
     // side); the order, the totals and the rows share them.
-    const QList<overview::RewardCard> cards = overview::rewardCards(perks, m_store.rewardFigures(perks), m_store.dayClock());
+    const QList<overview::RewardCard> cards = overview::rewardCards(
+        perks, m_store.kept().of<model::rewards::KeptRewardFigures>().of(perks, m_store.dayClock()), m_store.dayClock());
 
     if (m_body) {
         // Out of sight at once: it goes with the next turn of the event loop.
@@ -216,7 +219,7 @@ QWidget* RewardsPage::buildCardList(const QList<overview::RewardCard>& cards)
     auto* list = new ui::TileList(T::tile::listDividerInset, section);
     list->setObjectName(QStringLiteral("rewardsCardList"));
     for (const overview::RewardCard& card : cards) {
-        auto* row = new RewardCardRow(card.line, card.figures, card.daysUntilFee, list);
+        auto* row = new RewardCardRow(m_cards, card.line, card.figures, card.daysUntilFee, list);
         row->setObjectName(QStringLiteral("rewardCard-") + card.line.id);
         const QString id = card.line.id;
         app::WindowNavigation* navigation = &m_navigation;
@@ -282,7 +285,7 @@ void RewardsPage::present(const QString& identifier, const RewardsSheetOpeners::
     if (!opener) return;
     if (m_sheet && m_sheetIdentifier == identifier) return;
     if (m_sheet) m_sheet->close();
-    QDialog* sheet = opener(m_rewards, m_events, m_store, lineId, this);
+    QDialog* sheet = opener(m_rewards, m_events, m_store, m_cards, lineId, this);
     if (!sheet) return;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setLayoutDirection(layoutDirection());

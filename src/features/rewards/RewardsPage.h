@@ -27,6 +27,10 @@ namespace pennrook::features {
 class WalletDetailRow;
 }
 
+namespace pennrook::features {
+class CardServices;
+}
+
 namespace pennrook::features::rewards {
 
 class RewardCardRow;
@@ -36,8 +40,8 @@ class SummaryTileContent;
 // for a card (an empty id: the user picks the card, or the sheet is not about one card) under a
 // parent; an opener left empty hides whatever would open it.
 struct RewardsSheetOpeners {
-    using Opener = std::function<QDialog*(app::RewardActions&, app::AppEvents&, app::DocumentView&, const QString& lineId,
-                                          QWidget* parent)>;
+    using Opener = std::function<QDialog*(app::RewardActions&, app::AppEvents&, app::DocumentView&,
+                                          const CardServices* cards, const QString& lineId, QWidget* parent)>;
     Opener redeemMiles;
     Opener loyaltyBalances;
     Opener redemptionHistory;
@@ -50,8 +54,10 @@ struct RewardsSheetOpeners {
 class RewardsPage : public PageScaffold {
     Q_OBJECT
 public:
+    // `cards` draws the card faces of the rows and of the sheets the page opens.
     RewardsPage(app::RewardActions& rewards, app::WindowNavigation& navigation, app::AppEvents& events,
-                app::DocumentView& store, RewardsSheetOpeners openers = {}, QWidget* parent = nullptr);
+                app::DocumentView& store, const CardServices* cards, RewardsSheetOpeners openers = {},
+                QWidget* parent = nullptr);
 
     // The page's own sheet: "redeem-" and the card's id (none: the user picks the card), "history"
     // or "loyalty". Opening another one replaces the one shown.
@@ -85,6 +91,7 @@ private:
     app::WindowNavigation& m_navigation;
     app::AppEvents& m_events;
     app::DocumentView& m_store;
+    const CardServices* m_cards;
     RewardsSheetOpeners m_openers;
     ui::PNCapsuleButton* m_redeem = nullptr;
     QWidget* m_body = nullptr;

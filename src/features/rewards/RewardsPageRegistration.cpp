@@ -12,7 +12,7 @@ void registerRewardsPage(features::Registry& registry, features::rewards::Reward
     registry.addPage(app::Page::rewards,
                      [openers = std::move(openers)](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
                          return new features::rewards::RewardsPage(context.rewards(), context.navigation(), context.events(),
-                                                                   store, openers, parent);
+                                                                   store, context.services().cards(), openers, parent);
                      });
 }
 

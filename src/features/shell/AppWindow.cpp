@@ -1,5 +1,6 @@
 #include "features/shell/AppWindow.h"
 
+#include "interface/AdminPage.h"
 #include "interface/AppEvents.h"
 #include "interface/DocumentView.h"
 #include "interface/SessionState.h"

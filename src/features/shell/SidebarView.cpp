@@ -1,6 +1,7 @@
 #include "features/shell/SidebarView.h"
 
 #include "ui/Accent.h"
+#include "ui/Lane.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "locale/LanguageStore.h"
@@ -153,9 +154,9 @@ void SidebarRow::paintButton(QPainter& painter, const PaintContext& ctx)
     else if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::shell::rowRadius), ctx.color(T::hoverFill()));
 
     const bool rtl = ctx.rightToLeft();
-    const auto lead = [&](double x, double w) { return rtl ? r.right() - x - w : r.left() + x; };
+    const ui::LeadingLanes lanes(r, rtl);
     double x = kRowPadding;
-    const QRectF symbol(lead(x, kSymbolBox), r.top(), kSymbolBox, r.height());
+    const QRectF symbol = lanes.lane(x, kSymbolBox);
     ui::paintSymbolForDirection(painter, symbol, m_systemImage, ui::scaledSize(T::shell::rowSymbolSize), FontWeight::medium,
                                 m_selected ? ctx.accentFill() : ctx.color(T::inkSecondary()), ctx.direction);
     x += kSymbolBox + kSpacing;
@@ -180,7 +181,7 @@ void SidebarRow::paintButton(QPainter& painter, const PaintContext& ctx)
         trailing += w + 4;
     }
     const double titleWidth = std::max(0.0, r.width() - x - trailing);
-    const QRectF title(lead(x, titleWidth), r.top(), titleWidth, r.height());
+    const QRectF title = lanes.lane(x, titleWidth);
     ui::paint::drawTextLine(painter, title, m_title, ui::kitFont(T::typeSize::callout, m_selected ? FontWeight::semibold : FontWeight::regular),
                             ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
 }

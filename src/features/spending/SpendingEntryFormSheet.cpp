@@ -185,7 +185,7 @@ void SpendingEntryFormSheet::build()
     // Card: the card, date and currency tokens, and the hand-over to the card form.
     m_card = sectionBox(QStringLiteral("card"), 10, &column);
     auto* tokens = transactions::relaxed(new ui::EntryTokens(true));
-    m_cardToken = new transactions::TxCardToken;
+    m_cardToken = new transactions::TxCardToken(m_app ? m_app->services().cards() : nullptr);
     m_cardToken->setObjectName(QStringLiteral("cardToken"));
     m_dateToken = new ui::EntryDateToken(m_form.date);
     m_dateToken->setObjectName(QStringLiteral("dateToken"));

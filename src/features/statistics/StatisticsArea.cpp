@@ -12,7 +12,6 @@ void registerArea(features::Registry& registry)
     registry.addPage(app::Page::statistics, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new features::statistics::StatisticsPage(context.navigation(), context.events(), store, parent);
     });
-    registry.addSessionEnd([] { model::statistics::StatsFiguresMemo::shared().clear(); });
 }
 
 }  // namespace pennrook::areas::statistics

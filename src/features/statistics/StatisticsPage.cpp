@@ -291,7 +291,7 @@ void StatisticsPage::buildContent()
 
 void StatisticsPage::refresh()
 {
-    m_figures = statisticsFigures(model::statistics::StatsFiguresMemo::shared(), m_store, kind(), m_offset);
+    m_figures = statisticsFigures(m_store.kept().of<model::statistics::StatsFiguresMemo>(), m_store, kind(), m_offset);
     ++m_builds;
     showFigures();
 }

@@ -1,6 +1,8 @@
 #include "features/statistics/StatisticsPageData.h"
 
+#include "currency/FxContext.h"
 #include "interface/DocumentView.h"
+#include "model/spending/KeptSpending.h"
 #include "platform/UserDefaults.h"
 
 namespace pennrook::features::statistics {
@@ -33,8 +35,10 @@ StatsSources statsSources(app::DocumentView& store, model::statistics::StatsPeri
     StatsSources s;
     s.context = model::statistics::StatsContext::current(store.dayClock());
     s.period = model::statistics::StatsPeriod::make(kind, offset, s.context.today);
-    s.entries = store.spendingSlice(s.period.monthKeys, std::nullopt, std::nullopt, true);
-    s.previous = store.spendingSlice(s.period.previousMonthKeys, std::nullopt, std::nullopt, true);
+    model::spending::KeptSpending& spending = store.kept().of<model::spending::KeptSpending>();
+    const auto rates = currency::FxContext::shared().snapshot();
+    s.entries = spending.slice(store.state(), rates, {s.period.monthKeys, std::nullopt, std::nullopt, true});
+    s.previous = spending.slice(store.state(), rates, {s.period.previousMonthKeys, std::nullopt, std::nullopt, true});
     if (const auto& document = store.state()) s.lines = document->creditLines;
     return s;
 }

@@ -18,7 +18,7 @@ model::statistics::StatsPeriodKind rememberedStatsKind();
 void rememberStatsKind(model::statistics::StatsPeriodKind kind);
 
 // The figures of the period `offset` periods of `kind` away from today's: the counted entries of it
-// and of the period before come from the store's cached slices, so asking again after a repaint
+// and of the period before come from the account's kept slices, so asking again after a repaint
 // cuts nothing anew.
 model::statistics::StatsFigures statisticsFigures(app::DocumentView& store, model::statistics::StatsPeriodKind kind, qint64 offset);
 // The same figures, found among those `memo` keeps while everything they come from stands.

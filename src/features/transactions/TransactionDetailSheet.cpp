@@ -14,6 +14,7 @@
 #include "ui/page/services/AreaServices.h"
 #include "ui/page/services/TransactionServices.h"
 #include "features/transactions/TransactionSheets.h"
+#include "model/cards/KeptLineFigures.h"
 #include "model/transactions/ReceiptFiles.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/AccountGeneration.h"
@@ -231,8 +232,9 @@ void BillingPill::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 
 // ---- PaybackChoiceRow
 
-PaybackChoiceRow::PaybackChoiceRow(const Detail::PaybackDestinationChoice& choice, QWidget* parent)
-    : ui::KitButton(parent), m_choice(choice)
+PaybackChoiceRow::PaybackChoiceRow(const Detail::PaybackDestinationChoice& choice, const CardServices* cards,
+                                   QWidget* parent)
+    : ui::KitButton(parent), m_choice(choice), m_cards(cards)
 {
     setLabel(choice.title + QStringLiteral(", ") + choice.meta);
     setMinimumHeight(T::transactions::choiceMinHeight);
@@ -256,7 +258,7 @@ void PaybackChoiceRow::paintButton(QPainter& painter, const ui::PaintContext& ct
     if (m_choice.thumbnail) {
         const double h = X::choiceFaceWidth / ui::kCardAspect;
         paintCardFace(painter, mirrored(QRectF(X::choicePadding, cy - h / 2, X::choiceFaceWidth, h)), *m_choice.thumbnail,
-                      ctx);
+                      ctx, m_cards);
     } else {
         ui::paint::fillPath(painter, ui::paint::continuousRect(mirrored(lead), X::choiceCashRadius),
                             ctx.color(T::chipFill()));
@@ -431,7 +433,7 @@ QWidget* TransactionDetailSheet::buildRows(const Detail::TransactionDetailFigure
         case Kind::card:
         case Kind::paidFrom:
         case Kind::receivedIn:
-            value = valueBox(row.line ? new TxCardThumb(*row.line, 26) : nullptr, row.value);
+            value = valueBox(row.line ? new TxCardThumb(m_app ? m_app->services().cards() : nullptr, *row.line, 26) : nullptr, row.value);
             break;
         case Kind::reimbursed:
             value = valueBox(nullptr, row.value,
@@ -454,7 +456,9 @@ QWidget* TransactionDetailSheet::buildRows(const Detail::TransactionDetailFigure
         }
         case Kind::billingStatus: {
             const auto record = context.cardRecord;
-            const bool unbilled = m_store && record && m_store->isUnbilled(record->first.id, record->second.id);
+            const bool unbilled = m_store && record &&
+                                  m_store->kept().of<model::cards::KeptLineFigures>().isUnbilled(
+                                      m_store->state(), record->first.id, record->second.id, m_store->dayClock());
             auto* pill = new BillingPill(unbilled);
             pill->setEnabled(!m_working);
             if (record)
@@ -542,7 +546,7 @@ QWidget* TransactionDetailSheet::buildReimbursementAction(const Detail::Reimburs
         column->addWidget(new ui::EntrySectionTitle(localize(u"spending.whereReceived")));
         auto* group = new ui::EntryGroup;
         for (const Detail::PaybackDestinationChoice& choice : Detail::paybackChoices(r, m_store ? m_store->state() : std::nullopt)) {
-            auto* row = new PaybackChoiceRow(choice);
+            auto* row = new PaybackChoiceRow(choice, m_app ? m_app->services().cards() : nullptr);
             row->setObjectName(choice.destination.kind == model::transactions::ReimbursementDestination::Kind::cash
                                    ? QStringLiteral("payback:cash")
                                    : QStringLiteral("payback:") + choice.destination.lineId);

@@ -22,6 +22,10 @@ namespace pennrook::ui {
 class PNCapsuleButton;
 }
 
+namespace pennrook::features {
+class CardServices;
+}
+
 namespace pennrook::features::transactions {
 
 // The pill of the billing status row: "Unbilled" in amber or "Billed", opening a one-item menu that
@@ -50,7 +54,8 @@ private:
 class PaybackChoiceRow : public ui::KitButton {
     Q_OBJECT
 public:
-    explicit PaybackChoiceRow(const model::transactions::PaybackDestinationChoice& choice, QWidget* parent = nullptr);
+    PaybackChoiceRow(const model::transactions::PaybackDestinationChoice& choice, const CardServices* cards,
+                     QWidget* parent = nullptr);
     const model::transactions::PaybackDestinationChoice& choice() const { return m_choice; }
     QSize sizeHint() const override;
 
@@ -60,6 +65,7 @@ protected:
 
 private:
     model::transactions::PaybackDestinationChoice m_choice;
+    const CardServices* m_cards;
 };
 
 // The sheet that shows one transaction, a manual entry or a card transaction: the hero figure, the

@@ -51,7 +51,6 @@ public:
 void registerArea(Registry& registry)
 {
     namespace tx = features::transactions;
-    registry.addSessionEnd([] { model::transactions::KeptPageFigures::shared().clear(); });
     registry.addPage(app::Page::transactions, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new tx::TransactionsPage(context, store, parent);
     });

@@ -12,6 +12,7 @@
 #include "interface/TransactionActions.h"
 #include "interface/WindowNavigation.h"
 #include "currency/ForeignMoney.h"
+#include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "features/transactions/CategoryDonutChart.h"
 #include "features/transactions/SpendingHeatmapView.h"
@@ -24,7 +25,9 @@
 #include "ui/page/services/AreaServices.h"
 #include "ui/page/services/CategoryServices.h"
 #include "ui/page/services/SpendingServices.h"
+#include "model/cards/KeptLineFigures.h"
 #include "model/categories/CategoryStyle.h"
+#include "model/spending/KeptSpending.h"
 #include "model/currency/CurrencyLists.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/UserDefaults.h"
@@ -373,7 +376,9 @@ void TransactionsPage::openCategoryFilter()
     auto all = [store] {
         QList<model::categories::CategoryFilterEntry> out;
         if (!store) return out;
-        for (const SpendingDisplayEntry& e : store->spendingDisplay()) out.append({e.type, e.category(), e.amount});
+        const auto rows = store->kept().of<model::spending::KeptSpending>().display(store->state(),
+                                                                                 currency::FxContext::shared().snapshot());
+        for (const SpendingDisplayEntry& e : rows) out.append({e.type, e.category(), e.amount});
         return out;
     };
     const CategoryServices* categories = m_app.services().categories();
@@ -390,7 +395,9 @@ void TransactionsPage::openComparison()
     const std::optional<QString> previous = TP::olderListedKey(m_data.periodKeys, m_data.periodKey);
     QList<SpendingDisplayEntry> previousEntries;
     if (previous)
-        previousEntries = m_store.spendingSlice(TP::monthKeys(periodType(), *previous), std::nullopt, m_type, true);
+        previousEntries = m_store.kept().of<model::spending::KeptSpending>().slice(
+            m_store.state(), currency::FxContext::shared().snapshot(),
+            {TP::monthKeys(periodType(), *previous), std::nullopt, m_type, true});
     ComparisonLabels labels{TP::periodLabel(periodType(), m_data.periodKey), versusTitle(periodType()),
                                       previous ? std::optional<QString>(TP::periodLabel(periodType(), *previous))
                                                : std::nullopt};

@@ -12,6 +12,7 @@
 #include "interface/TransactionActions.h"
 #include "interface/WindowNavigation.h"
 #include "currency/ForeignMoney.h"
+#include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "features/transactions/CategoryDonutChart.h"
 #include "features/transactions/SpendingHeatmapView.h"
@@ -24,7 +25,9 @@
 #include "ui/page/services/AreaServices.h"
 #include "ui/page/services/CategoryServices.h"
 #include "ui/page/services/SpendingServices.h"
+#include "model/cards/KeptLineFigures.h"
 #include "model/categories/CategoryStyle.h"
+#include "model/spending/KeptSpending.h"
 #include "model/currency/CurrencyLists.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/UserDefaults.h"
@@ -179,7 +182,10 @@ void TransactionsPage::refreshChart()
     if (heat) {
         m_headline->setTexts(localize(m_type == SpendingType::income ? u"spending.totalIncome" : u"spending.totalExpenses"),
                              currency::formatMoney(m_data.figures.total));
-        m_heatmap->setHeatmap(m_store.spendingHeatmap(m_type, m_data.heatmapEnd, m_data.today), m_type);
+        m_heatmap->setHeatmap(m_store.kept().of<model::spending::KeptSpending>().heatmap(
+                                  m_store.state(), currency::FxContext::shared().snapshot(),
+                                  {m_type, m_data.heatmapEnd, m_data.today}),
+                              m_type);
         m_heatmap->setSelectedDay(m_selectedDay);
         m_heatmap->setHighlighted(QSet<QString>(m_data.periodMonths.cbegin(), m_data.periodMonths.cend()));
         const QString windowEnd = m_data.heatmapEnd;
@@ -333,7 +339,10 @@ void TransactionsPage::refreshHistory()
                       ? localize(u"mac.nothingRecorded", {{u"value", TP::periodLabel(periodType(), m_data.periodKey)}})
                       : localize(u"spending.noTransactions");
     QPointer<app::DocumentView> store(&m_store);
-    c.isUnbilled = [store](const QString& line, const QString& tx) { return store && store->isUnbilled(line, tx); };
+    c.isUnbilled = [store](const QString& line, const QString& tx) {
+        return store &&
+               store->kept().of<model::cards::KeptLineFigures>().isUnbilled(store->state(), line, tx, store->dayClock());
+    };
     m_historyModel->setHistory(TP::buildHistory(*m_historyRows, in), std::move(c));
     m_historyView->fitToItems();
 }

@@ -8,6 +8,7 @@
 #include "currency/MoneyText.h"
 #include "ui/page/ShellKit.h"
 #include "model/bills/BillBrand.h"
+#include "model/cards/KeptLineFigures.h"
 #include "model/categories/CategoryStyle.h"
 #include "ui/Accent.h"
 #include "ui/Surface.h"
@@ -290,7 +291,7 @@ QString TrayPanel::statusMessage() const
 const QList<model::spending::SpendingDisplayEntry>& TrayPanel::displayRows(const model::AppData& document)
 {
     if (m_rowsStore != m_store || m_rowsRevision != m_store->stateRevision() || m_rowsFxRevision != m_store->fxRevision()) {
-        m_rows = model::spending::displayEntries(document);
+        m_rows = model::spending::displayEntries(document, *currency::FxContext::shared().snapshot());
         m_rowsStore = m_store;
         m_rowsRevision = m_store->stateRevision();
         m_rowsFxRevision = m_store->fxRevision();
@@ -359,7 +360,9 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
 {
     app::DocumentView& store = *m_store;
     const auto rates = currency::FxContext::shared().snapshot();
-    m_figures = model::tray::make(document, store.creditLineFigures(), displayRows(document), store.dayClock(), *rates);
+    const model::CreditLineFigures lines =
+        store.kept().of<model::cards::KeptLineFigures>().figures(store.state(), rates, store.dayClock());
+    m_figures = model::tray::make(document, lines, displayRows(document), store.dayClock(), *rates);
 
     auto* section = new QWidget(this);
     section->setObjectName(QStringLiteral("tray.figures"));
@@ -442,7 +445,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
             r->setContentsMargins(T::spacing::l, T::spacing::m, T::spacing::l, T::spacing::m);
             r->setSpacing(T::spacing::ml);
             const model::bills::BillBrand* brand =
-                model::bills::BillBrand::isMatchingOff(due.bill.id) ? nullptr : model::bills::BillBrand::forName(due.bill.name);
+                model::bills::BillBrand::isMatchingOff(due.bill.id) ? nullptr : model::bills::BillBrand::match(due.bill.name);
             if (brand) r->addWidget(new BrandBadge(*brand, row));
             else
                 r->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, due.bill.category),

@@ -1,9 +1,9 @@
 #include "model/admin/AdminAccounts.h"
 
+#include "model/admin/AdminDates.h"
 #include "model/admin/AdminRevenue.h"
 #include "platform/OutsideText.h"
 
-#include <QtCore/QTimeZone>
 
 #include <cmath>
 
@@ -209,28 +209,11 @@ std::expected<AdminUserHistory, DecodeError> AdminUserHistory::decode(const Json
 
 namespace pennrook::model::admin {
 
-std::optional<QDateTime> parseAdminDate(const QString& text)
-{
-    if (text.isEmpty()) return std::nullopt;
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (parsed.isValid() && text.size() > 10) return parsed.toUTC();
-    QDateTime fixed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (fixed.isValid()) {
-        fixed.setTimeZone(QTimeZone::utc());
-        return fixed;
-    }
-    if (text.size() == 10) {
-        const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-        if (day.isValid()) return day.startOfDay().toUTC();
-    }
-    return std::nullopt;
-}
-
 AdminTierCounts tierCountsFromUsers(const QList<AdminUser>& users, const QDateTime& now)
 {
     const auto later = [&](const std::optional<QString>& text) {
         if (!text) return false;
-        const auto at = parseAdminDate(*text);
+        const auto at = cachedAdminDate(*text);
         return at && *at > now;
     };
     AdminTierCounts c;

@@ -170,11 +170,6 @@ struct AdminUserHistory {
 
 namespace pennrook::model::admin {
 
-// A server date text as an instant: an internet date-time with or without fractional seconds,
-// "yyyy-MM-dd HH:mm:ss" in UTC, or a bare "yyyy-MM-dd" day in the local time zone. None for an
-// empty or unreadable text.
-std::optional<QDateTime> parseAdminDate(const QString& text);
-
 // Tier counts worked out from the users themselves, for a server page that does not send them:
 // lifetime, else premium while paid access lasts past `now`, else trial while it lasts, else free.
 // Callers pass no administrators.

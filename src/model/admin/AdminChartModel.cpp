@@ -119,6 +119,13 @@ std::optional<AdminRevenueRange> adminRevenueRangeFromRaw(const QString& raw)
     return platform::fromRawString<AdminRevenueRange>(raw);
 }
 
+double adminRevenueBucketsTotal(const QList<AdminRevenueBucket>& buckets)
+{
+    double total = 0;
+    for (const AdminRevenueBucket& bucket : buckets) total += bucket.amount;
+    return total;
+}
+
 QList<AdminRevenueBucket> adminRevenueBuckets(const QList<AdminChartAmount>& series, AdminRevenueRange range,
                                               const AdminChartPeriod& period, const QDateTime& now)
 {

@@ -113,6 +113,9 @@ struct AdminRevenueBucket {
 QList<AdminRevenueBucket> adminRevenueBuckets(const QList<AdminChartAmount>& series, AdminRevenueRange range,
                                               const AdminChartPeriod& period, const QDateTime& now);
 
+// The bars' amounts summed: the total the chart reads out when no bar is picked.
+double adminRevenueBucketsTotal(const QList<AdminRevenueBucket>& buckets);
+
 // The slice of a donut under a point: slices start at twelve o'clock and run clockwise, a point on
 // a boundary belongs to the next; nothing in the hole, outside the ring or when all values are 0.
 std::optional<int> donutSliceIndex(const QList<qint64>& values, QPointF point, QSizeF size, double innerRatio);

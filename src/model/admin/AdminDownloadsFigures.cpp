@@ -1,9 +1,13 @@
 #include "model/admin/AdminDownloadsFigures.h"
 
 #include "model/admin/AdminDates.h"
-#include "model/admin/AdminDownloadsPage.h"
+#include "model/admin/AdminDownloadsMap.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace pennrook::model::admin {
 
@@ -100,6 +104,17 @@ AdminDownloadsFigures adminDownloadsFigures(const AdminDownloadsScope& scope, Ad
     f.cells += adminDownloadsDayCells(scope);
     f.cellsFill = true;
     return f;
+}
+
+QString adminDeviceSplitText(const QList<std::pair<QString, qint64>>& devices)
+{
+    qint64 total = 0;
+    for (const auto& [name, downloads] : devices) total += downloads;
+    if (total < 1) return {};
+    QStringList parts;
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, devices.size()); ++i)
+        parts << devices[i].first + u' ' + QString::number(qint64(std::round(double(devices[i].second) / double(total) * 100))) + u'%';
+    return parts.join(QStringLiteral(" \u00b7 "));
 }
 
 }  // namespace pennrook::model::admin

@@ -54,4 +54,8 @@ AdminDownloadsFigures adminDownloadsFigures(const AdminDownloadsScope& scope, Ad
 // day has a download.
 QList<std::pair<QString, QString>> adminDownloadsDayCells(const AdminDownloadsScope& scope);
 
+// A downloads device split, "iPhone 67% · iPad 33%": the first three devices with their shares of
+// every device's downloads, whole percents rounded half away from zero; empty without downloads.
+QString adminDeviceSplitText(const QList<std::pair<QString, qint64>>& devices);
+
 }  // namespace pennrook::model::admin

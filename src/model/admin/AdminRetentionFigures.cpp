@@ -2,6 +2,7 @@
 
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplay.h"
+#include "model/admin/AdminRevenue.h"
 
 #include <QtCore/QLocale>
 
@@ -194,6 +195,13 @@ bool adminCohortIsTooNew(const QString& weekStart, const QDateTime& now)
 {
     const auto day = adminUTCDay(weekStart);
     return !day || adminUTCStart(*day).addSecs(kSettledSeconds) >= now;
+}
+
+qint64 adminCohortsPaying(const AdminRetention& r)
+{
+    qint64 paying = 0;
+    for (const auto& c : r.cohorts) paying = saturatingAdd(paying, c.paying);
+    return paying;
 }
 
 QString adminCountAndShare(qint64 part, qint64 whole)

@@ -49,6 +49,8 @@ QString adminCohortWeekLabel(const QString& weekStart);
 bool adminCohortIsTooNew(const QString& weekStart, const QDateTime& now);
 // "12 · 40%": the grouped count and its share of the whole.
 QString adminCountAndShare(qint64 part, qint64 whole);
+// The paying accounts of every cohort, summed without overflow: the cohort table's "All" row.
+qint64 adminCohortsPaying(const AdminRetention& r);
 struct AdminCohortField {
     QString label;
     QString value;

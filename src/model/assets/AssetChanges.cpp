@@ -1,5 +1,6 @@
 #include "model/assets/AssetChanges.h"
 
+#include "model/document/AppData.h"
 #include "model/document/TransactionLinks.h"
 
 #include <QtCore/QMutex>

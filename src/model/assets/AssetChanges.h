@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/Asset.h"
 #include "model/assets/AssetPricing.h"
 
 #include <QtCore/QHash>
@@ -11,6 +11,8 @@
 #include <optional>
 
 namespace pennrook::model {
+
+struct AppData;
 
 // Changes of the user's holdings: one asset replaced, a purchase or sale lot saved or deleted with
 // the card movement that mirrors it, a hand-typed fund price, fetched prices applied.

@@ -49,36 +49,12 @@ QString assetItemDetail(const Asset& asset, const pennrook::currency::FxRates& r
 double WalletBalanceMemo::balance(const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     if (!(rates == m_rates)) {
-        m_last.clear();
-        m_next.clear();
+        m_balances.clear();
         m_rates = rates;
     }
-    if (const auto it = m_next.constFind(line.id); it != m_next.cend() && it->line == line) return it->value;
-    if (const auto it = m_last.constFind(line.id); it != m_last.cend() && it->line == line) {
-        m_next.insert(line.id, *it);
-        return it->value;
-    }
-    const double value = walletBalance(line, rates);
-    m_next.insert(line.id, {line, value});
-    return value;
-}
-
-void WalletBalanceMemo::settle()
-{
-    m_last = std::exchange(m_next, {});
-}
-
-void WalletBalanceMemo::clear()
-{
-    m_last.clear();
-    m_next.clear();
-    m_rates = {};
-}
-
-WalletBalanceMemo& WalletBalanceMemo::shared()
-{
-    static WalletBalanceMemo memo;
-    return memo;
+    if (const double* kept = m_balances.findMatching(line.id, [&](const CreditLine& summed) { return summed == line; }))
+        return *kept;
+    return m_balances.keep(line.id, line, walletBalance(line, rates));
 }
 
 AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRates& rates, WalletBalanceMemo* memo)

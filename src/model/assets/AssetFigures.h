@@ -58,27 +58,21 @@ struct AssetFigureWords {
 };
 
 // The wallets' balances of the last figures, kept for the next ones: a wallet whose line (its
-// history compares at once while it is shared) and rates are as they were is not summed again.
+// history compares at once while it is shared) and rates are as they were is not summed again. The
+// assets page's is kept in the account's `KeptResultsOwner` (main thread): it outlives the page, so
+// that a page made after a change elsewhere in the document reads the balances instead of summing
+// every wallet's history again.
 class WalletBalanceMemo {
 public:
     double balance(const CreditLine& line, const pennrook::currency::FxRates& rates);
     // Forgets the wallets not asked for since the last call.
-    void settle();
-    // Whether any balance is kept, and letting go of them all with the lines they were summed from.
-    bool holds() const { return !m_last.isEmpty() || !m_next.isEmpty(); }
-    void clear();
-    // The assets page's own (main thread): it outlives the page, so that a page made after a change
-    // elsewhere in the document reads the balances instead of summing every wallet's history again.
-    static WalletBalanceMemo& shared();
+    void settle() { m_balances.settle(); }
+    // Whether any balance is kept.
+    bool holds() const { return m_balances.holds(); }
 
 private:
-    struct Entry {
-        CreditLine line;
-        double value = 0;
-    };
     pennrook::currency::FxRates m_rates;
-    QHash<QString, Entry> m_last;
-    QHash<QString, Entry> m_next;
+    KeptPerItem<QString, CreditLine, double> m_balances;
 };
 
 // With a memo, the wallets' balances are taken from it where they did not change.

@@ -8,10 +8,4 @@ const NetWorthParts& KeptNetWorthParts::of(const AppData& data, const Rates& rat
                       [&](const Sources&) { return netWorthParts(data, *rates); });
 }
 
-KeptNetWorthParts& KeptNetWorthParts::shared()
-{
-    static KeptNetWorthParts kept;
-    return kept;
-}
-
 }  // namespace pennrook::model::assets

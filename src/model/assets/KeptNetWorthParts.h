@@ -10,7 +10,7 @@ namespace pennrook::model::assets {
 // The sums net worth is made of (`netWorthParts`), kept while the document's holdings, card lines,
 // plans and mortgages and the exchange rates are the very lists and snapshot they were worked out
 // from: a page made after a change elsewhere in the document reads them instead of going through
-// every card's transactions again.
+// every card's transactions again. Kept in the account's `KeptResultsOwner` (main thread).
 class KeptNetWorthParts {
 public:
     using Rates = std::shared_ptr<const pennrook::currency::FxRates>;
@@ -18,11 +18,8 @@ public:
     const NetWorthParts& of(const AppData& data, const Rates& rates);
     // How many times the sums were worked out.
     int builds() const { return m_kept.builds(); }
-    // Whether sums are kept, and letting go of them and of the lists they were worked out from.
+    // Whether sums are kept.
     bool holds() const { return m_kept.holds(); }
-    void clear() { m_kept.clear(); }
-    // The net worth pages' own (main thread).
-    static KeptNetWorthParts& shared();
 
 private:
     struct Sources {

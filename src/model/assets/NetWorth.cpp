@@ -1,6 +1,6 @@
 #include "model/assets/NetWorth.h"
 
-#include "currency/FxContext.h"
+#include "currency/FxRates.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/ListChanges.h"
 
@@ -11,11 +11,6 @@
 namespace pennrook::model::assets {
 
 namespace {
-
-std::shared_ptr<const pennrook::currency::FxRates> netWorthRates()
-{
-    return pennrook::currency::FxContext::shared().snapshot();
-}
 
 bool isWallet(const CreditLine& line)
 {
@@ -73,21 +68,11 @@ double walletBalanceTotal(const AppData& data, const pennrook::currency::FxRates
     return sum;
 }
 
-double walletBalanceTotal(const AppData& data)
-{
-    return walletBalanceTotal(data, *netWorthRates());
-}
-
 double assetTotal(const AppData& data, const pennrook::currency::FxRates& rates)
 {
     double sum = 0;
     for (const Asset& a : data.assets) sum += a.value;
     return sum + walletBalanceTotal(data, rates);
-}
-
-double assetTotal(const AppData& data)
-{
-    return assetTotal(data, *netWorthRates());
 }
 
 double liquidTotal(const AppData& data, const pennrook::currency::FxRates& rates)
@@ -96,11 +81,6 @@ double liquidTotal(const AppData& data, const pennrook::currency::FxRates& rates
     for (const Asset& a : data.assets)
         if (liquidAssetCategories().contains(a.category)) sum += a.value;
     return sum + walletBalanceTotal(data, rates);
-}
-
-double liquidTotal(const AppData& data)
-{
-    return liquidTotal(data, *netWorthRates());
 }
 
 double nonLiquidAssetTotal(const AppData& data)
@@ -124,11 +104,6 @@ double cardDebt(const AppData& data, const pennrook::currency::FxRates& rates)
         sum += usedLimit(line, data.creditLines, data.installments, rates);
     }
     return sum;
-}
-
-double cardDebt(const AppData& data)
-{
-    return cardDebt(data, *netWorthRates());
 }
 
 double mortgageDebt(const AppData& data)
@@ -176,11 +151,6 @@ NetWorthParts netWorthParts(const AppData& data, const pennrook::currency::FxRat
     parts.mortgages = mortgageDebt(data);
     parts.installments = installmentDebt(data);
     return parts;
-}
-
-double netWorth(const AppData& data)
-{
-    return netWorth(data, *netWorthRates());
 }
 
 AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey, std::optional<qint64> partner,
@@ -250,11 +220,6 @@ bool sameNetWorthInputs(const AppData& a, const AppData& b)
         }
     }
     return true;
-}
-
-AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey, std::optional<qint64> partnerAccountId)
-{
-    return recordingNetWorthSnapshot(data, todayKey, partnerAccountId, *netWorthRates());
 }
 
 namespace {

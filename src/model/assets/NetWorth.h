@@ -29,21 +29,16 @@ const QSet<QString>& liquidAssetCategories();
 // A wallet line's balance: its opening amount at today's rate minus its transactions at today's
 // rate; may be negative.
 double walletBalance(const CreditLine& line, const pennrook::currency::FxRates& rates);
-double walletBalanceTotal(const AppData& data);
 double walletBalanceTotal(const AppData& data, const pennrook::currency::FxRates& rates);
-double assetTotal(const AppData& data);
 double assetTotal(const AppData& data, const pennrook::currency::FxRates& rates);
-double liquidTotal(const AppData& data);
 double liquidTotal(const AppData& data, const pennrook::currency::FxRates& rates);
 double nonLiquidAssetTotal(const AppData& data);
 // The used limit of every credit line, one line per shared limit group (its used limit covers the
 // group).
-double cardDebt(const AppData& data);
 double cardDebt(const AppData& data, const pennrook::currency::FxRates& rates);
 double mortgageDebt(const AppData& data);
 // Installment plans not charged to a credit line (those are in the line's used limit).
 double installmentDebt(const AppData& data);
-double netWorth(const AppData& data);
 double netWorth(const AppData& data, const pennrook::currency::FxRates& rates);
 
 // The sums net worth is made of, each worked out once: the wallets and the cards go through all of
@@ -68,8 +63,6 @@ NetWorthParts netWorthParts(const AppData& data, const pennrook::currency::FxRat
 
 // Records today's own net worth and asset-category totals (replacing today's earlier own entries)
 // and keeps both histories compact: see `compactingHistories`.
-AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey,
-                                  std::optional<qint64> partnerAccountId = std::nullopt);
 AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey, std::optional<qint64> partnerAccountId,
                                   const pennrook::currency::FxRates& rates);
 

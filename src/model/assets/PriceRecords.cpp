@@ -1,5 +1,6 @@
 #include "model/assets/PriceRecords.h"
 
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 
 #include <cmath>

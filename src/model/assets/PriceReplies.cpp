@@ -1,5 +1,6 @@
 #include "model/assets/PriceReplies.h"
 
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 
 namespace pennrook::model::assets {

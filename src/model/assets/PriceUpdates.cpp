@@ -2,6 +2,7 @@
 
 #include "locale/BaseCurrency.h"
 #include "model/assets/Valuation.h"
+#include "model/document/AppData.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/Asset.h"
 #include "model/assets/PriceRecords.h"
 
 #include <QtCore/QList>
@@ -11,6 +11,10 @@
 
 // Which stored asset values new quotes make out of date, the review list the user may dismiss
 // entries from, and the change that writes new valuations into the document. Pure; any thread.
+namespace pennrook::model {
+struct AppData;
+}
+
 namespace pennrook::model::assets {
 
 // The update of one asset: its valuation from the quotes when the value moved by 0.5 or more, or

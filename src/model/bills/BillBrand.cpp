@@ -247,22 +247,6 @@ void BillBrandMemo::clear()
     m_unmatched.clear();
 }
 
-namespace {
-
-BillBrandMemo& namesMemo()
-{
-    static BillBrandMemo memo;
-    return memo;
-}
-
-}  // namespace
-
-const BillBrand* BillBrand::forName(const QString& billName) { return namesMemo().forName(billName); }
-
-qsizetype BillBrand::namesKept() { return namesMemo().size(); }
-
-void BillBrand::forgetNames() { namesMemo().clear(); }
-
 BrandMatchingSwitch::BrandMatchingSwitch(const platform::UserDefaults& defaults) : m_defaults(defaults) {}
 
 bool BrandMatchingSwitch::isOff(const QString& billId)

@@ -58,19 +58,14 @@ struct BillBrand {
     // The brand recognised in a bill name, or nullptr: an exact key first, else the longest
     // matching keyword (earlier rows win ties). Pure; used by the bill form on every keystroke.
     static const BillBrand* match(const QString& billName);
-    // `match`, remembered per name for the rest of the run (the bill lists ask for every bill on
-    // every redraw).
-    static const BillBrand* forName(const QString& billName);
-    // How many names `forName` remembers, and letting go of them (they are the account's bills').
-    static qsizetype namesKept();
-    static void forgetNames();
     // Whether the user switched brand recognition off for this bill (`Bill.id`), read once per run
     // from the preference "bills.brandOffIds".
     static bool isMatchingOff(const QString& billId);
 };
 
-// The memo behind `BillBrand::forName`: found brands and names without a brand, both only growing.
-// Safe to share between threads.
+// `BillBrand::match` remembered per name (the bill lists ask for every bill on every redraw): found
+// brands and names without a brand, both only growing. The names are the account's bills', so the
+// lists keep theirs in the account's `KeptResultsOwner`. Safe to share between threads.
 class BillBrandMemo {
 public:
     using Matcher = std::function<const BillBrand*(const QString&)>;

@@ -6,7 +6,7 @@
 #include "model/calendar/DueDates.h"
 #include "model/bills/BillDueDates.h"
 
-#include "currency/FxContext.h"
+#include "currency/FxRates.h"
 
 namespace pennrook::model::bills {
 
@@ -173,22 +173,9 @@ AppData setBillPaid(const Bill& bill, const QString& period, const QString& reco
     return withPaymentRecord(marked, bill, period, recordId, createdAt, rates);
 }
 
-AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
-                    const calendar::Clock& clock)
-{
-    const auto rates = pennrook::currency::FxContext::shared().snapshot();
-    return setBillPaid(bill, period, recordId, paid, data, clock.nowStamp(), *rates, clock);
-}
-
 QString currentBillPeriod(const Bill& bill, const calendar::Clock& clock)
 {
     return calendar::dayKey(currentDueDate(bill, clock));
-}
-
-AppData markBillPaidNow(const QString& billId, const AppData& data, const calendar::Clock& clock)
-{
-    const auto rates = pennrook::currency::FxContext::shared().snapshot();
-    return markBillPaidNow(billId, data, *rates, clock);
 }
 
 AppData markBillPaidNow(const QString& billId, const AppData& data, const pennrook::currency::FxRates& rates, const calendar::Clock& clock)

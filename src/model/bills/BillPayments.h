@@ -32,14 +32,10 @@ QString billPaymentRecordId(const QString& billId, const QString& period);
 // a card's own currency comes from `rates`.
 AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
                     const QString& createdAt, const pennrook::currency::FxRates& rates, const calendar::Clock& clock);
-// The same, stamped now and with the shared rates.
-AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
-                    const calendar::Clock& clock = calendar::Clock::system());
 // The key of the bill's current period: the day key of its due date in the current period.
 QString currentBillPeriod(const Bill& bill, const calendar::Clock& clock = calendar::Clock::system());
 // Marks the bill's current period paid (from a reminder's action); unchanged when the bill is
 // unknown or the period is already paid.
-AppData markBillPaidNow(const QString& billId, const AppData& data, const calendar::Clock& clock = calendar::Clock::system());
 AppData markBillPaidNow(const QString& billId, const AppData& data, const pennrook::currency::FxRates& rates, const calendar::Clock& clock);
 
 // What one press of a bill's paid toggle asks for, judged on the bill as the page showed it: its

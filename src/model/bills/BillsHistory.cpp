@@ -1,5 +1,7 @@
 #include "model/bills/BillsHistory.h"
 
+#include "model/document/KeptResultsOwner.h"
+
 #include "locale/DateNames.h"
 #include "locale/FigureTexts.h"
 #include "model/bills/BillBrand.h"
@@ -15,7 +17,12 @@
 
 namespace pennrook::model::bills {
 
-BillBrandLookup BillBrandLookup::standard() { return {&BillBrand::forName, &BillBrand::isMatchingOff}; }
+BillBrandLookup BillBrandLookup::standard() { return {&BillBrand::match, &BillBrand::isMatchingOff}; }
+
+BillBrandLookup BillBrandLookup::kept(BillBrandMemo& names)
+{
+    return {[&names](const QString& name) { return names.forName(name); }, &BillBrand::isMatchingOff};
+}
 
 const BillBrand* BillBrandLookup::brandOf(const Bill& bill) const
 {
@@ -332,27 +339,14 @@ bool sameRecordInput(const QList<T>& a, const QList<T>& b)
 
 }  // namespace
 
-BillRecordCandidates BillRecordCandidates::of(const AppData& data, const QList<TransactionList>* linesBefore,
-                                              const QList<SpendingEntry>* entriesBefore,
-                                              const BillRecordCandidates* foundBefore)
+BillRecordCandidates BillRecordCandidates::of(const AppData& data)
 {
     BillRecordCandidates found;
     found.idLengths = billRecordIdLengths(data.bills);
     const BillRecordShape shape(found.idLengths);
-    const bool before = foundBefore && foundBefore->idLengths == found.idLengths;
-    const bool linesKnown = before && linesBefore && foundBefore->ofLines.size() == linesBefore->size();
     found.ofLines.reserve(data.creditLines.size());
-    for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
-        const TransactionList& transactions = data.creditLines[i].transactions;
-        if (linesKnown && i < linesBefore->size() && (*linesBefore)[i].isSharedWith(transactions))
-            found.ofLines.append(foundBefore->ofLines[i]);
-        else
-            found.ofLines.append(billRecordCandidatesIn(transactions, shape));
-    }
-    if (before && entriesBefore && entriesBefore->isSharedWith(data.spendingEntries))
-        found.ofEntries = foundBefore->ofEntries;
-    else
-        found.ofEntries = billRecordCandidatesIn(data.spendingEntries, shape);
+    for (const CreditLine& line : data.creditLines) found.ofLines.append(billRecordCandidatesIn(line.transactions, shape));
+    found.ofEntries = billRecordCandidatesIn(data.spendingEntries, shape);
     return found;
 }
 
@@ -371,7 +365,16 @@ QList<BillsHistoryRecord> billsHistoryRecords(const AppData& data, bool includeL
     return billsRecordsOf(data, candidates, looks, icons, &mortgageRows, &installmentRows);
 }
 
-QList<BillsHistoryRecord> BillsHistoryMemo::records(const AppData& data, bool includeLoans,
+bool KeptBillsHistory::Inputs::operator==(const Inputs& o) const
+{
+    return includeLoans == o.includeLoans && brands == o.brands && icons == o.icons &&
+           sameRecordInput(bills, o.bills) && sameRecordInput(creditLines, o.creditLines) &&
+           sameRecordInput(spendingEntries, o.spendingEntries) && sameRecordInput(mortgages, o.mortgages) &&
+           sameRecordInput(installments, o.installments) && sameLoanRows(mortgageRows, o.mortgageRows) &&
+           sameLoanRows(installmentRows, o.installmentRows);
+}
+
+QList<BillsHistoryRecord> KeptBillsHistory::records(const AppData& data, bool includeLoans,
                                                     const loans::LoanRowSources& rows, const BillBrandLookup& brands)
 {
     Inputs now;
@@ -386,57 +389,48 @@ QList<BillsHistoryRecord> BillsHistoryMemo::records(const AppData& data, bool in
         for (const Mortgage& m : data.mortgages) now.mortgageRows.append(rows.mortgageRows(m));
         for (const Installment& plan : data.installments) now.installmentRows.append(rows.installmentRows(plan));
     }
-    // Lists the document did not touch are still shared with the last call's; comparing those costs
-    // nothing, and a list that was replaced is compared by value only when it is in fact equal.
-    const bool same = m_inputs && m_inputs->includeLoans == includeLoans && m_inputs->brands == now.brands &&
-                      m_inputs->icons == now.icons && sameRecordInput(m_inputs->bills, now.bills) &&
-                      sameRecordInput(m_inputs->creditLines, now.creditLines) &&
-                      sameRecordInput(m_inputs->spendingEntries, now.spendingEntries) &&
-                      sameRecordInput(m_inputs->mortgages, now.mortgages) &&
-                      sameRecordInput(m_inputs->installments, now.installments) &&
-                      sameLoanRows(m_inputs->mortgageRows, now.mortgageRows) &&
-                      sameLoanRows(m_inputs->installmentRows, now.installmentRows);
     // Equal lists that are not shared (a document read again) are taken in place of the kept ones:
     // the next call compares them for nothing, and the old copies are let go.
-    if (same) {
-        m_inputs = std::move(now);
-        return m_records;
-    }
+    if (const QList<BillsHistoryRecord>* kept = m_records.findAndTake(std::move(now))) return *kept;
     // The payment records are looked for again only in the lists that changed: a payment marked
     // changes the bills and one list of records, not the tens of thousands of others.
-    m_candidates = m_candidates ? BillRecordCandidates::of(data, &m_seenLines, &m_seenEntries, &*m_candidates)
-                                : BillRecordCandidates::of(data);
-    m_seenLines.clear();
-    m_seenLines.reserve(data.creditLines.size());
-    for (const CreditLine& line : data.creditLines) m_seenLines.append(line.transactions);
-    m_seenEntries = data.spendingEntries;
-    m_records = billsRecordsOf(data, *m_candidates, now.brands, now.icons, includeLoans ? &now.mortgageRows : nullptr,
-                               includeLoans ? &now.installmentRows : nullptr);
-    m_inputs = std::move(now);
-    return m_records;
+    BillRecordCandidates candidates;
+    candidates.idLengths = billRecordIdLengths(data.bills);
+    const BillRecordShape shape(candidates.idLengths);
+    candidates.ofLines.reserve(data.creditLines.size());
+    for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
+        const TransactionList& transactions = data.creditLines[i].transactions;
+        candidates.ofLines.append(m_foundInLines.get(i, {{transactions}, candidates.idLengths}, [&](const auto&) {
+            return billRecordCandidatesIn(transactions, shape);
+        }));
+    }
+    // What was found in lines past the document's last one goes.
+    m_foundInLines.settle();
+    candidates.ofEntries = m_foundInEntries.get({{data.spendingEntries}, candidates.idLengths}, [&](const auto&) {
+        return billRecordCandidatesIn(data.spendingEntries, shape);
+    });
+    QList<BillsHistoryRecord> records =
+        billsRecordsOf(data, candidates, now.brands, now.icons, includeLoans ? &now.mortgageRows : nullptr,
+                       includeLoans ? &now.installmentRows : nullptr);
+    return m_records.keep(std::move(now), std::move(records));
 }
 
-void BillsHistoryMemo::followDocument(const AppData& now)
+void KeptBillsHistory::followDocument(const AppData& now)
 {
-    m_inputs.reset();
-    m_records = {};
-    if (!m_candidates) return;
-    // A list `now` no longer holds is let go, with what was found in it (an empty list shares
-    // with any other empty list, and nothing was found in either).
-    QList<TransactionList> lines;
-    lines.reserve(now.creditLines.size());
-    QList<QList<BillRecordCandidate>> found;
-    found.reserve(now.creditLines.size());
-    for (qsizetype i = 0; i < now.creditLines.size(); ++i) {
-        const bool kept = i < m_seenLines.size() && m_seenLines[i].isSharedWith(now.creditLines[i].transactions);
-        lines.append(kept ? now.creditLines[i].transactions : TransactionList());
-        found.append(kept ? m_candidates->ofLines[i] : QList<BillRecordCandidate>());
-    }
-    m_seenLines = std::move(lines);
-    m_candidates->ofLines = std::move(found);
-    const bool entriesKept = m_seenEntries.isSharedWith(now.spendingEntries);
-    m_seenEntries = entriesKept ? now.spendingEntries : QList<SpendingEntry>();
-    if (!entriesKept) m_candidates->ofEntries.clear();
+    m_records.clear();
+    // A list `now` no longer holds in its place is let go, with what was found in it (an empty list
+    // shares with any other empty list, and nothing was found in either).
+    m_foundInLines.keepIf([&](qsizetype i, const SearchedList<TransactionList>& searched) {
+        return i < now.creditLines.size() && searched.list.list.isSharedWith(now.creditLines[i].transactions);
+    });
+    m_foundInEntries.keepIf([&](const SearchedList<QList<SpendingEntry>>& searched) {
+        return searched.list.list.isSharedWith(now.spendingEntries);
+    });
+}
+
+void KeptBillsHistory::follow(const AppData&, const AppData& now, const DocumentChanges& changes)
+{
+    if (changes.creditLines || changes.spendingEntries || changes.installments) followDocument(now);
 }
 
 namespace {

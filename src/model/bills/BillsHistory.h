@@ -4,6 +4,7 @@
 #include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
 #include "model/bills/BillsLoanPayment.h"
+#include "model/document/KeptResults.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -11,9 +12,15 @@
 #include <functional>
 #include <optional>
 
+namespace pennrook::model {
+struct DocumentChanges;
+}
+
 namespace pennrook::model::bills {
 
 struct BillBrand;
+
+class BillBrandMemo;
 
 // How a bill's brand is recognised for the lists: by default the built-in catalogue, switched off
 // per bill by the user's preference.
@@ -21,7 +28,10 @@ struct BillBrandLookup {
     std::function<const BillBrand*(const QString& billName)> forName;
     std::function<bool(const QString& billId)> isMatchingOff;
 
+    // Each name matched as it is asked for.
     static BillBrandLookup standard();
+    // The same, each name's brand remembered in `names` (the account's, kept while it stands).
+    static BillBrandLookup kept(BillBrandMemo& names);
     // The brand of a bill, or nullptr.
     const BillBrand* brandOf(const Bill& bill) const;
 };
@@ -84,20 +94,18 @@ struct BillRecordCandidates {
     QList<QList<BillRecordCandidate>> ofLines;
     QList<BillRecordCandidate> ofEntries;
 
-    // Looked for in `data`'s lists. Given the lists of an earlier document and what was found in
-    // them, a list that is still the very same (shared, not only equal) is not read again while the
-    // bills' record ids have the same lengths.
-    static BillRecordCandidates of(const AppData& data, const QList<TransactionList>* linesBefore = nullptr,
-                                   const QList<SpendingEntry>* entriesBefore = nullptr,
-                                   const BillRecordCandidates* foundBefore = nullptr);
+    // Looked for in `data`'s lists.
+    static BillRecordCandidates of(const AppData& data);
 };
 
 // The paid records of the last call, handed back while nothing they are made of has changed: the
 // document's bills, card lines, manual entries and loans (the same shared lists, or equal ones),
-// the loans switch, the schedule rows, and each bill's brand and category icon. The data store
-// keeps one for the bills page, which asks it on every redraw, so redrawing an unchanged document
-// (or making the page again) does not go through years of payments again.
-class BillsHistoryMemo {
+// the loans switch, the schedule rows, and each bill's brand and category icon. The payment records
+// of each list are kept while the list is the very same (shared, not only equal) and the bills'
+// record ids have the same lengths, so a change reads only the lists it replaced. The bills page's
+// is kept in the account's `KeptResultsOwner`, so that redrawing an unchanged document (or making
+// the page again) does not go through years of payments again.
+class KeptBillsHistory {
 public:
     QList<BillsHistoryRecord> records(const AppData& data, bool includeLoans, const loans::LoanRowSources& rows,
                                       const BillBrandLookup& brands = BillBrandLookup::standard());
@@ -105,6 +113,9 @@ public:
     // of go, and the payment records found in a card line or the manual entries stay only while
     // `now` holds that very list, so the next call reads only the lists the change replaced.
     void followDocument(const AppData& now);
+    // The same, for the documents the store installs (told only of those that change the records'
+    // lists).
+    void follow(const AppData& before, const AppData& now, const DocumentChanges& changes);
 
 private:
     struct Inputs {
@@ -118,13 +129,22 @@ private:
         QList<QString> icons;
         QList<QList<loans::MortgageMonthlyRow>> mortgageRows;
         QList<QList<loans::InstallmentMonthlyRow>> installmentRows;
+        // The cheap parts first; lists the document did not touch are still shared with the kept
+        // ones, and one that was replaced is compared by value only when it is in fact equal.
+        bool operator==(const Inputs& other) const;
     };
-    std::optional<Inputs> m_inputs;
-    // The payment records found in these lists (the card lines' transactions and the manual entries).
-    QList<TransactionList> m_seenLines;
-    QList<SpendingEntry> m_seenEntries;
-    std::optional<BillRecordCandidates> m_candidates;
-    QList<BillsHistoryRecord> m_records;
+    // Where payment records were looked for: a list and the lengths their ids could have.
+    template <class List>
+    struct SearchedList {
+        SameList<List> list;
+        QList<qsizetype> idLengths;
+        bool operator==(const SearchedList&) const = default;
+    };
+    KeptResults<Inputs, QList<BillsHistoryRecord>> m_records;
+    // The payment records found in each card line's transactions (by the line's place) and in the
+    // manual entries.
+    KeptPerItem<qsizetype, SearchedList<TransactionList>, QList<BillRecordCandidate>> m_foundInLines;
+    KeptResults<SearchedList<QList<SpendingEntry>>, QList<BillRecordCandidate>> m_foundInEntries;
 };
 
 // Month keys for the history picker, newest first: this month back to the earliest month with a

@@ -1,5 +1,6 @@
 #include "model/budgets/BudgetChanges.h"
 
+#include "model/document/AppData.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 
@@ -134,6 +135,17 @@ BudgetSheetSave budgetSheetSave(const BudgetSheetFields& fields)
     else if (fields.totalPrefilled)
         save.overallAmount = 0.0;
     return save;
+}
+
+double budgetSheetAllocated(const QList<QString>& categories, const QHash<QString, double>& typed,
+                            const QHash<QString, double>& shown)
+{
+    double sum = 0;
+    for (const QString& key : categories) {
+        if (const auto it = typed.constFind(key); it != typed.cend()) sum += *it;
+        else sum += shown.value(key, 0.0);
+    }
+    return sum;
 }
 
 }  // namespace pennrook::model::budgets

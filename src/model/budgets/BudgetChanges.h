@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/document/AppData.h"
-
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QSet>
@@ -14,6 +12,10 @@
 
 namespace pennrook::currency {
 struct MoneyDisplay;
+}
+
+namespace pennrook::model {
+struct AppData;
 }
 
 namespace pennrook::model::budgets {
@@ -102,5 +104,11 @@ struct BudgetSheetSave {
     bool operator==(const BudgetSheetSave&) const = default;
 };
 BudgetSheetSave budgetSheetSave(const BudgetSheetFields& fields);
+
+// What the sheet's category rows add up to: each row's typed amount (`typed`, in the base
+// currency), or for a row where nothing reads, the amount it shows without being asked (`shown`;
+// 0 when it shows none). Categories outside `categories` do not count.
+double budgetSheetAllocated(const QList<QString>& categories, const QHash<QString, double>& typed,
+                            const QHash<QString, double>& shown);
 
 }  // namespace pennrook::model::budgets

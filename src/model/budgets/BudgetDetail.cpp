@@ -4,6 +4,7 @@
 #include "locale/Localize.h"
 #include "model/budgets/BudgetLabels.h"
 #include "model/budgets/DailyAllowance.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>

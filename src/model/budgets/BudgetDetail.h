@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/document/AppData.h"
 #include "model/budgets/BudgetPeriod.h"
 #include "model/budgets/Budgets.h"
 #include "model/spending/SpendingDisplay.h"
@@ -11,6 +10,10 @@
 #include <QtCore/QStringList>
 
 #include <optional>
+
+namespace pennrook::model {
+struct AppData;
+}
 
 // The figures of the budget page's tiles and of one category's detail sheet: which tiles a period
 // shows, the category's entries, budget, pace and days left, the split by subcategory, the years on

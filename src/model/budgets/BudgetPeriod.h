@@ -3,6 +3,7 @@
 #include "locale/AppLanguage.h"
 #include "model/calendar/Clock.h"
 #include "model/budgets/BudgetChanges.h"
+#include "model/document/Budget.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>

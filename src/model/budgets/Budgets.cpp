@@ -2,6 +2,7 @@
 
 #include "model/calendar/DayNumbers.h"
 #include "model/categories/CategoryLabels.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QCollator>
 #include <QtCore/QHash>

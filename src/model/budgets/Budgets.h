@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/document/AppData.h"
+#include "model/document/Budget.h"
 #include "model/budgets/BudgetPeriod.h"
 #include "model/spending/SpendingDisplay.h"
 
@@ -11,6 +11,10 @@
 #include <QtCore/QString>
 
 #include <optional>
+
+namespace pennrook::model {
+struct AppData;
+}
 
 namespace pennrook::model::budgets {
 

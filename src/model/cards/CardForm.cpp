@@ -1,6 +1,6 @@
 #include "model/cards/CardForm.h"
 
-#include "currency/FxContext.h"
+#include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 #include "locale/BaseCurrency.h"
@@ -74,12 +74,13 @@ QList<QString> sortedList(const QSet<QString>& set)
 
 }  // namespace
 
-CardFormContext CardFormContext::current(std::optional<AppData> document, QUrl serverBase)
+CardFormContext CardFormContext::current(std::shared_ptr<const pennrook::currency::FxRates> rates,
+                                         std::optional<AppData> document, QUrl serverBase)
 {
     CardFormContext c;
     c.displayCurrencyCode = pennrook::currency::displayCurrencyCode();
     c.displayRate = pennrook::currency::displayRate();
-    c.rates = pennrook::currency::FxContext::shared().snapshot();
+    c.rates = std::move(rates);
     c.now = QDateTime::currentDateTime();
     c.document = std::move(document);
     c.serverBase = std::move(serverBase);

@@ -84,8 +84,10 @@ struct CardFormContext {
     std::optional<AppData> document;
     QUrl serverBase;
 
-    // The current display settings, rates and time, with this document (none: no store bound).
-    static CardFormContext current(std::optional<AppData> document, QUrl serverBase);
+    // The current display settings and time, with these rates and this document (none: no store
+    // bound).
+    static CardFormContext current(std::shared_ptr<const pennrook::currency::FxRates> rates,
+                                   std::optional<AppData> document, QUrl serverBase);
 };
 
 // The card form's save: the line to store, a new limit group when one is to be created, whether it

@@ -1,6 +1,7 @@
 #include "model/cards/CardHistory.h"
 
 #include "locale/BaseCurrency.h"
+#include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/assets/PriceTexts.h"
 #include "model/categories/CategoryLabels.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/Asset.h"
+#include "model/document/CreditLine.h"
 #include "model/calendar/Clock.h"
 #include "model/document/HistoryOrder.h"
 #include "model/rewards/Rewards.h"
@@ -11,6 +12,10 @@
 
 #include <optional>
 #include <vector>
+
+namespace pennrook::model {
+struct AppData;
+}
 
 namespace pennrook::currency {
 struct FxRates;

@@ -145,7 +145,7 @@ bool showsRewards(const CreditLine& line, const AppData* data)
     if (line.cashbackProgram && line.cashbackProgram->enabled) return true;
     if (line.type == CreditLineType::debitCard) return false;
     if (line.type == CreditLineType::creditCard) return line.annualFee && *line.annualFee > 0;
-    return annualFeeWaiverProgress(line).has_value();
+    return hasAnnualFeeWaiver(line);
 }
 
 QString inspectorSubtitle(const CreditLine& line)

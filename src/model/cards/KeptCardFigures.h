@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <algorithm>
 #include <memory>
 
 namespace pennrook::currency {
@@ -23,13 +24,12 @@ namespace pennrook::model::cards {
 // are what they were. Each figure is kept with everything it was worked out from — the card's
 // record (its transactions by identity before anything else), the other cards of a shared limit,
 // the rates snapshot, the day and the base currency — and worked out afresh when any of them
-// differs. One entry per card; past `kCards` cards the entries start over. GUI thread only.
+// differs. One entry per card; past `kCards` cards the entries start over. Kept in the account's
+// `KeptResultsOwner`; GUI thread only.
 class KeptCardFigures {
 public:
     static constexpr qsizetype kCards = 64;
     using Rates = std::shared_ptr<const pennrook::currency::FxRates>;
-
-    static KeptCardFigures& shared();
 
     // `unbilledAmount` of the line.
     double unbilledAmount(const CreditLine& line, const Rates& rates, const calendar::Clock& clock = calendar::Clock::system());
@@ -41,8 +41,8 @@ public:
 
     // How many figures were worked out so far (a kept one counts nothing).
     quint64 workedOut() const { return m_workedOut; }
-    qsizetype cardCount() const { return m_entries.size(); }
-    void clear() { m_entries.clear(); }
+    // How many cards have a figure kept (of any of the three).
+    qsizetype cardCount() const { return std::max({m_unbilled.size(), m_statements.size(), m_months.size()}); }
 
 private:
     // What an amount is worked out from, the cheap parts first.
@@ -53,15 +53,10 @@ private:
         QList<CreditLine> inputs;  // the line, then the other members of its limit
         bool operator==(const AmountSources&) const = default;
     };
-    struct Entry {
-        KeptResults<AmountSources, double> unbilled;
-        KeptResults<AmountSources, double> statement;
-        // The months read the transactions' dates alone.
-        KeptResults<SameList<TransactionList>, QStringList> months;
-    };
-    Entry& entry(const QString& id);
-
-    QHash<QString, Entry> m_entries;
+    KeptPerItem<QString, AmountSources, double> m_unbilled{kCards};
+    KeptPerItem<QString, AmountSources, double> m_statements{kCards};
+    // The months read the transactions' dates alone.
+    KeptPerItem<QString, SameList<TransactionList>, QStringList> m_months{kCards};
     quint64 m_workedOut = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "model/cards/SecureCardDetails.h"
+#include "platform/JsonReader.h"
 
 namespace pennrook::model::cards {
 

@@ -9,6 +9,7 @@
 
 #include "model/document/CreditLine.h"
 
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 
 #include <QtCore/QCryptographicHash>

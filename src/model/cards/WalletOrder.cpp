@@ -2,7 +2,6 @@
 
 #include "model/document/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
-#include "platform/UserDefaults.h"
 #include "locale/Localize.h"
 
 #include <QtCore/QCollator>
@@ -208,41 +207,6 @@ EmptyTexts emptyTexts(WalletKind kind)
     }
     return {QStringLiteral("mac.walletNoOtherYet"), QStringLiteral("mac.walletEmptyOther"),
             QStringLiteral("clock.arrow.circlepath")};
-}
-
-WalletPreferences WalletPreferences::load()
-{
-    const platform::UserDefaults& d = platform::UserDefaults::standard();
-    WalletPreferences p;
-    p.statsHidden = d.boolValue(kStatsHiddenKey, false);
-    p.style = cards::stackStyleFromRaw(d.stringValue(kStyleKey, QString())).value_or(CardStackStyle::compact);
-    p.sort = sortFromRaw(d.stringValue(kSortKey, QString())).value_or(WalletSort::mostUsed);
-    p.display = displayFromRaw(d.stringValue(kDisplayKey, QString())).value_or(WalletDisplay::stack);
-    return p;
-}
-
-void WalletPreferences::setStatsHidden(bool value)
-{
-    statsHidden = value;
-    platform::UserDefaults::standard().setBool(kStatsHiddenKey, value);
-}
-
-void WalletPreferences::setStyle(CardStackStyle value)
-{
-    style = value;
-    platform::UserDefaults::standard().setString(kStyleKey, cards::stackStyleRawValue(value));
-}
-
-void WalletPreferences::setSort(WalletSort value)
-{
-    sort = value;
-    platform::UserDefaults::standard().setString(kSortKey, walletRawValue(value));
-}
-
-void WalletPreferences::setDisplay(WalletDisplay value)
-{
-    display = value;
-    platform::UserDefaults::standard().setString(kDisplayKey, walletRawValue(value));
 }
 
 WalletDisplay displayInForce(WalletKind kind, WalletDisplay stored)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
 #include "model/document/CreditLine.h"
 #include "model/document/CreditLineFigures.h"
@@ -12,6 +11,10 @@
 #include <QtCore/QString>
 
 #include <optional>
+
+namespace pennrook::model {
+struct AppData;
+}
 
 // Which lines a wallet page shows, in which order, which of them is current, and the page's four
 // remembered choices. Pure functions of the document and the figures; the page calls them on
@@ -76,24 +79,14 @@ struct EmptyTexts {
 };
 EmptyTexts emptyTexts(WalletKind kind);
 
-// The four remembered choices, one key each for all card pages. A stored text that names no case
-// reads as the default.
+// The four remembered choices, shared by all card pages. The app keeps them among the preferences,
+// one key each; a stored text that names no case reads as the default.
 struct WalletPreferences {
     bool statsHidden = false;
     CardStackStyle style = CardStackStyle::compact;
     WalletSort sort = WalletSort::mostUsed;
     WalletDisplay display = WalletDisplay::stack;
 
-    static inline const QString kStatsHiddenKey = QStringLiteral("cards.statsHidden");
-    static inline const QString kStyleKey = QStringLiteral("cards.stackStyle");
-    static inline const QString kSortKey = QStringLiteral("mac.walletSort");
-    static inline const QString kDisplayKey = QStringLiteral("mac.walletDisplay");
-
-    static WalletPreferences load();
-    void setStatsHidden(bool value);
-    void setStyle(CardStackStyle value);
-    void setSort(WalletSort value);
-    void setDisplay(WalletDisplay value);
     bool operator==(const WalletPreferences&) const = default;
 };
 

@@ -1,7 +1,7 @@
 #include "model/cards/WalletSummary.h"
 
 #include "currency/ForeignMoney.h"
-#include "currency/FxContext.h"
+#include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "locale/BaseCurrency.h"
 #include "model/document/CreditLineOperations.h"
@@ -24,11 +24,6 @@ bool isDebit(const CreditLine& line) { return line.type == CreditLineType::debit
 double balanceToday(const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     return baseLimit(line, rates) - totalAtCurrentRate(line, rates);
-}
-
-WalletSummaryFigures WalletSummaryFigures::compute(WalletKind kind, const QList<CreditLine>& lines, const FigureMap& byID)
-{
-    return compute(kind, lines, byID, *pennrook::currency::FxContext::shared().snapshot(), pennrook::currency::displayCurrencyCode());
 }
 
 WalletSummaryFigures WalletSummaryFigures::compute(WalletKind kind, const QList<CreditLine>& lines, const FigureMap& byID,

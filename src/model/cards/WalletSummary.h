@@ -33,7 +33,6 @@ struct WalletSummaryFigures {
     bool operator==(const WalletSummaryFigures&) const = default;
 
     // Lines of one shared limit group count once, through the first of them in `lines`.
-    static WalletSummaryFigures compute(WalletKind kind, const QList<CreditLine>& lines, const FigureMap& byID);
     static WalletSummaryFigures compute(WalletKind kind, const QList<CreditLine>& lines, const FigureMap& byID,
                                         const pennrook::currency::FxRates& rates, const QString& displayCode);
     static double cashTotal(const QList<CreditLine>& cashWallets, const pennrook::currency::FxRates& rates);

@@ -6,7 +6,7 @@
 #include "model/document/ListEdits.h"
 
 #include "currency/CardCurrency.h"
-#include "currency/FxContext.h"
+#include "currency/FxRates.h"
 #include "model/calendar/DueDates.h"
 
 #include <cmath>
@@ -15,11 +15,6 @@
 namespace pennrook::model {
 
 namespace {
-
-std::shared_ptr<const pennrook::currency::FxRates> sharedRates()
-{
-    return pennrook::currency::FxContext::shared().snapshot();
-}
 
 pennrook::currency::CardCurrency cardCurrency(const CreditLine& line)
 {
@@ -93,11 +88,6 @@ CreditLine addingTransaction(const CreditLine& line, const Transaction& transact
     return out;
 }
 
-CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction)
-{
-    return addingTransaction(line, transaction, *sharedRates());
-}
-
 double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
                         const calendar::Clock& clock)
 {
@@ -121,21 +111,11 @@ double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, 
     return signClamped(line, sum);
 }
 
-double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const calendar::Clock& clock)
-{
-    return statementBalance(line, lines, *sharedRates(), clock);
-}
-
 double groupBalance(const CreditLine& line, const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates)
 {
     double sum = 0;
     for (const CreditLine* member : groupMembers(line, lines)) sum += totalAtCurrentRate(*member, rates);
     return signClamped(line, sum);
-}
-
-double groupBalance(const CreditLine& line, const QList<CreditLine>& lines)
-{
-    return groupBalance(line, lines, *sharedRates());
 }
 
 double usedLimit(const CreditLine& line, const QList<CreditLine>& lines, const QList<Installment>& installments,
@@ -146,37 +126,26 @@ double usedLimit(const CreditLine& line, const QList<CreditLine>& lines, const Q
     return plans + groupBalance(line, lines, rates);
 }
 
-double usedLimit(const CreditLine& line, const QList<CreditLine>& lines, const QList<Installment>& installments)
-{
-    return usedLimit(line, lines, installments, *sharedRates());
-}
-
 double usedWithInstallments(const CreditLine& line, const QList<Installment>& installments,
                             const pennrook::currency::FxRates& rates)
 {
     return totalAtCurrentRate(line, rates) + installmentsOf(line.id, installments);
 }
 
-double usedWithInstallments(const CreditLine& line, const QList<Installment>& installments)
+bool hasAnnualFeeWaiver(const CreditLine& line)
 {
-    return usedWithInstallments(line, installments, *sharedRates());
+    return line.annualFeeWaiverThreshold && *line.annualFeeWaiverThreshold > 0 && line.annualFeeWaiverPeriodStart;
 }
 
 std::optional<WaiverProgress> annualFeeWaiverProgress(const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
-    if (!line.annualFeeWaiverThreshold || !(*line.annualFeeWaiverThreshold > 0) || !line.annualFeeWaiverPeriodStart)
-        return std::nullopt;
+    if (!hasAnnualFeeWaiver(line)) return std::nullopt;
     const QString& start = *line.annualFeeWaiverPeriodStart;
     WaiverProgress p;
     p.spent = totalAtCurrentRate(line, rates, [&](const Transaction& t) { return t.amount > 0 && t.date >= start; });
     p.threshold = *line.annualFeeWaiverThreshold;
     p.percent = std::min(p.spent / p.threshold, 1.0);
     return p;
-}
-
-std::optional<WaiverProgress> annualFeeWaiverProgress(const CreditLine& line)
-{
-    return annualFeeWaiverProgress(line, *sharedRates());
 }
 
 }  // namespace pennrook::model

@@ -1,6 +1,6 @@
 #include "model/document/CreditLineFigures.h"
 
-#include "currency/FxContext.h"
+#include "currency/FxRates.h"
 #include "model/document/CreditLineOperations.h"
 
 #include <QtCore/QSet>
@@ -32,17 +32,6 @@ std::pair<double, double> monthFigures(const CreditLine& line, QDate referenceDa
 std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay, const pennrook::currency::FxRates& rates)
 {
     return monthFigures(line, referenceDay, baseLimit(line, rates) - totalAtCurrentRate(line, rates), rates);
-}
-
-std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay)
-{
-    return debitMonthFigures(line, referenceDay, *pennrook::currency::FxContext::shared().snapshot());
-}
-
-CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
-                                           const QList<Installment>& installments, QDate referenceDay)
-{
-    return build(lines, groups, installments, referenceDay, *pennrook::currency::FxContext::shared().snapshot());
 }
 
 const CreditLineWalks::Walk& CreditLineWalks::walk(const CreditLine& line, QDate referenceDay,

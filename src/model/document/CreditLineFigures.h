@@ -62,9 +62,7 @@ struct CreditLineFigures {
 
     bool operator==(const CreditLineFigures&) const = default;
 
-    // Linear in lines, groups, installments and transactions; reads one snapshot of the rates.
-    static CreditLineFigures build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
-                                   const QList<Installment>& installments, QDate referenceDay);
+    // Linear in lines, groups, installments and transactions.
     static CreditLineFigures build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
                                    const QList<Installment>& installments, QDate referenceDay,
                                    const pennrook::currency::FxRates& rates);
@@ -77,6 +75,5 @@ struct CreditLineFigures {
 // A debit line's balance when the month of `referenceDay` began, and its spending in that month
 // (positive transactions dated in the month, valued at today's rate).
 std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay, const pennrook::currency::FxRates& rates);
-std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay);
 
 }  // namespace pennrook::model

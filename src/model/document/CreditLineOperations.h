@@ -91,22 +91,17 @@ double totalAtCurrentRate(const CreditLine& line, const pennrook::currency::FxRa
 double baseLimit(const CreditLine& line, const pennrook::currency::FxRates& rates);
 
 // A copy with `transaction` put first, its amount in the line's currency filled in.
-CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction);
 CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction, const pennrook::currency::FxRates& rates);
 // What the current statement asks for: the group's transactions up to the statement's closing day
 // (all of them without a statement day). Below 0 reads 0 except on a credit card.
-double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const calendar::Clock& clock = calendar::Clock::system());
 double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
                         const calendar::Clock& clock = calendar::Clock::system());
 // The group's whole balance, with the same sign rule.
-double groupBalance(const CreditLine& line, const QList<CreditLine>& lines);
 double groupBalance(const CreditLine& line, const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates);
 // The group balance plus what installment plans charged to the group still owe.
-double usedLimit(const CreditLine& line, const QList<CreditLine>& lines, const QList<Installment>& installments);
 double usedLimit(const CreditLine& line, const QList<CreditLine>& lines, const QList<Installment>& installments,
                  const pennrook::currency::FxRates& rates);
 // The line's own transactions (no group, no sign rule) plus its installment plans.
-double usedWithInstallments(const CreditLine& line, const QList<Installment>& installments);
 double usedWithInstallments(const CreditLine& line, const QList<Installment>& installments, const pennrook::currency::FxRates& rates);
 
 struct WaiverProgress {
@@ -115,8 +110,11 @@ struct WaiverProgress {
     double percent = 0;  // spent / threshold, at most 1
     bool operator==(const WaiverProgress&) const = default;
 };
-// Spending since the waiver period began against the threshold that waives the annual fee.
-std::optional<WaiverProgress> annualFeeWaiverProgress(const CreditLine& line);
+// Whether the line has an annual fee waiver to follow: a threshold above 0 and the day its period
+// began.
+bool hasAnnualFeeWaiver(const CreditLine& line);
+// Spending since the waiver period began against the threshold that waives the annual fee; none
+// without a waiver.
 std::optional<WaiverProgress> annualFeeWaiverProgress(const CreditLine& line, const pennrook::currency::FxRates& rates);
 
 }  // namespace pennrook::model

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/document/SpendingEntry.h"
-#include "platform/JsonReader.h"
+#include "platform/JsonCodec.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -5,7 +5,7 @@
 #include "model/document/CreditLineOperations.h"
 #include "model/calendar/Clock.h"
 #include "model/document/RecordFields.h"
-#include "currency/FxContext.h"
+#include "currency/FxRates.h"
 #include "currency/FxRates.h"
 
 #include <QtCore/QDateTime>
@@ -73,14 +73,6 @@ std::expected<Goal, DecodeError> Goal::decode(const JsonReader& reader)
 }
 
 void Goal::encode(JsonWriter& w) const { platform::encodeRecord(w, *this); }
-
-double Goal::currentValue(const QList<Asset>& assets, const QList<CreditLine>& lines) const
-{
-    if (source.kind != GoalSource::Kind::debitCard) return currentValue(assets, lines, pennrook::currency::FxRates());
-    // One consistent copy of the rates, taken under the lock and used without it.
-    const auto rates = pennrook::currency::FxContext::shared().snapshot();
-    return currentValue(assets, lines, *rates);
-}
 
 double Goal::currentValue(const QList<Asset>& assets, const QList<CreditLine>& lines,
                           const pennrook::currency::FxRates& rates) const

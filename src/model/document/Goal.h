@@ -74,8 +74,6 @@ struct Goal {
 
     // The goal's amount now, in the base currency: the asset's value, the typed amount, or the debit
     // card's remaining balance (its limit at today's rate less its transactions at today's rates).
-    // The first form reads one snapshot of the shared exchange rates.
-    double currentValue(const QList<Asset>& assets, const QList<CreditLine>& lines) const;
     double currentValue(const QList<Asset>& assets, const QList<CreditLine>& lines,
                         const pennrook::currency::FxRates& rates) const;
     // What the goal follows: the asset's name, or the debit line's bank and product name.

@@ -1,10 +1,12 @@
 #include "model/document/ListChanges.h"
 
 #include "model/document/AppData.h"
+#include "model/document/KeptResults.h"
 #include "model/document/TransactionList.h"
 
 #include <QtCore/QHash>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -18,12 +20,12 @@ thread_local ListComparisons* t_open = nullptr;
 
 struct ListComparisons::Kept {
     struct Pair {
-        TransactionList old;
-        TransactionList now;
-        CommonEnds ends;
+        SameList<TransactionList> old;
+        SameList<TransactionList> now;
+        bool operator==(const Pair&) const = default;
     };
     // A commit compares a few cards at most; a short row is searched faster than a hash is built.
-    std::vector<Pair> pairs;
+    KeptResults<Pair, CommonEnds> pairs{std::numeric_limits<qsizetype>::max()};
     int walks = 0;
 };
 
@@ -41,11 +43,9 @@ namespace {
 std::optional<CommonEnds> knownEnds(const TransactionList& old, const TransactionList& now)
 {
     if (!t_open) return std::nullopt;
-    for (const auto& pair : t_open->kept().pairs) {
-        if (pair.old.isSharedWith(old) && pair.now.isSharedWith(now))
-            return pair.ends;
-    }
-    return std::nullopt;
+    const CommonEnds* known = t_open->kept().pairs.findMatching(
+        [&](const ListComparisons::Kept::Pair& pair) { return pair.old.list.isSharedWith(old) && pair.now.list.isSharedWith(now); });
+    return known ? std::optional(*known) : std::nullopt;
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ CommonEnds transactionEnds(const TransactionList& old, const TransactionList& no
     ListComparisons::Kept& kept = t_open->kept();
     const CommonEnds ends = commonEnds(old, now);
     ++kept.walks;
-    kept.pairs.push_back({old, now, ends});
+    kept.pairs.keep({{old}, {now}}, ends);
     return ends;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-// What every record header needs to declare its JSON form: the typed reader and writer and the
-// error of a failed decoding. The form itself, one table of fields per record, is in
-// "model/document/RecordFields.h", which the record sources include.
+// What every record header needs to declare its JSON form: the codecs, the error of a failed
+// decoding, and the typed reader and writer by name. The form itself, one table of fields per
+// record, is in "model/document/RecordFields.h", which the record sources include with the reader.
 
 #include "platform/CompactOptional.h"
-#include "platform/JsonReader.h"
+#include "platform/JsonCodec.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/CreditLine.h"
 #include "model/calendar/Clock.h"
 
 #include <QtCore/QList>
@@ -10,6 +10,8 @@
 #include <optional>
 
 namespace pennrook::model {
+
+struct AppData;
 
 // The links that records of the document hold to one another by identifier, kept consistent when
 // something is deleted:

@@ -1,5 +1,6 @@
 #include "model/document/TransactionList.h"
 
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 
 #include <vector>

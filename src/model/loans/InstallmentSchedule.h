@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/Installment.h"
 #include "model/calendar/Clock.h"
 
 #include "currency/FxRates.h"
@@ -10,6 +10,10 @@
 #include <QtCore/QString>
 
 #include <optional>
+
+namespace pennrook::model {
+struct AppData;
+}
 
 namespace pennrook::model::loans {
 

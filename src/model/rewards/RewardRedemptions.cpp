@@ -5,7 +5,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
-#include "currency/FxContext.h"
+#include "currency/FxRates.h"
 
 #include <QtCore/QUuid>
 
@@ -99,14 +99,6 @@ AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource sou
 RewardPaymentRecords newRewardPaymentRecords(const calendar::Clock& clock, locale::AppLanguage language)
 {
     return {QStringLiteral("reward-payment-") + newRedemptionId(), newRedemptionId(), clock.nowStamp(), language};
-}
-
-AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
-                      const QString& date, double amount, const calendar::Clock& clock)
-{
-    const auto rates = pennrook::currency::FxContext::shared().snapshot();
-    return payWithReward(data, lineId, paidTransactionId, source, date, amount,
-                         newRewardPaymentRecords(clock, locale::LanguageStore::shared().language()), *rates, clock);
 }
 
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,

@@ -40,9 +40,6 @@ AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource sou
                     const QString& date, double amount, const calendar::Clock& clock = calendar::Clock::system());
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
                     const QString& date, double amount, const NewRedemptionRecord& record, const calendar::Clock& clock);
-// Pays (part of) a card transaction with rewards: a settling credit goes onto the card.
-AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
-                      const QString& date, double amount, const calendar::Clock& clock = calendar::Clock::system());
 // The identities of what a payment with rewards writes, settled before the change runs so that a
 // change waiting for its turn writes what the user saved.
 struct RewardPaymentRecords {
@@ -52,6 +49,7 @@ struct RewardPaymentRecords {
     locale::AppLanguage language = locale::AppLanguage::en;
 };
 RewardPaymentRecords newRewardPaymentRecords(const calendar::Clock& clock, locale::AppLanguage language);
+// Pays (part of) a card transaction with rewards: a settling credit goes onto the card.
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const RewardPaymentRecords& records,
                       const pennrook::currency::FxRates& rates, const calendar::Clock& clock);

@@ -1,6 +1,7 @@
 #include "model/spending/SpendingDisplay.h"
 
 #include "model/calendar/DayNumbers.h"
+#include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/spending/SpendingRowMaker.h"
 

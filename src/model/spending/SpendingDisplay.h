@@ -1,7 +1,9 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/document/AppData.h"
+#include "model/document/CreditLine.h"
+#include "model/document/DocumentSettings.h"
+#include "model/document/SpendingEntry.h"
 #include "model/spending/SpendingValuation.h"
 
 #include <QtCore/QList>
@@ -10,6 +12,10 @@
 #include <atomic>
 #include <optional>
 #include <utility>
+
+namespace pennrook::model {
+struct AppData;
+}
 
 namespace pennrook::model::spending {
 

@@ -1,5 +1,6 @@
 #include "model/spending/SpendingList.h"
 
+#include "model/document/AppData.h"
 #include "model/spending/SpendingListBuild.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/document/AppData.h"
 #include "model/spending/SpendingDisplay.h"
 
 #include <QtCore/QList>

@@ -2,6 +2,7 @@
 
 #include "currency/FxContext.h"
 #include "model/calendar/DayNumbers.h"
+#include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/spending/SpendingRecordWalk.h"
 #include "model/spending/SpendingRowMaker.h"

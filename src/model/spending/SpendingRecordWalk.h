@@ -4,7 +4,8 @@
 // order they lie in memory, asking for the memory of the records a few places ahead. Inside the
 // spending model only.
 
-#include "model/document/AppData.h"
+#include "model/document/CreditLine.h"
+#include "model/document/SpendingEntry.h"
 
 #include <QtCore/QList>
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/document/AppData.h"
+#include "model/document/CreditLine.h"
+#include "model/document/SpendingEntry.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringView>

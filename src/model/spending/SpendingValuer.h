@@ -5,7 +5,8 @@
 
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
-#include "model/document/AppData.h"
+#include "model/document/CreditLine.h"
+#include "model/document/SpendingEntry.h"
 #include "model/spending/SpendingValuation.h"
 
 #include <QtCore/QString>

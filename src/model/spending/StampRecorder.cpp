@@ -1,5 +1,6 @@
 #include "model/spending/StampRecorder.h"
 
+#include "model/document/KeptResults.h"
 #include "model/document/ListChanges.h"
 
 #include <QtCore/QHash>
@@ -87,22 +88,15 @@ private:
     std::vector<quint64> m_bits;
 };
 
-// A list searched before and the ids it may hold. The copy keeps the list's storage alive, so a
-// list found later with the same storage (and size) is this one, unchanged.
-template <class Record>
-struct KeptList {
-    RecordList<Record> list;
-    IdFilter filter;
-};
-
 }  // namespace stampKeeping
 
 using stampKeeping::IdFilter;
-using stampKeeping::KeptList;
 
+// The ids each list searched before may hold, kept while the list stands (its key holds the list,
+// so its storage stays alive and a list found later with the same storage is this one, unchanged).
 struct StampMemo::Kept {
-    QHash<const void*, KeptList<Transaction>> lines;  // the cards' lists, by storage
-    std::optional<KeptList<SpendingEntry>> entries;
+    KeptPerItem<const void*, SameList<TransactionList>, IdFilter> lines;  // the cards' lists, by storage
+    KeptResults<SameList<QList<SpendingEntry>>, IdFilter> entries;
     qsizetype read = 0;
     // Lists given up, let go of by `releaseRetired`: a list the memo alone still holds would
     // otherwise be freed record by record while a commit waits.
@@ -227,23 +221,23 @@ private:
     std::vector<quint64> m_summary;
 };
 
-// `asked.scan(list, visit)` through what was kept of the list: one kept with the same storage is
-// read only when an id asked about may be in it; any other is read whole, and what it holds is kept
-// for the next search. Returns what to keep of the list; `read` counts the records read.
-template <class Found, class List, class Visit, class Record = typename List::value_type>
-KeptList<Record> scanKept(AskedIds<Found>& asked, const List& list, Visit visit,
-                          std::optional<KeptList<Record>> known, qsizetype& read, QList<List>& retired)
+// `asked.scan(list, visit)` through what was kept of the list: a list kept before (`known`, the ids
+// it may hold) is read only when an id asked about may be in it; any other is read whole, and what
+// it holds is learnt for the next search (none: the list was not kept). `read` counts the records
+// read.
+template <class Found, class List, class Visit>
+std::optional<IdFilter> scanKept(AskedIds<Found>& asked, const List& list, Visit visit, const IdFilter* known,
+                                 qsizetype& read)
 {
-    if (known && known->list.isSharedWith(list)) {
-        if (asked.mayBeIn(known->filter)) {
+    if (known) {
+        if (asked.mayBeIn(*known)) {
             asked.scan(list, visit);
             read += list.size();
         }
-        return std::move(*known);
+        return std::nullopt;
     }
-    if (known) retired.append(std::move(known->list));
-    KeptList<Record> learnt{list, IdFilter(list.size())};
-    asked.scan(list, visit, &learnt.filter);
+    IdFilter learnt(list.size());
+    asked.scan(list, visit, &learnt);
     read += list.size();
     return learnt;
 }
@@ -348,26 +342,31 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
         const auto firstEntry = [](const SpendingEntry*& found, const SpendingEntry& e) {
             if (!found) found = &e;
         };
-        kept.entries = scanKept(entries, previous.spendingEntries, firstEntry, std::move(kept.entries), kept.read,
-                                kept.retiredEntries);
+        const QList<SpendingEntry>& list = previous.spendingEntries;
+        const auto same = [&](const SameList<QList<SpendingEntry>>& k) { return k.list.isSharedWith(list); };
+        if (auto learnt = scanKept(entries, list, firstEntry, kept.entries.findMatching(same), kept.read)) {
+            // The list given up is let go of later, off the commit's way.
+            kept.entries.keepIf([&](SameList<QList<SpendingEntry>>& gone) {
+                kept.retiredEntries.append(std::move(gone.list));
+                return false;
+            });
+            kept.entries.keep({list}, std::move(*learnt));
+        }
     }
     if (groups.any()) {
         const auto count = [](Group& group, const Transaction& t) {
             if (group.count++ == 0) group.only = &t;
         };
         // What is kept of the cards' lists follows the previous document's cards.
-        QHash<const void*, KeptList<Transaction>> lines;
         for (const auto& line : previous.creditLines) {
             const TransactionList& list = line.transactions;
             if (list.isEmpty()) continue;
-            std::optional<KeptList<Transaction>> known;
-            if (lines.contains(list.storage())) known = lines.take(list.storage());
-            else if (kept.lines.contains(list.storage())) known = kept.lines.take(list.storage());
-            lines.insert(list.storage(),
-                         scanKept(groups, list, count, std::move(known), kept.read, kept.retiredLines));
+            const auto same = [&](const SameList<TransactionList>& k) { return k.list.isSharedWith(list); };
+            if (auto learnt = scanKept(groups, list, count, kept.lines.findMatching(list.storage(), same), kept.read))
+                kept.lines.keep(list.storage(), {list}, std::move(*learnt));
         }
-        for (auto& gone : kept.lines) kept.retiredLines.append(std::move(gone.list));
-        kept.lines = std::move(lines);
+        // The lists of cards gone are let go of later, off the commit's way.
+        kept.lines.settle([&](SameList<TransactionList>&& gone, IdFilter&&) { kept.retiredLines.append(std::move(gone.list)); });
     }
     auto groupOf = [&](const QString& id) { return groups.value(id); };
     auto entryOf = [&](const QString& id) { return entries.value(id); };

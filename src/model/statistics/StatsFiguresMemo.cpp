@@ -23,10 +23,4 @@ StatsFigures StatsFiguresMemo::figures(const StatsPeriod& period, const StatsCon
     return m_kept.keep(std::move(sources), std::move(figures));
 }
 
-StatsFiguresMemo& StatsFiguresMemo::shared()
-{
-    static StatsFiguresMemo memo;
-    return memo;
-}
-
 }  // namespace pennrook::model::statistics

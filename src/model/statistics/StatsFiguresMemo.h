@@ -11,6 +11,7 @@ namespace pennrook::model::statistics {
 // their storage cannot be reused by other data), today, the week rule, the language and the renames.
 // A change of the records, the excluded categories or the rates hands out new slices, and one of the
 // cards new lines, and so builds afresh; any other change of the document finds the kept figures.
+// The statistics pages' are kept in the account's `KeptResultsOwner` (main thread).
 class StatsFiguresMemo {
 public:
     using Entries = QList<spending::SpendingDisplayEntry>;
@@ -22,11 +23,8 @@ public:
                          QList<CreditLine> lines);
     // How many times the figures were built rather than found.
     int builds() const { return m_kept.builds(); }
-    // How many periods are kept, and letting go of them all.
+    // How many periods are kept.
     qsizetype keptPeriods() const { return m_kept.size(); }
-    void clear() { m_kept.clear(); }
-    // The statistics pages' own, kept between one page and the next (main thread).
-    static StatsFiguresMemo& shared();
 
 private:
     struct Sources {

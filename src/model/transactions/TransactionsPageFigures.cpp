@@ -29,10 +29,4 @@ const PageFigures& KeptPageFigures::figures(PageFigureSources sources)
     return m_kept.get(std::move(sources), pageFigures);
 }
 
-KeptPageFigures& KeptPageFigures::shared()
-{
-    static KeptPageFigures kept;
-    return kept;
-}
-
 }  // namespace pennrook::model::transactions

@@ -65,16 +65,14 @@ PageFigures pageFigures(const PageFigureSources& sources);
 
 // The figures last worked out, kept between one page and the next while everything they come from
 // stands: a page made after a change that left the records alone shows them without going over the
-// period's entries again. The transactions pages' own (main thread).
+// period's entries again. Kept in the account's `KeptResultsOwner` (main thread).
 class KeptPageFigures {
 public:
     const PageFigures& figures(PageFigureSources sources);
     // How many times the figures were added up rather than found.
     int builds() const { return m_kept.builds(); }
-    // Whether figures are kept, and letting go of them with the slices they were added up from.
+    // Whether figures are kept.
     bool holds() const { return m_kept.holds(); }
-    void clear() { m_kept.clear(); }
-    static KeptPageFigures& shared();
 
 private:
     KeptResults<PageFigureSources, PageFigures> m_kept;

@@ -8,6 +8,8 @@
 #include "interface/NotificationRoute.h"
 #include "interface/WindowNavigation.h"
 #include "currency/CardCurrency.h"
+#include "currency/FxContext.h"
+#include "model/cards/KeptLineFigures.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/cards/CardList.h"
 #include "platform/SoftAssert.h"
@@ -102,7 +104,8 @@ void CardListSettings::rebuild()
         box->addWidget(add, 0, Qt::AlignHCenter);
         column->addWidget(empty);
     } else {
-        const model::CreditLineFigures figures = store->creditLineFigures();
+        const model::CreditLineFigures figures = store->kept().of<model::cards::KeptLineFigures>().figures(
+            store->state(), currency::FxContext::shared().snapshot(), store->dayClock());
         for (const auto& group : model::cards::cardGroups(lines)) {
             auto* caption = text(localize(group.captionKey), 13, ui::DesignTokens::inkSecondary(), m_content);
             caption->setObjectName(QStringLiteral("group:") + group.captionKey);

@@ -1,5 +1,6 @@
 #include "store/capture/CaptureStore.h"
 
+#include "platform/JsonReader.h"
 #include "store/capture/CaptureFileWriter.h"
 
 #include "locale/Localize.h"

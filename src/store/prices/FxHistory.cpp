@@ -7,6 +7,7 @@
 #include "model/currency/CurrencySettings.h"
 #include "model/assets/PriceReplies.h"
 #include "model/currency/CurrencyLists.h"
+#include "platform/JsonReader.h"
 #include "platform/OwnerOnlyFiles.h"
 #include "server/APIClient.h"
 #include "server/LocalAccountStorage.h"

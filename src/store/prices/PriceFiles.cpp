@@ -1,5 +1,6 @@
 #include "store/prices/PriceFiles.h"
 
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
 

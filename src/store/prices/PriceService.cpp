@@ -7,6 +7,7 @@
 #include "model/assets/PriceUpdates.h"
 #include "model/assets/Valuation.h"
 #include "model/currency/CurrencyLists.h"
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/UserDefaults.h"

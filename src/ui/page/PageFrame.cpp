@@ -286,6 +286,12 @@ public:
         m_to = std::move(to);
         m_fromFrame = fromFrame;
         m_progress = 0;
+        // The fade changes only what differs between the two pages; the rest of the area (the
+        // background between cards, a toolbar alike) is painted once and then left as it is.
+        m_changing = QRegion();
+        const qreal ratio = m_from.devicePixelRatio();
+        for (const QRect& rect : ui::paint::differingArea(m_from, m_to))
+            m_changing += QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio).toAlignedRect();
         update();
     }
     void setProgress(double progress)
@@ -293,7 +299,7 @@ public:
         // A step too small to change a pixel (the animation's first step, at 0) paints nothing new.
         const bool changes = ui::paint::crossFadeLevel(progress) != ui::paint::crossFadeLevel(m_progress);
         m_progress = progress;
-        if (changes) update();
+        if (changes) update(m_changing);
     }
     void clear()
     {
@@ -301,6 +307,7 @@ public:
         m_from = QImage();
         m_to = QImage();
         m_fromFrame.reset();
+        m_changing = QRegion();
     }
     // The frame shown now, for a switch that interrupts the fade.
     QImage frame() const
@@ -356,6 +363,7 @@ private:
     QImage m_from;
     QImage m_to;
     std::optional<PageContainer::FramePlace> m_fromFrame;
+    QRegion m_changing;  // where the pictures differ, in this widget's coordinates
     double m_progress = 0;
 };
 
@@ -516,7 +524,24 @@ void PageContainer::dropReadyPages()
 bool PageContainer::hasReadyPage(Page page) const
 {
     const auto found = m_ready->pages.constFind(page);
+    return found != m_ready->pages.cend() && found->page && (!picturedAhead(page) || pictureFits(found->picture));
+}
+
+bool PageContainer::hasReadyPicture(Page page) const
+{
+    const auto found = m_ready->pages.constFind(page);
     return found != m_ready->pages.cend() && found->page && pictureFits(found->picture);
+}
+
+bool PageContainer::picturedAhead(Page page) const
+{
+    int pictured = 0;
+    for (auto it = m_left.crbegin(); it != m_left.crend() && pictured < kPicturedReadyPages; ++it) {
+        if (*it == m_shown) continue;
+        if (*it == page) return true;
+        ++pictured;
+    }
+    return false;
 }
 
 PageContainer::ReadyPage PageContainer::takeReadyPage(Page page)
@@ -540,11 +565,15 @@ bool PageContainer::prepareOneReadyPage()
 {
     // A hidden page area (the administration console, the lock) makes nothing; showing it asks again.
     if (!isVisible() || size().isEmpty()) return false;
+    int pictured = 0;
     for (auto it = m_left.crbegin(); it != m_left.crend(); ++it) {
         const Page page = *it;
         if (page == m_shown) continue;
+        const bool withPicture = pictured++ < kPicturedReadyPages;
         ReadyPage& ready = m_ready->pages[page];
-        if (ready.page && pictureFits(ready.picture)) continue;
+        // A page left longer ago waits without its picture, which its switch draws.
+        if (!withPicture) ready.picture = QImage();
+        if (ready.page && (!withPicture || pictureFits(ready.picture))) continue;
         m_preparing = true;
         // At the page area's size, so that drawing a page does not size its window to the page.
         m_ready->drawing->resize(size());
@@ -556,7 +585,7 @@ bool PageContainer::prepareOneReadyPage()
         }
         ready.page->setGeometry(rect());
         layOutHiddenPage(ready.page);
-        ready.picture = pictureOf(ready.page);
+        if (withPicture) ready.picture = pictureOf(ready.page);
         ready.page->setParent(m_ready->holder);
         m_preparing = false;
         return true;

@@ -93,9 +93,13 @@ private:
 // picture of the new one above it (no fade when motion is reduced), so the fade's frames draw two
 // pictures instead of laying out and painting two pages.
 //
-// Making a page and its picture costs about a frame, so a page that was left is made again, with
-// its picture, once things are quiet, and waits hidden for its next visit: it has never been shown,
-// so it starts afresh like a page made at the switch. A page follows the document it shows, and one
+// Making a page and its picture costs about a frame, so a page that was left is made again once
+// things are quiet, and waits hidden for its next visit: it has never been shown, so it starts
+// afresh like a page made at the switch. Only the pages left last (kPicturedReadyPages, the ones a
+// person goes back to) wait with their picture drawn: a picture is the whole page area, about 4 MB
+// in a window of 1440×900, so one for every page of the sidebar came to some 60 MB. The switch to
+// any other page made ahead draws its picture, a few milliseconds rather than the frame it costs to
+// make the page. A page follows the document it shows, and one
 // that waits made ahead holds the document's changes until it is shown (HeldChanges): a change of
 // the document costs the pages waiting nothing, and the one shown next catches up before its
 // picture is drawn. Anything else a page reads when it is made (the model, the preferences, the
@@ -111,8 +115,13 @@ public:
     app::Page shownPage() const { return m_shown; }
     bool isFading() const;
 
-    // A page made ahead for the next visit, with its picture at the page area's size.
+    // A page made ahead for the next visit, with its picture at the page area's size when it is one
+    // of the pages left last.
     bool hasReadyPage(app::Page page) const;
+    // A page made ahead with its picture at the page area's size.
+    bool hasReadyPicture(app::Page page) const;
+    // How many of the pages made ahead, the ones left last, wait with their picture.
+    static constexpr int kPicturedReadyPages = 2;
     // Makes now what the quiet moments would make.
     void prepareReadyPages();
 
@@ -145,6 +154,8 @@ private:
     void dropReadyPagesOn(const QObject& source, const QList<QByteArray>& except = {});
     void discard(QWidget* page);
     ReadyPage takeReadyPage(app::Page page);
+    // One of the pages left last, which waits made ahead with its picture.
+    bool picturedAhead(app::Page page) const;
     // Makes one missing page or picture; true when there was one to make.
     bool prepareOneReadyPage();
     void prepareLater(int delayMs);

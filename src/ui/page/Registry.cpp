@@ -99,16 +99,6 @@ void Registry::addConsole(ConsoleMaker sidebar, ConsoleMaker pages)
     m_consolePages = std::move(pages);
 }
 
-void Registry::addSessionEnd(Forget forget)
-{
-    if (forget) m_sessionEnds.append(std::move(forget));
-}
-
-void Registry::endSession() const
-{
-    for (const Forget& forget : m_sessionEnds) forget();
-}
-
 const Registry::PageMaker* Registry::page(app::Page page) const { return makerIn(m_pages, int(page)); }
 const Registry::SheetMaker* Registry::sheet(app::SheetRoute::Kind kind) const { return makerIn(m_sheets, int(kind)); }
 const Registry::NewTransactionMaker* Registry::newTransactionSheet() const { return makerIf(m_newTransaction); }

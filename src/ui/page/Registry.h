@@ -1,7 +1,6 @@
 #pragma once
 
 #include "interface/AreaContext.h"
-#include "interface/DocumentView.h"
 #include "interface/WindowNavigation.h"
 #include "interface/Page.h"
 #include "interface/AddForm.h"
@@ -19,6 +18,10 @@
 
 class QDialog;
 class QWidget;
+
+namespace pennrook::app {
+class DocumentView;
+}
 
 namespace pennrook::features {
 
@@ -53,8 +56,6 @@ public:
     // The administration console's sidebar and its page area, made when the console is entered.
     using ConsoleMaker = std::function<QWidget*(app::AreaContext&, QWidget* parent)>;
     using AreaRegistration = void (*)(Registry&);
-    // Lets go of what an area keeps past its pages (figures worked out from the document).
-    using Forget = std::function<void()>;
 
     // Runs one area's registration; what it registers is filed under the area's name.
     void addArea(const QString& area, AreaRegistration registerArea);
@@ -67,11 +68,6 @@ public:
     void addEditAssetSheet(EditAssetMaker make);
     void addCaptureSheet(CaptureMaker make);
     void addConsole(ConsoleMaker sidebar, ConsoleMaker pages);
-    // What an area keeps beyond one page and must not keep past the session it was worked out in:
-    // `endSession` runs every one of them when the document is let go of (a sign-out, another
-    // account, demonstration data).
-    void addSessionEnd(Forget forget);
-    void endSession() const;
 
     // Provides one of the service interfaces of ui/page/services/, e.g.
     //   registry.provide<CurrencyServices>(std::make_shared<CurrencyArea>());
@@ -133,7 +129,6 @@ private:
     CaptureMaker m_capture;
     ConsoleMaker m_consoleSidebar;
     ConsoleMaker m_consolePages;
-    QList<Forget> m_sessionEnds;
     AreaServices m_services;
 };
 

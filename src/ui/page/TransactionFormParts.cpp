@@ -1,7 +1,6 @@
 #include "ui/page/TransactionFormParts.h"
 
 #include "platform/SoftAssert.h"
-#include "ui/page/Registry.h"
 #include "ui/page/services/CardServices.h"
 #include "model/document/CreditLineOperations.h"
 #include "ui/Accent.h"
@@ -33,12 +32,10 @@ QString maskedLabel(const model::CreditLine& line)
     return name;
 }
 
-void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line, const ui::PaintContext& ctx)
+void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line, const ui::PaintContext& ctx,
+                   const CardServices* cards)
 {
-    // The cards area draws its faces (the program does not start without it). The one painting
-    // helper that reads the registry itself: it serves every thumbnail of every area, the gallery
-    // and the widgets alike, none of which holds an area context.
-    const CardServices* cards = Registry::active().services().cards();
+    // The cards area draws its faces (the program does not start without it).
     PENNROOK_ASSERT(cards, return);
     const double corner = rect.width() * ui::DesignTokens::card::cornerRatio;
     const QPainterPath clip = ui::paint::continuousRect(rect, corner);
@@ -54,12 +51,15 @@ void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLin
     ui::paint::strokeInside(painter, rect, corner, ctx.color(ui::DesignTokens::cardEdge()), 1);
 }
 
-ui::RowPiece cardFacePiece(const model::CreditLine& line, double width, const ui::PaintContext& ctx)
+ui::RowPiece cardFacePiece(const model::CreditLine& line, double width, const ui::PaintContext& ctx,
+                           const CardServices* cards)
 {
     ui::RowPiece face;
     face.kind = ui::RowPiece::Kind::picture;
     face.pictureSize = QSizeF(width, width / ui::DesignTokens::card::aspect);
-    face.paintPicture = [line, ctx](QPainter& painter, const QRectF& rect) { paintCardFace(painter, rect, line, ctx); };
+    face.paintPicture = [line, ctx, cards](QPainter& painter, const QRectF& rect) {
+        paintCardFace(painter, rect, line, ctx, cards);
+    };
     return face;
 }
 

@@ -14,6 +14,9 @@ class QPainter;
 namespace pennrook::ui {
 struct RowPiece;
 }
+namespace pennrook::features {
+class CardServices;
+}
 
 // What the building blocks of the transaction forms share: colours of category styles, the flowing
 // rows' height and the card face. The blocks themselves (the card picture, the category chooser, the
@@ -38,11 +41,14 @@ Flow* relaxed(Flow* flow)
 // "BCA Gold ••1234": the display name, and the last digits when the line has them.
 QString maskedLabel(const model::CreditLine& line);
 
-// Draws a line's card face as a thumbnail (its artwork through the card area, else its theme colour
-// and bank), rounded like a card (corners at the card's ratio of `rect`'s width) and edged with a
-// hairline, so that a black card shows on a dark tile.
-void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line, const ui::PaintContext& ctx);
+// Draws a line's card face as a thumbnail (its artwork through the card area's `cards`, else its
+// theme colour and bank), rounded like a card (corners at the card's ratio of `rect`'s width) and
+// edged with a hairline, so that a black card shows on a dark tile. The services live as long as
+// the program; without them nothing is drawn.
+void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line, const ui::PaintContext& ctx,
+                   const CardServices* cards);
 // The card face `width` wide at the card's proportions, as the leading piece of a token.
-ui::RowPiece cardFacePiece(const model::CreditLine& line, double width, const ui::PaintContext& ctx);
+ui::RowPiece cardFacePiece(const model::CreditLine& line, double width, const ui::PaintContext& ctx,
+                           const CardServices* cards);
 
 }  // namespace pennrook::features::transactions

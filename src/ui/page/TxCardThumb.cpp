@@ -38,8 +38,8 @@ using ui::FontWeight;
 using ui::RowPiece;
 using locale::localize;
 
-TxCardThumb::TxCardThumb(const model::CreditLine& line, double width, QWidget* parent)
-    : QWidget(parent), m_line(line), m_width(width)
+TxCardThumb::TxCardThumb(const CardServices* cards, const model::CreditLine& line, double width, QWidget* parent)
+    : QWidget(parent), m_cards(cards), m_line(line), m_width(width)
 {
     setFixedSize(sizeHint());
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -57,7 +57,7 @@ QSize TxCardThumb::sizeHint() const { return {int(std::ceil(m_width)), int(std::
 void TxCardThumb::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintCardFace(painter, QRectF(0, 0, m_width, m_width / ui::kCardAspect), m_line, ui::PaintContext::current(this));
+    paintCardFace(painter, QRectF(0, 0, m_width, m_width / ui::kCardAspect), m_line, ui::PaintContext::current(this), m_cards);
 }
 
 }  // namespace pennrook::features::transactions

@@ -41,7 +41,8 @@ using ui::FontWeight;
 using ui::RowPiece;
 using locale::localize;
 
-TxCardToken::TxCardToken(QWidget* parent) : ui::KitButton(parent), m_menu(new QMenu(this))
+TxCardToken::TxCardToken(const CardServices* cards, QWidget* parent)
+    : ui::KitButton(parent), m_cards(cards), m_menu(new QMenu(this))
 {
     setFixedHeight(T::cardToken::height);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -164,7 +165,7 @@ void TxCardToken::paintButton(QPainter& painter, const ui::PaintContext& ctx)
         leadWidth = kTokenThumbWidth;
         const double h = kTokenThumbWidth / ui::kCardAspect;
         const QRectF thumb(rtl ? content.right() - leadWidth : content.left(), r.center().y() - h / 2, leadWidth, h);
-        paintCardFace(painter, thumb, *line, ctx);
+        paintCardFace(painter, thumb, *line, ctx, m_cards);
     } else {
         leadWidth = ui::symbolBoxSize(ui::scaledSize(T::cardToken::cashSymbolSize));
         const QRectF box(rtl ? content.right() - leadWidth : content.left(), r.center().y() - leadWidth / 2, leadWidth,

@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace pennrook::features {
+class CardServices;
+}
+
 namespace pennrook::features::transactions {
 
 // A token showing the chosen line (its picture and name) or the none choice, with a menu of check
@@ -15,7 +19,8 @@ namespace pennrook::features::transactions {
 class TxCardToken : public ui::KitButton {
     Q_OBJECT
 public:
-    TxCardToken(QWidget* parent = nullptr);
+    // `cards` draws the chosen line's face (see paintCardFace).
+    explicit TxCardToken(const CardServices* cards, QWidget* parent = nullptr);
     void setState(const QList<model::CreditLine>& lines, const std::optional<QString>& selection,
                   const std::optional<QString>& noneLabel, const std::optional<model::AppData>& document,
                   bool isWarning, const QString& accessibilityTitle, bool showsLast4);
@@ -39,6 +44,7 @@ private:
     QString detailText() const;
     void rebuildMenu();
 
+    const CardServices* m_cards;
     QList<model::CreditLine> m_lines;
     std::optional<QString> m_selection;
     std::optional<QString> m_noneLabel;

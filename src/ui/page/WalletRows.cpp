@@ -1,6 +1,7 @@
 #include "ui/page/WalletRows.h"
 
 #include "currency/MoneyText.h"
+#include "ui/Lane.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "locale/FigureTexts.h"
@@ -23,19 +24,12 @@ void paintIconTile(QPainter& painter, const QRectF& rect, const QString& symbol,
     paintSymbolForDirection(painter, rect, symbol, scaledSize(rect.width() * 0.48), FontWeight::semibold, c, ctx.direction);
 }
 
-// ---- ui::KitLabel
-
 // ---- WalletDetailRow
 
 WalletDetailRow::WalletDetailRow(WalletDetailRowContent content, bool clickable, QWidget* parent)
-    : KitButton(parent), m_content(std::move(content))
+    : PaintedRow(content.title, content.value ? content.value->text : content.trailingText, clickable, parent),
+      m_content(std::move(content))
 {
-    followTheme(this);
-    setEnabled(clickable);
-    setFocusPolicy(clickable ? Qt::TabFocus : Qt::NoFocus);
-    setAccessibleName(m_content.title);
-    setAccessibleDescription(m_content.value ? m_content.value->text : m_content.trailingText);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 QSize WalletDetailRow::sizeHint() const
@@ -44,15 +38,13 @@ QSize WalletDetailRow::sizeHint() const
     return QSize(320, int(std::ceil(std::max(walletRowsMetrics::minHeight, lines + 2 * walletRowsMetrics::vertical))));
 }
 
-QSize WalletDetailRow::minimumSizeHint() const { return QSize(200, sizeHint().height()); }
-
 void WalletDetailRow::paintButton(QPainter& painter, const PaintContext& ctx)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(walletRowsMetrics::side, 0, -walletRowsMetrics::side, 0);
-    const WalletRowLanes lanes{r, ctx.rightToLeft()};
+    const ui::LeadingLanes lanes(r, ctx.rightToLeft());
     const double cy = r.center().y();
-    paintIconTile(painter, lanes.at(0, walletRowsMetrics::tile, cy - walletRowsMetrics::tile / 2, walletRowsMetrics::tile), m_content.systemImage, m_content.color, ctx);
+    paintIconTile(painter, lanes.box(0, walletRowsMetrics::tile, cy - walletRowsMetrics::tile / 2, walletRowsMetrics::tile), m_content.systemImage, m_content.color, ctx);
 
     // Trailing: value (with its pending line) or text, then the chevron.
     const QFont valueFont = kitFont(walletRowsMetrics::titleSize, FontWeight::semibold);
@@ -60,7 +52,7 @@ void WalletDetailRow::paintButton(QPainter& painter, const PaintContext& ctx)
     double trailing = 0;
     if (m_content.chevron) {
         const double w = symbolBoxSize(scaledSize(walletRowsMetrics::chevronSize));
-        paintSymbolForDirection(painter, lanes.at(r.width() - w, w, cy - w / 2, w), QStringLiteral("chevron.right"),
+        paintSymbolForDirection(painter, lanes.box(r.width() - w, w, cy - w / 2, w), QStringLiteral("chevron.right"),
                                 scaledSize(walletRowsMetrics::chevronSize), FontWeight::bold, ctx.color(DesignTokens::inkTertiary()),
                                 ctx.direction);
         trailing += w + walletRowsMetrics::valueGap;
@@ -73,7 +65,7 @@ void WalletDetailRow::paintButton(QPainter& painter, const PaintContext& ctx)
         const double h1 = paint::lineHeight(valueFont);
         const double h2 = v.pending ? paint::lineHeight(pendingFont) + 1 : 0;
         const double top = cy - (h1 + h2) / 2;
-        const QRectF lane = lanes.at(r.width() - trailing - w, w, top, h1);
+        const QRectF lane = lanes.box(r.width() - trailing - w, w, top, h1);
         paint::drawTextLine(painter, lane, v.text, valueFont, ctx.color(DesignTokens::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter);
         if (v.pending) {
             const QColor c = ctx.color(v.pendingIsMuted ? DesignTokens::inkTertiary() : DesignTokens::warning());
@@ -91,7 +83,7 @@ void WalletDetailRow::paintButton(QPainter& painter, const PaintContext& ctx)
     } else if (!m_content.trailingText.isEmpty()) {
         const QFont f = kitFont(walletRowsMetrics::titleSize);
         const double w = std::min(paint::textWidth(f, m_content.trailingText), r.width() * 0.45);
-        paint::drawTextLine(painter, lanes.at(r.width() - trailing - w, w, r.top(), r.height()), m_content.trailingText, f,
+        paint::drawTextLine(painter, lanes.box(r.width() - trailing - w, w, r.top(), r.height()), m_content.trailingText, f,
                             ctx.color(m_content.trailingColor), Qt::AlignTrailing | Qt::AlignVCenter);
         trailing += w;
     }
@@ -103,10 +95,10 @@ void WalletDetailRow::paintButton(QPainter& painter, const PaintContext& ctx)
     const double h1 = paint::lineHeight(title);
     const double h2 = m_content.subtitle.isEmpty() ? 0 : paint::lineHeight(sub) + 1;
     const double top = cy - (h1 + h2) / 2;
-    paint::drawTextLine(painter, lanes.at(left, width, top, h1), m_content.title, title, ctx.color(DesignTokens::inkPrimary()),
+    paint::drawTextLine(painter, lanes.box(left, width, top, h1), m_content.title, title, ctx.color(DesignTokens::inkPrimary()),
                         Qt::AlignLeading | Qt::AlignVCenter);
     if (!m_content.subtitle.isEmpty())
-        paint::drawTextLine(painter, lanes.at(left, width, top + h1 + 1, paint::lineHeight(sub)), m_content.subtitle, sub,
+        paint::drawTextLine(painter, lanes.box(left, width, top + h1 + 1, paint::lineHeight(sub)), m_content.subtitle, sub,
                             ctx.color(m_content.subtitleColor), Qt::AlignLeading | Qt::AlignVCenter, 0.85);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/KitPainter.h"
-#include "ui/controls/KitButton.h"
+#include "ui/controls/PaintedRow.h"
 #include "ui/controls/KitLabel.h"
 #include "ui/tokens/Kit.h"
 
@@ -37,17 +37,15 @@ struct WalletDetailRowContent {
 };
 
 // A figure row; with an action (`clicked`) it is the inspector's action row around it.
-class WalletDetailRow : public ui::KitButton {
+class WalletDetailRow : public ui::PaintedRow {
     Q_OBJECT
 public:
     WalletDetailRow(WalletDetailRowContent content, bool clickable, QWidget* parent = nullptr);
     const WalletDetailRowContent& content() const { return m_content; }
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-    double shapeRadius() const override { return 0; }
 
 private:
     WalletDetailRowContent m_content;
@@ -55,16 +53,6 @@ private:
 
 // The sizes every wallet row shares: the kit's figure rows and the cards area's history rows.
 namespace walletRowsMetrics = ui::DesignTokens::walletRow;
-
-// Lays a row's pieces out from the leading edge in either direction.
-struct WalletRowLanes {
-    QRectF r;
-    bool rtl;
-    QRectF at(double from, double width, double top, double height) const
-    {
-        return rtl ? QRectF(r.right() - from - width, top, width, height) : QRectF(r.left() + from, top, width, height);
-    }
-};
 
 // The tinted rounded square with a symbol at the leading end of every row.
 void paintIconTile(QPainter& painter, const QRectF& rect, const QString& symbol, const ui::AdaptiveColor& color,

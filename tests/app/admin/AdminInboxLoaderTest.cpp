@@ -162,7 +162,7 @@ TEST(AdminInboxAlerts, OlderPagesAppendOnlyNewAlertsUntilTheCursorEnds)
     const qsizetype sent = console.builtIn->requests.size();
     run(store.inbox().loadAlerts(true));
     EXPECT_EQ(console.builtIn->requests.size(), sent);
-    EXPECT_TRUE(store.isFresh(QStringLiteral("alerts")));
+    EXPECT_TRUE(store.isFresh(pennrook::app::AdminResource::alerts));
 }
 
 TEST(AdminInboxAlerts, ANewestPageLoadWinsOverAnOlderPageStillOnItsWay)
@@ -254,10 +254,10 @@ TEST(AdminInboxLists, NextPagesAppendWhatIsNewAndMarkTheListExpanded)
     AdminStore& store = console.make();
     run(store.inbox().loadErrors(false));
     EXPECT_EQ(console.builtIn->requests.front().query.value(QStringLiteral("limit")), QStringLiteral("200"));
-    EXPECT_FALSE(store.isExpanded(QStringLiteral("errors")));
+    EXPECT_FALSE(store.isExpanded(pennrook::app::AdminResource::errors));
     run(store.inbox().loadMoreErrors());
     EXPECT_EQ(idsOf(store.inbox().errors()), (QList<qint64>{10, 9, 8, 7, 6}));
-    EXPECT_TRUE(store.isExpanded(QStringLiteral("errors")));
+    EXPECT_TRUE(store.isExpanded(pennrook::app::AdminResource::errors));
     EXPECT_EQ(store.inbox().errorStats()->total, 7);  // a next page leaves the figures
     run(store.inbox().loadMoreErrors());
     EXPECT_FALSE(store.inbox().errorsCursor());
@@ -268,7 +268,7 @@ TEST(AdminInboxLists, NextPagesAppendWhatIsNewAndMarkTheListExpanded)
     run(store.inbox().loadErrors(true));
     EXPECT_EQ(console.builtIn->requests.size(), sent);
     run(store.inbox().loadErrors(false));
-    EXPECT_FALSE(store.isExpanded(QStringLiteral("errors")));
+    EXPECT_FALSE(store.isExpanded(pennrook::app::AdminResource::errors));
     EXPECT_EQ(idsOf(store.inbox().errors()), (QList<qint64>{10, 9, 8}));
 }
 
@@ -305,7 +305,7 @@ TEST(AdminInboxLists, AFirstPageDropsANextPageOnItsWayAndTheFlagStillFalls)
     run(std::move(first));
     EXPECT_FALSE(store.isLoadingMore());
     EXPECT_EQ(idsOf(store.inbox().errors()), (QList<qint64>{10, 9, 8}));
-    EXPECT_FALSE(store.isExpanded(QStringLiteral("errors")));
+    EXPECT_FALSE(store.isExpanded(pennrook::app::AdminResource::errors));
 }
 
 TEST(AdminInboxLists, AFailedNextPageIsAnActionErrorNotAPageFailure)

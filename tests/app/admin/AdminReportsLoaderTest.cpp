@@ -86,12 +86,12 @@ TEST(AdminReports, TheRangeDecidesWhatIsAskedAndOldRepliesAreDropped)
 
     run(reports.loadDownloads(false));
     EXPECT_EQ(console.builtIn->requests.last().query.value(QStringLiteral("days")), QStringLiteral("30"));
-    EXPECT_TRUE(store.isFresh(QStringLiteral("downloads")));
+    EXPECT_TRUE(store.isFresh(pennrook::app::AdminResource::downloads));
 
     // The range in use: nothing is sent and the report stays fresh.
     run(reports.setDownloadsRange(AdminDownloadsRange::month));
     EXPECT_EQ(console.builtIn->requests.size(), 1);
-    EXPECT_TRUE(store.isFresh(QStringLiteral("downloads")));
+    EXPECT_TRUE(store.isFresh(pennrook::app::AdminResource::downloads));
 
     // A range change while the old range's load is on its way: the old reply is dropped.
     QCoro::Task<> old = reports.loadDownloads(false);
@@ -116,7 +116,7 @@ TEST(AdminReports, TheRangeDecidesWhatIsAskedAndOldRepliesAreDropped)
     const auto sent = console.builtIn->requests.size();
     run(reports.setDownloadsRange(AdminDownloadsRange::week));
     EXPECT_EQ(reports.downloadsRange(), AdminDownloadsRange::week);
-    EXPECT_FALSE(store.isFresh(QStringLiteral("downloads")));
+    EXPECT_FALSE(store.isFresh(pennrook::app::AdminResource::downloads));
     EXPECT_EQ(console.builtIn->requests.size(), sent);
 }
 
@@ -199,7 +199,7 @@ TEST(AdminReports, FailuresKeepTheReportsAndAreRecordedPerResource)
     run(reports.loadDownloads(false));
     EXPECT_EQ(changed.count(), 0);
     EXPECT_FALSE(store.failures().contains(QStringLiteral("downloads")));
-    EXPECT_TRUE(store.isFresh(QStringLiteral("downloads")));
+    EXPECT_TRUE(store.isFresh(pennrook::app::AdminResource::downloads));
 }
 
 TEST(AdminReports, ACountryLoadFailsIntoTheActionErrorAndKeepsItsEntry)

@@ -38,6 +38,43 @@ QStringList figureApps(const AdminStore& store)
     return ids;
 }
 
+TEST(AdminStore, ARefreshAsksTheSummaryAndWhatThePageShows)
+{
+    const QString summary = QStringLiteral("summary"), users = QStringLiteral("users"), revenue = QStringLiteral("revenue"),
+                  daily = QStringLiteral("stats/daily"), downloads = QStringLiteral("downloads"),
+                  retention = QStringLiteral("retention");
+    struct Case {
+        AdminPage page;
+        QStringList asked;  // the console paths, sorted
+    };
+    const Case cases[] = {
+        {AdminPage::overview, {downloads, retention, revenue, daily, summary, users}},
+        {AdminPage::users, {daily, summary, users}},
+        {AdminPage::downloads, {downloads, daily, summary}},
+        {AdminPage::retention, {downloads, retention, revenue, daily, summary}},
+        {AdminPage::revenue, {revenue, daily, summary}},
+        {AdminPage::transactions, {revenue, daily, summary}},
+        {AdminPage::alerts, {QStringLiteral("alerts"), summary}},
+        {AdminPage::settings, {summary}},
+        {AdminPage::feedback, {QStringLiteral("feature-requests"), summary}},
+        {AdminPage::testers, {summary, QStringLiteral("testers")}},
+        {AdminPage::errors, {QStringLiteral("error-log"), summary}},
+    };
+    for (const Case& c : cases) {
+        Console console(builtInAnswer);
+        AdminStore& store = console.make();
+        run(store.refresh(c.page, false, false));
+        QStringList asked;
+        for (const auto& request : console.builtIn->requests) {
+            const QString path = request.path.mid(QStringLiteral("/api/console/").size());
+            if (!asked.contains(path)) asked.append(path);
+        }
+        asked.sort();
+        EXPECT_EQ(asked, c.asked) << int(c.page);
+        EXPECT_EQ(store.currentPage(), c.page);
+    }
+}
+
 TEST(AdminStore, FanOutAsksEveryAppAtOnceAndKeepsTheirOrder)
 {
     // The apps answer in the reverse of their order; every one is asked before any answers.
@@ -58,7 +95,7 @@ TEST(AdminStore, FanOutAsksEveryAppAtOnceAndKeepsTheirOrder)
     for (const auto& e : store.activity()) activityApps << e.appName;
     EXPECT_EQ(activityApps, (QStringList{"App A", "App B", "Pennrook"}));  // newest first
     EXPECT_EQ(console.keysSeen.value(QStringLiteral("A")), QStringLiteral("key-A"));
-    EXPECT_TRUE(store.isFresh(QStringLiteral("revenue")));
+    EXPECT_TRUE(store.isFresh(pennrook::app::AdminResource::revenue));
     EXPECT_TRUE(store.hasRevenueForAllApps());
 }
 
@@ -81,7 +118,7 @@ TEST(AdminStore, AnAppWithoutKeyIsReportedWhileTheOthersLoad)
 
     ASSERT_EQ(store.daily().size(), 2);  // the built-in app's day and B's
     EXPECT_EQ(store.dailyByApp().keys(), (QStringList{"B", "pennrook"}));
-    EXPECT_FALSE(store.isFresh(QStringLiteral("daily")));  // not every app answered
+    EXPECT_FALSE(store.isFresh(pennrook::app::AdminResource::daily));  // not every app answered
     EXPECT_EQ(store.pageFailure(AdminPage::overview),
               QStringLiteral("Reconnect App A in Settings \u203A Apps: its Admin API key is missing."));
 }
@@ -135,7 +172,7 @@ TEST(AdminStore, ResourcesStayFreshForThirtySeconds)
     };
     for (const Case c : {Case{0, true}, Case{29'900, true}, Case{30'000, false}, Case{-5'000, true}}) {
         console.clock = loadedAt.addMSecs(c.msLater);
-        EXPECT_EQ(store.isFresh(QStringLiteral("summary")), c.fresh) << c.msLater;
+        EXPECT_EQ(store.isFresh(pennrook::app::AdminResource::summary), c.fresh) << c.msLater;
     }
 
     // Shown again within the 30 seconds: nothing is asked; a refresh from the button asks again.
@@ -161,7 +198,7 @@ TEST(AdminStore, FailuresOfOneAppMakeTheResourceStaleAndShowInKeyOrder)
     EXPECT_EQ(store.failures().value(QStringLiteral("summary")), QStringLiteral("This account isn't an admin account."));
     EXPECT_EQ(store.failures().value(QStringLiteral("daily:pennrook")), QStringLiteral("Request failed (500)."));
     EXPECT_TRUE(store.failures().contains(QStringLiteral("revenue:pennrook")));
-    EXPECT_FALSE(store.isFresh(QStringLiteral("revenue")));
+    EXPECT_FALSE(store.isFresh(pennrook::app::AdminResource::revenue));
     // "daily:pennrook" sorts before "revenue:pennrook" and "summary".
     EXPECT_EQ(store.pageFailure(AdminPage::revenue), QStringLiteral("Request failed (500)."));
     EXPECT_EQ(store.pageFailure(AdminPage::settings), QStringLiteral("This account isn't an admin account."));
@@ -211,7 +248,7 @@ TEST(AdminStore, UsersComeFromEveryPageOfEveryApp)
     EXPECT_EQ(store.failures().value(QStringLiteral("users:A")),
               QStringLiteral("Couldn't load all users because the server repeated a page. Try again."));
     EXPECT_TRUE(store.hasMoreUsers());
-    EXPECT_FALSE(store.isFresh(QStringLiteral("users")));
+    EXPECT_FALSE(store.isFresh(pennrook::app::AdminResource::users));
     EXPECT_FALSE(store.isLoadingUsers());
 
     // A search of spaces alone asks for every user.

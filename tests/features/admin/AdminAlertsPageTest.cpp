@@ -3,9 +3,9 @@
 #include "features/admin/AdminConsoleTestSupport.h"
 
 #include "features/admin/AdminAlertsPage.h"
-#include "features/admin/AdminButtons.h"
-#include "features/admin/AdminKitInbox.h"
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitInbox.h"
 
 namespace adminAlertsPageTest {
 

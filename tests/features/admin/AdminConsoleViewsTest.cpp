@@ -9,10 +9,10 @@
 #include "features/admin/AdminPages.h"
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/AdminSettingsPage.h"
-#include "features/admin/AdminSheetKit.h"
 #include "features/admin/AdminSidebar.h"
-#include "features/admin/AdminButtons.h"
-#include "features/admin/AdminMarks.h"
+#include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitMarks.h"
+#include "features/admin/kit/AdminKitSheet.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/entry/EntrySheet.h"
 

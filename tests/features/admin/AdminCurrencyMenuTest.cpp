@@ -4,11 +4,11 @@
 #include "features/admin/AdminConsoleTestSupport.h"
 
 #include "app/admin/AdminCurrencyStore.h"
-#include "features/admin/AdminButtons.h"
 #include "features/admin/AdminContainer.h"
 #include "features/admin/AdminCurrencyMenu.h"
 #include "features/admin/AdminPages.h"
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/kit/AdminKitButtons.h"
 
 #include <QtWidgets/QMenu>
 

@@ -4,9 +4,9 @@
 
 #include "features/FeaturesTestSupport.h"
 
-#include "features/admin/AdminButtons.h"
-#include "features/admin/AdminKitChartControls.h"
-#include "features/admin/AdminKitTimeline.h"
+#include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitChartControls.h"
+#include "features/admin/kit/AdminKitTimeline.h"
 #include "ui/charts/ChartCursor.h"
 #include "ui/charts/ChartPainter.h"
 #include "ui/charts/ChartView.h"

@@ -3,11 +3,11 @@
 
 #include "features/FeaturesTestSupport.h"
 
-#include "features/admin/AdminButtons.h"
 #include "features/admin/AdminDownloadsChart.h"
 #include "features/admin/AdminDownloadsPage.h"
-#include "features/admin/AdminGrowthKit.h"
-#include "features/admin/AdminKitChartControls.h"
+#include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitChartControls.h"
+#include "features/admin/kit/AdminKitGrowth.h"
 #include "locale/AppAppearance.h"
 #include "model/admin/AdminDates.h"
 #include "ui/KitPainter.h"

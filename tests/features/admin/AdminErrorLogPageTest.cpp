@@ -4,10 +4,10 @@
 #include "features/admin/AdminConsoleTestSupport.h"
 
 #include "features/admin/AdminErrorLogPage.h"
-#include "features/admin/AdminKitCsv.h"
-#include "features/admin/AdminKitInbox.h"
-#include "features/admin/AdminKitInfo.h"
-#include "features/admin/AdminKitTimeline.h"
+#include "features/admin/kit/AdminKitCsv.h"
+#include "features/admin/kit/AdminKitInbox.h"
+#include "features/admin/kit/AdminKitInfo.h"
+#include "features/admin/kit/AdminKitTimeline.h"
 #include "model/admin/AdminInboxLists.h"
 
 #include <QtCore/QFile>
@@ -223,7 +223,7 @@ TEST(AdminErrorTimelineExport, TheCsvIsWrittenOwnerOnlyWithEveryDay)
 
 }  // namespace adminErrorLogPageTest
 
-#include "features/admin/AdminKitPeriodMenu.h"
+#include "features/admin/kit/AdminKitPeriodMenu.h"
 
 #include <QtWidgets/QMenu>
 

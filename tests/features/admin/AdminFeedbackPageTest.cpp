@@ -3,8 +3,8 @@
 #include "features/admin/AdminConsoleTestSupport.h"
 
 #include "features/admin/AdminFeedbackPage.h"
-#include "features/admin/AdminKitInbox.h"
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/kit/AdminKitInbox.h"
 
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>

@@ -3,8 +3,8 @@
 
 #include "features/FeaturesTestSupport.h"
 
-#include "features/admin/AdminKitInfo.h"
-#include "features/admin/AdminMetricKit.h"
+#include "features/admin/kit/AdminKitInfo.h"
+#include "features/admin/kit/AdminKitMetrics.h"
 #include "ui/KitPainter.h"
 #include "ui/Typography.h"
 #include "ui/controls/Figures.h"

@@ -4,9 +4,9 @@
 #include "features/FeaturesTestSupport.h"
 
 #include "features/admin/AdminGrowthChart.h"
-#include "features/admin/AdminGrowthKit.h"
-#include "features/admin/AdminKitChartControls.h"
-#include "features/admin/AdminMarks.h"
+#include "features/admin/kit/AdminKitChartControls.h"
+#include "features/admin/kit/AdminKitGrowth.h"
+#include "features/admin/kit/AdminKitMarks.h"
 #include "locale/AmountDisplayStore.h"
 #include "model/admin/AdminDates.h"
 #include "ui/Accent.h"

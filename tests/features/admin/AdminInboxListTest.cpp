@@ -3,7 +3,7 @@
 
 #include "features/FeaturesTestSupport.h"
 
-#include "features/admin/AdminKitInbox.h"
+#include "features/admin/kit/AdminKitInbox.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>

@@ -3,11 +3,11 @@
 
 #include "features/FeaturesTestSupport.h"
 
-#include "features/admin/AdminButtons.h"
 #include "features/admin/AdminDownloadsChart.h"
 #include "features/admin/AdminDownloadsPage.h"
-#include "features/admin/AdminMetricKit.h"
 #include "features/admin/AdminOverviewDownloads.h"
+#include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitMetrics.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>

@@ -3,22 +3,23 @@
 
 #include "features/admin/AdminConsoleTestSupport.h"
 
-#include "features/admin/AdminDownloadsFigures.h"
+#include "features/admin/AdminDownloadsFiguresCard.h"
 #include "features/admin/AdminDownloadsPage.h"
-#include "features/admin/AdminGrowthKit.h"
-#include "features/admin/AdminKitInfo.h"
-#include "features/admin/AdminKitTimeline.h"
-#include "features/admin/AdminMarks.h"
 #include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminRevenuePage.h"
 #include "features/admin/AdminSubscriptionMix.h"
+#include "features/admin/kit/AdminKitGrowth.h"
+#include "features/admin/kit/AdminKitInfo.h"
+#include "features/admin/kit/AdminKitMarks.h"
+#include "features/admin/kit/AdminKitMoney.h"
+#include "features/admin/kit/AdminKitTimeline.h"
 #include "interface/AdminCurrencyAccess.h"
 #include "ui/charts/ChartView.h"
+#include "ui/charts/SectorGeometry.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/layout/KitLayouts.h"
-#include "ui/charts/SectorGeometry.h"
 
 #include <QtCore/QTimeZone>
 #include <QtTest/QSignalSpy>

@@ -4,11 +4,11 @@
 
 #include "features/FeaturesTestSupport.h"
 
-#include "features/admin/AdminButtons.h"
-#include "features/admin/AdminGrowthKit.h"
-#include "features/admin/AdminMarks.h"
-#include "features/admin/AdminMetricKit.h"
 #include "features/admin/AdminRetentionCards.h"
+#include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitGrowth.h"
+#include "features/admin/kit/AdminKitMarks.h"
+#include "features/admin/kit/AdminKitMetrics.h"
 #include "ui/controls/ColorDot.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"

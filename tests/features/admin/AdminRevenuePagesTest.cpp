@@ -7,15 +7,15 @@
 
 #include "app/admin/AdminCurrencyStore.h"
 #include "features/admin/AdminContainer.h"
-#include "features/admin/AdminKitChartControls.h"
-#include "features/admin/AdminKitCsv.h"
-#include "features/admin/AdminKitTimeline.h"
-#include "features/admin/AdminMetricKit.h"
 #include "features/admin/AdminPurchaseViews.h"
 #include "features/admin/AdminRevenueChart.h"
 #include "features/admin/AdminRevenuePage.h"
 #include "features/admin/AdminTransactionsPage.h"
-#include "features/admin/AdminSheetKit.h"
+#include "features/admin/kit/AdminKitChartControls.h"
+#include "features/admin/kit/AdminKitCsv.h"
+#include "features/admin/kit/AdminKitMetrics.h"
+#include "features/admin/kit/AdminKitSheet.h"
+#include "features/admin/kit/AdminKitTimeline.h"
 #include "model/admin/AdminPurchases.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
@@ -545,12 +545,6 @@ TEST(AdminMetricKit, SparklineSpansTheFrameAndTilesOpenOnlyAHistory)
     EXPECT_EQ(noHistory.valueText(), QStringLiteral("1 IDR"));
 
     EXPECT_EQ(AdminChartDetailLink::tooltipText(QStringLiteral("X"), {}), QStringLiteral("\nClick to inspect X"));
-    EXPECT_EQ(adminDeviceSplitText({{QStringLiteral("iPhone"), 2}, {QStringLiteral("iPad"), 1}}),
-              QStringLiteral("iPhone 67% \u00b7 iPad 33%"));
-    EXPECT_EQ(adminDeviceSplitText({{QStringLiteral("iPhone"), 0}}), QString());
-    EXPECT_EQ(adminDeviceSplitText({{QStringLiteral("a"), 1}, {QStringLiteral("b"), 1}, {QStringLiteral("c"), 1}, {QStringLiteral("d"), 1}})
-                  .count(u'%'),
-              3);
 }
 
 }  // namespace adminRevenuePagesTest

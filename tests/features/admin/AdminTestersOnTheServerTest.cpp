@@ -3,8 +3,8 @@
 
 #include "features/admin/AdminConsoleTestSupport.h"
 
-#include "features/admin/AdminKitInfo.h"
 #include "features/admin/AdminTestersPage.h"
+#include "features/admin/kit/AdminKitInfo.h"
 #include "platform/JsonReader.h"
 #include "support/DevServerProcess.h"
 #include "ui/controls/ThemedLabel.h"

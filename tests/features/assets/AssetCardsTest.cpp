@@ -157,7 +157,7 @@ TEST(AssetCards, AWalletFaceFillsTheCardAndAThumbnailRoundsLikeACard)
     QImage thumb(100, 63, QImage::Format_ARGB32_Premultiplied);
     thumb.fill(Qt::transparent);
     QPainter painter(&thumb);
-    features::transactions::paintCardFace(painter, QRectF(0, 0, 100, 63), line, ui::PaintContext::current());
+    features::transactions::paintCardFace(painter, QRectF(0, 0, 100, 63), line, ui::PaintContext::current(), cards);
     painter.end();
     EXPECT_EQ(alphaAt(thumb, {50, 31}), 255);
     EXPECT_EQ(alphaAt(thumb, {2, 2}), 0);  // inside the corner box of 13, outside its curve
@@ -174,7 +174,7 @@ TEST(AssetCards, AWalletFaceFillsTheCardAndAThumbnailRoundsLikeACard)
         QImage onTile(100, 63, QImage::Format_ARGB32_Premultiplied);
         onTile.fill(tile);
         QPainter p(&onTile);
-        features::transactions::paintCardFace(p, QRectF(0, 0, 100, 63), line, ctx);
+        features::transactions::paintCardFace(p, QRectF(0, 0, 100, 63), line, ctx, cards);
         p.end();
         const auto lightness = [&](QPoint at) { return QColor(onTile.pixel(at)).lightness(); };
         EXPECT_GE(std::abs(lightness({50, 0}) - lightness({50, 5})), 20) << int(scheme);

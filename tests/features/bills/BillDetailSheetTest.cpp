@@ -7,6 +7,7 @@
 #include "currency/MoneyText.h"
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
+#include "ui/page/services/AreaServices.h"
 
 namespace billDetailSheetTest {
 
@@ -58,7 +59,7 @@ protected:
     BillDetailSheet* open(const model::AppData& d)
     {
         install(d);
-        auto* sheet = new BillDetailSheet(*model, store(), QStringLiteral("power"), noDetailAction, noDetailAction);
+        auto* sheet = new BillDetailSheet(*model, store(), areaContext().services().cards(), QStringLiteral("power"), noDetailAction, noDetailAction);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->show();
         QCoreApplication::processEvents();

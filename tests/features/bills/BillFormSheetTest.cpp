@@ -14,6 +14,7 @@
 #include "ui/Motion.h"
 #include "ui/entry/EntryReveal.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/page/services/AreaServices.h"
 
 #include <QtCore/QAbstractAnimation>
 #include <QtTest/QTest>
@@ -33,7 +34,7 @@ TEST_F(BillFormSheetTest, SaveAddsTheBillAndCloses)
 {
     install(model::AppData::empty());
     auto* sheet = static_cast<features::bills::BillFormSheet*>(
-        features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+        features::bills::makeBillFormSheet(nullptr, *model, store(), areaContext().services().cards(), std::nullopt));
     QPointer<QDialog> guard(sheet);
     sheet->show();
     sheet->nameField()->field()->setText(QStringLiteral(" Listrik PLN "));
@@ -54,7 +55,7 @@ TEST_F(BillFormSheetTest, SaveAddsTheBillAndCloses)
 TEST_F(BillFormSheetTest, TheSheetOpensTypingItsAmount)
 {
     install(model::AppData::empty());
-    std::unique_ptr<QDialog> dialog(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    std::unique_ptr<QDialog> dialog(features::bills::makeBillFormSheet(nullptr, *model, store(), areaContext().services().cards(), std::nullopt));
     auto* sheet = static_cast<features::bills::BillFormSheet*>(dialog.get());
     sheet->present();
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
@@ -73,7 +74,7 @@ TEST_F(BillFormSheetTest, TheBrandBadgeComingInLeavesTheNameFieldWhereItWas)
     window.setGeometry(window.screen()->availableGeometry().adjusted(20, 200, -20, 0));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    std::unique_ptr<QDialog> dialog(features::bills::makeBillFormSheet(&window, *model, store(), std::nullopt));
+    std::unique_ptr<QDialog> dialog(features::bills::makeBillFormSheet(&window, *model, store(), areaContext().services().cards(), std::nullopt));
     auto* sheet = static_cast<features::bills::BillFormSheet*>(dialog.get());
     sheet->present();
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
@@ -100,7 +101,7 @@ TEST_F(BillFormSheetTest, TheBrandBadgeComingInLeavesTheNameFieldWhereItWas)
 TEST_F(BillFormSheetTest, AnAmountThatDoesNotReadSaysWhy)
 {
     install(model::AppData::empty());
-    std::unique_ptr<QDialog> dialog(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    std::unique_ptr<QDialog> dialog(features::bills::makeBillFormSheet(nullptr, *model, store(), areaContext().services().cards(), std::nullopt));
     auto* sheet = static_cast<features::bills::BillFormSheet*>(dialog.get());
     sheet->show();
     sheet->nameField()->field()->setText(QStringLiteral("Listrik PLN"));
@@ -126,7 +127,7 @@ TEST_F(BillFormSheetTest, PaymentCardTokenShowsTheChosenCardsFace)
     model::AppData d = model::AppData::empty();
     d.creditLines = {testlite::card("gold")};
     install(d);
-    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), areaContext().services().cards(), std::nullopt));
     // The row is made anew on a choice; the token shown is the one not retired.
     const auto token = [&]() -> ui::EntryMenuToken* {
         for (auto* t : sheet->findChildren<ui::EntryMenuToken*>(QStringLiteral("billFormCard")))
@@ -161,7 +162,7 @@ void finishBillFormAnimations(QObject* root)
 TEST_F(BillFormSheetTest, DuePickerShrinksOutAndOpensIn)
 {
     install(model::AppData::empty());
-    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), areaContext().services().cards(), std::nullopt));
     sheet->show();
     auto* form = static_cast<features::bills::BillFormSheet*>(sheet.get());
     const auto due = [&]() -> QAbstractButton* {
@@ -196,7 +197,7 @@ TEST_F(BillFormSheetTest, DuePickerShrinksOutAndOpensIn)
 TEST_F(BillFormSheetTest, OptionalRowsOpenInWhenAskedFor)
 {
     install(model::AppData::empty());
-    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), areaContext().services().cards(), std::nullopt));
     sheet->show();
     for (const char* chip : {"billFormAddPlatform", "billFormAddNotes"}) {
         auto* add = sheet->findChild<QAbstractButton*>(QLatin1String(chip));
@@ -218,7 +219,7 @@ TEST_F(BillFormSheetTest, OptionalRowsOpenInWhenAskedFor)
 TEST_F(BillFormSheetTest, OptionalRowsCloseOutWhenRemoved)
 {
     install(model::AppData::empty());
-    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), areaContext().services().cards(), std::nullopt));
     sheet->show();
     auto* form = static_cast<features::bills::BillFormSheet*>(sheet.get());
     const auto shown = [&](const QString& name) -> QWidget* {
@@ -264,7 +265,7 @@ TEST_F(BillFormSheetTest, OptionalRowsCloseOutWhenRemoved)
 TEST_F(BillFormSheetTest, BrandBadgeScalesInAndOutWithTheName)
 {
     install(model::AppData::empty());
-    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), areaContext().services().cards(), std::nullopt));
     sheet->show();
     auto* form = static_cast<features::bills::BillFormSheet*>(sheet.get());
     auto* badge = sheet->findChild<QWidget*>(QStringLiteral("billFormBrand"));
@@ -301,7 +302,7 @@ TEST_F(BillFormSheetTest, BrandBadgeScalesInAndOutWithTheName)
     bill.id = QStringLiteral("b1");
     bill.name = QStringLiteral("Tagihan PLN Rumah");
     bill.amount = 100;
-    std::unique_ptr<QDialog> edit(features::bills::makeBillFormSheet(nullptr, *model, store(), bill));
+    std::unique_ptr<QDialog> edit(features::bills::makeBillFormSheet(nullptr, *model, store(), areaContext().services().cards(), bill));
     auto* editForm = static_cast<features::bills::BillFormSheet*>(edit.get());
     edit->show();
     QCoreApplication::processEvents();

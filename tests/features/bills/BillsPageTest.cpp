@@ -16,6 +16,7 @@
 #include "ui/Motion.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/KitLabel.h"
+#include "ui/page/services/AreaServices.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QAbstractButton>
@@ -189,7 +190,7 @@ TEST(BillsPagePipeline, FilterDayCategoryAndLoansSwitch)
         options.filter = c.filter;
         options.selectedDueDay = c.day;
         options.selectedCategory = c.category;
-        model::bills::BillsHistoryMemo memo;
+        model::bills::KeptBillsHistory memo;
         const auto d = BillsPage::derive(&f.data, c.loans, options, std::nullopt, f.sources(), clock, memo);
         SCOPED_TRACE(QStringLiteral("filter %1 day %2 category %3 loans %4")
                          .arg(int(c.filter))
@@ -208,7 +209,7 @@ TEST(BillsPagePipeline, CategoryMenuListsBillsThenLoansAndKeepsAStaleChoice)
     const PageFixture f;
     model::bills::BillsListOptions options;
     options.selectedCategory = QStringLiteral("gone");
-    model::bills::BillsHistoryMemo memo;
+    model::bills::KeptBillsHistory memo;
     const auto d = BillsPage::derive(&f.data, true, options, std::nullopt, f.sources(), model::calendar::Clock::atDay(kPageDay), memo);
     EXPECT_EQ(d.categories, (QStringList{"housing_utilities", "healthcare_insurance", "internet_data", "subscriptions",
                                          "Mortgage", "Installment", "gone"}));
@@ -232,7 +233,7 @@ protected:
     BillsPage* open(const model::AppData& d)
     {
         install(d);
-        page = std::make_unique<BillsPage>(*model, *model, *model, *model, store());
+        page = std::make_unique<BillsPage>(*model, *model, *model, *model, store(), areaContext().services().cards());
         page->resize(1200, 900);
         page->show();
         QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "features/cards/CardTransactionFormSheet.h"
 #include "ui/page/WalletRows.h"
 #include "ui/page/Registry.h"
+#include "ui/page/services/CardServices.h"
 #include "ui/page/SheetHost.h"
 #include "model/calendar/Clock.h"
 #include "store/prices/PriceService.h"
@@ -26,13 +27,6 @@ using model::Transaction;
 using model::cards::PaybackChoice;
 
 namespace {
-
-// The sheet the main window opens for a request, through the registry as the program filled it.
-QDialog* windowSheet(app::AreaContext& context, store::AppDataStore& store, const app::SheetRoute& sheet)
-{
-    const auto* make = features::Registry::active().sheet(sheet.kind);
-    return make ? (*make)(context, store, sheet, nullptr) : nullptr;
-}
 
 CreditLine card(const char* id, CreditLineType type)
 {
@@ -93,9 +87,11 @@ TEST_F(CardTransactionFormSheetTest, AChargeWithItsFeeAndAFriendsShare)
     ASSERT_EQ(stored(QStringLiteral("bca")).transactions.size(), 1);
     EXPECT_EQ(stored(QStringLiteral("bca")).transactions.first().amount, -60'000);
 
-    // The edit sheet opens it as it was typed, and its delete asks first.
-    const app::SheetRoute edit = app::SheetRoute::editTransaction(model::transactions::TransactionTarget::card(QStringLiteral("visa"), charge.id));
-    std::unique_ptr<QDialog> dialog(windowSheet(areaContext(), store(), edit));
+    // The form the card area lends the edit sheet opens it as it was typed, and its delete asks first.
+    const features::CardServices* cards = features::Registry::active().services().cards();
+    ASSERT_TRUE(cards);
+    std::unique_ptr<QDialog> dialog(
+        cards->transactionForm(areaContext(), store(), stored(QStringLiteral("visa")), charge, false, std::nullopt, nullptr));
     auto* edited = qobject_cast<CardTransactionFormSheet*>(dialog.get());
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->findChild<ui::EntryHeroAmount*>(QStringLiteral("amountField"))->text(), QStringLiteral("100,000"));
@@ -168,30 +164,6 @@ TEST_F(CardTransactionFormSheetTest, AForeignChargeShowsTheRateItImplies)
     auto payment = open(QStringLiteral("visa"), std::nullopt, true);
     EXPECT_FALSE(payment->findChild<QWidget*>(QStringLiteral("currencyToken")));
     EXPECT_FALSE(payment->findChild<QWidget*>(QStringLiteral("extraChips")));
-}
-
-TEST_F(CardTransactionFormSheetTest, TheWindowRoutesCardRequestsToTheForm)
-{
-    put({card("bca", CreditLineType::debitCard), card("visa", CreditLineType::creditCard)});
-    const auto build = [&](model::transactions::NewTransactionRequest request) {
-        return std::unique_ptr<QDialog>(
-            windowSheet(areaContext(), store(), app::SheetRoute::newTransaction(request)));
-    };
-    model::transactions::NewTransactionRequest payment;
-    payment.isCardPayment = true;
-    auto paying = build(payment);
-    auto* form = qobject_cast<CardTransactionFormSheet*>(paying.get());
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->form().line.id, QStringLiteral("visa"));
-    EXPECT_EQ(form->form().kind, model::transactions::CardTransactionKind::payment);
-    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("fundingMenu")));
-
-    model::transactions::NewTransactionRequest income;
-    income.lineID = QStringLiteral("bca");
-    income.type = model::SpendingType::income;
-    EXPECT_FALSE(qobject_cast<CardTransactionFormSheet*>(build(income).get()));
-    income.type = model::SpendingType::expense;
-    EXPECT_TRUE(qobject_cast<CardTransactionFormSheet*>(build(income).get()));
 }
 
 }  // namespace cardTransactionFormSheetTest

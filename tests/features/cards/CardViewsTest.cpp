@@ -24,6 +24,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 
 namespace cardViewsTest {
@@ -479,6 +480,38 @@ TEST(CardArtGallerySheet, TheCountryChipsShowEveryNameWhole)
         }
     }
     locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    fake.releaseHeld();
+}
+
+// "More" lists every country the chips leave out, made when first asked for, and a country picked
+// there is the one the grid then shows.
+TEST(CardArtGallerySheet, MoreListsTheRemainingCountriesAndPicksOne)
+{
+    testsupport::FakeHttpServer fake;
+    fake.setHolding(true);
+    QTemporaryDir folder;
+    app::CardArtCache thumbs(cacheSettings(folder.path(), fake.url()));
+    app::CardArtCache full(cacheSettings(folder.path() + QStringLiteral("/full"), fake.url()));
+    features::CardArtGallerySheet sheet(std::nullopt, model::CreditLineType::creditCard, fake.url(), nullptr,
+                                        generatedRows(400), &full, &thumbs);
+    sheet.show();
+    sheet.chooseCountry(Gallery::kAllCountries);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(sheet.moreMenu().isEmpty());
+    auto* more = sheet.findChild<ui::PNCapsuleButton*>(QStringLiteral("moreCountries"));
+    ASSERT_TRUE(more);
+    EXPECT_FALSE(more->findChild<QMenu*>());
+    QTest::mouseClick(more, Qt::LeftButton);
+    auto* menu = more->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->actions().size(), sheet.moreMenu().size());
+    const QString picked = sheet.moreMenu().back();
+    menu->actions().back()->trigger();
+    EXPECT_EQ(sheet.country(), picked);
+    QCoreApplication::processEvents();
+    for (int row = 0; row < sheet.tiles()->rowCount(); ++row)
+        EXPECT_EQ(sheet.tiles()->row(row).countryCode(), picked) << row;
     fake.releaseHeld();
 }
 

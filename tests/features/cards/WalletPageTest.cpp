@@ -3,6 +3,7 @@
 // selection and stats, and the by-bank grid built as it scrolls into view.
 
 #include "app/AppModel.h"
+#include "app/WalletPreferenceStore.h"
 #include "program/ModelContext.h"
 #include "features/cards/CardInspector.h"
 #include "features/cards/WalletAmount.h"
@@ -11,7 +12,6 @@
 #include "features/cards/WalletPage.h"
 #include "features/cards/WalletPanels.h"
 #include "features/cards/WalletStacks.h"
-#include "features/shell/MainWindow.h"
 #include "ui/page/PageFrame.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
@@ -75,14 +75,14 @@ protected:
     }
     void TearDown() override
     {
-        window.reset();
+        pageArea.reset();
         pages.clear();
         context.reset();
         model.reset();
         // The demonstration stores go later, with the client and keychain they were made with.
         EXPECT_TRUE(QTest::qWaitFor([] { return app::AppModel::retiringStores() == 0; }, 15000));
-        for (const QString& key : {model::cards::WalletPreferences::kDisplayKey, model::cards::WalletPreferences::kStyleKey,
-                                   model::cards::WalletPreferences::kStatsHiddenKey, model::cards::WalletPreferences::kSortKey})
+        for (const QString& key : {app::WalletPreferenceKeys::display, app::WalletPreferenceKeys::style,
+                                   app::WalletPreferenceKeys::statsHidden, app::WalletPreferenceKeys::sort})
             platform::UserDefaults::standard().remove(key);
     }
     // A demonstration store with `lines` (none: a store whose document has not arrived).
@@ -110,7 +110,7 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<app::AppModel> model;
     std::unique_ptr<program::ModelContext> context;
-    std::unique_ptr<features::MainWindow> window;
+    std::unique_ptr<features::PageContainer> pageArea;
     std::vector<std::unique_ptr<WalletPage>> pages;
 };
 
@@ -185,7 +185,7 @@ TEST_F(WalletPages, StatsHiddenMasksTheCardsAndTheOtherPageIgnoresTheGrid)
     EXPECT_EQ(other->preferences().display, model::cards::WalletDisplay::grid);  // left alone
     // Choosing a style brings the stack back for every page.
     other->setStyle(model::cards::CardStackStyle::expanded);
-    EXPECT_EQ(model::cards::WalletPreferences::load().display, model::cards::WalletDisplay::stack);
+    EXPECT_EQ(app::loadWalletPreferences(platform::UserDefaults::standard()).display, model::cards::WalletDisplay::stack);
 }
 
 TEST_F(WalletPages, AskingForADebitCardOnTheCreditPageSwitchesPageAndSelectsIt)
@@ -193,15 +193,16 @@ TEST_F(WalletPages, AskingForADebitCardOnTheCreditPageSwitchesPageAndSelectsIt)
     show(QList<CreditLine>{card("visa", CreditLineType::creditCard, 2), card("bank", CreditLineType::debitCard),
                            card("savings", CreditLineType::debitCard, 3)});
     model->setPage(app::Page::creditCards);
-    window = std::make_unique<features::MainWindow>(*context, *model->store());
-    window->resize(1300, 900);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    ASSERT_TRUE(qobject_cast<WalletPage*>(window->pageContainer()->currentPage()));
+    // The main window's page area, which makes the pages through the registry as in the program.
+    pageArea = std::make_unique<features::PageContainer>(*context, *model->store());
+    pageArea->resize(1300, 900);
+    static_cast<QWidget&>(*pageArea).show();  // its own show() takes a page
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pageArea.get()));
+    ASSERT_TRUE(qobject_cast<WalletPage*>(pageArea->currentPage()));
 
     model->setFocusCardID(QStringLiteral("bank"));
     EXPECT_EQ(model->page(), app::Page::debitCards);
-    auto* debit = qobject_cast<WalletPage*>(window->pageContainer()->currentPage());
+    auto* debit = qobject_cast<WalletPage*>(pageArea->currentPage());
     ASSERT_TRUE(debit);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model->focusCardID(); }, 5000));
     EXPECT_EQ(debit->selectedLine()->id, QStringLiteral("bank"));  // not the most used one
@@ -217,7 +218,7 @@ TEST_F(WalletPages, AskingForADebitCardOnTheCreditPageSwitchesPageAndSelectsIt)
 
 TEST_F(WalletPages, TheGridDetailClosesWhenASyncDeletesItsCard)
 {
-    platform::UserDefaults::standard().setString(model::cards::WalletPreferences::kDisplayKey, QStringLiteral("grid"));
+    platform::UserDefaults::standard().setString(app::WalletPreferenceKeys::display, QStringLiteral("grid"));
     show(QList<CreditLine>{card("visa", CreditLineType::creditCard, 2), card("amex", CreditLineType::creditCard)});
     WalletPage* credit = page(WalletKind::credit);
     ASSERT_EQ(credit->state(), WalletPage::State::grid);
@@ -249,7 +250,7 @@ TEST_F(WalletPages, TheGridDetailClosesWhenASyncDeletesItsCard)
 
 TEST_F(WalletPages, TheCarouselStepsWithTheKeyboardAndAdoptsWhereADragComesToRest)
 {
-    platform::UserDefaults::standard().setString(model::cards::WalletPreferences::kStyleKey, QStringLiteral("spotlight"));
+    platform::UserDefaults::standard().setString(app::WalletPreferenceKeys::style, QStringLiteral("spotlight"));
     // Most used first: a, b, c.
     show(QList<CreditLine>{card("c", CreditLineType::creditCard, 1), card("a", CreditLineType::creditCard, 3),
                            card("b", CreditLineType::creditCard, 2)});
@@ -397,7 +398,7 @@ TEST_F(WalletPages, ChangedFiguresRollOnTheStatsAndTheCards)
 // carousel springs to the card; with reduced motion both are there at once.
 TEST_F(WalletPages, TheSpotlightBlendsToANewCardUnlessMotionIsReduced)
 {
-    platform::UserDefaults::standard().setString(model::cards::WalletPreferences::kStyleKey, QStringLiteral("spotlight"));
+    platform::UserDefaults::standard().setString(app::WalletPreferenceKeys::style, QStringLiteral("spotlight"));
     show(QList<CreditLine>{card("a", CreditLineType::creditCard, 3), card("b", CreditLineType::creditCard, 2),
                            card("c", CreditLineType::creditCard, 1)});
     WalletPage* credit = page(WalletKind::credit);
@@ -491,7 +492,7 @@ TEST_F(WalletPages, TheStatsTileComesAndGoesWithASpringWhateverTheMotionSetting)
 // scrolls into view.
 TEST_F(WalletPages, TheByBankGridBuildsItsCardsAsTheyScrollIntoView)
 {
-    platform::UserDefaults::standard().setString(model::cards::WalletPreferences::kStyleKey, QStringLiteral("byBank"));
+    platform::UserDefaults::standard().setString(app::WalletPreferenceKeys::style, QStringLiteral("byBank"));
     QList<CreditLine> lines;
     for (int i = 0; i < 30; ++i) {
         CreditLine l = card(QStringLiteral("card%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1().constData(),

@@ -11,6 +11,7 @@
 #include "ui/entry/EntryHints.h"
 #include "locale/NumberText.h"
 #include "locale/Localize.h"
+#include "ui/page/services/AreaServices.h"
 
 #include <QtWidgets/QMenu>
 
@@ -32,7 +33,7 @@ protected:
     }
     InstallmentFormSheet* sheet(std::optional<model::Installment> existing = std::nullopt)
     {
-        auto* s = new InstallmentFormSheet(*model, store(), std::move(existing));
+        auto* s = new InstallmentFormSheet(*model, store(), areaContext().services().cards(), std::move(existing));
         s->setAttribute(Qt::WA_DeleteOnClose);
         s->show();
         return s;
@@ -193,7 +194,7 @@ TEST_F(InstallmentFormSheetTest, FieldsSayWhyTheyCannotBeSaved)
 
 TEST_F(InstallmentFormSheetTest, CardTokenWithoutCardsOffersNoneAlone)
 {
-    features::loans::LoanCardToken token;
+    features::loans::LoanCardToken token(areaContext().services().cards());
     token.setState({}, QStringLiteral("gone"));
     EXPECT_EQ(menuTitles(token.menu()), QStringList{locale::localize(u"common.none")});
     EXPECT_EQ(token.title(), locale::localize(u"loans.sourceCardLabel"));

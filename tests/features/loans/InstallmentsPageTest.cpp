@@ -15,6 +15,7 @@
 #include "locale/Localize.h"
 #include "ui/Motion.h"
 #include "ui/Theme.h"
+#include "ui/page/services/AreaServices.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtGui/QAccessible>
@@ -90,7 +91,7 @@ protected:
     }
     std::unique_ptr<InstallmentsPage> page()
     {
-        auto p = std::make_unique<InstallmentsPage>(*model, *model, *model, store());
+        auto p = std::make_unique<InstallmentsPage>(*model, *model, *model, store(), areaContext().services().cards());
         p->resize(1100, 800);
         return p;
     }

@@ -13,6 +13,7 @@
 #include "features/loans/PrepaymentSheet.h"
 #include "features/loans/RateScheduleSheet.h"
 #include "currency/MoneyText.h"
+#include "model/loans/KeptLoanRows.h"
 #include "ui/entry/EntryChips.h"
 #include "model/loans/LoanTexts.h"
 #include "locale/AmountDisplayStore.h"
@@ -24,6 +25,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/controls/ThemedLabel.h"
 #include "locale/LanguageStore.h"
+#include "ui/page/services/AreaServices.h"
 
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -101,7 +103,7 @@ protected:
 
 TEST_F(LoansViews, ListKeepsStoredOrderAndTheSelectionFallsBackToTheFirst)
 {
-    LoansPage page(*model, *model, *model, store());
+    LoansPage page(*model, *model, *model, store(), areaContext().services().cards());
     EXPECT_EQ(cardTitles(page), (QStringList{QStringLiteral("Home"), QStringLiteral("Flat")}));
     EXPECT_EQ(page.detail()->mortgage().id, QStringLiteral("home"));
 
@@ -129,7 +131,7 @@ TEST_F(LoansViews, FocusRequestSelectsAMortgageAndLeavesOtherIdsForTheInstallmen
 {
     for (const auto& [request, selected, cleared] : {std::tuple{"flat", "flat", true}, {"plan-7", "home", false}}) {
         model->setFocusLoanID(QLatin1String(request));
-        LoansPage page(*model, *model, *model, store());
+        LoansPage page(*model, *model, *model, store(), areaContext().services().cards());
         page.show();
         EXPECT_EQ(page.detail()->mortgage().id, QLatin1String(selected)) << request;
         EXPECT_EQ(!model->focusLoanID().has_value(), cleared) << request;
@@ -251,7 +253,7 @@ TEST_F(LoansViews, PeriodChoiceSpringsOnScreenUnlessMotionIsReduced)
 
 TEST_F(LoansViews, PrepaymentRulesAndRemovalRestoreTheSchedule)
 {
-    const QList<model::loans::MortgageMonthlyRow> before = store().mortgageRows(stored("home"));
+    const QList<model::loans::MortgageMonthlyRow> before = store().kept().of<model::loans::KeptLoanRows>().mortgageRows(stored("home"), store().dayClock());
     struct Case {
         const char* what;
         QDate date;
@@ -276,7 +278,7 @@ TEST_F(LoansViews, PrepaymentRulesAndRemovalRestoreTheSchedule)
     const Mortgage withExtra = stored("home");
     ASSERT_EQ(withExtra.prepayments->size(), 1);
     EXPECT_EQ(withExtra.remainingBalance, 20'000'000);
-    EXPECT_NE(store().mortgageRows(withExtra), before);
+    EXPECT_NE(store().kept().of<model::loans::KeptLoanRows>().mortgageRows(withExtra, store().dayClock()), before);
 
     MortgageDetail detail(*model, store(), withExtra);
     detail.askToRemovePrepayment(withExtra.prepayments->first());
@@ -284,7 +286,7 @@ TEST_F(LoansViews, PrepaymentRulesAndRemovalRestoreTheSchedule)
     detail.openConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
     ASSERT_TRUE(eventually([&] { return !stored("home").prepayments || stored("home").prepayments->isEmpty(); }));
     EXPECT_EQ(stored("home").remainingBalance, 22'000'000);
-    EXPECT_EQ(store().mortgageRows(stored("home")), before);
+    EXPECT_EQ(store().kept().of<model::loans::KeptLoanRows>().mortgageRows(stored("home"), store().dayClock()), before);
     for (const auto& e : store().state()->spendingEntries) EXPECT_FALSE(e.id.startsWith(QStringLiteral("mortgage-prepayment-")));
 }
 
@@ -360,7 +362,7 @@ TEST_F(LoansViews, RateScheduleStartsOnTheFirstDueDayAndSaysWhatItLeavesUnpaid)
     EXPECT_TRUE(sheet.termsWarning().isEmpty());
     ASSERT_TRUE(run(sheet.save()));
     EXPECT_EQ(stored("new").schedule->startDate, QStringLiteral("2025-04-05"));
-    const auto rows = store().mortgageRows(stored("new"));
+    const auto rows = store().kept().of<model::loans::KeptLoanRows>().mortgageRows(stored("new"), store().dayClock());
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.first().date, QStringLiteral("2025-04-05"));
     EXPECT_FALSE(model::loans::loanDueBadge(rows.first().date, locale::AppLanguage::en, model::calendar::Clock::atDay(kLoansTestToday)));
@@ -372,7 +374,7 @@ TEST_F(LoansViews, RateScheduleStartsOnTheFirstDueDayAndSaysWhatItLeavesUnpaid)
 // nothing of terms that do.
 TEST_F(LoansViews, MortgageFormSaysWhenItsTermsWouldNotRepayTheLoan)
 {
-    features::loans::MortgageFormSheet add(*model, store(), std::nullopt);
+    features::loans::MortgageFormSheet add(*model, store(), areaContext().services().cards(), std::nullopt);
     model::loans::MortgageInput in = add.input();
     in.propertyName = QStringLiteral("Villa");
     in.bankName = QStringLiteral("BNI");
@@ -395,7 +397,7 @@ TEST_F(LoansViews, MortgageFormSaysWhenItsTermsWouldNotRepayTheLoan)
 
 TEST_F(LoansViews, MortgageFormAddsAndEditsWithoutTouchingTheSchedule)
 {
-    features::loans::MortgageFormSheet add(*model, store(), std::nullopt);
+    features::loans::MortgageFormSheet add(*model, store(), areaContext().services().cards(), std::nullopt);
     EXPECT_FALSE(add.canSave());
     model::loans::MortgageInput in = add.input();
     in.propertyName = QStringLiteral("Villa");
@@ -412,7 +414,7 @@ TEST_F(LoansViews, MortgageFormAddsAndEditsWithoutTouchingTheSchedule)
     EXPECT_EQ(villa.originalLoan, 300'000'000);
 
     const Mortgage home = stored("home");
-    features::loans::MortgageFormSheet edit(*model, store(), home);
+    features::loans::MortgageFormSheet edit(*model, store(), areaContext().services().cards(), home);
     in = edit.input();
     in.propertyName = QStringLiteral("Home in town");
     in.monthlyText = QStringLiteral("1,200,000");
@@ -439,7 +441,7 @@ TEST_F(LoansViews, MortgageFormTakesTheBankAndAPayingCardFromItsTokens)
     }
     install(d);
 
-    features::loans::MortgageFormSheet add(*model, store(), std::nullopt);
+    features::loans::MortgageFormSheet add(*model, store(), areaContext().services().cards(), std::nullopt);
     model::loans::MortgageInput in = add.input();
     in.propertyName = QStringLiteral("Villa");
     in.remainingBalanceText = QStringLiteral("300,000,000");

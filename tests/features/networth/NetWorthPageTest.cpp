@@ -338,16 +338,16 @@ TEST_F(NetWorthPageTest, APageMadeAfterAnUnrelatedChangeReadsTheKeptSums)
     d.creditLines = {testlite::card("visa", model::CreditLineType::creditCard, std::nullopt, {testlite::charge("t1", 250'000)})};
     open(d);
     const QString shown = page->figureText();
-    const int builds = model::assets::KeptNetWorthParts::shared().builds();
+    const int builds = store().kept().of<model::assets::KeptNetWorthParts>().builds();
     d.featuredGoalId = QStringLiteral("goal");
     page.reset();
     open(d);
-    EXPECT_EQ(model::assets::KeptNetWorthParts::shared().builds(), builds);
+    EXPECT_EQ(store().kept().of<model::assets::KeptNetWorthParts>().builds(), builds);
     EXPECT_EQ(page->figureText(), shown);
     d.creditLines[0].transactions = model::TransactionList({testlite::charge("t1", 250'000), testlite::charge("t2", 50'000)});
     page.reset();
     open(d);
-    EXPECT_EQ(model::assets::KeptNetWorthParts::shared().builds(), builds + 1);
+    EXPECT_EQ(store().kept().of<model::assets::KeptNetWorthParts>().builds(), builds + 1);
     EXPECT_EQ(page->figureText(), currency::formatMoney(1'500'000 - 300'000));
 }
 

@@ -8,6 +8,7 @@
 #include "features/rewards/MilesProgramsSheet.h"
 #include "features/rewards/RewardSheets.h"
 #include "ui/page/AssetFaces.h"
+#include "ui/page/services/AreaServices.h"
 #include "ui/page/ShellKit.h"
 
 #include <QtTest/QTest>
@@ -23,7 +24,8 @@ protected:
     {
         install(d);
         QDialog* dialog =
-            features::rewards::makeMilesProgramsSheet(actions ? *actions : *model, actions ? *actions : *model, store(), QString::fromUtf8(lineId), nullptr);
+            features::rewards::makeMilesProgramsSheet(actions ? *actions : *model, actions ? *actions : *model, store(), areaContext().services().cards(),
+                QString::fromUtf8(lineId), nullptr);
         dialog->show();
         QCoreApplication::processEvents();
         return qobject_cast<MilesProgramsSheet*>(dialog);
@@ -130,7 +132,8 @@ TEST_F(MilesProgramsSheetTest, ProgrammesAreEditedInPrivateAndSavedWithAPendingR
 TEST_F(MilesProgramsSheetTest, ACardThatIsGoneShowsANotice)
 {
     install(rewardsHousehold());
-    QDialog* gone = features::rewards::makeMilesProgramsSheet(*model, *model, store(), QStringLiteral("nope"), nullptr);
+    QDialog* gone = features::rewards::makeMilesProgramsSheet(*model, *model, store(), areaContext().services().cards(),
+        QStringLiteral("nope"), nullptr);
     EXPECT_EQ(qobject_cast<MilesProgramsSheet*>(gone), nullptr);
     EXPECT_NE(gone->findChild<features::EmptyState*>(QStringLiteral("milesCardGone")), nullptr);
     gone->close();

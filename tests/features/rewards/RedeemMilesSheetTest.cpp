@@ -7,6 +7,7 @@
 #include "features/rewards/RedeemMilesSheet.h"
 #include "features/rewards/RewardSheets.h"
 #include "ui/entry/EntryChips.h"
+#include "ui/page/services/AreaServices.h"
 #include "ui/page/ShellKit.h"
 
 #include <QtWidgets/QAbstractButton>
@@ -23,7 +24,8 @@ protected:
     RedeemMilesSheet* open(const model::AppData& d, const QString& lineId = {})
     {
         install(d);
-        QDialog* dialog = features::rewards::makeRedeemMilesSheet(*model, *model, store(), lineId, nullptr);
+        QDialog* dialog = features::rewards::makeRedeemMilesSheet(*model, *model, store(), areaContext().services().cards(),
+            lineId, nullptr);
         dialog->show();
         QCoreApplication::processEvents();
         return qobject_cast<RedeemMilesSheet*>(dialog);
@@ -41,7 +43,8 @@ TEST_F(RedeemMilesSheetTest, OffersWhatEachCardCanRedeemAndStartsFromTheAskedCar
     nothing.creditLines[0].milesPrograms->clear();
     nothing.creditLines[1].cashbackProgram->enabled = false;
     install(nothing);
-    QDialog* empty = features::rewards::makeRedeemMilesSheet(*model, *model, store(), {}, nullptr);
+    QDialog* empty = features::rewards::makeRedeemMilesSheet(*model, *model, store(), areaContext().services().cards(),
+        {}, nullptr);
     EXPECT_EQ(qobject_cast<RedeemMilesSheet*>(empty), nullptr);
     ASSERT_NE(empty->findChild<features::EmptyState*>(QStringLiteral("redeemEmpty")), nullptr);
     empty->close();

@@ -13,6 +13,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/page/services/AreaServices.h"
 #include "ui/page/WalletRows.h"
 
 #include <QtCore/QVariantAnimation>
@@ -59,8 +60,8 @@ struct OpenedSheets {
     RewardsSheetOpeners openers()
     {
         auto make = [this](const char* name) {
-            return [this, name](app::RewardActions&, app::AppEvents&, app::DocumentView&, const QString& lineId,
-                          QWidget* parent) -> QDialog* {
+            return [this, name](app::RewardActions&, app::AppEvents&, app::DocumentView&, const features::CardServices*,
+                                const QString& lineId, QWidget* parent) -> QDialog* {
                 opened.append(QLatin1String(name) + u':' + lineId);
                 return new QDialog(parent);
             };
@@ -93,7 +94,8 @@ protected:
     std::unique_ptr<RewardsPage> page(const model::AppData& document, RewardsSheetOpeners openers = {})
     {
         install(document);
-        return std::make_unique<RewardsPage>(*model, *model, *model, store(), std::move(openers));
+        return std::make_unique<RewardsPage>(*model, *model, *model, store(), areaContext().services().cards(),
+            std::move(openers));
     }
 };
 

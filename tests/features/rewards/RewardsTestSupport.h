@@ -7,6 +7,7 @@
 #include "features/FeatureDocuments.h"
 #include "features/FeaturesTestSupport.h"
 
+#include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/RewardRedemptions.h"
 
 namespace rewardstest {
@@ -60,8 +61,8 @@ protected:
         static const model::CreditLine none;
         return none;
     }
-    double points(const char* id) { return store().rewardFigures(line(id)).totalPoints; }
-    double cashback(const char* id) { return store().rewardFigures(line(id)).totalCashback; }
+    double points(const char* id) { return store().kept().of<model::rewards::KeptRewardFigures>().of(line(id), store().dayClock()).totalPoints; }
+    double cashback(const char* id) { return store().kept().of<model::rewards::KeptRewardFigures>().of(line(id), store().dayClock()).totalCashback; }
     // A model bound to no store: it refuses every change, as a model does when editing is not
     // allowed or the commit fails.
     app::AppModel& refusing()

@@ -2,11 +2,11 @@
 // page's own item first; the admin entry shows only for administrators; images dropped become a
 // capture; the sheets follow the model.
 
+#include "interface/AdminPage.h"
 #include "interface/CaptureInbox.h"
 #include "ShellTestSupport.h"
 
-#include "features/currency/CurrencyArea.h"
-#include "support/areas/ActiveRegistry.h"
+#include "support/areas/StandInServices.h"
 #include "ui/page/AddMenuButton.h"
 #include "features/shell/MainWindow.h"
 #include "ui/page/PageFrame.h"
@@ -400,12 +400,10 @@ TEST_F(MainWindowTest, FileAddReachesEveryFormOfTheAddMenu)
     model->setLocked(false);
 }
 
-TEST_F(MainWindowTest, TheAssetsFrameOpensTheCurrencyHoldingsAndTheirRatesSettings)
+TEST_F(MainWindowTest, TheAssetsFrameOpensTheCurrencyHoldingsOnce)
 {
-    // The holdings sheet is the currency area's, reached through the registry as in the program.
-    pennrook::features::Registry currencyArea;
-    currencyArea.addArea(QStringLiteral("currency"), pennrook::areas::currency::registerArea);
-    const ActiveRegistry active(std::move(currencyArea));
+    // Without the assets area the page is a placeholder, whose frame keeps the currency area's
+    // holdings within reach.
     model->showPage(Page::assets);
     // The empty state's note wraps within its measure and shows every line of it.
     auto* note = find<QLabel>(main()->pageContainer()->currentPage(), QStringLiteral("emptyState.description"));
@@ -417,20 +415,14 @@ TEST_F(MainWindowTest, TheAssetsFrameOpensTheCurrencyHoldingsAndTheirRatesSettin
     auto* button = find<QAbstractButton>(main()->pageContainer()->currentPage(), QStringLiteral("assets.currencies"));
     ASSERT_NE(button, nullptr);
     click(button);
-    QWidget* sheet = nullptr;
+    const QString holdings = testsupport::standInName("currency", "openHoldings");
     ASSERT_TRUE(eventually([&] {
-        sheet = window->findChild<QWidget*>(QStringLiteral("currencyHoldingsSheet"));
+        auto* sheet = window->findChild<QWidget*>(holdings);
         return sheet && sheet->isVisible();
     }));
     // A second click while it is open opens no second sheet.
     click(button);
-    EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("currencyHoldingsSheet")).size(), 1);
-
-    // Its Rates button brings up the settings on the currency section.
-    const int before = settingsOpened;
-    click(find<QAbstractButton>(sheet, QStringLiteral("ratesButton")));
-    EXPECT_EQ(settingsOpened, before + 1);
-    EXPECT_EQ(model->settingsSection(), pennrook::app::SettingsSection::currency);
+    EXPECT_EQ(window->findChildren<QWidget*>(holdings).size(), 1);
 
     // Other pages' frames carry no such button.
     model->showPage(Page::portfolio);

@@ -2,6 +2,7 @@
 // model's change, the cache file on disk and the document the development server holds.
 
 #include "app/AppModelTestSupport.h"
+#include "platform/JsonReader.h"
 #include "program/ModelContext.h"
 
 #include "features/spending/SpendingEntryFormSheet.h"

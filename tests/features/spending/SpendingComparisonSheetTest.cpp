@@ -5,10 +5,12 @@
 #include "features/FeaturesTestSupport.h"
 
 #include "features/spending/SpendingComparisonSheet.h"
-#include "features/transactions/TransactionDetailSheet.h"
 #include "model/spending/SpendingDisplay.h"
+#include "support/areas/ActiveRegistry.h"
+#include "ui/page/services/TransactionServices.h"
 
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QListView>
 
 namespace spendingComparisonSheetTest {
@@ -46,6 +48,23 @@ model::AppData months()
                          entryOn("shoes", 8'000, "2025-02-11", "shopping")};
     return d;
 }
+
+// The transactions area's detail sheet as the comparison asks for it: the target asked for, and a
+// plain sheet shown in its place.
+class DetailsAsked final : public features::TransactionServices {
+public:
+    QDialog* openDetail(app::AreaContext&, const model::transactions::TransactionTarget& target,
+                        QWidget* parent) const override
+    {
+        asked.append(target);
+        auto* sheet = new QDialog(parent);
+        sheet->show();
+        return sheet;
+    }
+    std::optional<QString> receiptsFolder() const override { return std::nullopt; }
+
+    mutable QList<model::transactions::TransactionTarget> asked;
+};
 
 class ComparisonSheet : public SheetTest {
 protected:
@@ -102,15 +121,15 @@ TEST_F(ComparisonSheet, DownToTheEntriesAndBackByTheBreadcrumbs)
     ASSERT_EQ(list->model()->rowCount(), 2);  // March's coffee, newest first: by hand, then the card
     EXPECT_TRUE(rows(sheet).isEmpty());
 
-    // The card's coffee opens its detail sheet.
+    // The card's coffee opens the transaction's detail sheet, which the transactions area lends.
+    const auto details = std::make_shared<DetailsAsked>();
+    const ActiveRegistry lent(features::Registry::active().replacing<features::TransactionServices>(details));
     const QModelIndex card = list->model()->index(1, 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(card).center());
     ASSERT_TRUE(eventually([&] { return sheet->detailSheet() != nullptr; }));
-    auto* detail = qobject_cast<features::transactions::TransactionDetailSheet*>(sheet->detailSheet());
-    ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->target(), model::transactions::TransactionTarget::card(QStringLiteral("C"), QStringLiteral("latte")));
-    ASSERT_TRUE(detail->detail());
-    EXPECT_EQ(detail->detail()->amount, 12'000);
+    EXPECT_EQ(details->asked, (QList{model::transactions::TransactionTarget::card(QStringLiteral("C"), QStringLiteral("latte"))}));
+    QDialog* detail = sheet->detailSheet();
+    EXPECT_TRUE(detail->isVisible());
     detail->close();
     QCoreApplication::processEvents();
 

@@ -302,8 +302,8 @@ TEST_F(StatisticsPageTest, APageMadeAfreshFindsTheFiguresThatStillStand)
     model::AppData d = document();
     d.creditLines = {testlite::card("visa")};
     open(d);
-    model::statistics::StatsFiguresMemo& memo = model::statistics::StatsFiguresMemo::shared();
-    const int built = memo.builds();
+    const auto builds = [&] { return store().kept().of<model::statistics::StatsFiguresMemo>().builds(); };
+    const int built = builds();
     const auto reopen = [&](const model::AppData& next) {
         page.reset();
         open(next);
@@ -311,15 +311,15 @@ TEST_F(StatisticsPageTest, APageMadeAfreshFindsTheFiguresThatStillStand)
     };
     d.featuredGoalId = QStringLiteral("goal");
     EXPECT_EQ(reopen(d), 250'000);
-    EXPECT_EQ(memo.builds(), built);
+    EXPECT_EQ(builds(), built);
 
     d.spendingEntries.append(on("tea", 5'000, "2025-03-12", "foods_groceries"));
     EXPECT_EQ(reopen(d), 255'000);
-    EXPECT_EQ(memo.builds(), built + 1);
+    EXPECT_EQ(builds(), built + 1);
 
     d.creditLines[0].productName = QStringLiteral("Visa Gold");
     EXPECT_EQ(reopen(d), 255'000);
-    EXPECT_EQ(memo.builds(), built + 2);
+    EXPECT_EQ(builds(), built + 2);
     EXPECT_EQ(page->figures().insights,
               features::statistics::statisticsFigures(store(), StatsPeriodKind::month, 0).insights);
 }

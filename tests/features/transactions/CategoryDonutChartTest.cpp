@@ -1,16 +1,23 @@
 // The category donut: the hole's texts, a click's selection and the names outside the ring.
 
-#include "features/categories/CategoryFeatureSupport.h"
-
 #include "currency/MoneyText.h"
 #include "features/transactions/CategoryDonutChart.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/LanguageStore.h"
+#include "support/TempHome.h"
+#include "ui/DesignTokens.h"
 #include "ui/charts/ChartView.h"
 
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace categoryDonutChartTest {
 
-using namespace categorytest;
+using namespace pennrook;
 using namespace pennrook::features::categories;
 
 namespace {
@@ -23,7 +30,15 @@ QList<DonutSlice> slices()
             {QStringLiteral("tiny"), QStringLiteral("Tiny"), 34, palette[2]}};
 }
 
-class CategoryDonut : public DemoDocumentTest {};
+// In English, and without the fade a selection starts.
+class CategoryDonut : public testsupport::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+        locale::AmountDisplayStore::shared().setReduceMotion(true);
+    }
+};
 
 }  // namespace
 

@@ -145,11 +145,11 @@ TEST_F(TransactionsPageTest, APageMadeAfreshFindsTheFiguresThatStillStand)
         model::AppData d = document();
         open(d);
         EXPECT_EQ(page->data().figures.total, 180'000);
-        const int built = model::transactions::KeptPageFigures::shared().builds();
+        const int built = store().kept().of<model::transactions::KeptPageFigures>().builds();
         c.edit(d);
         page.reset();
         open(d);
-        EXPECT_EQ(model::transactions::KeptPageFigures::shared().builds(), built + (c.addsUp ? 1 : 0));
+        EXPECT_EQ(store().kept().of<model::transactions::KeptPageFigures>().builds(), built + (c.addsUp ? 1 : 0));
         EXPECT_EQ(page->data().figures.total, c.total);
         EXPECT_EQ(page->data().figures.notCounted.categories, c.notCounted);
     }
@@ -160,11 +160,11 @@ TEST_F(TransactionsPageTest, APageMadeAfreshFindsTheFiguresThatStillStand)
     store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 20)));
     open(d);
     EXPECT_EQ(page->data().figures.todayTotal, 0);
-    const int built = model::transactions::KeptPageFigures::shared().builds();
+    const int built = store().kept().of<model::transactions::KeptPageFigures>().builds();
     store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 21)));
     page.reset();
     open(d);
-    EXPECT_EQ(model::transactions::KeptPageFigures::shared().builds(), built + 1);
+    EXPECT_EQ(store().kept().of<model::transactions::KeptPageFigures>().builds(), built + 1);
     EXPECT_EQ(page->data().figures.todayTotal, 7'000);
 }
 

@@ -1,7 +1,7 @@
 // The tray panel: what it says when nobody is signed in, while locked and while loading, and its
 // figures for a table of documents. No amount shows while the app is locked.
 
-#include "features/shell/ShellTestSupport.h"
+#include "features/SessionTestSupport.h"
 
 #include "currency/MoneyText.h"
 #include "ui/page/ShellKit.h"
@@ -12,26 +12,25 @@
 
 namespace trayPanelTest {
 
-using namespace shelltest;
+using namespace sessiontest;
 using pennrook::features::TrayPanel;
 using namespace pennrook::model;
 
 namespace {
 
-class Tray : public ShellTest {
+class Tray : public SessionTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        model = std::make_unique<pennrook::app::AppModel>(*client, *session);
-        context = std::make_unique<pennrook::program::ModelContext>(*model);
+        SessionTest::SetUp();
+        openModel();
         panel = std::make_unique<TrayPanel>(*context, TrayPanel::Actions{[this] { ++opened; }, [] {}});
         panel->show();
     }
     void TearDown() override
     {
         panel.reset();
-        ShellTest::TearDown();
+        SessionTest::TearDown();
     }
     QString text(const char* name) const
     {

@@ -148,4 +148,24 @@ TEST(AdminDownloadsFigures, TheEarliestOfEqualBestDaysIsNamed)
     EXPECT_EQ(cells[0].first, QStringLiteral("Best day · Mar 5"));
 }
 
+TEST(AdminDownloadsFigures, TheDeviceSplitNamesTheFirstThreeDevicesWithTheirShares)
+{
+    using Devices = QList<std::pair<QString, qint64>>;
+    struct Case {
+        const char* what;
+        Devices devices;
+        QString text;
+    };
+    const Case cases[] = {
+        {"two devices", {{QStringLiteral("iPhone"), 2}, {QStringLiteral("iPad"), 1}}, QStringLiteral("iPhone 67% \u00b7 iPad 33%")},
+        {"no downloads", {{QStringLiteral("iPhone"), 0}}, QString()},
+        {"nothing", {}, QString()},
+        {"a half rounds up", {{QStringLiteral("a"), 1}, {QStringLiteral("b"), 7}}, QStringLiteral("a 13% \u00b7 b 88%")},
+        {"the fourth device is left out but counted",
+         {{QStringLiteral("a"), 1}, {QStringLiteral("b"), 1}, {QStringLiteral("c"), 1}, {QStringLiteral("d"), 1}},
+         QStringLiteral("a 25% \u00b7 b 25% \u00b7 c 25%")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(adminDeviceSplitText(c.devices), c.text) << c.what;
+}
+
 }  // namespace adminDownloadsFiguresTest

@@ -1,5 +1,6 @@
 #include "model/admin/AdminUserFacts.h"
 
+#include "model/admin/AdminAccounts.h"
 #include "model/admin/AdminDates.h"
 
 #include <QtCore/QTimeZone>
@@ -360,6 +361,34 @@ TEST(AdminUserFacts, TheSubscriptionCardsSymbolPillAndStatus)
         s.tier = QString::fromLatin1(c.tier);
         s.productName = c.product;
         EXPECT_EQ(adminSubscriptionCard(s, c.pro, kNow).title, QString::fromLatin1(c.title));
+    }
+}
+
+TEST(AdminUserFacts, TierCountsReadTheEndDatesInEveryServerForm)
+{
+    // kNow is 2025-03-10 12:00 UTC.
+    struct Case {
+        const char* what;
+        const char* premiumUntil;
+        bool premium;
+    };
+    const Case cases[] = {
+        {"a later instant in UTC", "2025-03-10T12:00:01Z", true},
+        {"an earlier one", "2025-03-10T11:59:59Z", false},
+        {"with a fraction and an offset", "2025-03-10T19:30:00.250+07:00", true},
+        {"a zone-less UTC time", "2025-03-11 00:00:00", true},
+        {"a bare later day", "2025-04-01", true},
+        {"a bare earlier day", "2025-03-01", false},
+        {"unreadable", "next week", false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        AdminUser u = account("a@example.com", "anna");
+        u.premiumUntil = QString::fromLatin1(c.premiumUntil);
+        const AdminTierCounts counts = tierCountsFromUsers({u}, kNow);
+        EXPECT_EQ(counts.total, 1) << c.what;
+        EXPECT_EQ(counts.premium, c.premium ? 1 : 0) << c.what;
+        EXPECT_EQ(counts.free, c.premium ? 0 : 1) << c.what;
     }
 }
 

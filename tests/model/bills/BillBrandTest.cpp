@@ -188,7 +188,10 @@ TEST(BillBrand, MemoRunsTheScanOncePerName)
     EXPECT_EQ(memo.forName(QStringLiteral("Groceries")), nullptr);
     EXPECT_EQ(memo.forName(QStringLiteral("Groceries")), nullptr);
     EXPECT_EQ(scans, 3);
-    EXPECT_EQ(BillBrand::forName(QStringLiteral("Spotify Family"))->id, "spotify");
+    // The plain memo matches with the catalogue.
+    BillBrandMemo catalogue;
+    EXPECT_EQ(catalogue.forName(QStringLiteral("Spotify Family"))->id, "spotify");
+    EXPECT_EQ(catalogue.size(), 1);
 }
 
 class BrandMatchingSwitchTest : public testsupport::TempHomeTest {};

@@ -1,4 +1,4 @@
-#include "currency/FxContext.h"
+#include "currency/FxRates.h"
 #include "model/bills/BillPayments.h"
 #include "model/TestDocuments.h"
 
@@ -29,16 +29,18 @@ Bill bill(std::optional<QString> paymentLine = std::nullopt)
 
 class BillPayments : public ::testing::Test {
 protected:
-    void SetUp() override
+    // A payment stamped at the clock's moment, valued with a dollar rate of its own.
+    AppData setPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
+                    const calendar::Clock& clock) const
     {
-        pennrook::currency::FxContext::shared().update([](const auto&) {
-            return rates({}, {{"USD", {{"2025-03-01", 16'000}}}}, "2025-03-20");
-        });
+        return bills::setBillPaid(bill, period, recordId, paid, data, clock.nowStamp(), m_rates, clock);
     }
-    void TearDown() override
+    AppData markPaidNow(const QString& billId, const AppData& data, const calendar::Clock& clock) const
     {
-        pennrook::currency::FxContext::shared().update([](const auto&) { return pennrook::currency::FxRates{}; });
+        return bills::markBillPaidNow(billId, data, m_rates, clock);
     }
+
+    const pennrook::currency::FxRates m_rates = rates({}, {{"USD", {{"2025-03-01", 16'000}}}}, "2025-03-20");
 };
 
 }  // namespace
@@ -48,7 +50,7 @@ TEST_F(BillPayments, MarkingWritesTheChargeOnThePaymentLine)
     AppData d;
     d.creditLines = {line("other"), line("card", CreditLineType::creditCard, 0, {tx("old", "2025-03-01", 5)})};
     d.bills = {bill(QStringLiteral("card"))};
-    const AppData paid = bills::setBillPaid(d.bills[0], period, record, true, d, at);
+    const AppData paid = setPaid(d.bills[0], period, record, true, d, at);
     EXPECT_EQ(paid.bills[0].paidPeriods, std::optional(QList<QString>{period}));
     ASSERT_EQ(paid.creditLines[1].transactions.size(), 2);
     const Transaction& charge = paid.creditLines[1].transactions[0];
@@ -63,7 +65,7 @@ TEST_F(BillPayments, MarkingWritesTheChargeOnThePaymentLine)
     EXPECT_TRUE(paid.creditLines[0].transactions.isSharedWith(d.creditLines[0].transactions));
 
     // Unmarking takes the period and the charge back.
-    const AppData unpaid = bills::setBillPaid(paid.bills[0], period, record, false, paid, at);
+    const AppData unpaid = setPaid(paid.bills[0], period, record, false, paid, at);
     EXPECT_EQ(unpaid.bills[0].paidPeriods, std::optional(QList<QString>{}));
     EXPECT_EQ(unpaid.creditLines, d.creditLines);
 }
@@ -81,7 +83,7 @@ TEST_F(BillPayments, CardCurrencyAmount)
         d.creditLines = {line("card")};
         d.creditLines[0].currency = c.currency;
         d.bills = {bill(QStringLiteral("card"))};
-        const AppData paid = bills::setBillPaid(d.bills[0], period, record, true, d, at);
+        const AppData paid = setPaid(d.bills[0], period, record, true, d, at);
         EXPECT_EQ(paid.creditLines[0].transactions[0].currencyAmount, c.expected) << c.currency.value_or("none").toStdString();
     }
 }
@@ -92,7 +94,7 @@ TEST_F(BillPayments, WithoutAPaymentLineAManualEntry)
         AppData d;
         d.spendingEntries = {SpendingEntry{}};
         d.bills = {bill(paymentLine)};
-        const AppData paid = bills::setBillPaid(d.bills[0], period, record, true, d, at);
+        const AppData paid = setPaid(d.bills[0], period, record, true, d, at);
         ASSERT_EQ(paid.spendingEntries.size(), 2);
         const SpendingEntry& e = paid.spendingEntries[0];
         EXPECT_EQ(e.id, record);
@@ -102,7 +104,7 @@ TEST_F(BillPayments, WithoutAPaymentLineAManualEntry)
         EXPECT_EQ(e.description, std::optional<QString>("Internet"));
         EXPECT_EQ(paid.bills[0].paidPeriods, std::optional(QList<QString>{period}));
 
-        const AppData unpaid = bills::setBillPaid(paid.bills[0], period, record, false, paid, at);
+        const AppData unpaid = setPaid(paid.bills[0], period, record, false, paid, at);
         EXPECT_EQ(unpaid.spendingEntries, d.spendingEntries);
     }
 }
@@ -114,14 +116,14 @@ TEST_F(BillPayments, UnmarkingRemovesEveryRecordOfThePeriod)
                      line("b", CreditLineType::debitCard, 0, {tx("keep", period, 2), tx(record, period, 1)})};
     d.bills = {bill(QStringLiteral("a"))};
     d.bills[0].paidPeriods = QList<QString>{period, QStringLiteral("2025-02-15")};
-    const AppData unpaid = bills::setBillPaid(d.bills[0], period, record, false, d, at);
+    const AppData unpaid = setPaid(d.bills[0], period, record, false, d, at);
     EXPECT_EQ(unpaid.bills[0].paidPeriods, std::optional(QList<QString>{"2025-02-15"}));
     EXPECT_TRUE(unpaid.creditLines[0].transactions.isEmpty());
     EXPECT_EQ(unpaid.creditLines[1].transactions.size(), 1);
 
     // The user had already deleted the record: only the period goes.
     d.creditLines = {line("a")};
-    EXPECT_EQ(bills::setBillPaid(d.bills[0], period, record, false, d, at).creditLines, d.creditLines);
+    EXPECT_EQ(setPaid(d.bills[0], period, record, false, d, at).creditLines, d.creditLines);
 }
 
 // A double press, or a reminder's action racing the page, must neither unmark the period nor write
@@ -131,10 +133,10 @@ TEST_F(BillPayments, MarkingIsIdempotent)
     AppData d;
     d.creditLines = {line("card")};
     d.bills = {bill(QStringLiteral("card"))};
-    const AppData once = bills::setBillPaid(d.bills[0], period, record, true, d, at);
-    EXPECT_EQ(bills::setBillPaid(d.bills[0], period, record, true, once, at), once);  // stale bill value passed again
-    EXPECT_EQ(bills::setBillPaid(once.bills[0], period, record, true, once, at), once);
-    EXPECT_EQ(bills::setBillPaid(d.bills[0], period, record, false, d, at), d);
+    const AppData once = setPaid(d.bills[0], period, record, true, d, at);
+    EXPECT_EQ(setPaid(d.bills[0], period, record, true, once, at), once);  // stale bill value passed again
+    EXPECT_EQ(setPaid(once.bills[0], period, record, true, once, at), once);
+    EXPECT_EQ(setPaid(d.bills[0], period, record, false, d, at), d);
 
     // A record of that id already there (restored from elsewhere): the period is marked and that
     // record brought up to date in place, nothing added.
@@ -143,7 +145,7 @@ TEST_F(BillPayments, MarkingIsIdempotent)
     withRecord.spendingEntries[1].id = record;
     withRecord.spendingEntries[1].amount = 1;
     withRecord.spendingEntries[1].createdAt = QStringLiteral("2025-03-15T07:00:00Z");
-    const AppData marked = bills::setBillPaid(d.bills[0], period, record, true, withRecord, at);
+    const AppData marked = setPaid(d.bills[0], period, record, true, withRecord, at);
     EXPECT_EQ(marked.bills[0].paidPeriods, std::optional(QList<QString>{period}));
     ASSERT_EQ(marked.spendingEntries.size(), 2);
     EXPECT_EQ(marked.spendingEntries[1].amount, 160'000);
@@ -154,7 +156,7 @@ TEST_F(BillPayments, MarkingIsIdempotent)
     // The same on a card: the charge keeps its place and takes the bill's amount.
     AppData onCard = d;
     onCard.creditLines[0].transactions = {tx(record, period, 1), tx("later", period, 2)};
-    const AppData cardMarked = bills::setBillPaid(d.bills[0], period, record, true, onCard, at);
+    const AppData cardMarked = setPaid(d.bills[0], period, record, true, onCard, at);
     ASSERT_EQ(cardMarked.creditLines[0].transactions.size(), 2);
     EXPECT_EQ(cardMarked.creditLines[0].transactions[0].amount, 160'000);
     EXPECT_TRUE(cardMarked.spendingEntries.isEmpty());
@@ -165,13 +167,13 @@ TEST_F(BillPayments, ABillNoLongerInTheDocumentGetsNoPaymentRecord)
 {
     AppData d;
     d.creditLines = {line("card")};
-    EXPECT_EQ(bills::setBillPaid(bill(QStringLiteral("card")), period, record, true, d, at), d);
-    EXPECT_EQ(bills::setBillPaid(bill(), period, record, true, AppData{}, at), AppData{});
+    EXPECT_EQ(setPaid(bill(QStringLiteral("card")), period, record, true, d, at), d);
+    EXPECT_EQ(setPaid(bill(), period, record, true, AppData{}, at), AppData{});
 
     // Taking the payment back still removes the record the user asked to remove.
     d.spendingEntries = {SpendingEntry{}};
     d.spendingEntries[0].id = record;
-    EXPECT_TRUE(bills::setBillPaid(bill(), period, record, false, d, at).spendingEntries.isEmpty());
+    EXPECT_TRUE(setPaid(bill(), period, record, false, d, at).spendingEntries.isEmpty());
 }
 
 TEST_F(BillPayments, MarkPaidNow)
@@ -181,11 +183,11 @@ TEST_F(BillPayments, MarkPaidNow)
     b.dueDay = 31;
     d.bills = {b};
     const calendar::Clock april = calendar::Clock::atDay(QDate(2025, 4, 10));
-    const AppData paid = bills::markBillPaidNow(QStringLiteral("B"), d, april);
+    const AppData paid = markPaidNow(QStringLiteral("B"), d, april);
     EXPECT_EQ(paid.bills[0].paidPeriods, std::optional(QList<QString>{"2025-04-30"}));
     EXPECT_EQ(paid.spendingEntries[0].id, "bill-B-2025-04-30");
-    EXPECT_EQ(bills::markBillPaidNow(QStringLiteral("B"), paid, april), paid);
-    EXPECT_EQ(bills::markBillPaidNow(QStringLiteral("nope"), d, april), d);
+    EXPECT_EQ(markPaidNow(QStringLiteral("B"), paid, april), paid);
+    EXPECT_EQ(markPaidNow(QStringLiteral("nope"), d, april), d);
 }
 
 TEST_F(BillPayments, TheCurrentPeriodOfEachKindOfBill)
@@ -245,14 +247,14 @@ TEST_F(BillPayments, TheToggleCarriesTheStateTheUserSaw)
     const bills::BillPaymentToggle press = bills::billPaymentToggle(shown, at);
     EXPECT_EQ(press, (bills::BillPaymentToggle{period, record, true}));
 
-    const AppData synced = bills::setBillPaid(shown, period, record, true, d, at);  // another device's mark
+    const AppData synced = setPaid(shown, period, record, true, d, at);  // another device's mark
     ASSERT_EQ(synced.spendingEntries.size(), 1);
-    EXPECT_EQ(bills::setBillPaid(shown, press.period, press.recordId, press.paid, synced, at), synced);
+    EXPECT_EQ(setPaid(shown, press.period, press.recordId, press.paid, synced, at), synced);
 
     // Shown paid, the press takes the payment back.
     const bills::BillPaymentToggle unpay = bills::billPaymentToggle(synced.bills[0], at);
     EXPECT_FALSE(unpay.paid);
-    const AppData undone = bills::setBillPaid(synced.bills[0], unpay.period, unpay.recordId, unpay.paid, synced, at);
+    const AppData undone = setPaid(synced.bills[0], unpay.period, unpay.recordId, unpay.paid, synced, at);
     EXPECT_TRUE(undone.spendingEntries.isEmpty());
     EXPECT_EQ(undone.bills[0].paidPeriods, std::optional(QList<QString>{}));
 }
@@ -265,7 +267,7 @@ TEST_F(BillPayments, EditingTheScheduleMovesThisPeriodsPaidMark)
     d.creditLines = {line("card")};
     d.bills = {bill(QStringLiteral("card"))};
     d.bills[0].paidPeriods = QList<QString>{QStringLiteral("2025-02-15")};
-    const AppData paid = bills::setBillPaid(d.bills[0], period, record, true, d, at);
+    const AppData paid = setPaid(d.bills[0], period, record, true, d, at);
 
     Bill edited = paid.bills[0];
     edited.dueDay = 25;
@@ -281,9 +283,9 @@ TEST_F(BillPayments, EditingTheScheduleMovesThisPeriodsPaidMark)
     EXPECT_EQ(charge.date, period);
 
     EXPECT_FALSE(bills::billPaymentToggle(saved.bills[0], at).paid) << "the page shows it paid";
-    EXPECT_EQ(bills::markBillPaidNow(QStringLiteral("B"), saved, at), saved);
+    EXPECT_EQ(markPaidNow(QStringLiteral("B"), saved, at), saved);
     const bills::BillPaymentToggle unpay = bills::billPaymentToggle(saved.bills[0], at);
-    const AppData undone = bills::setBillPaid(saved.bills[0], unpay.period, unpay.recordId, false, saved, at);
+    const AppData undone = setPaid(saved.bills[0], unpay.period, unpay.recordId, false, saved, at);
     EXPECT_TRUE(undone.creditLines[0].transactions.isEmpty());
 
     // calendar::Frequency too: a monthly bill made yearly in another month carries the mark to that period.
@@ -307,7 +309,7 @@ TEST_F(BillPayments, SavingAFormKeepsAMarkMadeMeanwhile)
     AppData d;
     d.bills = {bill()};
     const Bill openedWith = d.bills[0];
-    const AppData synced = bills::setBillPaid(openedWith, period, record, true, d, at);
+    const AppData synced = setPaid(openedWith, period, record, true, d, at);
     Bill edited = openedWith;
     edited.name = QStringLiteral("Fibre");
     const AppData saved = bills::savingBill(synced, edited, at);

@@ -121,7 +121,7 @@ TEST(BillsHistory, RecordsMemoFollowsWhatTheRecordsAreMadeOf)
     d.spendingEntries = {SpendingEntry{}};
     d.spendingEntries[0].id = QStringLiteral("bill-B-2026-01-05");
     d.spendingEntries[0].amount = 100'000;
-    bills::BillsHistoryMemo memo;
+    bills::KeptBillsHistory memo;
     const QList<BillsHistoryRecord> first = memo.records(d, false, kNoLoanRows, kNoBrands);
     EXPECT_EQ(first, bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands));
     const AppData untouched = d.withAssets({});
@@ -206,7 +206,7 @@ TEST(BillsHistory, RecordsMemoFindsThePaymentsOfEveryChangedList)
     for (const bool told : {false, true}) {
         SCOPED_TRACE(told ? "told of each change" : "asked only");
         d = start;
-        bills::BillsHistoryMemo memo;
+        bills::KeptBillsHistory memo;
         EXPECT_EQ(memo.records(d, false, kNoLoanRows, kNoBrands), bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands));
         for (const Change& change : changes) {
             SCOPED_TRACE(change.what);

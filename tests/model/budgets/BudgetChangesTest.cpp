@@ -1,5 +1,7 @@
 #include "model/budgets/BudgetChanges.h"
 
+#include "model/document/AppData.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,6 +157,26 @@ TEST(BudgetChanges, SheetSaveRemovesOnlyWhatTheUserCleared)
     period.overallAmount = std::nullopt;
     const QList<Budget> kept = budgets::settingBudgets(d, period).budgets;
     EXPECT_TRUE(std::any_of(kept.cbegin(), kept.cend(), [](const Budget& b) { return b.id == "t" && b.amount == 2000; }));
+}
+
+TEST(BudgetChanges, SheetAllocatedTakesTypedAmountsOverShownOnes)
+{
+    const QList<QString> rows = {"food", "fun", "rent"};
+    const QHash<QString, double> shown = {{"food", 500}, {"fun", 90}, {"gifts", 40}};
+    struct Case {
+        const char* what;
+        QHash<QString, double> typed;
+        double allocated;
+    };
+    const Case cases[] = {
+        {"nothing typed: the shown amounts", {}, 590},
+        {"a typed row replaces its shown amount", {{"food", 620}}, 710},
+        {"a row typed as 0 counts 0, not what it showed", {{"fun", 0}}, 500},
+        {"a row without a shown amount counts what is typed", {{"rent", 1000}}, 1590},
+        {"a category that is no row counts nothing", {{"travel", 300}}, 590},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(budgets::budgetSheetAllocated(rows, c.typed, shown), c.allocated) << c.what;
+    EXPECT_EQ(budgets::budgetSheetAllocated({}, {{"food", 1}}, shown), 0);
 }
 
 }  // namespace budgetChangesTest

@@ -4,6 +4,7 @@
 
 #include "locale/LanguageStore.h"
 #include "model/budgets/BudgetDetail.h"
+#include "model/document/AppData.h"
 
 #include <gtest/gtest.h>
 

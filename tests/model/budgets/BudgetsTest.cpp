@@ -2,6 +2,8 @@
 
 #include "model/budgets/Budgets.h"
 
+#include "model/document/AppData.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "model/capture/CaptureRecord.h"
 
+#include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 
 #include <QtCore/QJsonDocument>

@@ -72,7 +72,6 @@ TEST(CardForm, TypedLastDigitsAndExpiry)
     };
     for (const auto& [typed, shown] : expiry)
         EXPECT_EQ(cards::cardExpiryText(QString::fromUtf16(typed)), QString::fromUtf16(shown)) << QString::fromUtf16(typed).toStdString();
-
 }
 
 TEST(CardForm, NewCardDefaults)

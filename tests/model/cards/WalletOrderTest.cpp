@@ -1,7 +1,7 @@
 #include "model/cards/WalletOrder.h"
 
+#include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
-#include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -157,42 +157,10 @@ TEST(WalletOrder, TransferOffer)
 
 // Texts that name no case read as the default; a choice is written back at once, one key for all
 // pages.
-TEST(WalletOrder, StoredPreferencesFallBack)
+TEST(WalletOrder, OtherCardsAlwaysShowTheStack)
 {
-    auto& defaults = pennrook::platform::UserDefaults::standard();
-    const struct {
-        const char* sort;
-        const char* style;
-        const char* display;
-        WalletSort wantSort;
-        cards::CardStackStyle wantStyle;
-        WalletDisplay wantDisplay;
-    } cases[] = {
-        {"name", "byBank", "grid", WalletSort::name, cards::CardStackStyle::byBank, WalletDisplay::grid},
-        {"Name", "ByBank", "Grid", WalletSort::mostUsed, cards::CardStackStyle::compact, WalletDisplay::stack},
-        {"", "", "", WalletSort::mostUsed, cards::CardStackStyle::compact, WalletDisplay::stack},
-        {"highestLimit", "spotlight", "stack", WalletSort::highestLimit, cards::CardStackStyle::spotlight, WalletDisplay::stack},
-    };
-    for (const auto& c : cases) {
-        defaults.setString(WalletPreferences::kSortKey, QString::fromLatin1(c.sort));
-        defaults.setString(WalletPreferences::kStyleKey, QString::fromLatin1(c.style));
-        defaults.setString(WalletPreferences::kDisplayKey, QString::fromLatin1(c.display));
-        const WalletPreferences p = WalletPreferences::load();
-        EXPECT_EQ(p.sort, c.wantSort) << c.sort;
-        EXPECT_EQ(p.style, c.wantStyle) << c.style;
-        EXPECT_EQ(p.display, c.wantDisplay) << c.display;
-    }
-    defaults.setString(WalletPreferences::kStatsHiddenKey, QStringLiteral("yes"));  // not a Boolean
-    EXPECT_FALSE(WalletPreferences::load().statsHidden);
-    WalletPreferences p = WalletPreferences::load();
-    p.setStatsHidden(true);
-    p.setSort(WalletSort::highestUtilization);
-    EXPECT_EQ(WalletPreferences::load(), p);
     EXPECT_EQ(displayInForce(WalletKind::other, WalletDisplay::grid), WalletDisplay::stack);
     EXPECT_EQ(displayInForce(WalletKind::debit, WalletDisplay::grid), WalletDisplay::grid);
-    for (const QString& key : {WalletPreferences::kSortKey, WalletPreferences::kStyleKey, WalletPreferences::kDisplayKey,
-                               WalletPreferences::kStatsHiddenKey})
-        defaults.remove(key);
 }
 
 }  // namespace walletOrderTest

@@ -2,6 +2,7 @@
 #include "model/TestDocuments.h"
 #include "model/currency/CurrencyLists.h"
 #include "model/currency/CurrencyPickerRows.h"
+#include "platform/JsonReader.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QDir>

@@ -2,6 +2,9 @@
 // at most their bound of them, the one used longest ago going first, and nothing held once cleared.
 
 #include "model/document/KeptResults.h"
+#include "model/document/KeptResultsOwner.h"
+
+#include "model/document/AppData.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -116,6 +119,102 @@ TEST(KeptResults, LettingGoReleasesTheHeldLists)
     const int builds = kept.builds();
     EXPECT_EQ(kept.get({QString(), {a}}, sumOf), 6);
     EXPECT_EQ(kept.builds(), builds + 1);
+}
+
+// The per-item form: each item's result stands while that item's key does, whatever the others
+// ask; a round's `settle` lets go of the items nobody asked for since the round before.
+TEST(KeptPerItem, EachItemFollowsItsOwnKeyAndUnaskedItemsGoAtTheEndOfARound)
+{
+    const QList<int> a{1, 2, 3};
+    const QList<int> b{40};
+    QList<int> edited = a;
+    edited.append(4);
+    KeptPerItem<QString, SameList<QList<int>>, int> kept;
+    const auto sum = [](const SameList<QList<int>>& s) { return std::accumulate(s.list.cbegin(), s.list.cend(), 0); };
+    struct Step {
+        const char* item;
+        const QList<int>* list;
+        int result;
+        bool worksOut;
+    };
+    const Step steps[] = {
+        {"first", &a, 6, true},       {"second", &b, 40, true},  {"first", &a, 6, false},
+        {"second", &b, 40, false},    {"first", &edited, 10, true}, {"second", &b, 40, false},
+        {"first", &edited, 10, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.item) + " " + std::to_string(step.result));
+        const int before = kept.builds();
+        EXPECT_EQ(kept.get(QLatin1String(step.item), {*step.list}, sum), step.result);
+        EXPECT_EQ(kept.builds() - before, step.worksOut ? 1 : 0);
+    }
+    EXPECT_EQ(kept.size(), 2);
+
+    // A round that asks for the first item alone: the second goes, with the list it held.
+    kept.settle();
+    kept.find(QStringLiteral("first"), {edited});
+    kept.settle();
+    EXPECT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.find(QStringLiteral("second"), {b}), nullptr);
+    EXPECT_TRUE(b.isDetached()) << "an item let go of holds its list no more";
+    EXPECT_NE(kept.find(QStringLiteral("first"), {edited}), nullptr);
+}
+
+namespace {
+
+// A kind of kept results that counts its own lives and what it was told of the documents.
+struct Witness {
+    Witness() { ++alive; }
+    ~Witness() { --alive; }
+    void follow(const AppData&, const AppData& now, const DocumentChanges& changes)
+    {
+        ++followed;
+        cardsChanged = changes.creditLines;
+        lastBills = now.bills.size();
+    }
+    int followed = 0;
+    bool cardsChanged = false;
+    qsizetype lastBills = 0;
+    static inline int alive = 0;
+};
+
+// A kind that does not follow documents at all.
+struct Plain {
+    int value = 0;
+};
+
+}  // namespace
+
+TEST(KeptResultsOwner, OneOfEachKindFollowingTheDocumentsAndNoneOnceThereIsNone)
+{
+    const AppData first = AppData::empty();
+    AppData second = first;
+    second.bills.append(Bill{});
+    {
+        KeptResultsOwner owner;
+        Witness& witness = owner.of<Witness>();
+        owner.of<Plain>().value = 7;
+        EXPECT_EQ(&owner.of<Witness>(), &witness) << "one object of each kind";
+        EXPECT_EQ(owner.of<Plain>().value, 7);
+        EXPECT_EQ(owner.kinds(), 2);
+
+        // The first document: nothing was kept for one before it.
+        owner.follow(std::nullopt, first, {});
+        EXPECT_EQ(witness.followed, 0);
+        owner.follow(first, second, DocumentChanges{.creditLines = true});
+        EXPECT_EQ(witness.followed, 1);
+        EXPECT_TRUE(witness.cardsChanged);
+        EXPECT_EQ(witness.lastBills, 1);
+
+        // No document any more: every kind goes, and one asked for again starts empty.
+        owner.follow(second, std::nullopt, {});
+        EXPECT_EQ(Witness::alive, 0);
+        EXPECT_EQ(owner.kinds(), 0);
+        EXPECT_EQ(owner.of<Plain>().value, 0);
+        owner.of<Witness>();
+        EXPECT_EQ(Witness::alive, 1);
+    }
+    EXPECT_EQ(Witness::alive, 0) << "the owner takes its kinds with it";
 }
 
 }  // namespace keptResultsTest

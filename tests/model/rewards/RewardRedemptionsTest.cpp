@@ -32,6 +32,14 @@ AppData cardWithPoints(double points, std::optional<double> rupiahPerPoint = std
     return d;
 }
 
+// A payment with points made now, in the language of the moment and without exchange rates.
+AppData payWithPoints(const AppData& d, double amount)
+{
+    return RR::payWithReward(d, "card", "paid", RewardSource::points, today, amount,
+                             RR::newRewardPaymentRecords(at, pennrook::locale::LanguageStore::shared().language()),
+                             pennrook::currency::FxRates(), at);
+}
+
 RewardRedemption redemption(const char* id, RewardRedemptionKind kind, const char* catalog, std::optional<double> miles,
                             std::optional<QString> createdAt)
 {
@@ -87,7 +95,7 @@ TEST(RewardRedemptions, PayingWithRewardsAndTakingItBack)
     const auto previous = language.language();
     language.setLanguage(pennrook::locale::AppLanguage::en);
     const AppData d = cardWithPoints(1'500, 10);
-    const AppData paid = RR::payWithReward(d, "card", "paid", RewardSource::points, today, 1'000, at);
+    const AppData paid = payWithPoints(d, 1'000);
     language.setLanguage(previous);
 
     const CreditLine& card = paid.creditLines[1];
@@ -109,7 +117,7 @@ TEST(RewardRedemptions, PayingWithRewardsAndTakingItBack)
     // Deleting it gives the points back and takes the credit off the card.
     EXPECT_EQ(RR::removingRedemption(r, paid), d);
     // Without a rupiah value per point nothing happens; cashback needs none.
-    EXPECT_EQ(RR::payWithReward(cardWithPoints(1'500), "card", "paid", RewardSource::points, today, 10, at),
+    EXPECT_EQ(payWithPoints(cardWithPoints(1'500), 10),
               cardWithPoints(1'500));
 }
 

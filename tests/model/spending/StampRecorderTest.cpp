@@ -348,4 +348,31 @@ TEST(StampRecorder, AMemoReadsOnlyTheListsThatChangedAndSettlesAsAWholePassDoes)
     EXPECT_EQ(previous.creditLines.at(3).transactions.at(2).recordedByAccountId, 9);
 }
 
+// The entries a stamp searched stay held while they are the previous document's; once a later stamp
+// searches other entries they are given up, yet held until `releaseRetired` (a commit lets go of
+// them behind its write, not while it waits).
+TEST(StampRecorder, ListsGivenUpAreLetGoOfOnlyWhenReleased)
+{
+    spending::StampMemo memo;
+    QList<SpendingEntry> searched;
+    AppData previous;
+    {
+        const AppData first = withEntries({entry("e1", 2), entry("e2", 3)}, {line("card", {charge("t1")})});
+        searched = first.spendingEntries;
+        AppData changed = first.withSpendingEntries(first.spendingEntries + QList<SpendingEntry>{entry("e3")});
+        previous = spending::stampRecorder(first, changed, 9, memo);
+    }
+    ASSERT_FALSE(previous.spendingEntries.isSharedWith(searched));
+    EXPECT_FALSE(searched.isDetached()) << "held while it is what the memo knows";
+    memo.releaseRetired();
+    EXPECT_FALSE(searched.isDetached()) << "nothing given up yet";
+
+    const AppData changed = previous.withSpendingEntries(previous.spendingEntries + QList<SpendingEntry>{entry("e4")});
+    const AppData stamped = spending::stampRecorder(previous, changed, 9, memo);
+    EXPECT_EQ(stamped.spendingEntries.last().recordedByAccountId, 9);
+    EXPECT_FALSE(searched.isDetached()) << "given up, but held until released";
+    memo.releaseRetired();
+    EXPECT_TRUE(searched.isDetached());
+}
+
 }  // namespace stampRecorderTest

@@ -81,7 +81,7 @@ TEST(StatsFigures, AYearOfTheSampleDocumentSumsItsRowsInTheStoresOrder)
     shape.lastDay = QDate(2025, 12, 31);
     const AppData document = pennrook::sample::generateDocument(shape);
     const QList<spending::SpendingDisplayEntry> counted =
-        spending::countedEntries(spending::displayEntries(document), document.excludedCategories);
+        spending::countedEntries(spending::displayEntries(document, pennrook::currency::FxRates()), document.excludedCategories);
     const QDate today(2025, 12, 31);
     const statistics::StatsPeriod period = statistics::StatsPeriod::make(statistics::StatsPeriodKind::year, 0, today);
     QList<spending::SpendingDisplayEntry> rows;

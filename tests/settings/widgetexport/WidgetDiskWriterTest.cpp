@@ -95,10 +95,13 @@ TEST(WidgetDiskWriter, FilesAreTheUsersAloneAndAPictureIsWrittenOnlyWhenItsSourc
     // A card with no picture in memory this time keeps its file; a card that is gone loses it.
     ASSERT_TRUE(write(writer, folder, {folder.card("a", "art/a-2")}, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
     EXPECT_TRUE(QFileInfo::exists(folder.picture("b.jpg")));
+    // Back in the next write, from the same source, it is written afresh: it was forgotten.
+    ASSERT_TRUE(write(writer, folder, {folder.card("a", "art/a-2"), folder.card("b", "art/b")}, kept));
+    EXPECT_EQ(writer.encodedPictures(), 5);
     ASSERT_TRUE(write(writer, folder, {folder.card("a", "art/a-2")}, {QStringLiteral("a.jpg")}));
     EXPECT_FALSE(QFileInfo::exists(folder.picture("b.jpg")));
     EXPECT_TRUE(QFileInfo::exists(folder.picture("a.jpg")));
-    EXPECT_EQ(writer.encodedPictures(), 4);
+    EXPECT_EQ(writer.encodedPictures(), 5);
 }
 
 TEST(WidgetDiskWriter, ClearingRemovesEverythingAndForgetsWhatWasWritten)

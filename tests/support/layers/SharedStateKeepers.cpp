@@ -57,7 +57,6 @@
 #if __has_include("features/cards/StatementImportSheet.h")
 #define PENNROOK_KEEPS_CARDS_AREA 1
 #include "features/cards/StatementImportSheet.h"
-#include "features/cards/WalletFaceCache.h"
 #endif
 
 #include <array>
@@ -243,7 +242,6 @@ void keepSharedStateOfLinkedLayers()
 #endif
 #ifdef PENNROOK_KEEPS_CARDS_AREA
     keep("the statement readers", [] { return keepRegistry(features::StatementImportSheet::readers()); });
-    keep("the drawn card faces", [] { return Restore([] { features::WalletFaceCache::shared().clear(); }); });
 #endif
 }
 

@@ -4,7 +4,7 @@
 // and testers pages read, and operations that change nothing.
 
 #include "interface/AdminGrowthAccess.h"
-#include "interface/Sections.h"
+#include "interface/AdminPage.h"
 
 #include <QtWidgets/QWidget>
 

@@ -8,12 +8,12 @@
 
 #include "features/admin/AdminDownloadsPage.h"
 #include "features/admin/AdminGrowthChart.h"
-#include "features/admin/AdminKitChartControls.h"
 #include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminRetentionCards.h"
 #include "features/admin/AdminRetentionPage.h"
 #include "features/admin/AdminSubscriptionMix.h"
 #include "features/admin/AdminTestersPage.h"
+#include "features/admin/kit/AdminKitChartControls.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimeZone>

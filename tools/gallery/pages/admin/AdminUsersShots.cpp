@@ -7,10 +7,10 @@
 
 #include "app/AppModel.h"
 #include "features/admin/AdminAccountSheets.h"
-#include "features/admin/AdminCard.h"
 #include "features/admin/AdminCustomerHistory.h"
 #include "features/admin/AdminUserInspector.h"
 #include "features/admin/AdminUsersView.h"
+#include "features/admin/kit/AdminKitCard.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminUsersAccess.h"
 #include "model/admin/AdminUserFacts.h"

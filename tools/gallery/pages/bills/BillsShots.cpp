@@ -10,6 +10,7 @@
 #include "gallery/pages/OfflineStore.h"
 #include "model/bills/BillsSections.h"
 #include "platform/UserDefaults.h"
+#include "ui/page/services/AreaServices.h"
 
 #include <QtCore/QDate>
 
@@ -136,7 +137,7 @@ BillsFixture& fixture(int which)
 QWidget* page(int which)
 {
     BillsFixture& f = fixture(which);
-    auto* p = new features::bills::BillsPage(f.model, f.model, f.model, f.model, f.store);
+    auto* p = new features::bills::BillsPage(f.model, f.model, f.model, f.model, f.store, f.context.services().cards());
     p->setMinimumHeight(which == 2 ? 1460 : 1080);
     return p;
 }
@@ -162,15 +163,15 @@ void addBillsShots(Registry& registry)
         .direction = Qt::RightToLeft;
     registry.addScreen(QStringLiteral("bills"), QStringLiteral("detail"), QStringLiteral("paid-history"), QSize(), [] {
         BillsFixture& f = fixture(1);
-        return features::bills::makeBillDetailSheet(nullptr, f.model, f.store, QStringLiteral("net"), {}, {});
+        return features::bills::makeBillDetailSheet(nullptr, f.model, f.store, f.context.services().cards(), QStringLiteral("net"), {}, {});
     });
     registry.addScreen(QStringLiteral("bills"), QStringLiteral("form"), QStringLiteral("add"), QSize(), [] {
         BillsFixture& f = fixture(1);
-        return features::bills::makeBillFormSheet(nullptr, f.model, f.store, std::nullopt);
+        return features::bills::makeBillFormSheet(nullptr, f.model, f.store, f.context.services().cards(), std::nullopt);
     });
     registry.addScreen(QStringLiteral("bills"), QStringLiteral("form"), QStringLiteral("edit"), QSize(), [] {
         BillsFixture& f = fixture(1);
-        return features::bills::makeBillFormSheet(nullptr, f.model, f.store, f.store.state()->bills[1]);
+        return features::bills::makeBillFormSheet(nullptr, f.model, f.store, f.context.services().cards(), f.store.state()->bills[1]);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "gallery/Gallery.h"
 
 #include "app/AppModel.h"
+#include "app/WalletPreferenceStore.h"
 #include "program/ModelContext.h"
 #include "features/cards/WalletPage.h"
 #include "platform/SecretStore.h"
@@ -22,7 +23,7 @@ namespace {
 using model::CreditLine;
 using model::CreditLineType;
 using model::cards::WalletKind;
-using Prefs = model::cards::WalletPreferences;
+using Prefs = app::WalletPreferenceKeys;
 
 const QDate kToday(2025, 3, 21);
 
@@ -133,10 +134,10 @@ QWidget* walletPage(WalletKind kind, std::optional<QList<CreditLine>> lines, Loo
 {
     auto& defaults = platform::UserDefaults::standard();
     const bool grid = QLatin1String(look.style) == QLatin1String("grid");
-    defaults.setString(Prefs::kDisplayKey, grid ? QStringLiteral("grid") : QStringLiteral("stack"));
-    if (!grid) defaults.setString(Prefs::kStyleKey, QString::fromLatin1(look.style));
-    defaults.setBool(Prefs::kStatsHiddenKey, look.statsHidden);
-    defaults.setString(Prefs::kSortKey, QStringLiteral("mostUsed"));
+    defaults.setString(Prefs::display, grid ? QStringLiteral("grid") : QStringLiteral("stack"));
+    if (!grid) defaults.setString(Prefs::style, QString::fromLatin1(look.style));
+    defaults.setBool(Prefs::statsHidden, look.statsHidden);
+    defaults.setString(Prefs::sort, QStringLiteral("mostUsed"));
     auto* fixture = new Fixture(std::move(lines));
     auto* page = new features::WalletPage(*fixture->model->store(), kind, *fixture->context);
     page->setFixedSize(1280, 860);

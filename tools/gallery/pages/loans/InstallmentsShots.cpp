@@ -8,6 +8,7 @@
 #include "features/loans/InstallmentsPage.h"
 #include "gallery/pages/OfflineStore.h"
 #include "model/loans/InstallmentSchedule.h"
+#include "ui/page/services/AreaServices.h"
 
 #include <QtCore/QDate>
 
@@ -121,7 +122,7 @@ InstallmentsFixture& installmentsFixture(int plans)
 QWidget* installmentsPage(int plans)
 {
     InstallmentsFixture& f = installmentsFixture(plans);
-    auto* p = new features::loans::InstallmentsPage(f.model, f.model, f.model, f.store);
+    auto* p = new features::loans::InstallmentsPage(f.model, f.model, f.model, f.store, f.context.services().cards());
     p->setMinimumHeight(1000);
     return p;
 }
@@ -153,12 +154,12 @@ void addInstallmentsShots(Registry& registry)
     const QString form = QStringLiteral("installment-form");
     registry.addScreen(area, form, QStringLiteral("new"), QSize(), [] {
         InstallmentsFixture& f = installmentsFixture(1);
-        auto* sheet = new features::loans::InstallmentFormSheet(f.model, f.store, std::nullopt);
+        auto* sheet = new features::loans::InstallmentFormSheet(f.model, f.store, f.context.services().cards(), std::nullopt);
         return static_cast<QWidget*>(sheet);
     });
     registry.addScreen(area, form, QStringLiteral("filled"), QSize(), [] {
         InstallmentsFixture& f = installmentsFixture(1);
-        auto* sheet = new features::loans::InstallmentFormSheet(f.model, f.store, std::nullopt);
+        auto* sheet = new features::loans::InstallmentFormSheet(f.model, f.store, f.context.services().cards(), std::nullopt);
         sheet->monthlyField()->setText(QStringLiteral("1,250,000"));
         sheet->nameField()->setText(QStringLiteral("Office chair"));
         sheet->remainingRow()->setText(QStringLiteral("7,500,000"));
@@ -168,7 +169,7 @@ void addInstallmentsShots(Registry& registry)
     registry.addScreen(area, form, QStringLiteral("edit"), QSize(), [] {
         InstallmentsFixture& f = installmentsFixture(12);
         return static_cast<QWidget*>(
-            new features::loans::InstallmentFormSheet(f.model, f.store, f.store.state()->installments.at(2)));
+            new features::loans::InstallmentFormSheet(f.model, f.store, f.context.services().cards(), f.store.state()->installments.at(2)));
     });
 }
 

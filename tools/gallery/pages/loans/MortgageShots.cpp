@@ -14,6 +14,7 @@
 #include "model/loans/MortgageChanges.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/page/services/AreaServices.h"
 
 #include <QtCore/QDate>
 
@@ -113,7 +114,7 @@ LoansFixture& loansFixture(int count)
 QWidget* loansPage(int count, int height)
 {
     LoansFixture& f = loansFixture(count);
-    auto* p = new features::loans::LoansPage(f.model, f.model, f.model, f.store);
+    auto* p = new features::loans::LoansPage(f.model, f.model, f.model, f.store, f.context.services().cards());
     p->setMinimumHeight(height);
     return p;
 }
@@ -147,18 +148,18 @@ void addMortgageShots(Registry& registry)
     });
     registry.addScreen(area, QStringLiteral("mortgage-form"), QStringLiteral("add"), QSize(), [] {
         LoansFixture& f = loansFixture(1);
-        return new features::loans::MortgageFormSheet(f.model, f.store, std::nullopt);
+        return new features::loans::MortgageFormSheet(f.model, f.store, f.context.services().cards(), std::nullopt);
     });
     registry.addScreen(area, QStringLiteral("mortgage-form"), QStringLiteral("edit"), QSize(), [] {
         LoansFixture& f = loansFixture(1);
-        return new features::loans::MortgageFormSheet(f.model, f.store, galleryHouse());
+        return new features::loans::MortgageFormSheet(f.model, f.store, f.context.services().cards(), galleryHouse());
     });
     // Terms whose schedule would leave part of the loan unpaid: the sheet says so under its fields.
     registry
         .addScreen(area, QStringLiteral("mortgage-form"), QStringLiteral("short-installment"), QSize(),
                    [] {
                        LoansFixture& f = loansFixture(1);
-                       return new features::loans::MortgageFormSheet(f.model, f.store, std::nullopt);
+                       return new features::loans::MortgageFormSheet(f.model, f.store, f.context.services().cards(), std::nullopt);
                    })
         .prepare = [](QWidget* w) {
         w->findChild<ui::EntryHeroAmount*>(QStringLiteral("mortgageInstallment"))->setText(QStringLiteral("10,000,000"));

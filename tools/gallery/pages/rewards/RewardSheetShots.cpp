@@ -10,6 +10,7 @@
 #include "features/rewards/RewardSheets.h"
 #include "gallery/pages/OfflineStore.h"
 #include "model/rewards/RewardRedemptions.h"
+#include "ui/page/services/AreaServices.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QApplication>
@@ -123,7 +124,8 @@ void addRewardsShots(Registry& registry)
         .addScreen(area, redeem, QStringLiteral("chosen"), QSize(),
                    [] {
                        RewardsFixture& f = rewardsFixture();
-                       return r::makeRedeemMilesSheet(f.model, f.model, f.store, QStringLiteral("sky"), nullptr);
+                       return r::makeRedeemMilesSheet(f.model, f.model, f.store, f.context.services().cards(),
+                           QStringLiteral("sky"), nullptr);
                    })
         .prepare = [](QWidget* w) {
         auto* sheet = static_cast<r::RedeemMilesSheet*>(w);
@@ -135,7 +137,8 @@ void addRewardsShots(Registry& registry)
         .addScreen(area, redeem, QStringLiteral("above-balance"), QSize(),
                    [] {
                        RewardsFixture& f = rewardsFixture();
-                       return r::makeRedeemMilesSheet(f.model, f.model, f.store, QStringLiteral("travel"), nullptr);
+                       return r::makeRedeemMilesSheet(f.model, f.model, f.store, f.context.services().cards(),
+                           QStringLiteral("travel"), nullptr);
                    })
         .prepare = [](QWidget* w) {
         static_cast<r::RedeemMilesSheet*>(w)->setAmountText(QStringLiteral("15000"));
@@ -143,30 +146,34 @@ void addRewardsShots(Registry& registry)
     };
     registry.addScreen(area, redeem, QStringLiteral("cashback"), QSize(), [] {
         RewardsFixture& f = rewardsFixture();
-        return r::makeRedeemMilesSheet(f.model, f.model, f.store, QStringLiteral("cash"), nullptr);
+        return r::makeRedeemMilesSheet(f.model, f.model, f.store, f.context.services().cards(),
+            QStringLiteral("cash"), nullptr);
     });
     registry.addScreen(area, redeem, QStringLiteral("empty"), QSize(), [] {
         RewardsFixture& f = rewardsFixture(false);
-        return r::makeRedeemMilesSheet(f.model, f.model, f.store, {}, nullptr);
+        return r::makeRedeemMilesSheet(f.model, f.model, f.store, f.context.services().cards(), {}, nullptr);
     });
     registry
         .addScreen(area, redeem, QStringLiteral("chosen-rightToLeft"), QSize(),
                    [] {
                        RewardsFixture& f = rewardsFixture();
-                       return r::makeRedeemMilesSheet(f.model, f.model, f.store, QStringLiteral("sky"), nullptr);
+                       return r::makeRedeemMilesSheet(f.model, f.model, f.store, f.context.services().cards(),
+                           QStringLiteral("sky"), nullptr);
                    })
         .direction = Qt::RightToLeft;
 
     const QString miles = QStringLiteral("miles");
     registry.addScreen(area, miles, QStringLiteral("points-card"), QSize(), [] {
         RewardsFixture& f = rewardsFixture();
-        return r::makeMilesProgramsSheet(f.model, f.model, f.store, QStringLiteral("sky"), nullptr);
+        return r::makeMilesProgramsSheet(f.model, f.model, f.store, f.context.services().cards(),
+            QStringLiteral("sky"), nullptr);
     });
     registry
         .addScreen(area, miles, QStringLiteral("adding"), QSize(),
                    [] {
                        RewardsFixture& f = rewardsFixture();
-                       return r::makeMilesProgramsSheet(f.model, f.model, f.store, QStringLiteral("travel"), nullptr);
+                       return r::makeMilesProgramsSheet(f.model, f.model, f.store, f.context.services().cards(),
+                           QStringLiteral("travel"), nullptr);
                    })
         .prepare = [](QWidget* w) {
         auto* sheet = static_cast<r::MilesProgramsSheet*>(w);
@@ -175,15 +182,18 @@ void addRewardsShots(Registry& registry)
     };
     registry.addScreen(area, miles, QStringLiteral("cashback-card"), QSize(), [] {
         RewardsFixture& f = rewardsFixture();
-        return r::makeMilesProgramsSheet(f.model, f.model, f.store, QStringLiteral("cash"), nullptr);
+        return r::makeMilesProgramsSheet(f.model, f.model, f.store, f.context.services().cards(),
+            QStringLiteral("cash"), nullptr);
     });
     registry.addScreen(area, miles, QStringLiteral("no-programs"), QSize(), [] {
         RewardsFixture& f = rewardsFixture(false);
-        return r::makeMilesProgramsSheet(f.model, f.model, f.store, QStringLiteral("travel"), nullptr);
+        return r::makeMilesProgramsSheet(f.model, f.model, f.store, f.context.services().cards(),
+            QStringLiteral("travel"), nullptr);
     });
     registry.addScreen(area, miles, QStringLiteral("card-gone"), QSize(), [] {
         RewardsFixture& f = rewardsFixture();
-        return r::makeMilesProgramsSheet(f.model, f.model, f.store, QStringLiteral("gone"), nullptr);
+        return r::makeMilesProgramsSheet(f.model, f.model, f.store, f.context.services().cards(),
+            QStringLiteral("gone"), nullptr);
     });
 
     const QString loyalty = QStringLiteral("loyalty");

@@ -6,6 +6,7 @@
 
 #include "features/rewards/RewardsPage.h"
 #include "gallery/pages/OfflineStore.h"
+#include "ui/page/services/AreaServices.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QDialog>
@@ -157,7 +158,8 @@ RewardsFixture& rewardsFixture(int cards)
 // The page as the program shows it once the sheets are wired: every opener present.
 features::rewards::RewardsSheetOpeners galleryRewardsOpeners()
 {
-    auto opener = [](app::RewardActions&, app::AppEvents&, app::DocumentView&, const QString&, QWidget* parent) -> QDialog* {
+    auto opener = [](app::RewardActions&, app::AppEvents&, app::DocumentView&, const features::CardServices*, const QString&,
+                     QWidget* parent) -> QDialog* {
         return new QDialog(parent);
     };
     return {opener, opener, opener};
@@ -166,7 +168,8 @@ features::rewards::RewardsSheetOpeners galleryRewardsOpeners()
 QWidget* rewardsPage(int cards, int height)
 {
     RewardsFixture& f = rewardsFixture(cards);
-    auto* p = new features::rewards::RewardsPage(f.model, f.model, f.model, f.store, galleryRewardsOpeners());
+    auto* p = new features::rewards::RewardsPage(f.model, f.model, f.model, f.store, f.context.services().cards(),
+                                                 galleryRewardsOpeners());
     p->setMinimumHeight(height);
     return p;
 }

@@ -4,6 +4,7 @@
 
 #include "gallery/Gallery.h"
 
+#include "currency/FxContext.h"
 #include "features/spending/SpendingComparisonSheet.h"
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "features/transactions/SpendingHeatmapView.h"
@@ -192,7 +193,7 @@ void type(QLineEdit* field, const QString& text)
 model::spending::SpendingHeatmap heatmap()
 {
     QList<std::pair<QString, double>> amounts;
-    for (const auto& row : model::spending::displayEntries(*fixture().store.state()))
+    for (const auto& row : model::spending::displayEntries(*fixture().store.state(), *currency::FxContext::shared().snapshot()))
         if (row.type == SpendingType::expense) amounts.append({row.date(), row.amount});
     return model::spending::SpendingHeatmap::build(amounts, kToday.toString(QStringLiteral("yyyy-MM")), model::calendar::dayKey(kToday));
 }
@@ -204,7 +205,7 @@ std::pair<QList<model::spending::SpendingDisplayEntry>, QList<model::spending::S
     QList<model::spending::SpendingDisplayEntry> before;
     const QString thisMonth = kToday.toString(QStringLiteral("yyyy-MM"));
     const QString lastMonth = kToday.addMonths(-1).toString(QStringLiteral("yyyy-MM"));
-    for (const auto& row : model::spending::displayEntries(*fixture().store.state())) {
+    for (const auto& row : model::spending::displayEntries(*fixture().store.state(), *currency::FxContext::shared().snapshot())) {
         if (row.type != SpendingType::expense) continue;
         if (row.date().startsWith(thisMonth)) now.append(row);
         else if (row.date().startsWith(lastMonth)) before.append(row);

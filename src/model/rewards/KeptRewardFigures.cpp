@@ -1,0 +1,55 @@
+#include "model/rewards/KeptRewardFigures.h"
+
+#include "model/document/KeptResultsOwner.h"
+
+namespace pennrook::model::rewards {
+
+namespace {
+
+// Whether kept figures were worked out for the card as it is, on the day.
+auto keptRewardsMatch(const QString& day, const CreditLine& line)
+{
+    return [&day, &line](const auto& sources) { return sources.day == day && sources.line == line; };
+}
+
+}  // namespace
+
+RewardFigures KeptRewardFigures::of(const CreditLine& line, const calendar::Clock& clock)
+{
+    const QDate today = clock.today();
+    const QString day = calendar::dayKey(today);
+    if (const RewardFigures* kept = m_figures.findMatching(line.id, keptRewardsMatch(day, line))) return *kept;
+    return m_figures.keep(line.id, Sources{day, line}, rewardFigures(line, today));
+}
+
+QList<RewardFigures> KeptRewardFigures::of(const QList<CreditLine>& lines, const calendar::Clock& clock)
+{
+    const QDate today = clock.today();
+    const QString day = calendar::dayKey(today);
+    QList<RewardFigures> figures(lines.size());
+    QList<qsizetype> missing;
+    QList<const CreditLine*> missingLines;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const CreditLine& line = lines[i];
+        if (const RewardFigures* kept = m_figures.findMatching(line.id, keptRewardsMatch(day, line))) {
+            figures[i] = *kept;
+            continue;
+        }
+        missing.append(i);
+        missingLines.append(&line);
+    }
+    // Worked out together: side by side when there are many purchases.
+    const QList<RewardFigures> worked = rewardFiguresOfCards(missingLines, today);
+    for (qsizetype k = 0; k < missing.size(); ++k) {
+        figures[missing[k]] = worked[k];
+        m_figures.keep(missingLines[k]->id, Sources{day, *missingLines[k]}, worked[k]);
+    }
+    return figures;
+}
+
+void KeptRewardFigures::follow(const AppData&, const AppData&, const DocumentChanges& changes)
+{
+    if (changes.creditLines) m_figures.clear();
+}
+
+}  // namespace pennrook::model::rewards
