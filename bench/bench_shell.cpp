@@ -17,6 +17,8 @@
 #include "program/ModelContext.h"
 #include "ui/page/PageFrame.h"
 #include "features/transactions/TransactionsPage.h"
+#include "model/spending/SpendingList.h"
+#include "model/spending/SpendingMonthIndex.h"
 #include "model/tray/TrayFigures.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
@@ -147,6 +149,27 @@ void BM_SpendingListAfterAChange(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(model::spending::displayEntries(document, *rates).size());
 }
 BENCHMARK(BM_SpendingListAfterAChange)->Unit(benchmark::kMillisecond);
+
+model::AppData withOneTransactionEdited(const model::AppData& document, int round);
+
+// The merged spending list after an edit of one card transaction, made from the list before it (as
+// the store's worker makes it after a commit), with the index of its months the pages read.
+void BM_SpendingListFollowingAnEdit(benchmark::State& state)
+{
+    const model::AppData& document = heavyDocument();
+    const auto rates = currency::FxContext::shared().snapshot();
+    const model::spending::SpendingList before = model::spending::SpendingList::make(document, *rates);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const model::AppData edited = withOneTransactionEdited(document, round++);
+        state.ResumeTiming();
+        const model::spending::SpendingList after = before.following(edited, *rates);
+        const model::spending::SpendingMonthIndex months(after.rows());
+        benchmark::DoNotOptimize(months.months().size());
+    }
+}
+BENCHMARK(BM_SpendingListFollowingAnEdit)->Unit(benchmark::kMillisecond);
 
 // ---- Page switches
 

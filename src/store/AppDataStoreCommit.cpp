@@ -4,6 +4,7 @@
 #include "currency/FxContext.h"
 #include "model/assets/KeptDailySnapshot.h"
 #include "model/document/ListChanges.h"
+#include "model/spending/KeptSpending.h"
 #include "model/spending/StampRecorder.h"
 #include "platform/PhaseProbe.h"
 #include "store/StoreDependencies.h"
@@ -142,7 +143,9 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     auto gate = std::make_shared<CommitGate>();
     std::shared_ptr<const currency::FxRates> rates = currency::FxContext::shared().snapshot();
     QThreadPool* spendingWorkers = &AppDataStore::spendingWorkers();
+    std::optional<model::spending::SpendingListBasis> spendingBasis = m_kept->of<model::spending::KeptSpending>().basis();
     auto work = [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock, rates, spendingWorkers,
+                 spendingBasis = std::move(spendingBasis),
                  dailySnapshots = m_dailySnapshots, stampMemo = m_stampMemo, rest = std::move(rest), tooLarge, language, gate,
                  journal = m_journal, memo = m_encodedMemo, path = m_cacheFile]() mutable {
         // The stamp, today's entries, the check and the journal record each look for what changed in
@@ -157,7 +160,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
         // these is the installed document's (it is checked when it is taken over).
         std::optional<model::spending::SpendingListAhead> spending;
         if (!stamped.spendingEntries.isSharedWith(snapshot.spendingEntries) || !stamped.creditLines.isSharedWith(snapshot.creditLines))
-            spending = model::spending::SpendingListAhead::start(stamped, rates, *spendingWorkers);
+            spending = model::spending::SpendingListAhead::start(stamped, rates, *spendingWorkers, std::move(spendingBasis));
         if (!skipSnapshot) {
             platform::PhaseProbe::Scope phase("writer.dailySnapshot");
             stamped = dailySnapshots->record(stamped, model::calendar::dayKey(clock.today()), partnerId, rates);

@@ -171,6 +171,45 @@ TEST_F(DerivedFigures, UnbilledMarksOfEachCardFollowItsOwnChanges)
     expectMarks({}, "no cards");
 }
 
+// A card of many charges edited a few at a time is followed without reading it all again: its
+// marks after each edit are the ones read afresh, also when one id is on several of its charges.
+TEST_F(DerivedFigures, UnbilledMarksFollowEditsOfAFewChargesOfALongCard)
+{
+    const QDate today(2025, 3, 10);
+    const auto expectMarks = [&](const CreditLine& line, const char* when) {
+        store->replaceState(AppData::empty().withCreditLines({line}));
+        const std::optional<QString> cutoff = pennrook::model::statementCutoff(line, today);
+        QHash<QString, bool> marked;  // any charge with the id marks it
+        for (const Transaction& t : line.transactions) marked[t.id] = marked.value(t.id) || pennrook::model::isUnbilled(t, line, cutoff);
+        for (const Transaction& t : line.transactions)
+            EXPECT_EQ(isUnbilled(line.id, t.id), marked.value(t.id)) << when << ": " << t.id.toStdString();
+        EXPECT_FALSE(isUnbilled(line.id, QStringLiteral("gone"))) << when;
+    };
+    QList<Transaction> charges;
+    for (int i = 0; i < 900; ++i) {
+        const QByteArray id = "c" + QByteArray::number(i);
+        charges.append(charge(id.constData(), QDate(2025, 1, 1).addDays(i % 68).toString(Qt::ISODate)));
+    }
+    CreditLine line = card("cc", CreditLineType::creditCard, charges);
+    expectMarks(line, "the card read whole");
+    const qsizetype late = 67;  // 2025-03-09, after the cut-off
+    ASSERT_TRUE(isUnbilled(QStringLiteral("cc"), QStringLiteral("c67")));
+    line.transactions.edit(late, [](auto& t) { t.billed = true; });
+    expectMarks(line, "a late charge marked billed");
+    line.transactions.edit(600, [](auto& t) { t.date = QStringLiteral("2025-03-09"); });
+    expectMarks(line, "an early charge moved after the cut-off");
+    line.transactions.edit(601, [](auto& t) { t.id = QStringLiteral("c600"); });
+    line.transactions.edit(602, [](auto& t) { t.id = QStringLiteral("c600"); t.date = QStringLiteral("2025-03-08"); });
+    expectMarks(line, "two charges given the id of an unbilled one");
+    line.transactions.edit(600, [](auto& t) { t.billed = true; });
+    expectMarks(line, "one of three charges of one id billed");
+    line.transactions.edit(602, [](auto& t) { t.id = QStringLiteral("gone2"); t.amount = -5; });
+    expectMarks(line, "the last unbilled of them a refund under another id");
+    line.transactions.edit(0, [](auto& t) { t.date = QStringLiteral("2025-03-10"); });
+    line.transactions.edit(899, [](auto& t) { t.date = QStringLiteral("2025-03-10"); });
+    expectMarks(line, "charges at both ends");
+}
+
 TEST_F(DerivedFigures, CardFiguresFollowEditsOfTheCardsButNotOfOtherRecords)
 {
     CreditLine credit = card("cc", CreditLineType::creditCard, {charge("t", QStringLiteral("2025-03-01"), 400)});

@@ -269,6 +269,26 @@ TEST_F(KeptSpendingOfTheStore, AListMadeAheadIsTheOneMadeAtTheAsking)
     });
     Q_EMIT fx.ratesChanged();  // between the install and the first reader
     expectMadeHere("after a commit of a charge and new rates");
+    // Each list from here on follows the one before it, read or not.
+    commit([](const AppData& current) -> std::optional<AppData> {
+        auto lines = current.creditLines;
+        lines[0].transactions.edit(0, [](auto& t) { t.date = QStringLiteral("2025-03-06"); });
+        return current.withCreditLines(lines);
+    });
+    commit([](const AppData& current) -> std::optional<AppData> {
+        auto lines = current.creditLines;
+        lines[0].productName = QStringLiteral("Gold");
+        return current.withCreditLines(lines);
+    });
+    expectMadeHere("after a charge moved and its card renamed, unread in between");
+    commit([](const AppData& current) -> std::optional<AppData> {
+        auto lines = current.creditLines;
+        lines.prepend(lines[0]);
+        lines[0].id = QStringLiteral("cc2");
+        lines[0].transactions.edit(0, [](auto& t) { t.id = QStringLiteral("t2"); });
+        return current.withCreditLines(lines);
+    });
+    expectMadeHere("after a card added");
     commit([](const AppData& current) -> std::optional<AppData> { return current.withExcludedCategories({QStringLiteral("rent")}, {}); });
     expectMadeHere("after a commit that leaves the records alone");
     store->replaceState(d);
@@ -293,6 +313,16 @@ TEST_F(KeptSpendingOfTheStore, SlicesFilterInListOrder)
     EXPECT_EQ(sliced(std::nullopt, QStringLiteral("food"), std::nullopt).size(), 2);
     // A date shorter than a month key is compared whole.
     EXPECT_EQ(sliced(QList<QString>{QStringLiteral("2025")}, std::nullopt, std::nullopt), (QStringList{"short"}));
+    // Without a filter, every row of the months, in the whole list's order.
+    const auto whole = display();
+    for (const QList<QString>& months : {QList<QString>{QStringLiteral("2025-03"), QStringLiteral("2025-02")},
+                                         QList<QString>{QStringLiteral("2025-02"), QStringLiteral("2025"), QStringLiteral("2025-03")},
+                                         QList<QString>{QStringLiteral("2025-02"), QStringLiteral("2025")}}) {
+        QStringList expected;
+        for (const auto& r : whole)
+            if (months.contains(QStringView(r.date()).left(7).toString())) expected << r.id();
+        EXPECT_EQ(sliced(months, std::nullopt, std::nullopt), expected) << months.join(u' ').toStdString();
+    }
     store->replaceState(document().withExcludedCategories({QStringLiteral("food")}, {}));
     EXPECT_EQ(sliced(std::nullopt, QStringLiteral("food"), std::nullopt, true), QStringList());
     EXPECT_EQ(sliced(std::nullopt, QStringLiteral("food"), std::nullopt, false).size(), 2);

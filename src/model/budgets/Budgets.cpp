@@ -1,5 +1,6 @@
 #include "model/budgets/Budgets.h"
 
+#include "model/calendar/DayNumbers.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/document/AppData.h"
 
@@ -22,8 +23,8 @@ namespace {
 class PeriodTest {
 public:
     explicit PeriodTest(const BudgetPeriod& period)
-        : m_start(period.start), m_end(period.end), m_first(spending::plainDayNumber(period.start)),
-          m_last(spending::plainDayNumber(period.end))
+        : m_start(period.start), m_end(period.end), m_first(calendar::plainDayNumber(period.start)),
+          m_last(calendar::plainDayNumber(period.end))
     {
         if (m_first == 0 || m_last == 0) m_first = m_last = 0;
     }

@@ -7,19 +7,13 @@ namespace pennrook::model::cards {
 
 namespace {
 
-// A credit card's charges after its last statement cut-off (the cut-off day itself is billed).
-QSet<QString> unbilledCharges(const TransactionList& transactions, const std::optional<QString>& cutoff)
+// Whether a credit card's charge is not billed yet: after the card's last statement cut-off
+// `until` (the cut-off day itself is billed), unless it is marked either way.
+bool openCharge(const Transaction& t, const std::optional<QStringView>& until)
 {
-    QSet<QString> ids;
-    const std::optional<QStringView> until = cutoff ? std::optional<QStringView>(*cutoff) : std::nullopt;
-    for (const auto& t : transactions) {
-        if (t.amount <= 0 || t.category == QStringView(u"installment_payment")) continue;
-        bool open = false;
-        if (t.billed) open = !*t.billed;
-        else open = until && QStringView(t.date).left(10) > *until;
-        if (open) ids.insert(t.id);
-    }
-    return ids;
+    if (t.amount <= 0 || t.category == QStringView(u"installment_payment")) return false;
+    if (t.billed) return !*t.billed;
+    return until && QStringView(t.date).left(10) > *until;
 }
 
 }  // namespace
@@ -56,10 +50,8 @@ bool KeptLineFigures::isUnbilled(const std::optional<AppData>& document, const Q
         QHash<QString, QSet<QString>> byLine;
         for (const auto& line : lines) {
             if (line.type != CreditLineType::creditCard) continue;
-            std::optional<QString> cutoff = statementCutoff(line, today);
-            const QSet<QString>& marks =
-                m_cardMarks.get(line.id, {day, std::move(cutoff), {line.transactions}, line.transactions.size()},
-                                [](const CardMarkSources& s) { return unbilledCharges(s.transactions.list, s.cutoff); });
+            const std::optional<QString> cutoff = statementCutoff(line, today);
+            const QSet<QString>& marks = cardMarks(line, day, cutoff).ids;
             QSet<QString>& ids = byLine[line.id];
             if (ids.isEmpty()) ids = marks;
             else ids.unite(marks);  // two cards with one id: either one's
@@ -70,6 +62,53 @@ bool KeptLineFigures::isUnbilled(const std::optional<AppData>& document, const Q
     }
     const auto it = unbilled->constFind(lineId);
     return it != unbilled->cend() && it->contains(transactionId);
+}
+
+const KeptLineFigures::CardMarks& KeptLineFigures::cardMarks(const CreditLine& line, const QString& day,
+                                                            const std::optional<QString>& cutoff)
+{
+    const TransactionList& now = line.transactions;
+    const qsizetype count = now.size();
+    const CardMarkSources* wasRead = nullptr;
+    const CardMarks* was = m_cardMarks.findMatching(line.id, [&](const CardMarkSources& s) {
+        wasRead = &s;
+        return true;
+    });
+    if (was && wasRead->day == day && wasRead->cutoff == cutoff && wasRead->count == count &&
+        wasRead->transactions.list.isSharedWith(now))
+        return *was;
+    const std::optional<QStringView> until = cutoff ? std::optional<QStringView>(*cutoff) : std::nullopt;
+    CardMarkSources sources{day, cutoff, {now}, count};
+    if (was && wasRead->cutoff == cutoff && wasRead->count == count) {
+        // The same number of charges, most of them the very records read before (an edit of a
+        // few): only the ones in between the blocks both lists share that are other records are
+        // read.
+        const TransactionList& before = wasRead->transactions.list;
+        const auto [head, tail] = now.sharedEnds(before);
+        if (count - head - tail <= 4 * TransactionList::blockSize) {
+            CardMarks found = *was;
+            for (qsizetype i = head; i < count - tail; ++i) {
+                if (now.sameRecord(i, before, i)) continue;
+                if (const Transaction& gone = before.at(i); openCharge(gone, until)) {
+                    const auto it = found.chargesOfId.find(gone.id);
+                    if (it != found.chargesOfId.end() && --*it == 0) {
+                        found.chargesOfId.erase(it);
+                        found.ids.remove(gone.id);
+                    }
+                }
+                if (const Transaction& t = now.at(i); openCharge(t, until))
+                    if (found.chargesOfId[t.id]++ == 0) found.ids.insert(t.id);
+            }
+            return m_cardMarks.keep(line.id, std::move(sources), std::move(found));
+        }
+    }
+    CardMarks found;
+    for (const Transaction& t : now) {
+        if (!openCharge(t, until)) continue;
+        found.ids.insert(t.id);
+        ++found.chargesOfId[t.id];
+    }
+    return m_cardMarks.keep(line.id, std::move(sources), std::move(found));
 }
 
 void KeptLineFigures::follow(const AppData& before, const AppData& now, const DocumentChanges& changes)

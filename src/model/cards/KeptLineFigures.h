@@ -5,6 +5,7 @@
 #include "model/document/CreditLineFigures.h"
 #include "model/document/KeptResults.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
@@ -69,7 +70,17 @@ private:
     CreditLineWalks m_walks;  // valued with m_walkRates
     Rates m_walkRates;
     KeptResults<UnbilledSources, QHash<QString, QSet<QString>>> m_unbilled;  // line id -> its unbilled charges' ids
-    KeptPerItem<QString, CardMarkSources, QSet<QString>> m_cardMarks;  // by line id
+    // What was read of one credit card's charges.
+    struct CardMarks {
+        QSet<QString> ids;  // of its unbilled charges
+        // How many of its unbilled charges have each of those ids, so that a change of a few
+        // charges is followed without reading the others.
+        QHash<QString, qsizetype> chargesOfId;
+    };
+    KeptPerItem<QString, CardMarkSources, CardMarks> m_cardMarks;  // by line id
+    // The marks of one credit card with the cut-off `cutoff`, read again only where its charges
+    // are not the very records read before.
+    const CardMarks& cardMarks(const CreditLine& line, const QString& day, const std::optional<QString>& cutoff);
 };
 
 }  // namespace pennrook::model::cards

@@ -2,6 +2,8 @@
 
 #include "model/document/KeptResultsOwner.h"
 
+#include <QtCore/QThreadPool>
+
 #include <future>
 
 namespace pennrook::model::spending {
@@ -28,14 +30,32 @@ KeptSpending::~KeptSpending()
 void KeptSpending::prepare(const std::optional<AppData>& document, std::optional<SpendingListAhead> ahead,
                            const Rates& rates, QThreadPool& workers)
 {
+    m_workers = &workers;
     if (!document || !rates || m_display.findMatching(keptListMadeOf(*document, rates))) {
         if (ahead) ahead->drop();
         if (!document && m_ahead) std::exchange(m_ahead, std::nullopt)->drop();
+        if (!document) replaceBasis(std::nullopt);
         return;
     }
     if (!ahead && m_ahead && m_ahead->standsFor(*document, rates)) return;  // already being made
+    std::optional<SpendingListBasis> from = ahead ? std::nullopt : basis();
     if (m_ahead) m_ahead->drop();
-    m_ahead = ahead ? std::move(ahead) : SpendingListAhead::start(*document, rates, workers);
+    m_ahead = ahead ? std::move(ahead) : SpendingListAhead::start(*document, rates, workers, std::move(from));
+}
+
+std::optional<SpendingListBasis> KeptSpending::basis() const
+{
+    if (m_ahead) {
+        SpendingListBasis pending = m_ahead->basis();
+        if (pending.madeNow(m_ahead->rates)) return pending;
+    }
+    return m_basis;
+}
+
+void KeptSpending::replaceBasis(std::optional<SpendingListBasis> next)
+{
+    std::optional<SpendingListBasis> held = std::exchange(m_basis, std::move(next));
+    if (held && m_workers) m_workers->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
 KeptSpending::Rows KeptSpending::display(const std::optional<AppData>& document, const Rates& rates)
@@ -45,11 +65,15 @@ KeptSpending::Rows KeptSpending::display(const std::optional<AppData>& document,
     // Whatever was taken from the list before can never be found again.
     m_displayMonths.clear();
     dropDerived();
-    std::optional<Rows> made;
     if (std::optional<SpendingListAhead> ahead = std::exchange(m_ahead, std::nullopt)) {
         if (ahead->standsFor(*document, rates)) {
             try {
-                made = ahead->rows.get();
+                if (const std::shared_ptr<const MadeSpendingList> made = ahead->made.get()) {
+                    const Rows& kept = m_display.keep({rates, {document->creditLines}, {document->spendingEntries}}, made->list.rows());
+                    if (made->months) m_displayMonths.keep({kept}, *made->months);
+                    replaceBasis(ahead->basis());
+                    return kept;
+                }
             } catch (const std::future_error&) {
                 // Its work was dropped with the workers: made here instead.
             }
@@ -57,8 +81,12 @@ KeptSpending::Rows KeptSpending::display(const std::optional<AppData>& document,
             ahead->drop();
         }
     }
-    if (!made) made = displayEntries(*document, *rates);
-    return m_display.keep({rates, {document->creditLines}, {document->spendingEntries}}, std::move(*made));
+    const std::shared_ptr<const MadeSpendingList> before = m_basis ? m_basis->madeNow(rates) : nullptr;
+    auto made = std::make_shared<MadeSpendingList>();
+    made->list = before ? before->list.following(*document, *rates) : SpendingList::make(*document, *rates);
+    const Rows& kept = m_display.keep({rates, {document->creditLines}, {document->spendingEntries}}, made->list.rows());
+    replaceBasis(SpendingListBasis::of(std::move(made), rates));
+    return kept;
 }
 
 std::optional<KeptSpending::Rows> KeptSpending::keptDisplay(const AppData& document, const Rates& rates)
@@ -91,10 +119,19 @@ KeptSpending::Rows KeptSpending::slice(const std::optional<AppData>& document, c
     if (slice.months && document) {
         // Only the rows of the asked months are read, in list order.
         const QList<SpendingMonthIndex::Run> runs = monthIndex(document, rates, source, slice.counted).runs(*slice.months);
-        if (!slice.category && !slice.type) kept.reserve(SpendingMonthIndex::rowCount(runs));
-        for (const auto& [first, end] : runs)
-            for (qsizetype i = first; i < end; ++i)
-                if (keeps(source[i])) kept.append(source[i]);
+        if (!slice.category && !slice.type) {
+            // Every row of the runs, each run copied whole (a month or months in a row are one).
+            if (runs.size() > 1) kept.reserve(SpendingMonthIndex::rowCount(runs));
+            for (const auto& [first, end] : runs) {
+                Rows run(source.constBegin() + first, source.constBegin() + end);
+                if (runs.size() == 1) kept = std::move(run);
+                else kept.append(std::move(run));
+            }
+        } else {
+            for (const auto& [first, end] : runs)
+                for (qsizetype i = first; i < end; ++i)
+                    if (keeps(source[i])) kept.append(source[i]);
+        }
     } else if (!slice.months) {
         for (const SpendingDisplayEntry& e : source)
             if (keeps(e)) kept.append(e);

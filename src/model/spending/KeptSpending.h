@@ -43,8 +43,9 @@ struct HeatmapKey {
 // they were taken from stands, a few of each. The rows keep the records they were made of, so a
 // list handed out stays readable after the document it came from is replaced. Without a document
 // every list is empty. The merged list of a document just installed may be made ahead on a worker
-// (`prepare`), and taken over by its first reader. Kept in the account's `KeptResultsOwner`; GUI
-// thread only.
+// (`prepare`), and taken over by its first reader. A new list follows the one read (or made ahead)
+// before it where it can (`SpendingList::following`): only the rows of what changed are made again.
+// Kept in the account's `KeptResultsOwner`; GUI thread only.
 class KeptSpending {
 public:
     using Rows = QList<SpendingDisplayEntry>;
@@ -63,6 +64,9 @@ public:
     // `rates`. Without a document what is being made is dropped.
     void prepare(const std::optional<AppData>& document, std::optional<SpendingListAhead> ahead, const Rates& rates,
                  QThreadPool& workers);
+    // What the next document's list is best made from: the list being made when it is done, else
+    // the list read last.
+    std::optional<SpendingListBasis> basis() const;
 
     // The merged list, valued with `rates`.
     Rows display(const std::optional<AppData>& document, const Rates& rates);
@@ -114,8 +118,16 @@ private:
     const SpendingMonthIndex& monthIndex(const std::optional<AppData>& document, const Rates& rates, const Rows& source,
                                          bool counted);
 
+    // Lets go of the basis held until now, on the workers when there are any: the last hold of a
+    // list of tens of thousands of rows takes a while to let go of, which the GUI thread need not
+    // wait for.
+    void replaceBasis(std::optional<SpendingListBasis> next);
+
     // The list being made for the document installed last, while it is not kept.
     std::optional<SpendingListAhead> m_ahead;
+    // The list read last (the kept one's, or an earlier document's), for the next one to follow.
+    std::optional<SpendingListBasis> m_basis;
+    QThreadPool* m_workers = nullptr;  // the ones of the last `prepare`
     KeptResults<DisplaySources, Rows> m_display;
     KeptResults<CountedSources, Rows> m_counted;
     // Of the merged list and of its counted part, built on their first slice by months.

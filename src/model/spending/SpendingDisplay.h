@@ -4,6 +4,7 @@
 #include "model/document/CreditLine.h"
 #include "model/document/DocumentSettings.h"
 #include "model/document/SpendingEntry.h"
+#include "model/spending/SpendingValuation.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -17,11 +18,6 @@ struct AppData;
 }
 
 namespace pennrook::model::spending {
-
-// The Julian day of a stored "yyyy-MM-dd" date (four-digit year, two-digit month and day), or 0 for
-// any other text or no such day: the number a row keeps as its `julianDay`. Two such days order as
-// their texts do.
-qint32 plainDayNumber(QStringView date);
 
 // One row of the merged spending list: a manual entry, or a card charge net of its reimbursement.
 // Money fields are multiplied by the row's rate factor, so that a figure written later at today's
@@ -135,6 +131,10 @@ public:
 
     bool operator==(const SpendingDisplayEntry& other) const;
 
+    // The place of a charge's card among the lines of the document the row was made from; -1 for
+    // a manual entry.
+    qint32 linePlace() const { return m_card ? m_card->place : -1; }
+
 private:
     friend struct SpendingRowMaker;
     struct Made;  // what the list's maker hands a row it makes; see SpendingRowMaker
@@ -151,6 +151,7 @@ private:
         const CreditLine* line = nullptr;
         QString name;  // the line's display name
         QString code;  // the line's currency in upper case, once a row needs it
+        qint32 place = 0;  // the line's place among the document's lines
     };
     // How many rows hold a set of records: the start of the records.
     struct Holders {
@@ -252,14 +253,6 @@ struct CategoryTotal {
     bool operator==(const CategoryTotal&) const = default;
 };
 
-// What a record carries besides its base amount, for re-valuing it: its own currency and amount
-// (an entry typed in a currency, a charge on a card kept in one) and the day whose rate applies.
-struct SpendingValuation {
-    double factor = 1;
-    std::optional<double> nativeAmount;  // |own amount| when the own currency is not the main one
-    std::optional<QString> nativeCurrency;
-};
-
 // Manual entries and qualifying card charges (a category other than a card payment or a reward
 // redemption, an amount above 0), newest first; ties keep manual rows before card rows, each in
 // stored order.
@@ -295,18 +288,5 @@ QList<CategoryTotal> categoryTotals(const QList<SpendingDisplayEntry>& rows, Spe
 // The rows that count toward totals: those whose category the user has not excluded for its type.
 QList<SpendingDisplayEntry> countedEntries(const QList<SpendingDisplayEntry>& rows,
                                            const std::optional<ExcludedCategories>& excluded);
-
-// The factor that turns a base amount `amount` recorded on `day` into its value at today's rate of
-// the main currency; `ownMainAmount` is the record's own amount in the main currency, when it has
-// one. 1 with main "IDR", without a usable rate of the main currency, for an amount of 0, and
-// whenever the result would not be a finite number. The list and the transaction detail both
-// value records through this one rule, so a record shows the same amount in both.
-double rateFactor(QStringView day, const pennrook::currency::FxRates& rates, double amount,
-                  std::optional<double> ownMainAmount = std::nullopt);
-
-// The valuation of a spending entry and of a card transaction on its line: the rate factor and, for
-// a record kept in a currency other than the main one, its amount in that currency.
-SpendingValuation entryValuation(const SpendingEntry& entry, const pennrook::currency::FxRates& rates);
-SpendingValuation cardValuation(const Transaction& transaction, const CreditLine& line, const pennrook::currency::FxRates& rates);
 
 }  // namespace pennrook::model::spending

@@ -2,21 +2,49 @@
 
 #include <QtCore/QThreadPool>
 
+#include <chrono>
+
 namespace pennrook::model::spending {
 
-SpendingListAhead SpendingListAhead::start(const AppData& document, std::shared_ptr<const pennrook::currency::FxRates> rates,
-                                           QThreadPool& workers)
+std::shared_ptr<const MadeSpendingList> SpendingListBasis::madeNow(
+    const std::shared_ptr<const pennrook::currency::FxRates>& with) const
 {
-    auto made = std::make_shared<std::promise<QList<SpendingDisplayEntry>>>();
+    if (rates != with || !made.valid()) return nullptr;
+    if (made.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    try {
+        return made.get();
+    } catch (...) {
+        return nullptr;  // it failed: the list is made whole
+    }
+}
+
+SpendingListBasis SpendingListBasis::of(std::shared_ptr<const MadeSpendingList> made,
+                                        std::shared_ptr<const pennrook::currency::FxRates> rates)
+{
+    std::promise<std::shared_ptr<const MadeSpendingList>> promise;
+    promise.set_value(std::move(made));
+    return {promise.get_future().share(), std::move(rates)};
+}
+
+SpendingListAhead SpendingListAhead::start(const AppData& document, std::shared_ptr<const pennrook::currency::FxRates> rates,
+                                           QThreadPool& workers, std::optional<SpendingListBasis> basis)
+{
+    auto made = std::make_shared<std::promise<std::shared_ptr<const MadeSpendingList>>>();
     SpendingListAhead ahead{document.spendingEntries, document.creditLines, std::move(rates), made->get_future().share(),
                             std::make_shared<std::atomic<bool>>(false)};
-    workers.start([made, document, rates = ahead.rates, dropped = ahead.dropped] {
+    workers.start([made, document, rates = ahead.rates, dropped = ahead.dropped, basis = std::move(basis)] {
         if (dropped->load()) {
-            made->set_value({});  // never read
+            made->set_value(nullptr);  // never read
             return;
         }
         try {
-            made->set_value(displayEntries(document, *rates));
+            // A list still being made is not waited for: the workers are few, and a list made
+            // whole takes no longer than the wait could.
+            const std::shared_ptr<const MadeSpendingList> before = basis ? basis->madeNow(rates) : nullptr;
+            auto list = std::make_shared<MadeSpendingList>();
+            list->list = before ? before->list.following(document, *rates) : SpendingList::make(document, *rates);
+            list->months.emplace(list->list.rows());
+            made->set_value(std::move(list));
         } catch (...) {
             made->set_exception(std::current_exception());
         }

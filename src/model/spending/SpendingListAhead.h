@@ -2,12 +2,15 @@
 
 #include "model/document/AppData.h"
 #include "model/spending/SpendingDisplay.h"
+#include "model/spending/SpendingList.h"
+#include "model/spending/SpendingMonthIndex.h"
 
 #include <QtCore/QList>
 
 #include <atomic>
 #include <future>
 #include <memory>
+#include <optional>
 
 class QThreadPool;
 
@@ -16,6 +19,29 @@ struct FxRates;
 }
 
 namespace pennrook::model::spending {
+
+// The merged list of a document made on a worker, with where its months lie.
+struct MadeSpendingList {
+    SpendingList list;
+    std::optional<SpendingMonthIndex> months;
+};
+// Null when the list was not made after all (nobody was going to read it).
+using MadeSpendingFuture = std::shared_future<std::shared_ptr<const MadeSpendingList>>;
+
+// A list made earlier, or being made, which the list of a later document follows (see
+// SpendingList::following) when it is made with the same rates and is there by the time the worker
+// comes to it; the later list is made whole otherwise.
+struct SpendingListBasis {
+    MadeSpendingFuture made;
+    std::shared_ptr<const pennrook::currency::FxRates> rates;
+
+    // The list it holds, when it is there now and was valued with `with`; null otherwise (also
+    // when its making failed: the next list is then made whole).
+    std::shared_ptr<const MadeSpendingList> madeNow(const std::shared_ptr<const pennrook::currency::FxRates>& with) const;
+    // A basis of a list that is there already.
+    static SpendingListBasis of(std::shared_ptr<const MadeSpendingList> made,
+                                std::shared_ptr<const pennrook::currency::FxRates> rates);
+};
 
 // The merged spending list of a document, being made on a worker. A document's list is made there
 // as soon as the document is installed (a commit starts it on its writer, beside the write), so
@@ -26,7 +52,7 @@ struct SpendingListAhead {
     QList<SpendingEntry> entries;
     QList<CreditLine> lines;
     std::shared_ptr<const pennrook::currency::FxRates> rates;
-    std::shared_future<QList<SpendingDisplayEntry>> rows;
+    MadeSpendingFuture made;
     std::shared_ptr<std::atomic<bool>> dropped;  // nobody will read it: not worth making
 
     // Whether it is the list of `document` valued with `with`.
@@ -36,10 +62,13 @@ struct SpendingListAhead {
     }
     // Nobody will read it: if it has not started, it is never made.
     void drop() const { dropped->store(true); }
+    // It, as the basis of a later list.
+    SpendingListBasis basis() const { return {made, rates}; }
 
-    // Starts making the list of `document` valued with `rates` on `workers` (any thread).
+    // Starts making the list of `document` valued with `rates` on `workers` (any thread), following
+    // `basis` where it can.
     static SpendingListAhead start(const AppData& document, std::shared_ptr<const pennrook::currency::FxRates> rates,
-                                   QThreadPool& workers);
+                                   QThreadPool& workers, std::optional<SpendingListBasis> basis = std::nullopt);
 };
 
 }  // namespace pennrook::model::spending

@@ -13,31 +13,40 @@ SpendingMonthIndex::SpendingMonthIndex(const QList<SpendingDisplayEntry>& rows)
     // the month of the run is in it without a look at its date's text (a plain day's month is the
     // first 7 characters of its date); only the first row of a month, and a row without a plain
     // day, is read as text.
+    //
+    // The rows of the month met last run from `runStart` to the row being read; they are added to
+    // its runs when another month comes (or the list ends), so a row costs only its day's test.
     QList<Run>* current = nullptr;
     QStringView currentMonth;
+    qsizetype runStart = 0;
     qint64 monthFirst = 0;  // the day numbers of the run's month, [first, end); none when 0
     qint64 monthEnd = 0;
+    const auto endRun = [&](qsizetype end) {
+        if (!current || runStart == end) return;
+        if (!current->isEmpty() && current->constLast().second == runStart) current->last().second = end;
+        else current->append({runStart, end});
+    };
     const model::spending::SpendingDisplayEntry* row = rows.constData();
-    for (qsizetype i = 0; i < rows.size(); ++i, ++row) {
+    const qsizetype count = rows.size();
+    for (qsizetype i = 0; i < count; ++i, ++row) {
         const qint64 day = row->julianDay();
-        if (!current || day == 0 || day < monthFirst || day >= monthEnd) {
-            const QStringView month = QStringView(row->date()).left(7);
-            if (!current || month != currentMonth) {
-                current = &m_runs[month.toString()];
-                currentMonth = month;
-            }
-            monthFirst = monthEnd = 0;
-            if (day != 0) {
-                const QDate date = QDate::fromJulianDay(day);
-                const QDate first(date.year(), date.month(), 1);
-                monthFirst = first.toJulianDay();
-                monthEnd = first.addMonths(1).toJulianDay();
-            }
+        if (current && day != 0 && day >= monthFirst && day < monthEnd) continue;
+        const QStringView month = QStringView(row->date()).left(7);
+        if (!current || month != currentMonth) {
+            endRun(i);
+            current = &m_runs[month.toString()];
+            currentMonth = month;
+            runStart = i;
         }
-        Run* last = current->isEmpty() ? nullptr : &(*current)[current->size() - 1];
-        if (last && last->second == i) last->second = i + 1;
-        else current->append({i, i + 1});
+        monthFirst = monthEnd = 0;
+        if (day != 0) {
+            const QDate date = QDate::fromJulianDay(day);
+            const QDate first(date.year(), date.month(), 1);
+            monthFirst = first.toJulianDay();
+            monthEnd = first.addMonths(1).toJulianDay();
+        }
     }
+    endRun(count);
 }
 
 QList<SpendingMonthIndex::Run> SpendingMonthIndex::runs(const QList<QString>& months) const

@@ -158,13 +158,19 @@ QList<DayGroup> dayGroups(const QList<spending::SpendingDisplayEntry>& sorted, H
 {
     QList<DayGroup> groups;
     QHash<QString, qsizetype> at;
+    // The rows come sorted, so a row is mostly of the day of the row before: that day is tried
+    // before the others are looked up.
+    qsizetype last = -1;
     for (const spending::SpendingDisplayEntry& e : sorted) {
-        auto it = at.constFind(e.date());
-        if (it == at.cend()) {
-            it = at.insert(e.date(), groups.size());
-            groups.append({e.date(), {}, 0});
+        if (last < 0 || groups.at(last).key != e.date()) {
+            auto it = at.constFind(e.date());
+            if (it == at.cend()) {
+                it = at.insert(e.date(), groups.size());
+                groups.append({e.date(), {}, 0});
+            }
+            last = *it;
         }
-        DayGroup& g = groups[*it];
+        DayGroup& g = groups[last];
         g.entries.append(e);
         g.sum += e.amount;
     }

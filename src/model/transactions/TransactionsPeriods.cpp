@@ -1,11 +1,15 @@
 #include "model/transactions/TransactionsPeriods.h"
 
 #include "currency/MoneyText.h"
+#include "model/calendar/DayNumbers.h"
 #include "model/spending/SpendingHeatmap.h"
 #include "locale/FigureTexts.h"
 
+#include <QtCore/QDate>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pennrook::model::transactions {
 
@@ -299,15 +303,36 @@ QList<MonthBars> incomeExpenseBars(const QList<spending::SpendingDisplayEntry>& 
     QList<MonthBars> bars;
     for (const QString& m : barMonths(endMonth)) bars.append({m});
     // Six months, compared in place: a month key made for each of thousands of entries costs more
-    // than the sums. The entries of a month mostly come together, so the month of the entry before
-    // is tried first.
-    auto it = bars.end();
+    // than the sums. A row keeps its day's number, so a row of a plain day is placed by the days
+    // each month spans, [first, end), without a look at its date's text; the entries of a month
+    // mostly come together, so the month of the entry before is tried first.
+    struct Days {
+        qint64 first = 0;  // none when the month's key is no plain month
+        qint64 end = 0;
+    };
+    std::vector<Days> days;
+    for (const MonthBars& b : bars) {
+        const qint64 first = b.month.size() == 7 ? calendar::plainDayNumber(QString(b.month + QStringLiteral("-01"))) : 0;
+        days.push_back(first ? Days{first, QDate::fromJulianDay(first).addMonths(1).toJulianDay()} : Days{});
+    }
+    MonthBars* const bar = bars.data();
+    const qsizetype none = bars.size();
+    qsizetype at = none;
     for (const spending::SpendingDisplayEntry& e : entries) {
-        const QStringView month = QStringView(e.date()).left(7);
-        if (it == bars.end() || it->month != month)
-            it = std::find_if(bars.begin(), bars.end(), [month](const MonthBars& b) { return b.month == month; });
-        if (it == bars.end()) continue;
-        (e.type == SpendingType::income ? it->income : it->expense) += e.amount;
+        const qint64 day = e.julianDay();
+        if (day == 0 || at == none || day < days[size_t(at)].first || day >= days[size_t(at)].end) {
+            at = none;
+            if (day != 0) {
+                for (qsizetype m = 0; m < none && at == none; ++m)
+                    if (day >= days[size_t(m)].first && day < days[size_t(m)].end) at = m;
+            } else {
+                const QStringView month = QStringView(e.date()).left(7);
+                for (qsizetype m = 0; m < none && at == none; ++m)
+                    if (bar[m].month == month) at = m;
+            }
+            if (at == none) continue;
+        }
+        (e.type == SpendingType::income ? bar[at].income : bar[at].expense) += e.amount;
     }
     double scale = 0;
     for (const MonthBars& b : bars) scale = std::max({scale, b.income, b.expense});

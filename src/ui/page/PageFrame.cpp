@@ -609,12 +609,14 @@ QImage PageContainer::pictureOf(QWidget* page) const
     const qreal ratio = devicePixelRatioF();
     QImage picture(size() * ratio, QImage::Format_RGB32);
     picture.setDevicePixelRatio(ratio);
-    // The background row by row: the image's own fill hands an area this large to worker threads,
-    // and waking them costs more than the writing.
+    // The background: its first row, then copied into the others. The image's own fill hands an
+    // area this large to worker threads, and waking them costs more than the writing.
     const QRgb background = ui::PaintContext::current(this).color(T::pageBackground()).rgb();
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        std::fill(line, line + picture.width(), background);
+    if (picture.height() > 0) {
+        auto* first = reinterpret_cast<QRgb*>(picture.scanLine(0));
+        std::fill(first, first + picture.width(), background);
+        const size_t rowBytes = size_t(picture.width()) * sizeof(QRgb);
+        for (int y = 1; y < picture.height(); ++y) std::memcpy(picture.scanLine(y), first, rowBytes);
     }
     // Rendering first sends every widget under the page the move and resize it has pending, the
     // page's menus too, though they are windows of their own and hidden: a menu lays out all its

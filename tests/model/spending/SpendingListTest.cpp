@@ -2,6 +2,7 @@
 // the newest-first order, and the per-category totals.
 
 #include "model/TestDocuments.h"
+#include "model/calendar/DayNumbers.h"
 #include "model/spending/SpendingDisplay.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,28 @@ TEST(SpendingList, NewestFirstIsStableAcrossKindsAndCreationStamps)
 // as ""), manual rows before card rows, each in stored order. The document has dozens of rows on a
 // few days and one or two on many others, lines stored in day order, in reverse and shuffled, missing, empty and odd stamps, stamps
 // equal in their first seconds, charges that do not qualify, and records in several currencies.
+// The order of two rows is that of their texts (later date, then later creation stamp, none as
+// ""), whether their dates are days of the stored form, texts of that form that name no day, or
+// other texts.
+TEST(SpendingList, NewestFirstIsTheOrderOfTheTexts)
+{
+    QList<spending::SpendingDisplayEntry> rows;
+    for (const char* date : {"2025-03-01", "2025-03-02", "2024-12-31", "2025-02-30", "2025-3-5", "2025-03-01T08:00:00Z", ""})
+        for (const char* stamp : {"", "2025-03-01T10:00:00Z", "2025-03-02T09:00:00Z"}) {
+            SpendingEntry e = entry("e", date, 10);
+            if (*stamp) e.createdAt = QLatin1String(stamp);
+            rows.append(spending::entryRow(e, {}));
+        }
+    for (const auto& a : rows)
+        for (const auto& b : rows) {
+            const bool later = a.date() != b.date() ? a.date() > b.date()
+                                                    : a.createdAt().value_or(QString()) > b.createdAt().value_or(QString());
+            EXPECT_EQ(spending::newestFirst(a, b), later)
+                << a.date().toStdString() << " " << a.createdAt().value_or(QString()).toStdString() << " / "
+                << b.date().toStdString() << " " << b.createdAt().value_or(QString()).toStdString();
+        }
+}
+
 TEST(SpendingList, MatchesAPlainStableSortOnAGeneratedDocument)
 {
     quint64 seed = 12345;
@@ -265,7 +288,7 @@ TEST(SpendingList, MatchesAPlainStableSortOnAGeneratedDocument)
         ASSERT_EQ(ids, expectedIds) << name;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i], expected[i]) << name << " " << ids[i].toStdString();
-            EXPECT_EQ(rows[i].julianDay(), spending::plainDayNumber(rows[i].date())) << name;
+            EXPECT_EQ(rows[i].julianDay(), calendar::plainDayNumber(rows[i].date())) << name;
         }
     }
 }
@@ -378,42 +401,6 @@ TEST(SpendingList, IsTheListMadeOneRowAtATimeWhereverTheRecordsLie)
                 EXPECT_EQ(rows[i].cardName(), expected[i].cardName()) << ids[i].toStdString();
             }
         }
-}
-
-// The day number a row keeps is the calendar's Julian day of its date, on every day of two
-// centuries and at the ends of the calendar; 0 for a date of the plain form that is no day.
-TEST(SpendingList, DayNumbersAreTheCalendarsJulianDays)
-{
-    for (QDate d(1899, 12, 1); d <= QDate(2101, 1, 31); d = d.addDays(1))
-        ASSERT_EQ(spending::plainDayNumber(d.toString(u"yyyy-MM-dd")), d.toJulianDay()) << d.toString(Qt::ISODate).toStdString();
-    const struct {
-        const char* date;
-        qint64 day;
-    } edges[] = {
-        {"0001-01-01", QDate(1, 1, 1).toJulianDay()},
-        {"0004-02-29", QDate(4, 2, 29).toJulianDay()},
-        {"9999-12-31", QDate(9999, 12, 31).toJulianDay()},
-        {"0000-01-01", 0},  // the calendar has no year 0
-        {"1900-02-29", 0},
-        {"2100-02-29", 0},
-        {"2000-02-30", 0},
-        {"2025-04-31", 0},
-        {"2025-00-10", 0},
-        {"2025-13-01", 0},
-        {"2025-01-00", 0},
-        {"2025-01-32", 0},
-    };
-    for (const auto& c : edges) EXPECT_EQ(spending::plainDayNumber(QString::fromLatin1(c.date)), c.day) << c.date;
-
-    // Texts of nearly the plain form: a unit next to the digits in place of a digit (':' and '?'
-    // just above them, '/' just below), one that is a digit in its low byte only, other digits and
-    // separators, and other lengths.
-    for (const char16_t* odd : {u"2025-03-0:", u"2025-03-0?", u"2025-03-/5", u"2025-0:-05", u"2?25-03-05",
-                                u"2025-03-1\u0131", u"2025-03-\u0661\u0665", u"\uFF12\uFF10\uFF12\uFF15-03-05",
-                                u"2025/03/05", u"2025-03_05", u"2025-03-051", u"2025-03-5"}) {
-        const QString date = QString::fromUtf16(odd);
-        EXPECT_EQ(spending::plainDayNumber(date), 0) << date.toStdString();
-    }
 }
 
 // Creation stamps of one day in every form, ordered as the list orders them (later text first,

@@ -234,6 +234,22 @@ TEST_F(TransactionsPageFigures, IncomeAgainstExpenseBars)
     EXPECT_EQ(mixed[5].expense, 130);
     EXPECT_EQ(mixed[4].expense, 20);
     EXPECT_EQ(mixed[0].expense, 160);
+    // A date that is no plain day counts in the month its text starts with, between rows of plain
+    // days of that month and of others; the last day of a month and the first of the next fall apart.
+    const QList<MonthBars> odd = incomeExpenseBars(
+        {row(QStringLiteral("a"), QStringLiteral("2025-01-31"), 1), row(QStringLiteral("b"), QStringLiteral("2025-01-5"), 2),
+         row(QStringLiteral("c"), QStringLiteral("2025-01-01"), 4), row(QStringLiteral("d"), QStringLiteral("2024-12-32"), 8),
+         row(QStringLiteral("e"), QStringLiteral("2024-12-31"), 16), row(QStringLiteral("f"), QStringLiteral("2025-02-01"), 32),
+         row(QStringLiteral("g"), QStringLiteral("2024-08-01T10:00"), 64), row(QStringLiteral("h"), QStringLiteral("2024-07-31"), 128)},
+        QStringLiteral("2025-01"));
+    ASSERT_EQ(odd.size(), 6);
+    EXPECT_EQ(odd[5].expense, 7);
+    EXPECT_EQ(odd[4].expense, 24);
+    EXPECT_EQ(odd[0].expense, 64);
+    EXPECT_EQ(odd[1].expense + odd[2].expense + odd[3].expense, 0);
+    // No month at all when the window's end is no month.
+    for (const MonthBars& b : incomeExpenseBars({row(QStringLiteral("a"), QStringLiteral("2025-01-05"), 10)}, QStringLiteral("soon")))
+        EXPECT_EQ(b.expense, 0) << b.month.toStdString();
     for (const MonthBars& b : incomeExpenseBars({}, QStringLiteral("2025-01"))) {
         EXPECT_EQ(b.incomeHeight, 3);
         EXPECT_EQ(b.expenseHeight, 3);
