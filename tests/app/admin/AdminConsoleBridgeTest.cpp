@@ -29,7 +29,7 @@ FakeApp::Answer answer(const AdminConsoleRequest& r)
     return {200, R"({"ok": true})"};
 }
 
-// What the views hear from the bridge and its two parts, in order.
+// What the views hear from the console bridge and its growth and users bridges, in order.
 class Heard {
 public:
     explicit Heard(AdminConsoleBridge& bridge)
