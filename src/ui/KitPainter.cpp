@@ -484,20 +484,24 @@ QRegion differingArea(const QImage& a, const QImage& b, QSize tile)
     // like the one above it only widens that one's rectangles.
     QList<QRect> rects;
     QList<QRect> above;
-    const int columns = (a.width() + tile.width() - 1) / tile.width();
-    QList<bool> differs(columns);
+    const int imageWidth = a.width();
+    const int tileWidth = tile.width();
+    const int columns = (imageWidth + tileWidth - 1) / tileWidth;
+    // Read and written for every tile of every row: a plain array, not a container that checks
+    // its sharing on each access.
+    const std::unique_ptr<bool[]> differsStore(new bool[size_t(columns)]);
+    bool* const differs = differsStore.get();
     for (int top = 0; top < a.height(); top += tile.height()) {
         const int bottom = std::min(a.height(), top + tile.height());
-        std::fill(differs.begin(), differs.end(), false);
+        std::fill(differs, differs + columns, false);
         int left = 0;
         for (int y = top; y < bottom; ++y) {
             const auto* rowA = reinterpret_cast<const quint32*>(a.constScanLine(y));
             const auto* rowB = reinterpret_cast<const quint32*>(b.constScanLine(y));
-            for (int c = 0; c < columns; ++c) {
+            for (int c = 0, x = 0; c < columns; ++c, x += tileWidth) {
                 if (differs[c]) continue;
-                const int x = c * tile.width();
-                const int width = std::min(tile.width(), a.width() - x);
-                if (std::memcmp(rowA + x, rowB + x, size_t(width) * 4) != 0) differs[c] = true;
+                const size_t bytes = size_t(c + 1 < columns ? tileWidth : imageWidth - x) * 4;
+                if (std::memcmp(rowA + x, rowB + x, bytes) != 0) differs[c] = true;
             }
         }
         QList<QRect> band;

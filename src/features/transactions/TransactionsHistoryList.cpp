@@ -265,13 +265,13 @@ void paintCachedIconTile(QPainter& p, const QRectF& tile, const QString& symbol,
                          const PaintContext& ctx)
 {
     const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QString key = QStringLiteral("pennrook.historyTile|%1|%2|%3|%4|%5|%6")
-                            .arg(symbol)
-                            .arg(ctx.color(color).rgba(), 0, 16)
-                            .arg(tile.width())
-                            .arg(dpr)
-                            .arg(scaledSize(100))
-                            .arg(int(ctx.direction));
+    // Joined rather than formatted: every row painted looks its tile up.
+    const QChar bar(u'|');
+    const QString key = QStringLiteral("pennrook.historyTile|") + symbol + bar + QString::number(ctx.color(color).rgba(), 16) +
+                        bar + QString::number(tile.width(), 'g', QLocale::FloatingPointShortest) +
+                        bar + QString::number(dpr, 'g', QLocale::FloatingPointShortest) +
+                        bar + QString::number(scaledSize(100), 'g', QLocale::FloatingPointShortest) +
+                        bar + QString::number(int(ctx.direction));
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
         pixmap = QPixmap(QSize(int(std::ceil(tile.width() * dpr)), int(std::ceil(tile.height() * dpr))));

@@ -128,9 +128,15 @@ KeptSpending::Rows KeptSpending::slice(const std::optional<AppData>& document, c
                 else kept.append(std::move(run));
             }
         } else {
+            // Counted first, so that the list is written once at its size.
+            const SpendingDisplayEntry* const rows = source.constData();
+            qsizetype count = 0;
+            for (const auto& [first, end] : runs)
+                for (qsizetype i = first; i < end; ++i) count += keeps(rows[i]) ? 1 : 0;
+            kept.reserve(count);
             for (const auto& [first, end] : runs)
                 for (qsizetype i = first; i < end; ++i)
-                    if (keeps(source[i])) kept.append(source[i]);
+                    if (keeps(rows[i])) kept.append(rows[i]);
         }
     } else if (!slice.months) {
         for (const SpendingDisplayEntry& e : source)

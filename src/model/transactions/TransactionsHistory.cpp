@@ -158,21 +158,30 @@ QList<DayGroup> dayGroups(const QList<spending::SpendingDisplayEntry>& sorted, H
 {
     QList<DayGroup> groups;
     QHash<QString, qsizetype> at;
-    // The rows come sorted, so a row is mostly of the day of the row before: that day is tried
-    // before the others are looked up.
-    qsizetype last = -1;
-    for (const spending::SpendingDisplayEntry& e : sorted) {
-        if (last < 0 || groups.at(last).key != e.date()) {
-            auto it = at.constFind(e.date());
-            if (it == at.cend()) {
-                it = at.insert(e.date(), groups.size());
-                groups.append({e.date(), {}, 0});
-            }
-            last = *it;
+    // The rows come sorted, so the rows of a day mostly lie together: each run of one day is added
+    // to its group at once, and only a run's day is looked up.
+    const spending::SpendingDisplayEntry* const rows = sorted.constData();
+    const qsizetype count = sorted.size();
+    for (qsizetype first = 0; first < count;) {
+        const QString& day = rows[first].date();
+        // Two plain days are one text when their numbers are equal, told apart without their texts.
+        const qint64 number = rows[first].julianDay();
+        const auto sameDay = [&](const spending::SpendingDisplayEntry& e) {
+            return number != 0 && e.julianDay() != 0 ? e.julianDay() == number : e.date() == day;
+        };
+        qsizetype end = first + 1;
+        while (end < count && sameDay(rows[end])) ++end;
+        auto it = at.constFind(day);
+        if (it == at.cend()) {
+            it = at.insert(day, groups.size());
+            groups.append({day, QList<spending::SpendingDisplayEntry>(rows + first, rows + end), 0});
+        } else {
+            groups[*it].entries.append(QList<spending::SpendingDisplayEntry>(rows + first, rows + end));
         }
-        DayGroup& g = groups[last];
-        g.entries.append(e);
-        g.sum += e.amount;
+        // Added row by row in list order, as a sum of the day's rows one after the other.
+        double& sum = groups[*it].sum;
+        for (qsizetype i = first; i < end; ++i) sum += rows[i].amount;
+        first = end;
     }
     // Equal sums under the amount orders fall back to the newest day first, so the order is fixed.
     std::stable_sort(groups.begin(), groups.end(), [sort](const DayGroup& a, const DayGroup& b) {
@@ -294,11 +303,22 @@ HistoryView buildHistory(const HistoryRows& rows, const HistoryInputs& in)
     const QList<spending::SpendingDisplayEntry>& sorted = rows.sorted();
     // Filtering the sorted rows keeps the order a sort of the filtered rows would give: the sorts
     // are stable.
-    QList<spending::SpendingDisplayEntry> shown;
-    for (qsizetype i = 0; i < sorted.size(); ++i) {
+    const auto keeps = [&](qsizetype i) {
         if (in.grouping == HistoryGrouping::byDate && in.selectedCategory && sorted[i].category() != *in.selectedCategory)
-            continue;
-        if (rows.matches(i, query)) shown.append(sorted[i]);
+            return false;
+        return rows.matches(i, query);
+    };
+    // With nothing left out (the usual history: no search, no category) the rows are shown as they
+    // are, shared; otherwise those kept from the first one left out on.
+    qsizetype firstLeftOut = 0;
+    while (firstLeftOut < sorted.size() && keeps(firstLeftOut)) ++firstLeftOut;
+    QList<spending::SpendingDisplayEntry> shown;
+    if (firstLeftOut == sorted.size()) {
+        shown = sorted;
+    } else {
+        shown = QList<spending::SpendingDisplayEntry>(sorted.cbegin(), sorted.cbegin() + firstLeftOut);
+        for (qsizetype i = firstLeftOut + 1; i < sorted.size(); ++i)
+            if (keeps(i)) shown.append(sorted[i]);
     }
     if (in.grouping == HistoryGrouping::byDate) view.days = dayGroups(shown, in.sort);
     else view.categories = groupByCategory(shown, in.sort, true, in.selectedCategory, in.uncounted, in.total);

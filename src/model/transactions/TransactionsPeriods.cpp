@@ -197,9 +197,15 @@ PeriodChange periodChange(SpendingType type, double total, std::optional<double>
 
 double dayTotal(const QList<spending::SpendingDisplayEntry>& entries, SpendingType type, const QString& today)
 {
+    // A row of a plain day is today's when its day number is: two plain days are one text when
+    // their numbers are equal. Other rows compare their texts.
+    const qint64 todayNumber = calendar::plainDayNumber(today);
     double sum = 0;
-    for (const spending::SpendingDisplayEntry& e : entries)
-        if (e.type == type && e.date() == today) sum += e.amount;
+    for (const spending::SpendingDisplayEntry& e : entries) {
+        if (e.type != type) continue;
+        const qint64 number = e.julianDay();
+        if (todayNumber != 0 && number != 0 ? number == todayNumber : e.date() == today) sum += e.amount;
+    }
     return sum;
 }
 
@@ -271,15 +277,24 @@ QList<CurrencySum> currencySums(const QList<spending::SpendingDisplayEntry>& cou
 {
     QList<CurrencySum> sums;
     QHash<QString, qsizetype> at;
+    // Most rows are in the currency of the row before (the display currency, mostly): the sum of
+    // that currency is tried before the others are looked up.
+    const QString* lastCode = nullptr;
+    qsizetype last = -1;
     for (const spending::SpendingDisplayEntry& e : counted) {
         if (e.type != type) continue;
-        const QString code = e.nativeCurrency().value_or(display);
-        auto it = at.find(code);
-        if (it == at.end()) {
-            it = at.insert(code, sums.size());
-            sums.append({code, 0, 0});
+        const QString* native = e.nativeCurrencyText();
+        const QString& code = native ? *native : display;
+        if (last < 0 || (&code != lastCode && code != *lastCode)) {
+            auto it = at.constFind(code);
+            if (it == at.cend()) {
+                it = at.insert(code, sums.size());
+                sums.append({code, 0, 0});
+            }
+            last = *it;
         }
-        CurrencySum& s = sums[*it];
+        lastCode = &code;
+        CurrencySum& s = sums[last];
         s.base += e.amount;
         s.native += (e.amount < 0 ? -1.0 : 1.0) * e.nativeAmount().value_or(0);
     }

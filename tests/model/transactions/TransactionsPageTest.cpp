@@ -338,6 +338,31 @@ TEST_F(TransactionsPageFigures, OrdersAreStableWithTheirTieRules)
     EXPECT_EQ(dayGroups(sortedEntries(in, HistorySort::dateAsc), HistorySort::dateAsc)[0].key, QStringLiteral("2025-02-27"));
 }
 
+TEST_F(TransactionsPageFigures, DayGroupsGatherEachDaysRowsInListOrder)
+{
+    // A day's rows apart from each other (an amount order), a stamped date beside the plain day it
+    // starts with, and amounts whose sum depends on the order they are added in.
+    const QList<spending::SpendingDisplayEntry> rows{
+        row(QStringLiteral("a"), QStringLiteral("2025-03-02"), 0.1), row(QStringLiteral("c"), QStringLiteral("2025-03-01"), 0.3),
+        row(QStringLiteral("b"), QStringLiteral("2025-03-02"), 0.2), row(QStringLiteral("d"), QStringLiteral("2025-03-02"), 0.3),
+        row(QStringLiteral("e"), QStringLiteral("2025-03-01T08:00"), 1), row(QStringLiteral("f"), QStringLiteral("2025-03-01"), 2)};
+    const QList<DayGroup> groups = dayGroups(rows, HistorySort::dateDesc);
+    struct Expected {
+        const char* key;
+        QStringList ids;
+        double sum;
+    };
+    const Expected expected[] = {{"2025-03-02", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}, 0.1 + 0.2 + 0.3},
+                                 {"2025-03-01T08:00", {QStringLiteral("e")}, 1},
+                                 {"2025-03-01", {QStringLiteral("c"), QStringLiteral("f")}, 0.3 + 2}};
+    ASSERT_EQ(groups.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(groups[qsizetype(i)].key, QLatin1String(expected[i].key)) << i;
+        EXPECT_EQ(ids(groups[qsizetype(i)].entries), expected[i].ids) << i;
+        EXPECT_EQ(groups[qsizetype(i)].sum, expected[i].sum) << i;
+    }
+}
+
 TEST_F(TransactionsPageFigures, CategoryGroupsKeepTheirScaleWhileOneIsSelected)
 {
     const QList<spending::SpendingDisplayEntry> rows{row(QStringLiteral("f1"), QStringLiteral("2025-03-01"), 60, QStringLiteral("food")),
