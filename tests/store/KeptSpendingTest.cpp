@@ -8,6 +8,10 @@
 #include "model/transactions/TransactionsPeriods.h"
 #include "model/spending/KeptSpending.h"
 
+#include <QtCore/QThreadPool>
+
+#include <future>
+
 namespace keptSpendingTest {
 
 using namespace storetest;
@@ -360,6 +364,37 @@ TEST(KeptSpending, SlicesAndMapsAreBoundedAndGoWithTheirEntries)
     EXPECT_EQ(kept.sliceCount(), 0);
     EXPECT_EQ(kept.heatmapCount(), 0);
     EXPECT_FALSE(kept.keptDisplay(*d, r));
+}
+
+// A list made ahead that the next document's replaces is let go of on the workers, as the list
+// read last is: its rows are as many as the document's, and the thread installing the next
+// document does not wait for them to be freed.
+TEST(KeptSpending, AReplacedListMadeAheadIsLetGoOfOnTheWorkers)
+{
+    using pennrook::model::spending::MadeSpendingList;
+    using pennrook::model::spending::SpendingListAhead;
+    QThreadPool workers;
+    workers.setMaxThreadCount(1);
+    KeptSpending kept;
+    const AppData first = document();
+    kept.prepare(first, std::nullopt, rates(), workers);
+    workers.waitForDone();
+    std::weak_ptr<const MadeSpendingList> made;
+    if (const auto basis = kept.basis()) made = basis->madeNow(rates());
+    ASSERT_FALSE(made.expired());
+
+    // The worker kept busy until told, so that whatever is let go of there waits for it.
+    std::promise<void> go;
+    workers.start([wait = go.get_future().share()] { wait.wait(); });
+    // Made with no basis (as a commit hands it over), so that only the replaced one holds the list.
+    AppData second = first;
+    second.spendingEntries.append(entry("z", "2025-03-09", "fun", 5));
+    const std::optional<AppData> next = second;
+    kept.prepare(next, SpendingListAhead::start(second, rates(), workers), rates(), workers);
+    EXPECT_FALSE(made.expired()) << "the replaced list was freed by the thread that installed the next";
+    go.set_value();
+    workers.waitForDone();
+    EXPECT_TRUE(made.expired()) << "the replaced list was never let go of";
 }
 
 TEST_F(KeptSpendingOfTheStore, ObserversOfAChangeReadTheNewFigures)

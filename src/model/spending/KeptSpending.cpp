@@ -32,15 +32,15 @@ void KeptSpending::prepare(const std::optional<AppData>& document, std::optional
 {
     m_workers = &workers;
     if (!document || !rates || m_display.findMatching(keptListMadeOf(*document, rates))) {
-        if (ahead) ahead->drop();
-        if (!document && m_ahead) std::exchange(m_ahead, std::nullopt)->drop();
+        releaseAhead(std::move(ahead));
+        if (!document) releaseAhead(std::exchange(m_ahead, std::nullopt));
         if (!document) replaceBasis(std::nullopt);
         return;
     }
     if (!ahead && m_ahead && m_ahead->standsFor(*document, rates)) return;  // already being made
     std::optional<SpendingListBasis> from = ahead ? std::nullopt : basis();
-    if (m_ahead) m_ahead->drop();
-    m_ahead = ahead ? std::move(ahead) : SpendingListAhead::start(*document, rates, workers, std::move(from));
+    std::optional<SpendingListAhead> next = ahead ? std::move(ahead) : SpendingListAhead::start(*document, rates, workers, std::move(from));
+    releaseAhead(std::exchange(m_ahead, std::move(next)));
 }
 
 std::optional<SpendingListBasis> KeptSpending::basis() const
@@ -56,6 +56,13 @@ void KeptSpending::replaceBasis(std::optional<SpendingListBasis> next)
 {
     std::optional<SpendingListBasis> held = std::exchange(m_basis, std::move(next));
     if (held && m_workers) m_workers->start([held = std::move(held)]() mutable { held.reset(); });
+}
+
+void KeptSpending::releaseAhead(std::optional<SpendingListAhead> ahead)
+{
+    if (!ahead) return;
+    ahead->drop();
+    if (m_workers) m_workers->start([ahead = std::move(ahead)]() mutable { ahead.reset(); });
 }
 
 KeptSpending::Rows KeptSpending::display(const std::optional<AppData>& document, const Rates& rates)

@@ -122,6 +122,9 @@ private:
     // list of tens of thousands of rows takes a while to let go of, which the GUI thread need not
     // wait for.
     void replaceBasis(std::optional<SpendingListBasis> next);
+    // Lets go of a list being made, or made, that nobody will read, on the workers as above: once
+    // made, its rows are as many.
+    void releaseAhead(std::optional<SpendingListAhead> ahead);
 
     // The list being made for the document installed last, while it is not kept.
     std::optional<SpendingListAhead> m_ahead;
