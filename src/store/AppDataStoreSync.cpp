@@ -498,9 +498,10 @@ QCoro::Task<> releaseStillOnWriter(platform::SerialWorker& writer, std::shared_p
     co_await writer.run(std::move(release));
 }
 
-// How long the store stays still after a settle before its spare memory goes back: the next edit of
-// a quick run of them comes sooner.
-constexpr std::chrono::milliseconds kStillMemoryDelay{0};
+// How long the store stays still after a settle before its spare memory goes back. An edit made
+// once the last push is answered finds the memory of that push where it was (handed back at once,
+// it was faulted in again and the edit queued behind the return: several times slower).
+constexpr std::chrono::milliseconds kStillMemoryDelay{1000};
 }  // namespace
 
 void AppDataStore::settleMemory()
