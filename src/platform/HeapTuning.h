@@ -40,8 +40,8 @@ inline constexpr int kHeapsForAllThreads = 2;
 // pages fault them in again, so this is for a still moment after such work, never between edits made
 // in a row. The heaps' advice
 // for large pages is withdrawn with it (the system would otherwise gather the pages handed back
-// into large pages again) until `preferLargePagesForThisThreadsHeap` is next called. Safe from any
-// thread.
+// into large pages again) and forgotten, so that a later `preferLargePagesForThisThreadsHeap`
+// asks again for the mapping it then finds. Safe from any thread.
 void returnFreedHeapMemory();
 
 // Asks the system to back the heap that the calling thread allocates from with large pages (2 MiB
