@@ -37,13 +37,6 @@ void keepFreedHeapMemory()
 #endif
 }
 
-void returnFreedHeapMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 #if defined(Q_OS_LINUX)
 namespace {
 
@@ -79,14 +72,44 @@ std::optional<Range> mappingHolding(quintptr address)
     return found;
 }
 
+// The heaps advised for large pages so far.
+struct Advised {
+    std::mutex mutex;
+    std::vector<Range> ranges;
+};
+Advised& advisedHeaps()
+{
+    static Advised advised;
+    return advised;
+}
+
 }  // namespace
 #endif
+
+void returnFreedHeapMemory()
+{
+#if defined(Q_OS_LINUX) && defined(MADV_NOHUGEPAGE)
+    // The system gathers the small pages of a range advised for large pages back into large ones
+    // (filling the holes with zeroed memory), which would take back what is handed back here within
+    // seconds: the advice is withdrawn until the next large decode asks for it again.
+    {
+        Advised& advised = advisedHeaps();
+        const std::lock_guard lock(advised.mutex);
+        for (const Range& r : advised.ranges) madvise(reinterpret_cast<void*>(r.start), r.end - r.start, MADV_NOHUGEPAGE);
+        advised.ranges.clear();
+    }
+#endif
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 void preferLargePagesForThisThreadsHeap()
 {
 #if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    static std::mutex mutex;
-    static std::vector<Range> advised;
+    Advised& heaps = advisedHeaps();
+    std::mutex& mutex = heaps.mutex;
+    std::vector<Range>& advised = heaps.ranges;
 
     // Where this thread's next small block comes from: its heap.
     void* probe = std::malloc(64);

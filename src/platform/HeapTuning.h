@@ -37,7 +37,11 @@ inline constexpr int kHeapsForAllThreads = 2;
 // to keep: for the moment after a large transient peak (a whole document received, read and
 // checked beside the one already in memory), which `keepFreedHeapMemory` would otherwise keep
 // resident for good. The blocks in use stay where they are; the next allocations that need the
-// pages fault them in again, so this is for rare moments, never for every edit. Safe from any thread.
+// pages fault them in again, so this is for a still moment after such work, never between edits made
+// in a row. The heaps' advice
+// for large pages is withdrawn with it (the system would otherwise gather the pages handed back
+// into large pages again) and forgotten, so that a later `preferLargePagesForThisThreadsHeap`
+// asks again for the mapping it then finds. Safe from any thread.
 void returnFreedHeapMemory();
 
 // Asks the system to back the heap that the calling thread allocates from with large pages (2 MiB

@@ -375,6 +375,13 @@ private:
     // freed back to the system.
     void settleMemory();
     bool m_returnMemoryWhenSettled = false;
+    // Once the store is still after a settle (no commit under way or queued, no push out): the memo
+    // lets go of the storage it keeps for the next push too, and the heaps hand back what the push
+    // and its answer freed (a body and a reply of the whole document, the answer read and checked).
+    // Edits made in a row keep reusing that memory, since each one's push is still out or queued
+    // when the one before settles.
+    void releaseMemoryWhenStill();
+    QTimer* m_stillMemory = nullptr;
     bool m_cacheRestored = false;
     bool m_earlyReadUsed = false;  // what the restore task found came from the early read
     bool m_restoredFromEarlyRead = false;

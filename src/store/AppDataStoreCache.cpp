@@ -2,6 +2,7 @@
 // creation, and the daily history step that shares the writer's thread.
 #include "store/AppDataStore.h"
 
+#include "platform/HeapTuning.h"
 #include "platform/JsonReader.h"
 #include "platform/PhaseProbe.h"
 #include "platform/SessionKeychain.h"
@@ -112,6 +113,9 @@ QCoro::Task<> AppDataStore::compactOnWriter(platform::SerialWorker& writer, std:
             // A failure leaves the journal as it was, and the next write tries again.
             if (auto done = journal->compact(*memo, !storeEnds); !done)
                 qWarning("the edit journal was not compacted: %s", qPrintable(done.error()));
+            // The compaction of an idle store rewrote the whole file: what that took goes back to
+            // the system, as it does once the store is still after a push.
+            if (!onlyWhenGrown && !storeEnds) platform::returnFreedHeapMemory();
         }
         // Let go here: after the store has gone these hold the last copy of a whole document,
         // and freeing it would otherwise fall to the GUI thread when this coroutine resumes.

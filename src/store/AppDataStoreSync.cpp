@@ -487,6 +487,21 @@ QCoro::Task<> settleOnWriter(platform::SerialWorker& writer, std::shared_ptr<Enc
     };
     co_await writer.run(std::move(settle));
 }
+
+QCoro::Task<> releaseStillOnWriter(platform::SerialWorker& writer, std::shared_ptr<EncodedDocumentMemo> memo,
+                                   std::vector<model::AppData> keep)
+{
+    auto release = [memo = std::move(memo), keep = std::move(keep)] {
+        memo->releaseIdleStorage(keep);
+        platform::returnFreedHeapMemory();
+    };
+    co_await writer.run(std::move(release));
+}
+
+// How long the store stays still after a settle before its spare memory goes back. An edit made
+// once the last push is answered finds the memory of that push where it was (handed back at once,
+// it was faulted in again and the edit queued behind the return: several times slower).
+constexpr std::chrono::milliseconds kStillMemoryDelay{1000};
 }  // namespace
 
 void AppDataStore::settleMemory()
@@ -495,6 +510,23 @@ void AppDataStore::settleMemory()
     if (m_state) keep.push_back(*m_state);
     if (m_baselineState) keep.push_back(*m_baselineState);
     settleOnWriter(*m_cacheWriter, m_encodedMemo, std::move(keep), std::exchange(m_returnMemoryWhenSettled, false));
+    if (!m_stillMemory) {
+        m_stillMemory = new QTimer(this);
+        m_stillMemory->setSingleShot(true);
+        m_stillMemory->setInterval(kStillMemoryDelay);
+        connect(m_stillMemory, &QTimer::timeout, this, [this] { releaseMemoryWhenStill(); });
+    }
+    m_stillMemory->start();
+}
+
+void AppDataStore::releaseMemoryWhenStill()
+{
+    // A commit under way or waiting, or a push out: its own settle comes later.
+    if (m_commitLock.isLocked() || m_pushTask.isRunning() || !m_cacheWriter) return;
+    std::vector<model::AppData> keep;
+    if (m_state) keep.push_back(*m_state);
+    if (m_baselineState) keep.push_back(*m_baselineState);
+    releaseStillOnWriter(*m_cacheWriter, m_encodedMemo, std::move(keep));
 }
 
 void AppDataStore::installConfirmed(const model::AppData& server, const model::SyncRevisions& revisions)

@@ -358,6 +358,15 @@ void EncodedDocumentMemo::releaseSpareStorage(const std::vector<model::AppData>&
     lock.unlock();
 }
 
+void EncodedDocumentMemo::releaseIdleStorage(const std::vector<model::AppData>& keep)
+{
+    releaseSpareStorage(keep);
+    QByteArray spare;
+    QMutexLocker lock(&m_pushBodyLock);
+    spare = std::exchange(m_pushBody, QByteArray());
+    lock.unlock();
+}
+
 void EncodedDocumentMemo::keepPushBody(const QByteArray& body)
 {
     QMutexLocker lock(&m_pushBodyLock);

@@ -126,6 +126,10 @@ public:
     // baseline) with their texts. For when the store is idle (a push answered, a pull installed): the
     // texts of `keep` and the cards stay, so what comes next is not encoded again.
     void releaseSpareStorage(const std::vector<model::AppData>& keep);
+    // `releaseSpareStorage`, and the last push body's storage whatever its size: for when nothing
+    // follows the push that was just answered, so that no storage kept for the next one outlives it.
+    // The next push asks for its storage again.
+    void releaseIdleStorage(const std::vector<model::AppData>& keep);
     // The largest push body whose storage `releaseSpareStorage` keeps for the next push.
     static constexpr qsizetype kKeptPushBodyLimit = qsizetype(32) << 20;
 

@@ -4,6 +4,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <algorithm>
 #include <condition_variable>
@@ -78,6 +79,26 @@ TEST(HeapTuning, AThreadsHeapIsAdvisedForLargePagesAndStillServesAllocations)
     worker.join();
     EXPECT_TRUE(flags.split(u' ').contains(QStringLiteral("hg"))) << qPrintable(flags);
     EXPECT_TRUE(allocationsWork);
+}
+
+// Memory handed back must stay handed back: the system would gather a range advised for large
+// pages into large pages again, so the advice goes with the return.
+TEST(HeapTuning, ReturningFreedMemoryWithdrawsTheLargePageAdvice)
+{
+    if (!systemOffersLargePagesOnAdvice()) GTEST_SKIP() << "this system gives no large pages on advice";
+    QStringList advised, returned;
+    std::thread worker([&] {
+        void* block = std::malloc(256);
+        preferLargePagesForThisThreadsHeap();
+        advised = mappingFlagsAt(block).split(u' ');
+        returnFreedHeapMemory();
+        returned = mappingFlagsAt(block).split(u' ');
+        std::free(block);
+    });
+    worker.join();
+    EXPECT_TRUE(advised.contains(QStringLiteral("hg"))) << qPrintable(advised.join(u' '));
+    EXPECT_FALSE(returned.contains(QStringLiteral("hg"))) << qPrintable(returned.join(u' '));
+    EXPECT_TRUE(returned.contains(QStringLiteral("nh"))) << qPrintable(returned.join(u' '));
 }
 
 // The share of the pages of [begin, end) that are in memory, as the system reports it.

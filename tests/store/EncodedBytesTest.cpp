@@ -258,6 +258,25 @@ TEST(EncodedBytes, APushBodysStorageIsKeptForTheNextPushWhileItWouldFillIt)
     }
 }
 
+// Once the store is still, the push body's storage goes even when the next body would fill it,
+// while the texts of the documents kept stay shared; the next push writes the same bytes.
+TEST(EncodedBytes, OnceStillThePushBodysStorageGoesAndTheKeptTextsStay)
+{
+    const AppData pulled = generatedDocument();
+    const AppData edited = pulled.withNetWorthHistory({{QStringLiteral("2025-04-01"), 1.5e8, {}}});
+    const model::SyncRevisions revisions{QStringLiteral("r7"), QStringLiteral("p3")};
+    const PushBody body{edited, revisions, pulled, false};
+    EncodedDocumentMemo memo;
+    const model::EncodedText baselineText = *memo.encode(pulled);
+    const model::EncodedText stateText = *memo.encode(edited);
+    const QByteArray sent = *store::encodePushBody(body, memo);
+    memo.releaseIdleStorage({edited, pulled});
+    EXPECT_TRUE(sent.isDetached());
+    EXPECT_FALSE(baselineText.pieces().front().isDetached());
+    EXPECT_FALSE(stateText.pieces().front().isDetached());
+    EXPECT_EQ(*store::encodePushBody(body, memo), plain(body));
+}
+
 // A push body's parts are taken on the cache writer and joined elsewhere while the writer goes on
 // with the next commit: the joined body is the plain writer's, and its storage, handed back from
 // that thread, is the next push's.
