@@ -196,6 +196,23 @@ public:
             for (const Pointer& p : block) visit(p->value);
     }
 
+    // Hands `visit` each transaction in order, for a walk that reads one text of every record (its
+    // id, say) and more only of a few: the record's line holding `text` is asked for well ahead of
+    // reaching it, and once that is in, the text's characters.
+    template <class Visit>
+    void forEachReadingText(QString Transaction::*text, Visit visit) const
+    {
+        constexpr qsizetype textAhead = recordAhead / 2;
+        for (const Block& block : m_blocks) {
+            const Pointer* records = block.constData();
+            for (qsizetype k = 0, n = block.size(); k < n; ++k) {
+                if (k + recordAhead < n) __builtin_prefetch(&(records[k + recordAhead]->value.*text));
+                if (k + textAhead < n) __builtin_prefetch((records[k + textAhead]->value.*text).constData());
+                visit(std::as_const(records[k]->value));
+            }
+        }
+    }
+
     // Whether `pick` takes any transaction: the walk asks for the records ahead of reading them.
     template <class Pick>
     bool anyOf(Pick pick) const
