@@ -3,6 +3,7 @@
 // The parsed document as the JSON reader's own files share it: the tape of nodes, the table of
 // shared short texts and the byte comparison both use. Private to the platform layer's JSON files.
 
+#include "platform/ByteHash.h"
 #include "platform/JsonReader.h"
 
 #include <QtCore/QByteArray>
@@ -76,7 +77,7 @@ public:
             m_bytes = std::make_unique<char[]>(m_capacity / 2 * maxLength);
         }
         const size_t mask = m_capacity - 1;
-        const size_t hash = qHashBits(p, length, 0);
+        const size_t hash = byteHash(p, length);
         for (size_t i = hash & mask, probes = 0; probes < 16; i = (i + 1) & mask, ++probes) {
             Slot& slot = m_slots[i];
             if (!slot.p) {

@@ -109,11 +109,15 @@ public:
             if (n < kShortLengths) m_short[size_t(n)] = true;
     }
 
+    bool fitsLength(qsizetype n) const
+    {
+        return n < kShortLengths ? m_short[size_t(n)] : std::binary_search(m_lengths.cbegin(), m_lengths.cend(), n);
+    }
+
     bool fits(const QString& id) const
     {
         const qsizetype n = id.size();
-        if (n < kShortLengths ? !m_short[size_t(n)] : !std::binary_search(m_lengths.cbegin(), m_lengths.cend(), n))
-            return false;
+        if (!fitsLength(n)) return false;
         const QChar* c = id.constData();
         return c[0] == u'b' && c[1] == u'i' && c[2] == u'l' && c[3] == u'l' && c[4] == u'-' && c[n - 11] == u'-';
     }
@@ -144,7 +148,7 @@ QList<BillRecordCandidate> billRecordCandidatesIn(const List& records, const Bil
         if (shape.fits(record.id)) found.append({record.id, record.amount});
     };
     if constexpr (std::is_same_v<List, TransactionList>)
-        records.forEachReadingText(&Transaction::id, look);
+        records.forEachReadingText(&Transaction::id, look, [&](const QString& id) { return shape.fitsLength(id.size()); });
     else
         for (const auto& record : records) look(record);
     return found;
@@ -197,7 +201,8 @@ public:
     {
         if (m_byBill.empty()) return;
         if constexpr (std::is_same_v<List, TransactionList>)
-            records.forEachReadingText(&Transaction::id, [this](const Transaction& t) { note(t); });
+            records.forEachReadingText(&Transaction::id, [this](const Transaction& t) { note(t); },
+                                       [this](const QString& id) { return fitsLength(id.size()); });
         else
             for (const auto& record : records) note(record);
     }
@@ -276,6 +281,13 @@ public:
 private:
     static constexpr qsizetype kBillRecordLengthLimit = 256;
 
+    // Whether a bill's payment record can have an id of `n` characters.
+    bool fitsLength(qsizetype n) const
+    {
+        if (n <= kBillRecordIdExtra) return false;  // at least one character of bill id
+        return n < kBillRecordLengthLimit ? m_recordLengths[size_t(n)] : m_anyLongRecord;
+    }
+
     // The record's amount is read only once its id is known to be a payment record's: it lies on
     // another line of a card charge than the id.
     template <class Record>
@@ -283,8 +295,7 @@ private:
     {
         const QString& id = record.id;
         const qsizetype n = id.size();
-        if (n <= kBillRecordIdExtra) return;  // at least one character of bill id
-        if (n < kBillRecordLengthLimit ? !m_recordLengths[size_t(n)] : !m_anyLongRecord) return;
+        if (!fitsLength(n)) return;
         const QChar* c = id.constData();
         if (c[0] != u'b' || c[1] != u'i' || c[2] != u'l' || c[3] != u'l' || c[4] != u'-' || c[n - 11] != u'-') return;
         const qsizetype bill = m_billIndex.find(QStringView(id).mid(5, n - kBillRecordIdExtra));
@@ -308,7 +319,7 @@ private:
 namespace {
 
 // How far ahead of reading a period's text a walk over the periods or the records asks for it.
-constexpr qsizetype kPeriodsAhead = 12;
+constexpr qsizetype kPeriodsAhead = 24;
 
 // The records from inputs already looked up: each bill's brand and icon, each loan's rows.
 QList<BillsHistoryRecord> billsRecordsOf(const AppData& data, const BillPaymentAmounts& recorded,

@@ -9,6 +9,7 @@
 
 #include "model/document/CreditLine.h"
 
+#include "platform/ByteHash.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 
@@ -87,7 +88,7 @@ bool mayRepeatId(const QList<CreditLine>& lines)
     };
     for (const CreditLine& line : lines) {
         line.transactions.forEachReadingText(&Transaction::id, [&](const Transaction& t) {
-            batch[pending++] = std::max<quint64>(qHash(QStringView(t.id)), 1);
+            batch[pending++] = std::max<quint64>(platform::byteHash(t.id.constData(), size_t(t.id.size()) * sizeof(QChar)), 1);
             if (pending == batchSize) insertBatch();
         });
         if (repeated) return true;
