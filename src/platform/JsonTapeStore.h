@@ -3,6 +3,7 @@
 // The parsed document as the JSON reader's own files share it: the tape of nodes, the table of
 // shared short texts and the byte comparison both use. Private to the platform layer's JSON files.
 
+#include "platform/ByteHash.h"
 #include "platform/JsonReader.h"
 
 #include <QtCore/QByteArray>
@@ -71,15 +72,24 @@ public:
     QString text(const char* p, quint32 length)
     {
         if (length > maxLength || !ownedByThisThread()) return QString::fromUtf8(p, qsizetype(length));
-        if (m_slots.empty()) m_slots.resize(m_capacity);
+        if (m_slots.empty()) {
+            m_slots.resize(m_capacity);
+            m_bytes = std::make_unique<char[]>(m_capacity / 2 * maxLength);
+        }
         const size_t mask = m_capacity - 1;
-        const size_t hash = qHashBits(p, length, 0);
+        const size_t hash = byteHash(p, length);
         for (size_t i = hash & mask, probes = 0; probes < 16; i = (i + 1) & mask, ++probes) {
             Slot& slot = m_slots[i];
             if (!slot.p) {
                 if (m_used >= m_capacity / 2) break;  // full enough: stop adding
                 ++m_used;
-                slot.p = p;
+                // The table's own copy of the text is what later ones are compared with: in a large
+                // document the first occurrence lies megabytes back in the input, long out of the
+                // cache, while the copies of the few thousand shared texts stay close together.
+                char* copy = m_bytes.get() + m_bytesUsed;
+                std::memcpy(copy, p, length);
+                m_bytesUsed += length;
+                slot.p = copy;
                 slot.length = length;
                 slot.hash = hash;
                 slot.value = QString::fromUtf8(p, qsizetype(length));
@@ -111,6 +121,10 @@ private:
     std::atomic<std::thread::id> m_owner{};
     std::vector<Slot> m_slots;
     size_t m_used = 0;
+    // The texts of the used slots, one after another (at most half the slots, each at most
+    // `maxLength` bytes).
+    std::unique_ptr<char[]> m_bytes;
+    size_t m_bytesUsed = 0;
 };
 
 struct Tape {

@@ -27,10 +27,15 @@ bool holdsBillPeriod(const std::optional<QList<QString>>& periods, const QString
     const QChar* wanted = id.constData();
     constexpr qsizetype kDayKeyLength = 10;
     if (n == kDayKeyLength) {
-        for (auto it = periods->crbegin(); it != periods->crend(); ++it)
-            if (it->size() == kDayKeyLength &&
-                __builtin_memcmp(it->constData(), wanted, size_t(kDayKeyLength) * sizeof(QChar)) == 0)
+        // Each mark's text lies apart on the heap: asked for well ahead of its comparison.
+        constexpr qsizetype ahead = 12;
+        const QString* marks = periods->constData();
+        for (qsizetype i = periods->size() - 1; i >= 0; --i) {
+            if (i >= ahead) __builtin_prefetch(marks[i - ahead].constData());
+            if (marks[i].size() == kDayKeyLength &&
+                __builtin_memcmp(marks[i].constData(), wanted, size_t(kDayKeyLength) * sizeof(QChar)) == 0)
                 return true;
+        }
         return false;
     }
     for (auto it = periods->crbegin(); it != periods->crend(); ++it)

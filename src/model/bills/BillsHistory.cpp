@@ -75,9 +75,8 @@ public:
             const qsizetype at = m_slots[slot];
             if (at < 0) return -1;
             const QString& candidate = m_bills[at].id;
-            if (candidate.size() == id.size() &&
-                std::memcmp(candidate.constData(), id.data(), size_t(id.size()) * sizeof(QChar)) == 0)
-                return at;
+            // Ids are a few dozen characters: compared in place rather than through a call.
+            if (candidate.size() == id.size() && std::equal(id.begin(), id.end(), candidate.constData())) return at;
         }
     }
 
@@ -110,11 +109,15 @@ public:
             if (n < kShortLengths) m_short[size_t(n)] = true;
     }
 
+    bool fitsLength(qsizetype n) const
+    {
+        return n < kShortLengths ? m_short[size_t(n)] : std::binary_search(m_lengths.cbegin(), m_lengths.cend(), n);
+    }
+
     bool fits(const QString& id) const
     {
         const qsizetype n = id.size();
-        if (n < kShortLengths ? !m_short[size_t(n)] : !std::binary_search(m_lengths.cbegin(), m_lengths.cend(), n))
-            return false;
+        if (!fitsLength(n)) return false;
         const QChar* c = id.constData();
         return c[0] == u'b' && c[1] == u'i' && c[2] == u'l' && c[3] == u'l' && c[4] == u'-' && c[n - 11] == u'-';
     }
@@ -141,8 +144,13 @@ template <class List>
 QList<BillRecordCandidate> billRecordCandidatesIn(const List& records, const BillRecordShape& shape)
 {
     QList<BillRecordCandidate> found;
-    for (const auto& record : records)
+    const auto look = [&](const auto& record) {
         if (shape.fits(record.id)) found.append({record.id, record.amount});
+    };
+    if constexpr (std::is_same_v<List, TransactionList>)
+        records.forEachReadingText(&Transaction::id, look, [&](const QString& id) { return shape.fitsLength(id.size()); });
+    else
+        for (const auto& record : records) look(record);
     return found;
 }
 
@@ -159,7 +167,8 @@ class BillPaymentAmounts {
     };
 
 public:
-    BillPaymentAmounts(const AppData& data, const BillRecordCandidates& candidates) : m_billIndex(data.bills)
+    // Ready to be told the records of `data`'s lists; `settle` when all have been.
+    explicit BillPaymentAmounts(const AppData& data) : m_billIndex(data.bills)
     {
         if (data.bills.isEmpty()) return;
         for (qsizetype i = 0; i < data.bills.size(); ++i) {
@@ -174,13 +183,50 @@ public:
         for (qsizetype i = 0; i < data.bills.size(); ++i)
             if (const auto& periods = data.bills[i].paidPeriods)
                 m_byBill[size_t(m_billIndex.find(data.bills[i].id))].reserve(size_t(periods->size()));
-        // Card charges first, so that a manual entry of the same id, met later, wins.
+    }
+
+    // Those found earlier, card charges first, so that a manual entry of the same id, met later, wins.
+    BillPaymentAmounts(const AppData& data, const BillRecordCandidates& candidates) : BillPaymentAmounts(data)
+    {
+        if (data.bills.isEmpty()) return;
         for (const QList<BillRecordCandidate>& found : candidates.ofLines) noteAll(found);
         noteAll(candidates.ofEntries);
-        // Records are nearly always made in period order; only a list out of order is sorted.
+        settle();
+    }
+
+    // The payment records among `records` (any list of records with an id and an amount), read in
+    // place: a later one of the same id wins.
+    template <class List>
+    void noteAll(const List& records)
+    {
+        if (m_byBill.empty()) return;
+        if constexpr (std::is_same_v<List, TransactionList>)
+            records.forEachReadingText(&Transaction::id, [this](const Transaction& t) { note(t); },
+                                       [this](const QString& id) { return fitsLength(id.size()); });
+        else
+            for (const auto& record : records) note(record);
+    }
+
+    // Puts each bill's records in period order once all are in.
+    void settle()
+    {
+        // Records are nearly always made in period order, or the other way (newest first); only a
+        // list in neither is sorted. Reversed, a run of equal days is put back in the order met.
         const auto earlier = [](const DayAmount& a, const DayAmount& b) { return a.day < b.day; };
-        for (auto& days : m_byBill)
-            if (!std::is_sorted(days.begin(), days.end(), earlier)) std::stable_sort(days.begin(), days.end(), earlier);
+        const auto later = [](const DayAmount& a, const DayAmount& b) { return a.day > b.day; };
+        for (auto& days : m_byBill) {
+            if (std::is_sorted(days.begin(), days.end(), earlier)) continue;
+            if (std::is_sorted(days.begin(), days.end(), later)) {
+                std::reverse(days.begin(), days.end());
+                for (auto run = days.begin(); run != days.end();) {
+                    const auto end = std::find_if(run, days.end(), [&](const DayAmount& d) { return d.day != run->day; });
+                    std::reverse(run, end);
+                    run = end;
+                }
+            } else {
+                std::stable_sort(days.begin(), days.end(), earlier);
+            }
+        }
     }
 
     // The payments of one bill, looked up once for all its periods.
@@ -235,26 +281,30 @@ public:
 private:
     static constexpr qsizetype kBillRecordLengthLimit = 256;
 
-    template <class List>
-    void noteAll(const List& records)
+    // Whether a bill's payment record can have an id of `n` characters.
+    bool fitsLength(qsizetype n) const
     {
-        for (const auto& record : records) note(record.id, record.amount);
+        if (n <= kBillRecordIdExtra) return false;  // at least one character of bill id
+        return n < kBillRecordLengthLimit ? m_recordLengths[size_t(n)] : m_anyLongRecord;
     }
 
-    void note(const QString& id, double amount)
+    // The record's amount is read only once its id is known to be a payment record's: it lies on
+    // another line of a card charge than the id.
+    template <class Record>
+    void note(const Record& record)
     {
+        const QString& id = record.id;
         const qsizetype n = id.size();
-        if (n <= kBillRecordIdExtra) return;  // at least one character of bill id
-        if (n < kBillRecordLengthLimit ? !m_recordLengths[size_t(n)] : !m_anyLongRecord) return;
+        if (!fitsLength(n)) return;
         const QChar* c = id.constData();
         if (c[0] != u'b' || c[1] != u'i' || c[2] != u'l' || c[3] != u'l' || c[4] != u'-' || c[n - 11] != u'-') return;
         const qsizetype bill = m_billIndex.find(QStringView(id).mid(5, n - kBillRecordIdExtra));
         if (bill < 0) return;
         const int day = billPeriodNumber(QStringView(id).right(10));
         if (day < 0)
-            m_odd.insert(id, amount);
+            m_odd.insert(id, record.amount);
         else
-            m_byBill[size_t(bill)].push_back({day, amount});
+            m_byBill[size_t(bill)].push_back({day, record.amount});
     }
 
     BillIdTable m_billIndex;
@@ -268,14 +318,16 @@ private:
 
 namespace {
 
+// How far ahead of reading a period's text a walk over the periods or the records asks for it.
+constexpr qsizetype kPeriodsAhead = 24;
+
 // The records from inputs already looked up: each bill's brand and icon, each loan's rows.
-QList<BillsHistoryRecord> billsRecordsOf(const AppData& data, const BillRecordCandidates& candidates,
+QList<BillsHistoryRecord> billsRecordsOf(const AppData& data, const BillPaymentAmounts& recorded,
                                          const QList<const BillBrand*>& brands, const QList<QString>& icons,
                                          const QList<QList<loans::MortgageMonthlyRow>>* mortgageRows,
                                          const QList<QList<loans::InstallmentMonthlyRow>>* installmentRows)
 {
     QList<BillsHistoryRecord> records;
-    const BillPaymentAmounts recorded(data, candidates);
     qsizetype count = 0;
     for (const Bill& bill : data.bills) count += bill.paidPeriods ? bill.paidPeriods->size() : 0;
     // Room for every loan row too (an upper bound): growing a list of tens of thousands of records
@@ -289,9 +341,15 @@ QList<BillsHistoryRecord> billsRecordsOf(const AppData& data, const BillRecordCa
         const Bill& bill = data.bills[b];
         if (!bill.paidPeriods) continue;
         BillPaymentAmounts::OfBill payments = recorded.of(bill);
-        for (const QString& period : *bill.paidPeriods)
+        const QList<QString>& periods = *bill.paidPeriods;
+        for (qsizetype k = 0, n = periods.size(); k < n; ++k) {
+            // Each period's text lies apart on the heap: it is read, and its count raised, well
+            // after it was asked for.
+            if (k + kPeriodsAhead < n) __builtin_prefetch(periods[k + kPeriodsAhead].constData(), 1);
+            const QString& period = periods[k];
             records.emplaceBack(bill.category, payments.amount(period).value_or(bill.amount), period, bill.name,
                                 brands[b], icons[b]);
+        }
     }
     if (!mortgageRows || !installmentRows) return records;
     for (qsizetype m = 0; m < data.mortgages.size(); ++m)
@@ -339,30 +397,23 @@ bool sameRecordInput(const QList<T>& a, const QList<T>& b)
 
 }  // namespace
 
-BillRecordCandidates BillRecordCandidates::of(const AppData& data)
-{
-    BillRecordCandidates found;
-    found.idLengths = billRecordIdLengths(data.bills);
-    const BillRecordShape shape(found.idLengths);
-    found.ofLines.reserve(data.creditLines.size());
-    for (const CreditLine& line : data.creditLines) found.ofLines.append(billRecordCandidatesIn(line.transactions, shape));
-    found.ofEntries = billRecordCandidatesIn(data.spendingEntries, shape);
-    return found;
-}
-
 QList<BillsHistoryRecord> billsHistoryRecords(const AppData& data, bool includeLoans,
                                               const loans::LoanRowSources& rows, const BillBrandLookup& brands)
 {
     QList<const BillBrand*> looks;
     QList<QString> icons;
     lookUpBillLooks(data, brands, looks, icons);
-    const BillRecordCandidates candidates = BillRecordCandidates::of(data);
-    if (!includeLoans) return billsRecordsOf(data, candidates, looks, icons, nullptr, nullptr);
+    // Nothing kept: the payment records are read where they are, without a list of them made first.
+    BillPaymentAmounts recorded(data);
+    for (const CreditLine& line : data.creditLines) recorded.noteAll(line.transactions);
+    recorded.noteAll(data.spendingEntries);
+    recorded.settle();
+    if (!includeLoans) return billsRecordsOf(data, recorded, looks, icons, nullptr, nullptr);
     QList<QList<loans::MortgageMonthlyRow>> mortgageRows;
     for (const Mortgage& m : data.mortgages) mortgageRows.append(rows.mortgageRows(m));
     QList<QList<loans::InstallmentMonthlyRow>> installmentRows;
     for (const Installment& plan : data.installments) installmentRows.append(rows.installmentRows(plan));
-    return billsRecordsOf(data, candidates, looks, icons, &mortgageRows, &installmentRows);
+    return billsRecordsOf(data, recorded, looks, icons, &mortgageRows, &installmentRows);
 }
 
 bool KeptBillsHistory::Inputs::operator==(const Inputs& o) const
@@ -410,7 +461,7 @@ QList<BillsHistoryRecord> KeptBillsHistory::records(const AppData& data, bool in
         return billRecordCandidatesIn(data.spendingEntries, shape);
     });
     QList<BillsHistoryRecord> records =
-        billsRecordsOf(data, candidates, now.brands, now.icons, includeLoans ? &now.mortgageRows : nullptr,
+        billsRecordsOf(data, BillPaymentAmounts(data, candidates), now.brands, now.icons, includeLoans ? &now.mortgageRows : nullptr,
                        includeLoans ? &now.installmentRows : nullptr);
     return m_records.keep(std::move(now), std::move(records));
 }
@@ -478,7 +529,9 @@ QList<QString> billsHistoryMonths(const QList<BillsHistoryRecord>& records, cons
 {
     const QString current = calendar::dayKey(clock.today()).left(7);
     std::u16string_view earliest = billsPeriodText(current);
-    for (const BillsHistoryRecord& r : records) {
+    for (qsizetype i = 0, n = records.size(); i < n; ++i) {
+        if (i + kPeriodsAhead < n) __builtin_prefetch(records[i + kPeriodsAhead].periodId.constData());
+        const BillsHistoryRecord& r = records[i];
         if (r.periodId.size() < 7) continue;
         const std::u16string_view month = billsPeriodText(r.periodId).substr(0, 7);
         if (month < earliest) earliest = month;
@@ -503,7 +556,9 @@ BillsPeriodSummary billsPeriodSummary(const QList<BillsHistoryRecord>& records, 
     // one turns up, and adds up in record order as a second pass would.
     std::optional<std::u16string_view> previous;
     double previousTotal = 0;
-    for (const BillsHistoryRecord& r : records) {
+    for (qsizetype i = 0, n = records.size(); i < n; ++i) {
+        if (i + kPeriodsAhead < n) __builtin_prefetch(records[i + kPeriodsAhead].periodId.constData());
+        const BillsHistoryRecord& r = records[i];
         const std::u16string_view id = billsPeriodText(r.periodId);
         if (id.starts_with(wanted)) {
             s.total += r.amount;

@@ -93,9 +93,6 @@ struct BillRecordCandidates {
     QList<qsizetype> idLengths;  // the lengths of the bills' payment record ids, ascending, each once
     QList<QList<BillRecordCandidate>> ofLines;
     QList<BillRecordCandidate> ofEntries;
-
-    // Looked for in `data`'s lists.
-    static BillRecordCandidates of(const AppData& data);
 };
 
 // The paid records of the last call, handed back while nothing they are made of has changed: the

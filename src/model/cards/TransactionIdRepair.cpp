@@ -9,6 +9,7 @@
 
 #include "model/document/CreditLine.h"
 
+#include "platform/ByteHash.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 
@@ -17,6 +18,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace pennrook::model {
@@ -58,20 +60,41 @@ bool mayRepeatId(const QList<CreditLine>& lines)
     for (const CreditLine& line : lines) total += line.transactions.size();
     size_t capacity = 16;
     while (capacity < size_t(total) * 2) capacity *= 2;
+    const size_t mask = capacity - 1;
     std::vector<quint64> table(capacity);  // 0: a free slot
-    for (const CreditLine& line : lines) {
-        for (const Transaction& t : line.transactions) {
-            const quint64 hash = std::max<quint64>(qHash(QStringView(t.id)), 1);
-            for (size_t i = hash & (capacity - 1);; i = (i + 1) & (capacity - 1)) {
-                if (table[i] == hash) return true;
+    // A large document's table is far larger than the cache, and its records lie apart: the ids
+    // are hashed a batch at a time (the walk asks for each record ahead of reaching it), and each
+    // batch's slots are asked for before any is read.
+    constexpr size_t batchSize = 16;
+    std::array<quint64, batchSize> batch;
+    size_t pending = 0;
+    bool repeated = false;
+    const auto insertBatch = [&] {
+        for (size_t k = 0; k < pending; ++k) __builtin_prefetch(&table[batch[k] & mask], 1);
+        for (size_t k = 0; k < pending && !repeated; ++k) {
+            const quint64 hash = batch[k];
+            for (size_t i = hash & mask;; i = (i + 1) & mask) {
+                if (table[i] == hash) {
+                    repeated = true;
+                    break;
+                }
                 if (table[i] == 0) {
                     table[i] = hash;
                     break;
                 }
             }
         }
+        pending = 0;
+    };
+    for (const CreditLine& line : lines) {
+        line.transactions.forEachReadingText(&Transaction::id, [&](const Transaction& t) {
+            batch[pending++] = std::max<quint64>(platform::byteHash(t.id.constData(), size_t(t.id.size()) * sizeof(QChar)), 1);
+            if (pending == batchSize) insertBatch();
+        });
+        if (repeated) return true;
     }
-    return false;
+    insertBatch();
+    return repeated;
 }
 
 }  // namespace

@@ -196,6 +196,34 @@ public:
             for (const Pointer& p : block) visit(p->value);
     }
 
+    // Hands `visit` each transaction in order, for a walk that reads one text of every record (its
+    // id, say) and more only of a few: the record's line holding `text` is asked for well ahead of
+    // reaching it, and once that is in, the text's characters where `readsText(text)` says the visit
+    // will read them (a walk that passes most records over on their texts' lengths asks for no
+    // more than it reads).
+    template <class Visit, class ReadsText>
+    void forEachReadingText(QString Transaction::*text, Visit visit, ReadsText readsText) const
+    {
+        constexpr qsizetype lineAhead = 32;
+        constexpr qsizetype textAhead = 12;
+        for (const Block& block : m_blocks) {
+            const Pointer* records = block.constData();
+            for (qsizetype k = 0, n = block.size(); k < n; ++k) {
+                if (k + lineAhead < n) __builtin_prefetch(&(records[k + lineAhead]->value.*text));
+                if (k + textAhead < n) {
+                    const QString& ahead = records[k + textAhead]->value.*text;
+                    if (readsText(std::as_const(ahead))) __builtin_prefetch(ahead.constData());
+                }
+                visit(std::as_const(records[k]->value));
+            }
+        }
+    }
+    template <class Visit>
+    void forEachReadingText(QString Transaction::*text, Visit visit) const
+    {
+        forEachReadingText(text, visit, [](const QString&) { return true; });
+    }
+
     // Whether `pick` takes any transaction: the walk asks for the records ahead of reading them.
     template <class Pick>
     bool anyOf(Pick pick) const

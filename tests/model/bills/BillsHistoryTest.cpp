@@ -3,10 +3,15 @@
 #include "model/bills/BillsHistory.h"
 #include "locale/FigureTexts.h"
 #include "model/calendar/Clock.h"
+#include "sample/SampleDocument.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QHash>
+
+#include <algorithm>
 #include <functional>
+#include <random>
 
 namespace billsHistoryTest {
 
@@ -110,6 +115,113 @@ TEST(BillsHistory, PaymentRecordsAreFoundByTheirExactIds)
     QList<double> amounts;
     for (const BillsHistoryRecord& r : bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands)) amounts.append(r.amount);
     EXPECT_EQ(amounts, (QList<double>{30, 20, 10, 2, 201, 301, 301, 302, 500}));
+}
+
+// Whatever order a bill's payment records stand in (oldest or newest first, shuffled, the same
+// period recorded twice), each period takes the amount of the last record met with its id.
+TEST(BillsHistory, PaymentRecordsInAnyOrderTheLastMetWins)
+{
+    struct Case {
+        const char* what;
+        QList<std::pair<const char*, double>> entries;  // period, amount, in list order
+        QList<double> expected;                         // for the periods 01, 02, 03
+    };
+    const QList<Case> cases = {
+        {"oldest first", {{"01", 1}, {"02", 2}, {"03", 3}}, {1, 2, 3}},
+        {"newest first", {{"03", 3}, {"02", 2}, {"01", 1}}, {1, 2, 3}},
+        {"newest first, a period twice", {{"03", 3}, {"02", 20}, {"02", 21}, {"01", 1}}, {1, 21, 3}},
+        {"newest first, the newest twice", {{"03", 30}, {"03", 31}, {"02", 2}}, {99, 2, 31}},
+        {"oldest first, a period twice", {{"01", 10}, {"01", 11}, {"02", 2}}, {11, 2, 99}},
+        {"shuffled, a period twice", {{"02", 20}, {"03", 3}, {"01", 1}, {"02", 21}}, {1, 21, 3}},
+        {"one period only, three times", {{"02", 20}, {"02", 21}, {"02", 22}}, {99, 22, 99}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppData d;
+        d.bills = {historyBill("B", 99, {"2026-01-05", "2026-02-05", "2026-03-05"})};
+        for (const auto& [period, amount] : c.entries) {
+            SpendingEntry e;
+            e.id = QStringLiteral("bill-B-2026-%1-05").arg(QLatin1String(period));
+            e.amount = amount;
+            d.spendingEntries.append(e);
+        }
+        QList<double> amounts;
+        for (const BillsHistoryRecord& r : bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands))
+            amounts.append(r.amount);
+        EXPECT_EQ(amounts, c.expected);
+        bills::KeptBillsHistory memo;
+        EXPECT_EQ(memo.records(d, false, kNoLoanRows, kNoBrands), bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands));
+    }
+}
+
+// On a book of tens of thousands of card charges, with years of payments in cards and manual
+// entries in every order, the history and the page's memo both give each period the amount of the
+// last record of its id (cards in order, then the manual entries), as a plain lookup by id does.
+TEST(BillsHistory, LargeBookPaymentsAsAPlainLookupFindsThem)
+{
+    pennrook::sample::DocumentShape shape;
+    shape.bills = 0;
+    AppData d = pennrook::sample::generateDocument(shape);
+    std::mt19937 random(7);
+    QList<Bill> billList;
+    QList<SpendingEntry> entries = d.spendingEntries;
+    QList<CreditLine> lines = d.creditLines;
+    for (int i = 0; i < 60; ++i) {
+        Bill b = historyBill("", 1'000 + i, {});
+        b.id = QStringLiteral("bill%1").arg(i * 37);  // ids of several lengths
+        QList<QString> periods;
+        for (int back = 0; back < 48; ++back) {
+            const QDate month = QDate(2025, 3, 5).addMonths(-back);
+            periods.append(calendar::dayKey(month));
+        }
+        if (i % 4 == 1) std::reverse(periods.begin(), periods.end());
+        if (i % 4 == 2) std::shuffle(periods.begin(), periods.end(), random);
+        QList<QString> recorded = periods;
+        if (i % 4 == 3) std::shuffle(recorded.begin(), recorded.end(), random);
+        for (qsizetype k = 0; k < recorded.size(); ++k) {
+            if (k % 7 == 3) continue;  // no record: the bill's own amount
+            const QString id = QStringLiteral("bill-") + b.id + QLatin1Char('-') + recorded[k];
+            const double amount = 100 * i + k;
+            const int times = k % 11 == 5 ? 2 : 1;  // some recorded twice
+            for (int t = 0; t < times; ++t) {
+                if ((i + k + t) % 3 == 0) {
+                    SpendingEntry e;
+                    e.id = id;
+                    e.amount = amount + t;
+                    entries.insert(qsizetype(random() % quint32(entries.size() + 1)), e);
+                } else {
+                    Transaction charge;
+                    charge.id = id;
+                    charge.amount = amount + 0.5 + t;
+                    CreditLine& line = lines[qsizetype(random() % quint32(lines.size()))];
+                    line.transactions.insert(qsizetype(random() % quint32(line.transactions.size() + 1)), charge);
+                }
+            }
+        }
+        b.paidPeriods = periods;
+        billList.append(b);
+    }
+    d = d.withBills(billList).withSpendingEntries(entries).withCreditLines(lines);
+
+    QHash<QString, double> byId;
+    for (const CreditLine& line : d.creditLines)
+        for (const Transaction& t : line.transactions) byId.insert(t.id, t.amount);
+    for (const SpendingEntry& e : d.spendingEntries) byId.insert(e.id, e.amount);
+    QList<BillsHistoryRecord> expected;
+    for (const Bill& b : d.bills)
+        for (const QString& period : *b.paidPeriods)
+            expected.append({b.category, byId.value(QStringLiteral("bill-") + b.id + QLatin1Char('-') + period, b.amount),
+                             period, b.name, nullptr, QString()});
+
+    const QList<BillsHistoryRecord> records = bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands);
+    ASSERT_EQ(records.size(), expected.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i].periodId, expected[i].periodId);
+        EXPECT_EQ(records[i].amount, expected[i].amount);
+    }
+    bills::KeptBillsHistory memo;
+    EXPECT_EQ(memo.records(d, false, kNoLoanRows, kNoBrands), records);
 }
 
 // The page's memo hands back the last records while the document's lists are unchanged, and builds
