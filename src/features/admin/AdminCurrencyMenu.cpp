@@ -20,7 +20,7 @@ namespace T = ui::DesignTokens;
 using ui::FontWeight;
 
 namespace {
-constexpr double kPadding = T::admin::currencyMenuPadding;
+constexpr double kCurrencyMenuPadding = T::admin::currencyMenuPadding;
 constexpr double kMenuGap = T::admin::currencyMenuGap;
 constexpr double kChevron = T::admin::currencyMenuChevron;
 const QFont& menuTitleFont()
@@ -93,7 +93,7 @@ QMenu* AdminCurrencyMenu::buildMenu(QWidget* parent)
 
 QSize AdminCurrencyMenu::sizeHint() const
 {
-    const double w = kPadding + ui::paint::textWidth(menuTitleFont(), title()) + kMenuGap + ui::symbolBoxSize(ui::scaledSize(kChevron)) + kPadding;
+    const double w = kCurrencyMenuPadding + ui::paint::textWidth(menuTitleFont(), title()) + kMenuGap + ui::symbolBoxSize(ui::scaledSize(kChevron)) + kCurrencyMenuPadding;
     return {ui::ceilInt(w), T::admin::chipMenuHeight};
 }
 
@@ -103,11 +103,11 @@ void AdminCurrencyMenu::paintButton(QPainter& painter, const ui::PaintContext& c
     ui::paint::fillPath(painter, ui::paint::capsule(r), ctx.color(T::controlFill()));
     const double chevron = ui::symbolBoxSize(ui::scaledSize(kChevron));
     const bool rtl = ctx.rightToLeft();
-    const QRectF chevronBox(rtl ? r.left() + kPadding : r.right() - kPadding - chevron, r.top(), chevron, r.height());
+    const QRectF chevronBox(rtl ? r.left() + kCurrencyMenuPadding : r.right() - kCurrencyMenuPadding - chevron, r.top(), chevron, r.height());
     ui::paintSymbol(painter, chevronBox, QStringLiteral("chevron.up.chevron.down"), ui::scaledSize(kChevron),
                     FontWeight::semibold, ctx.color(T::inkSecondary()));
-    const double w = std::max(0.0, r.width() - 2 * kPadding - chevron - kMenuGap);
-    const QRectF text(rtl ? r.right() - kPadding - w : r.left() + kPadding, r.top(), w, r.height());
+    const double w = std::max(0.0, r.width() - 2 * kCurrencyMenuPadding - chevron - kMenuGap);
+    const QRectF text(rtl ? r.right() - kCurrencyMenuPadding - w : r.left() + kCurrencyMenuPadding, r.top(), w, r.height());
     ui::paint::drawTextLine(painter, text, title(), menuTitleFont(), ctx.color(T::inkPrimary()),
                             Qt::AlignLeading | Qt::AlignVCenter);
 }
