@@ -3,6 +3,7 @@
 // What decodes is put through every amount text the console writes with it.
 
 #include "FuzzSupport.h"
+#include "platform/JsonReader.h"
 
 #include "app/admin/AdminCurrencyStore.h"
 

@@ -4,6 +4,7 @@
 // A reply that does not decode still gives the console's failure line.
 
 #include "FuzzSupport.h"
+#include "platform/JsonReader.h"
 
 #include "app/admin/AdminAppConnection.h"
 #include "server/Account.h"

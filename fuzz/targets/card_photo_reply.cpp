@@ -6,6 +6,7 @@
 // folder is ever deleted.
 
 #include "FuzzSupport.h"
+#include "platform/JsonReader.h"
 
 #include "interface/CardPhoto.h"
 #include "model/cards/CardArtAddress.h"

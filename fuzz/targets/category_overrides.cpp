@@ -5,6 +5,7 @@
 // symbol and a colour of the palette; and moving a renamed category's choices keeps every choice.
 
 #include "FuzzSupport.h"
+#include "platform/JsonReader.h"
 
 #include "model/categories/CategoryIconChoices.h"
 #include "model/categories/CategoryOverrideStores.h"

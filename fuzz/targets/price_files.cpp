@@ -4,6 +4,7 @@
 // rates taken from it are finite and above zero, and a history's days are in order.
 
 #include "FuzzSupport.h"
+#include "platform/JsonReader.h"
 #include "JsonRoundTrip.h"
 
 #include "currency/FxHistoryData.h"

@@ -5,6 +5,7 @@
 // still says why.
 
 #include "FuzzSupport.h"
+#include "platform/JsonReader.h"
 #include "JsonRoundTrip.h"
 
 #include "server/APIError.h"

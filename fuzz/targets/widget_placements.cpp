@@ -3,6 +3,7 @@
 // same; any other is set aside (kept for the user) and nothing is placed.
 
 #include "FuzzSupport.h"
+#include "platform/JsonReader.h"
 #include "JsonRoundTrip.h"
 
 #include "widgethost/WidgetPlacements.h"

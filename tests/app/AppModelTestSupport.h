@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppModel.h"
+#include "platform/JsonReader.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"

@@ -4,6 +4,7 @@
 #include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
 #include "model/assets/NetWorth.h"
+#include "platform/JsonReader.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
