@@ -535,6 +535,43 @@ TEST_F(PageSwitch, TheScreenShowsThePageLeftThenTheNewPage)
     }
 }
 
+// A widget of the window that comes over the page area during a fade, half transparent (a sheet's
+// dimming), and then goes: every frame on screen is the fade's frame under it while it is there,
+// and the fade's frame alone once it has gone.
+TEST_F(PageSwitch, AFadeUnderAWidgetOfTheWindowShowsItsFramesWhole)
+{
+    const QColor dim(20, 20, 60, 110);
+    go(Page::transactions);
+    ASSERT_EQ(fade()->state(), QAbstractAnimation::Running);
+    fade()->pause();
+    auto* pictures = pages->findChild<QWidget*>(QStringLiteral("pageFade"));
+    std::unique_ptr<QWidget> veil;
+    // In eighths of the fade, with the widget over the page area or not.
+    const struct {
+        int eighths;
+        bool veiled;
+    } steps[]{{2, false}, {4, true}, {5, true}, {6, false}, {7, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.eighths);
+        if (step.veiled && !veil) {
+            veil = std::make_unique<QWidget>(host.get());
+            QPalette palette = veil->palette();
+            palette.setColor(QPalette::Window, dim);
+            veil->setPalette(palette);
+            veil->setAutoFillBackground(true);
+            veil->setGeometry(pages->geometry());
+            veil->show();
+        } else if (!step.veiled) {
+            veil.reset();
+        }
+        fade()->setCurrentTime(fade()->duration() * step.eighths / 8);
+        QImage frame(pages->size(), QImage::Format_RGB32);
+        pictures->render(&frame);
+        if (step.veiled) QPainter(&frame).fillRect(frame.rect(), dim);
+        EXPECT_EQ(pageAreaOnScreen(), frame);
+    }
+}
+
 // Between the switch and the fade's first frame the page area moves in the window, or something
 // draws over it on the window's frame: that first frame draws the page left, where it stands.
 TEST_F(PageSwitch, AFadesFirstFrameDrawsThePageLeftWhenTheFrameNoLongerHoldsIt)

@@ -250,6 +250,19 @@ void paintPageFade(QPainter& painter, const QImage& from, const QImage& to, doub
     ui::paint::drawCrossFade(painter, QPointF(0, 0), from, to, progress);
 }
 
+// Whether a window's frame holds the bytes an opaque picture in Format_RGB32 has: a frame in that
+// format, or in ARGB32_Premultiplied (which xcb keeps even for an opaque window, the raster engine
+// being quickest on it) of a window with no alpha channel, whose pixels are all opaque and so the
+// same bytes, and which is never cleared before a paint.
+bool framedAsRgb32(const QImage& frame, const QWidget& widget)
+{
+    if (frame.format() == QImage::Format_RGB32) return true;
+    if (frame.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    const QWidget* window = widget.window();
+    const QWindow* handle = window->windowHandle();
+    return handle && !handle->format().hasAlpha() && !window->testAttribute(Qt::WA_TranslucentBackground);
+}
+
 // Where a widget stands on its window's frame, in the frame's pixels.
 QRect areaOnFrame(const QWidget& widget, qreal ratio)
 {
@@ -335,8 +348,8 @@ private:
     // Whether this paint goes to the frame `from` was copied from, to the same place on it, and
     // the frame still holds `from` there: the same pixels in memory at the same size (a frame
     // made anew fails), and rows all over the picture still the picture's (a part drawn over it
-    // in between fails). A frame with an alpha channel may be cleared before each paint, so it
-    // never counts.
+    // in between fails). A frame of a window with an alpha channel may be cleared before each
+    // paint, so it never counts.
     bool fromIsOnTarget(const QPainter& painter) const
     {
         if (!m_fromFrame) return false;
@@ -345,8 +358,9 @@ private:
         if (!device || device->devType() != QInternal::Image) return false;
         const auto& target = *static_cast<const QImage*>(device);
         const QRect area = m_fromFrame->area;
-        if (target.constBits() != m_fromFrame->pixels || target.size() != m_fromFrame->size || target.hasAlphaChannel()
-            || target.format() != m_from.format() || areaOnFrame(*this, target.devicePixelRatio()) != area
+        if (target.constBits() != m_fromFrame->pixels || target.size() != m_fromFrame->size
+            || m_from.format() != QImage::Format_RGB32 || !framedAsRgb32(target, *this)
+            || areaOnFrame(*this, target.devicePixelRatio()) != area
             || m_from.size() != area.size())
             return false;
         // Every 16th row and the last: no part drawn over is shorter than a line of small text.
@@ -646,8 +660,12 @@ QImage PageContainer::pictureLeft(QWidget* left, std::optional<FramePlace>& onFr
             const QRect area = areaOnFrame(*this, ratio);
             if (frame.rect().contains(area)) {
                 picture = frame.copy(area);
-                // The fade mixes opaque pictures of one format; the page area is opaque.
-                if (picture.format() != QImage::Format_RGB32) picture.convertTo(QImage::Format_RGB32);
+                // The fade mixes opaque pictures of one format; the page area is opaque, and in a
+                // frame of an opaque window it already has that format's bytes.
+                if (framedAsRgb32(picture, *this))
+                    picture.reinterpretAsFormat(QImage::Format_RGB32);
+                else
+                    picture.convertTo(QImage::Format_RGB32);
                 picture.setDevicePixelRatio(ratio);
                 onFrame = FramePlace{frame.constBits(), frame.size(), area};
             }
