@@ -682,6 +682,16 @@ void BM_RunningProgramPageSwitch(benchmark::State& state)
 }
 BENCHMARK(BM_RunningProgramPageSwitch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A computer whose development server runs the made-up console (10,000 accounts, plans and
+// revenue): the account registered first administers it, and the made-up accounts come after it.
+// Starts its server once more with them, unless the first start failed.
+void serveTheConsoleDemo(StartComputer& computer)
+{
+    if (computer.error().isEmpty())
+        computer.restartServer({QStringLiteral("--console-demo"), QStringLiteral("--console-demo-accounts"), QStringLiteral("10000")});
+}
+const QStringList kConsoleDemoFirstStart{QStringLiteral("--console-demo"), QStringLiteral("--first-account-admin")};
+
 // Entering the administration console in the running program, as its sidebar row and Ctrl+0 do,
 // for an administrator of the development server's made-up console (10,000 accounts, plans and
 // revenue): the GUI thread's CPU from the command to the console's first frame and to the end of
@@ -690,10 +700,8 @@ BENCHMARK(BM_RunningProgramPageSwitch)->Iterations(1)->Unit(benchmark::kMillisec
 // CPU. With PENNROOK_BENCH_QPA=xcb inside a desktop session it paints on a real display.
 void BM_RunningProgramEntersTheConsole(benchmark::State& state)
 {
-    // The account registered first administers the server; the made-up accounts come after it.
-    StartComputer computer({QStringLiteral("--console-demo"), QStringLiteral("--first-account-admin")});
-    if (computer.error().isEmpty())
-        computer.restartServer({QStringLiteral("--console-demo"), QStringLiteral("--console-demo-accounts"), QStringLiteral("10000")});
+    StartComputer computer(kConsoleDemoFirstStart);
+    serveTheConsoleDemo(computer);
     if (!computer.error().isEmpty()) {
         state.SkipWithError(qPrintable(computer.error()));
         return;
@@ -954,9 +962,8 @@ void BM_RunningProgramConsoleMemoryOverRefreshes(benchmark::State& state)
         state.SkipWithError(qPrintable(display.error()));
         return;
     }
-    StartComputer computer({QStringLiteral("--console-demo"), QStringLiteral("--first-account-admin")});
-    if (computer.error().isEmpty())
-        computer.restartServer({QStringLiteral("--console-demo"), QStringLiteral("--console-demo-accounts"), QStringLiteral("10000")});
+    StartComputer computer(kConsoleDemoFirstStart);
+    serveTheConsoleDemo(computer);
     if (!computer.error().isEmpty()) {
         state.SkipWithError(qPrintable(computer.error()));
         return;
