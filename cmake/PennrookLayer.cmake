@@ -117,8 +117,9 @@ function(pennrook_layer)
 endfunction()
 
 set(PENNROOK_TESTS_SUPPORT_DIR ${CMAKE_SOURCE_DIR}/tests/support)
+set(PENNROOK_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
 
-# Every test file in tests/<layer>/ goes into one test program per layer; each test is a CTest test.
+# Every test file in tests/<layer>/ goes into one test program per layer; each suite is a CTest test.
 function(pennrook_tests)
   cmake_parse_arguments(T "" "NAME;DIR" "LINKS;EXCLUDE;EXTRA_DIRS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${T_DIR}/*.cpp" "${T_DIR}/*.h")
@@ -142,8 +143,24 @@ function(pennrook_tests)
   pennrook_unity(${target})
   pennrook_no_debug_info(${target})
   pennrook_test_program_unnamed(${target})
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  pennrook_test_suites(${target} ${T_NAME})
+endfunction()
+
+# One CTest test per suite of a test program, listed when the tests run (cmake/TestSuites.cmake),
+# so adding a case needs no new configure. The suites that take longest are started first: a cold
+# run has no timings of its own to order by.
+set(PENNROOK_LONG_TEST_SUITES CrashLoop=120 CacheJournalTest=80 TwoClients=20 SessionStoreTest=15
+    CardInspectorTest=15 StatementReview=12)
+function(pennrook_test_suites target name)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(suites_program [==[$<TARGET_FILE:${target}>]==])
+set(suites_name [==[${name}]==])
+set(suites_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(suites_out [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==])
+set(suites_timeout 300)
+set(suites_costs [==[${PENNROOK_LONG_TEST_SUITES}]==])
+include([==[${PENNROOK_TEST_SUITES_SCRIPT}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
