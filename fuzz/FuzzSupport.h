@@ -7,9 +7,38 @@
 #include <cstddef>
 #include <cstdint>
 
-// Each fuzz target defines the libFuzzer entry point; the same file builds either as a libFuzzer
-// program (clang, sanitizers) or, with FuzzMain.cpp, as a plain program that replays a corpus.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// Each fuzz target is one file of targets/ that writes its entry point as
+//
+//     PENNROOK_FUZZ_TARGET(name)(const uint8_t* data, size_t size) { using namespace PENNROOK_FUZZ_FILE; ... }
+//
+// and keeps its helpers in `namespace PENNROOK_FUZZ_FILE`. With libFuzzer (clang, sanitizers) the
+// entry point is libFuzzer's and each file is a program of its own. Otherwise every target goes
+// into one program that replays a corpus through the target it is named (FuzzMain.cpp), its files
+// compiled in batches: there PENNROOK_FUZZ_FILE names a namespace of each file's own, so that the
+// helpers of two files never meet.
+#ifndef PENNROOK_FUZZ_FILE
+#define PENNROOK_FUZZ_FILE pennrook_fuzz_file
+#endif
+
+#if defined(PENNROOK_FUZZ_REPLAY_ALL)
+namespace pennrook::fuzz {
+using Entry = int (*)(const uint8_t* data, size_t size);
+// Made once per target before main runs: the replay finds the target by its name.
+struct TargetRegistration {
+    TargetRegistration(const char* name, Entry entry);
+};
+}  // namespace pennrook::fuzz
+#define PENNROOK_FUZZ_TARGET(name)                                                                            \
+    namespace PENNROOK_FUZZ_FILE {                                                                            \
+    int entry(const uint8_t* data, size_t size);                                                              \
+    const ::pennrook::fuzz::TargetRegistration registration(#name, &entry);                                   \
+    }                                                                                                         \
+    int PENNROOK_FUZZ_FILE::entry
+#else
+#define PENNROOK_FUZZ_TARGET(name)   \
+    namespace PENNROOK_FUZZ_FILE {} \
+    extern "C" int LLVMFuzzerTestOneInput
+#endif
 
 namespace pennrook::fuzz {
 

@@ -12,7 +12,7 @@
 using namespace pennrook;
 using namespace pennrook::model::admin;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 void formatWith(const AdminExchangeQuote& quote)
 {
@@ -27,10 +27,11 @@ void formatWith(const AdminExchangeQuote& quote)
     PENNROOK_FUZZ_CHECK(dollars.csvColumns().size() == 3);
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(admin_currency)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     if (size == 0) return 0;
     const QByteArray body = fuzz::bytesOf(data + 1, size - 1);

@@ -12,8 +12,9 @@
 using namespace pennrook;
 using namespace pennrook::app::admin;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(admin_key_status)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     const QByteArray body = fuzz::bytesOf(data, size);
     const auto status = platform::decodeJson<AdminKeyStatus>(body);

@@ -13,14 +13,15 @@
 using namespace pennrook;
 using namespace pennrook::model::admin;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 using fuzz::decodedOrExplained;
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(admin_reports)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     if (size == 0) return 0;
     const QByteArray body = fuzz::bytesOf(data + 1, size - 1);

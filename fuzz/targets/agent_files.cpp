@@ -13,8 +13,9 @@
 
 using namespace pennrook;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(agent_files)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString named = QJsonDocument::fromJson(bytes).object().value(QStringLiteral("account")).toString();

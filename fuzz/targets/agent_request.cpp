@@ -14,8 +14,9 @@
 
 using namespace pennrook;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(agent_request)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     const QVariantMap map = fuzz::busDictionary(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
     const auto request = platform::AgentRequest::fromMap(map);

@@ -22,7 +22,7 @@
 
 using namespace pennrook;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 void addExpense(QByteArrayView file)
 {
@@ -61,10 +61,11 @@ void invoke(const QString& arguments)
         PENNROOK_FUZZ_CHECK(route.payload.isEmpty());
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(app_bus)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     if (size == 0) return 0;
     const QByteArrayView rest(data + 1, qsizetype(size - 1));

@@ -14,7 +14,7 @@
 using namespace pennrook;
 using store::CaptureStore;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 // The receipt a backup would carry under this name, when the name can be one.
 void addReceipt(CaptureStore::BackupFiles& files, const std::optional<QString>& name)
@@ -22,10 +22,11 @@ void addReceipt(CaptureStore::BackupFiles& files, const std::optional<QString>& 
     if (name && CaptureStore::isSafeFileName(*name)) files.insert(QStringLiteral("Receipts/") + *name, QByteArray());
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(automation_file)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     CaptureStore::BackupFiles files{{QStringLiteral("automation.json"), bytes}};

@@ -7,8 +7,9 @@
 
 using namespace pennrook;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(backup)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     auto archive = model::BackupArchive::read(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (!archive) {

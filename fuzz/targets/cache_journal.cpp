@@ -15,7 +15,7 @@
 
 using namespace pennrook;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 model::AppData baseDocument()
 {
@@ -49,10 +49,11 @@ QByteArray headerFor(const QString& path, const QString& account)
     return bytes.left(newline + 1 + bytes.left(newline).split(' ').first().toLongLong() + 1);
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(cache_journal)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     static const QString folder = QDir(fuzz::emptyFolder()).filePath(QStringLiteral("account"));
     static const QString cachePath = QDir(folder).filePath(store::kCacheFileName);

@@ -21,7 +21,7 @@ extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"
 #endif
 #endif
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 void writeFile(const QString& path, QByteArrayView bytes)
 {
@@ -30,10 +30,11 @@ void writeFile(const QString& path, QByteArrayView bytes)
         fuzz::fail("cannot write the cache file");
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(cache_restore)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     static QTemporaryDir folder;
     if (!folder.isValid()) fuzz::fail("no temporary folder");

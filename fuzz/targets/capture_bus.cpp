@@ -19,8 +19,9 @@
 using namespace pennrook;
 using platform::CaptureBus;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(capture_bus)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     if (size == 0) return 0;
     const QStringList arguments =

@@ -16,8 +16,9 @@
 using namespace pennrook;
 namespace cards = model::cards;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(card_photo_reply)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     const auto reply = platform::decodeJson<app::CardPhoto::UploadResponse>(fuzz::bytesOf(data, size));
     if (!reply) {

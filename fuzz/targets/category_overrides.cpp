@@ -17,7 +17,7 @@
 using namespace pennrook;
 using namespace pennrook::model::categories;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 // The category and subcategory a key of either store names ("expense::food", "food",
 // "sub::food::Lunch").
@@ -73,10 +73,11 @@ void checkStore(Store& store)
     }
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(category_overrides)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     if (size == 0) return 0;
     platform::UserDefaults& defaults = platform::UserDefaults::standard();

@@ -12,7 +12,7 @@
 
 using namespace devserver;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 // The search as the pattern matches it: the text between the `%` signs, escapes undone.
 QString matchedText(const QString& pattern)
@@ -40,10 +40,11 @@ void checkPaging(const console_query::Paging& page, const console_query::PagingR
     PENNROOK_FUZZ_CHECK(!page.cursor || *page.cursor >= rule.lowestCursor);
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(console_query)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     pennrook::fuzz::initialize();
     // As the server has it: the query part of the request's address.
     QUrl url(QStringLiteral("http://127.0.0.1/api/console/users"));

@@ -19,8 +19,9 @@
 using namespace pennrook;
 namespace CSV = model::importing;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(csv)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     const auto table = CSV::read(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (!table) {

@@ -11,7 +11,7 @@
 
 namespace json = boost::json;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 void walk(const json::value& v, int depth)
 {
@@ -32,10 +32,11 @@ void walk(const json::value& v, int depth)
     }
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(devserver_body)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     pennrook::fuzz::initialize();
     const auto body = devserver::parseJsonBody(QByteArrayView(data, qsizetype(size)));
     if (!body) return 0;

@@ -10,7 +10,7 @@
 
 namespace json = boost::json;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 // Every member named ownerAccountId holds an integer or null.
 bool ownerMarksAreIntegers(const json::value& v)
@@ -30,10 +30,11 @@ bool ownerMarksAreIntegers(const json::value& v)
     }
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(devserver_sync_body)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     pennrook::fuzz::initialize();
     const QByteArrayView bytes(data, qsizetype(size));
     const auto whole = devserver::parseJsonBody(bytes);

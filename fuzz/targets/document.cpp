@@ -14,8 +14,9 @@
 
 using namespace pennrook;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(document)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     const QByteArray bytes = fuzz::bytesOf(data, size);
     auto parsed = platform::JsonDocument::parse(bytes);
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // from its keys, whatever they hold.
     for (const model::Asset& asset : document->assets) {
         (void)model::assets::priceDayDate(asset.updatedAt);
-        for (const QString today : {asset.updatedAt, QStringLiteral("2025-06-15"), QStringLiteral("9999-12-31")}) {
+        for (const QString& today : {asset.updatedAt, QStringLiteral("2025-06-15"), QStringLiteral("9999-12-31")}) {
             (void)model::assets::daysBetweenKeys(asset.updatedAt, today);
             if (asset.instrument) {
                 (void)model::assets::bondValue(*asset.instrument, today, asset.value);

@@ -24,7 +24,7 @@ extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"
 #endif
 #endif
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 bool isLeftover(const QString& name)
 {
@@ -52,10 +52,11 @@ bool sameRestore(const store::CacheRestore& a, const store::CacheRestore& b)
            a.legacyBaseline == b.legacyBaseline && a.digest == b.digest;
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(early_cache_read)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     const QString folder = fuzz::emptyFolder();
     QStringList sharedNames;

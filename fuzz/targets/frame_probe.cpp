@@ -9,7 +9,7 @@
 using namespace pennrook;
 using program::FrameProbeCommand;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 std::vector<FrameProbeCommand> readInPieces(const QByteArray& bytes, qsizetype piece, QByteArray& pending)
 {
@@ -31,10 +31,11 @@ bool same(const std::vector<FrameProbeCommand>& a, const std::vector<FrameProbeC
     return true;
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(frame_probe)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     QByteArray whole;

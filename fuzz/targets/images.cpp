@@ -20,14 +20,15 @@
 
 using namespace pennrook;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 int longestSide(const QImage& image) { return std::max(image.width(), image.height()); }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(images)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initializeGui();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
 

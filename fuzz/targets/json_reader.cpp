@@ -12,7 +12,7 @@
 
 using namespace pennrook::platform;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 void readEverything(const JsonReader& value, int depth)
 {
@@ -52,10 +52,11 @@ std::optional<QByteArray> written(const JsonReader& root, JsonWriter::KeyOrder o
     return *bytes;
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(json_reader)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     pennrook::fuzz::initialize();
     auto document = JsonDocument::parse(pennrook::fuzz::bytesOf(data, size));
     if (!document) {

@@ -16,7 +16,7 @@
 using namespace pennrook;
 namespace Local = server::LocalAccountStorage;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 // The folder of a key the storage may build a path from, else nothing.
 bool isAccountFolder(const QString& path)
@@ -32,10 +32,11 @@ platform::SessionKeychain& keychain()
     return k;
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(local_accounts)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     static QStringList removed;
     static const bool standIn = [] {

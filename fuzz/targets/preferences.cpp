@@ -21,7 +21,7 @@
 using namespace pennrook;
 using platform::UserDefaults;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 bool sameDouble(std::optional<double> a, std::optional<double> b)
 {
@@ -38,10 +38,11 @@ bool sameEveryWay(const UserDefaults& a, const UserDefaults& b, const QString& k
            && a.stringMapValue(key) == b.stringMapValue(key) && a.stringMapListValue(key) == b.stringMapListValue(key);
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(preferences)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     const QString path = QDir(fuzz::emptyFolder()).filePath(QStringLiteral("defaults.json"));
     fuzz::writeFile(path, QByteArrayView(data, qsizetype(size)));

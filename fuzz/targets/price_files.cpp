@@ -15,7 +15,7 @@
 
 using namespace pennrook;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 void readQuoteCache(const QByteArray& bytes)
 {
@@ -49,10 +49,11 @@ void readDismissals(const QByteArray& bytes)
         PENNROOK_FUZZ_CHECK(fuzz::writesAndReadsBack(*dismissals));
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(price_files)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     if (size == 0) return 0;
     const QByteArray bytes = fuzz::bytesOf(data + 1, size - 1);

@@ -20,7 +20,7 @@
 using namespace pennrook;
 namespace assets = model::assets;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 using fuzz::decodedOrExplained;
 
@@ -83,10 +83,11 @@ void takeHits(const QByteArray& body)
     }
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(price_replies)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     if (size == 0) return 0;
     const QByteArray body = fuzz::bytesOf(data + 1, size - 1);

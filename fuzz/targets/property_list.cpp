@@ -9,7 +9,7 @@
 
 using pennrook::platform::PropertyList;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 bool sameValue(const PropertyList::Value& a, const PropertyList::Value& b)
 {
@@ -19,10 +19,11 @@ bool sameValue(const PropertyList::Value& a, const PropertyList::Value& b)
     return a == b;
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(property_list)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     pennrook::fuzz::initialize();
     const auto read = PropertyList::readDictionary(QByteArrayView(data, qsizetype(size)));
     if (!read) {

@@ -12,7 +12,7 @@
 
 using namespace devserver;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 constexpr quint16 kPort = 8765;
 
@@ -50,10 +50,11 @@ void checkLetThrough(const RequestHead& head, const GateRules& r, qsizetype leng
     PENNROOK_FUZZ_CHECK(length == 0 || head.contentTypes.size() == 1);
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(request_gate)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     pennrook::fuzz::initialize();
     if (size == 0) return 0;
     const QByteArrayView bytes(data + 1, qsizetype(size - 1));

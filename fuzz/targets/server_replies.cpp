@@ -15,7 +15,7 @@
 
 using namespace pennrook;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 template <class Reply>
 std::optional<Reply> decode(const QByteArray& body)
@@ -28,10 +28,11 @@ std::optional<Reply> decode(const QByteArray& body)
     return std::move(*decoded);
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(server_replies)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     if (size == 0) return 0;
     const QByteArray body = fuzz::bytesOf(data + 1, size - 1);

@@ -14,8 +14,9 @@
 
 using namespace pennrook;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(single_instance)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     // The connection never holds more; the instance refuses a larger message unread.
     if (qint64(size) > platform::SingleInstance::kMaxMessageBytes) return 0;

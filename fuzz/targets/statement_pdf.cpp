@@ -14,8 +14,9 @@
 using namespace pennrook;
 namespace SP = model::importing;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(statement_pdf)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     const QByteArray bytes = fuzz::bytesOf(data, size);
     auto document = platform::PdfDocument::fromData(bytes);

@@ -14,7 +14,7 @@
 using namespace pennrook;
 namespace SP = model::importing;
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 bool isDayKey(const QString& text)
 {
@@ -22,10 +22,11 @@ bool isDayKey(const QString& text)
     return day.isValid() && day.toString(QStringLiteral("yyyy-MM-dd")) == text;
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(statement_text)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const QStringList lines = SP::pastedTextLines(text);

@@ -15,8 +15,9 @@
 using namespace pennrook;
 namespace Local = server::LocalAccountStorage;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(verified_account)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     auto reply = platform::decodeJson<server::Account>(fuzz::bytesOf(data, size));
     if (!reply) {

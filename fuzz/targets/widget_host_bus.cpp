@@ -11,8 +11,9 @@
 
 using namespace pennrook;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(widget_host_bus)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     int shown = 0;
     widgethost::WidgetHostService service([&shown] { ++shown; });

@@ -13,8 +13,9 @@
 
 using namespace pennrook;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(widget_placements)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initialize();
     const QString path = QDir(fuzz::emptyFolder()).filePath(QStringLiteral("placements.json"));
     fuzz::writeFile(path, QByteArrayView(data, qsizetype(size)));

@@ -22,7 +22,7 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 #endif
 #endif
 
-namespace {
+namespace PENNROOK_FUZZ_FILE {
 
 void drawEveryWidget(const std::optional<shared::WidgetSnapshot>& snapshot, const QDateTime& now)
 {
@@ -52,10 +52,11 @@ void drawEveryWidget(const std::optional<shared::WidgetSnapshot>& snapshot, cons
     }
 }
 
-}  // namespace
+}  // namespace PENNROOK_FUZZ_FILE
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+PENNROOK_FUZZ_TARGET(widget_snapshot)(const uint8_t* data, size_t size)
 {
+    using namespace PENNROOK_FUZZ_FILE;
     fuzz::initializeGui();
     const auto snapshot = shared::WidgetSnapshot::fromJson(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (!snapshot) {
