@@ -131,11 +131,14 @@ void BM_BillsPageFigures(benchmark::State& state)
         const QList<bills::BillsHistoryRecord> records = bills::billsHistoryRecords(h.data, true, rows, brands);
         benchmark::DoNotOptimize(bills::billsHistoryMonths(records, clock));
         benchmark::DoNotOptimize(bills::billsPeriodSummary(records, month, language));  // the tile shows one period
-        benchmark::DoNotOptimize(bills::billsSections(h.data.bills, loans, bills::BillsListOptions{}, clock));
-        benchmark::DoNotOptimize(
-            bills::BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), bills::BillsSort::dueDate, clock, language,
-                                                    QLocale(), brands));
-        benchmark::DoNotOptimize(bills::overdueBillCount(h.data.bills, clock));
+        // Each bill's current period, as the page works it out once for its lists, its calendar
+        // and the sidebar's count.
+        const QList<bills::BillPeriod> periods = bills::billPeriods(h.data.bills, clock);
+        benchmark::DoNotOptimize(bills::billsSections(h.data.bills, periods, loans, bills::BillsListOptions{}, clock));
+        benchmark::DoNotOptimize(bills::BillsCalendarEntry::currentMonth(h.data.bills, periods, loans.joined(),
+                                                                         bills::BillsSort::dueDate, clock, language,
+                                                                         QLocale(), brands));
+        benchmark::DoNotOptimize(bills::overduePeriodCount(periods, clock));
     }
     state.counters["records"] = double(bills::billsHistoryRecords(h.data, true, rows).size());
 }
@@ -159,11 +162,14 @@ void BM_BillsPageRedraw(benchmark::State& state)
         const QList<bills::BillsHistoryRecord> records = memo.records(h.data, true, rows, brands);
         benchmark::DoNotOptimize(bills::billsHistoryMonths(records, clock));
         benchmark::DoNotOptimize(bills::billsPeriodSummary(records, month, language));
-        benchmark::DoNotOptimize(bills::billsSections(h.data.bills, loans, bills::BillsListOptions{}, clock));
-        benchmark::DoNotOptimize(
-            bills::BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), bills::BillsSort::dueDate, clock, language,
-                                                    QLocale(), brands));
-        benchmark::DoNotOptimize(bills::overdueBillCount(h.data.bills, clock));
+        // Each bill's current period, as the page works it out once for its lists, its calendar
+        // and the sidebar's count.
+        const QList<bills::BillPeriod> periods = bills::billPeriods(h.data.bills, clock);
+        benchmark::DoNotOptimize(bills::billsSections(h.data.bills, periods, loans, bills::BillsListOptions{}, clock));
+        benchmark::DoNotOptimize(bills::BillsCalendarEntry::currentMonth(h.data.bills, periods, loans.joined(),
+                                                                         bills::BillsSort::dueDate, clock, language,
+                                                                         QLocale(), brands));
+        benchmark::DoNotOptimize(bills::overduePeriodCount(periods, clock));
     }
 }
 BENCHMARK(BM_BillsPageRedraw)->Unit(benchmark::kMillisecond);

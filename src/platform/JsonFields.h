@@ -293,6 +293,25 @@ std::expected<Record, DecodeError> decodeRecord(const JsonReader& reader, std::s
     return o.finish(std::move(record));
 }
 
+// The same into `record`, a record as made new, for a list that makes its records where it keeps
+// them: answers the failure, if any (`record` then holds what was read before it).
+template <class Record>
+std::optional<DecodeError> decodeRecordInto(const JsonReader& reader, Record& record)
+{
+    constexpr const auto& fields = JsonFields<Record>::fields;
+    static_assert(json_detail::namesEveryMemberOnce<Record>(fields),
+                  "the field table must name every member of the record, each once and under its own key");
+    {
+        JsonObjectReader o(reader, JsonObjectReader::InReadOrder{});
+        fields.forEach([&](const auto& f) { json_detail::readField(o, record, f); });
+        if (o.readAllInOrder()) return std::nullopt;
+    }
+    record = Record{};
+    JsonObjectReader o(reader);
+    fields.forEach([&](const auto& f) { json_detail::readField(o, record, f); });
+    return o.error();
+}
+
 // The lists of a record's table read with `JsonListInParallel`, to decode while the record's text is
 // still being parsed (see `JsonDocument::parse`).
 template <class Record>

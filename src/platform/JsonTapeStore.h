@@ -52,7 +52,7 @@ public:
 
     // `inputBytes`: the size of the text the table serves. A small document (a settings file, one
     // server answer) cannot hold thousands of distinct short texts, so its table stays small: the
-    // slots cost 32 bytes each and are cleared on every parse.
+    // slots cost 8 bytes each and are cleared on every parse.
     explicit InternTable(size_t inputBytes = 0) : m_capacity(capacityFor(inputBytes)) {}
 
     static size_t capacityFor(size_t inputBytes)
@@ -74,38 +74,47 @@ public:
         if (length > maxLength || !ownedByThisThread()) return QString::fromUtf8(p, qsizetype(length));
         if (m_slots.empty()) {
             m_slots.resize(m_capacity);
+            m_entries.reserve(m_capacity / 2);
             m_bytes = std::make_unique<char[]>(m_capacity / 2 * maxLength);
         }
         const size_t mask = m_capacity - 1;
-        const size_t hash = byteHash(p, length);
+        const quint64 hash = byteHash(p, length);
+        const auto check = quint32(hash >> 32);
         for (size_t i = hash & mask, probes = 0; probes < 16; i = (i + 1) & mask, ++probes) {
             Slot& slot = m_slots[i];
-            if (!slot.p) {
-                if (m_used >= m_capacity / 2) break;  // full enough: stop adding
-                ++m_used;
+            if (slot.entry == 0) {
+                if (m_entries.size() >= m_capacity / 2) break;  // full enough: stop adding
                 // The table's own copy of the text is what later ones are compared with: in a large
                 // document the first occurrence lies megabytes back in the input, long out of the
                 // cache, while the copies of the few thousand shared texts stay close together.
                 char* copy = m_bytes.get() + m_bytesUsed;
                 std::memcpy(copy, p, length);
                 m_bytesUsed += length;
-                slot.p = copy;
-                slot.length = length;
-                slot.hash = hash;
-                slot.value = QString::fromUtf8(p, qsizetype(length));
-                return slot.value;
+                m_entries.push_back({copy, QString::fromUtf8(p, qsizetype(length))});
+                slot = {check, quint16(length), quint16(m_entries.size())};
+                return m_entries.back().value;
             }
-            if (slot.hash == hash && slot.length == length && sameBytes(slot.p, p, length)) return slot.value;
+            if (slot.check == check && slot.length == length) {
+                const Entry& entry = m_entries[size_t(slot.entry) - 1];
+                if (sameBytes(entry.p, p, length)) return entry.value;
+            }
         }
         return QString::fromUtf8(p, qsizetype(length));
     }
 
 private:
     static constexpr size_t maxCapacity = 8192;
+    // A probe reads only the slots, eight bytes each: the slots of a large document's table then
+    // stay in the cache beside the records being filled, and only a slot whose hash and length
+    // match leads on to its text and string.
     struct Slot {
-        const char* p = nullptr;
-        quint32 length = 0;
-        size_t hash = 0;
+        quint32 check = 0;  // the high half of the text's hash
+        quint16 length = 0;
+        quint16 entry = 0;  // 1 + the entry's place in `m_entries`; 0: a free slot
+    };
+    static_assert(maxLength <= 0xffff && maxCapacity / 2 <= 0xffff, "a slot's fields hold a length and an entry");
+    struct Entry {
+        const char* p;  // the table's copy of the text
         QString value;
     };
     bool ownedByThisThread()
@@ -120,9 +129,8 @@ private:
     size_t m_capacity;
     std::atomic<std::thread::id> m_owner{};
     std::vector<Slot> m_slots;
-    size_t m_used = 0;
-    // The texts of the used slots, one after another (at most half the slots, each at most
-    // `maxLength` bytes).
+    std::vector<Entry> m_entries;  // at most half as many as the slots, never moved once reserved
+    // The texts of the entries, one after another (each at most `maxLength` bytes).
     std::unique_ptr<char[]> m_bytes;
     size_t m_bytesUsed = 0;
 };

@@ -84,12 +84,21 @@ TEST(JsonFields, EachRuleReadsMissingNullAndWrongValuesItsOwnWay)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         const auto r = decodeJson<Swatch>(QByteArrayView(c.json));
+        // Read in place into a new record, as a list that keeps its records where it makes them.
+        const auto doc = JsonDocument::parse(c.json);
+        ASSERT_TRUE(doc.has_value());
+        Swatch inPlace{};
+        const std::optional<DecodeError> failure = decodeRecordInto(doc->root(), inPlace);
         if (c.failurePath) {
             ASSERT_FALSE(r.has_value());
             EXPECT_EQ(r.error().path, QString::fromUtf8(c.failurePath));
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(failure->path, QString::fromUtf8(c.failurePath));
         } else {
             ASSERT_TRUE(r.has_value()) << r.error().message().toStdString();
             EXPECT_EQ(*r, c.expected);
+            EXPECT_FALSE(failure.has_value());
+            EXPECT_EQ(inPlace, c.expected);
         }
     }
 }

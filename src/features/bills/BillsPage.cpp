@@ -130,12 +130,14 @@ BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, cons
     d.currentMonth = model::calendar::dayKey(clock.today()).left(7);
     d.shownMonth = calendarMonth && d.months.contains(*calendarMonth) ? *calendarMonth : d.currentMonth;
     d.monthIndex = std::max<int>(0, int(d.months.indexOf(d.shownMonth)));
+    // Each bill's current period, worked out once for the calendar and the lists.
+    const QList<model::bills::BillPeriod> periods = model::bills::billPeriods(d.bills, clock);
     if (d.shownMonth == d.currentMonth)
-        d.calendarEntries = model::bills::BillsCalendarEntry::currentMonth(d.bills, d.loans.joined(), options.sort, clock, language,
-                                                                           QLocale(), brands);
+        d.calendarEntries = model::bills::BillsCalendarEntry::currentMonth(d.bills, periods, d.loans.joined(), options.sort,
+                                                                           clock, language, QLocale(), brands);
     else
         d.calendarEntries = model::bills::BillsCalendarEntry::fromRecords(d.records, d.shownMonth, language);
-    d.sections = model::bills::billsSections(d.bills, d.loans, options, clock);
+    d.sections = model::bills::billsSections(d.bills, periods, d.loans, options, clock);
     d.hasAnything = model::bills::billsPageHasAnything(d.bills, d.loans);
     for (const model::Bill& b : d.bills)
         if (!d.categories.contains(b.category)) d.categories.append(b.category);

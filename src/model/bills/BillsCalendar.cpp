@@ -3,6 +3,7 @@
 #include "locale/Localize.h"
 #include "model/bills/BillStatus.h"
 #include "model/categories/CategoryStyle.h"
+#include "platform/SoftAssert.h"
 
 #include <QtCore/QHash>
 
@@ -56,6 +57,16 @@ BillsCalendarEntry::Days BillsCalendarEntry::currentMonth(const QList<Bill>& bil
                                                           const calendar::Clock& clock, locale::AppLanguage language,
                                                           const QLocale& locale, const BillBrandLookup& brands)
 {
+    return currentMonth(bills, billPeriods(bills, clock), loans, sort, clock, language, locale, brands);
+}
+
+BillsCalendarEntry::Days BillsCalendarEntry::currentMonth(const QList<Bill>& bills, const QList<BillPeriod>& periods,
+                                                          const QList<BillsLoanPayment>& loans, BillsSort sort,
+                                                          const calendar::Clock& clock, locale::AppLanguage language,
+                                                          const QLocale& locale, const BillBrandLookup& brands)
+{
+    PENNROOK_ASSERT(periods.size() == bills.size(),
+                    return currentMonth(bills, loans, sort, clock, language, locale, brands));
     const QDate today = clock.today();
     struct Group {
         QList<Bill> bills;
@@ -64,8 +75,9 @@ BillsCalendarEntry::Days BillsCalendarEntry::currentMonth(const QList<Bill>& bil
         QList<BillsLoanPayment> loans;
     };
     Group unpaid, paid;
-    for (const Bill& b : bills) {
-        const BillPeriod p = billPeriod(b, clock);
+    for (qsizetype k = 0; k < bills.size(); ++k) {
+        const Bill& b = bills[k];
+        const BillPeriod& p = periods[k];
         if (p.due.year() != today.year() || p.due.month() != today.month()) continue;
         Group& g = p.paid ? paid : unpaid;
         g.bills.append(b);

@@ -37,6 +37,10 @@ struct BillsCalendarEntry {
     static Days currentMonth(const QList<Bill>& bills, const QList<BillsLoanPayment>& loans, BillsSort sort,
                              const calendar::Clock& clock, locale::AppLanguage language, const QLocale& locale = QLocale(),
                              const BillBrandLookup& brands = BillBrandLookup::standard());
+    // The same, from each bill's current period as `billPeriods(bills, clock)` gives them.
+    static Days currentMonth(const QList<Bill>& bills, const QList<BillPeriod>& periods, const QList<BillsLoanPayment>& loans,
+                             BillsSort sort, const calendar::Clock& clock, locale::AppLanguage language,
+                             const QLocale& locale = QLocale(), const BillBrandLookup& brands = BillBrandLookup::standard());
     // An earlier month ("yyyy-MM"): the paid records of that month, on the day of their period.
     static Days fromRecords(const QList<BillsHistoryRecord>& records, const QString& monthKey,
                             locale::AppLanguage language);

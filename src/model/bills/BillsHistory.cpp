@@ -140,17 +140,43 @@ QList<qsizetype> billRecordIdLengths(const QList<Bill>& bills)
     return lengths;
 }
 
+// How far ahead a walk over a list of records asks for them. Nearly every record is passed over on
+// its id's length, a few cycles each: the card records (each apart on the heap) are asked for far
+// ahead, and the id texts of those whose length fits well ahead of reading them.
+constexpr qsizetype kRecordLinesAhead = 96;
+constexpr qsizetype kRecordIdsAhead = 32;
+
+// Hands `visit` each record of `records` (a card's transactions or the manual entries) in order,
+// asking ahead for the ids whose length `fitsLength` takes.
+template <class List, class FitsLength, class Visit>
+void forEachRecordReadingId(const List& records, FitsLength fitsLength, Visit visit)
+{
+    if constexpr (std::is_same_v<List, TransactionList>) {
+        records.template forEachReadingText<kRecordLinesAhead, kRecordIdsAhead>(
+            &Transaction::id, visit, [&](const QString& id) { return fitsLength(id.size()); });
+    } else {
+        // The entries lie in one array, their ids' texts each apart on the heap.
+        const auto* entries = records.constData();
+        for (qsizetype k = 0, n = records.size(); k < n; ++k) {
+            if (k + kRecordIdsAhead < n) {
+                const QString& id = entries[k + kRecordIdsAhead].id;
+                if (fitsLength(id.size())) {
+                    __builtin_prefetch(id.constData());
+                    __builtin_prefetch(id.constData() + id.size() - 1);
+                }
+            }
+            visit(entries[k]);
+        }
+    }
+}
+
 template <class List>
 QList<BillRecordCandidate> billRecordCandidatesIn(const List& records, const BillRecordShape& shape)
 {
     QList<BillRecordCandidate> found;
-    const auto look = [&](const auto& record) {
+    forEachRecordReadingId(records, [&](qsizetype n) { return shape.fitsLength(n); }, [&](const auto& record) {
         if (shape.fits(record.id)) found.append({record.id, record.amount});
-    };
-    if constexpr (std::is_same_v<List, TransactionList>)
-        records.forEachReadingText(&Transaction::id, look, [&](const QString& id) { return shape.fitsLength(id.size()); });
-    else
-        for (const auto& record : records) look(record);
+    });
     return found;
 }
 
@@ -200,11 +226,8 @@ public:
     void noteAll(const List& records)
     {
         if (m_byBill.empty()) return;
-        if constexpr (std::is_same_v<List, TransactionList>)
-            records.forEachReadingText(&Transaction::id, [this](const Transaction& t) { note(t); },
-                                       [this](const QString& id) { return fitsLength(id.size()); });
-        else
-            for (const auto& record : records) note(record);
+        forEachRecordReadingId(records, [this](qsizetype n) { return fitsLength(n); },
+                               [this](const auto& record) { note(record); });
     }
 
     // Puts each bill's records in period order once all are in.

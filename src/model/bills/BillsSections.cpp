@@ -1,6 +1,7 @@
 #include "model/bills/BillsSections.h"
 
 #include "model/bills/BillStatus.h"
+#include "platform/SoftAssert.h"
 #include "platform/UserDefaults.h"
 
 namespace pennrook::model::bills {
@@ -21,7 +22,13 @@ BillsLoanLists billsLoanLists(const AppData* data, bool loansShown, const loans:
 BillsSections billsSections(const QList<Bill>& bills, const BillsLoanLists& loans, const BillsListOptions& options,
                             const calendar::Clock& clock, const QLocale& locale)
 {
-    const QList<BillPeriod> periods = billPeriods(bills, clock);
+    return billsSections(bills, billPeriods(bills, clock), loans, options, clock, locale);
+}
+
+BillsSections billsSections(const QList<Bill>& bills, const QList<BillPeriod>& periods, const BillsLoanLists& loans,
+                            const BillsListOptions& options, const calendar::Clock& clock, const QLocale& locale)
+{
+    PENNROOK_ASSERT(periods.size() == bills.size(), return billsSections(bills, loans, options, clock, locale));
     const QDate today = clock.today();
 
     QList<Bill> dueBills, paidBills;

@@ -54,6 +54,10 @@ struct BillsSections {
 // payments passing the same tests into payable rows) and the bills of other months.
 BillsSections billsSections(const QList<Bill>& bills, const BillsLoanLists& loans, const BillsListOptions& options,
                             const calendar::Clock& clock, const QLocale& locale = QLocale());
+// The same, from each bill's current period as `billPeriods(bills, clock)` gives them (one redraw
+// works them out once for the lists, the calendar and the overdue count).
+BillsSections billsSections(const QList<Bill>& bills, const QList<BillPeriod>& periods, const BillsLoanLists& loans,
+                            const BillsListOptions& options, const calendar::Clock& clock, const QLocale& locale = QLocale());
 
 // Whether the page has anything to list (otherwise it shows its empty state).
 bool billsPageHasAnything(const QList<Bill>& bills, const BillsLoanLists& loans);

@@ -87,7 +87,8 @@ bool mayRepeatId(const QList<CreditLine>& lines)
         pending = 0;
     };
     for (const CreditLine& line : lines) {
-        line.transactions.forEachReadingText(&Transaction::id, [&](const Transaction& t) {
+        // Hashing an id takes a few cycles: the records are asked for further ahead than usual.
+        line.transactions.forEachReadingText<48, 24>(&Transaction::id, [&](const Transaction& t) {
             batch[pending++] = std::max<quint64>(platform::byteHash(t.id.constData(), size_t(t.id.size()) * sizeof(QChar)), 1);
             if (pending == batchSize) insertBatch();
         });

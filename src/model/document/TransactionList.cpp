@@ -1,5 +1,6 @@
 #include "model/document/TransactionList.h"
 
+#include "model/document/RecordFields.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 
@@ -360,8 +361,16 @@ std::expected<model::TransactionList, DecodeError> JsonCodec<model::TransactionL
     if (!r.isArray()) return std::unexpected(r.typeError("a list"));
     model::TransactionList out;
     out.reserve(r.size());
-    if (auto failure = decodeElements<model::Transaction>(r, [&](model::Transaction&& t) { out.append(std::move(t)); }))
-        return std::unexpected(std::move(*failure));
+    // Each record is read where the list keeps it; the first that fails ends the list.
+    std::optional<DecodeError> failure;
+    r.forEachElement([&](const JsonReader& element) {
+        if (failure) return;
+        out.appendFilled([&](model::Transaction& t) {
+            failure = decodeRecordInto(element, t);
+            return !failure;
+        });
+    });
+    if (failure) return std::unexpected(std::move(*failure));
     return out;
 }
 

@@ -31,6 +31,7 @@ namespace pennrook::model {
 // the length of its call, so no reference to it outlives the write it was given for.
 class TransactionList {
     struct Record : QSharedData {
+        Record() = default;
         explicit Record(const Transaction& t) : value(t) {}
         explicit Record(Transaction&& t) : value(std::move(t)) {}
         Transaction value;
@@ -197,31 +198,46 @@ public:
     }
 
     // Hands `visit` each transaction in order, for a walk that reads one text of every record (its
-    // id, say) and more only of a few: the record's line holding `text` is asked for well ahead of
-    // reaching it, and once that is in, the text's characters where `readsText(text)` says the visit
-    // will read them (a walk that passes most records over on their texts' lengths asks for no
-    // more than it reads).
-    template <class Visit, class ReadsText>
+    // id, say) and more only of a few: the record's line holding `text` is asked for `lineAhead`
+    // records ahead of reaching it, and once that is in, `textAhead` records ahead, the first and
+    // last characters of the text where `readsText(text)` says the visit will read them (a walk
+    // that passes most records over on their texts' lengths asks for no more than it reads). A
+    // visit that does little with each record wants them asked for further ahead. The records
+    // ahead are asked for across the ends of blocks too, so a block's first records are not met
+    // unasked for.
+    template <qsizetype lineAhead = 32, qsizetype textAhead = 12, class Visit, class ReadsText>
     void forEachReadingText(QString Transaction::*text, Visit visit, ReadsText readsText) const
     {
-        constexpr qsizetype lineAhead = 32;
-        constexpr qsizetype textAhead = 12;
-        for (const Block& block : m_blocks) {
-            const Pointer* records = block.constData();
-            for (qsizetype k = 0, n = block.size(); k < n; ++k) {
-                if (k + lineAhead < n) __builtin_prefetch(&(records[k + lineAhead]->value.*text));
-                if (k + textAhead < n) {
-                    const QString& ahead = records[k + textAhead]->value.*text;
-                    if (readsText(std::as_const(ahead))) __builtin_prefetch(ahead.constData());
+        static_assert(textAhead < lineAhead, "a record's line is asked for before its text");
+        const qsizetype blocks = m_blocks.size();
+        for (qsizetype b = 0; b < blocks; ++b) {
+            const Pointer* records = m_blocks.at(b).constData();
+            const qsizetype n = m_blocks.at(b).size();
+            const Pointer* next = b + 1 < blocks ? m_blocks.at(b + 1).constData() : nullptr;
+            const qsizetype nextSize = next ? m_blocks.at(b + 1).size() : 0;
+            const auto ahead = [&](qsizetype i) -> const Pointer* {
+                if (i < n) return records + i;
+                return i - n < nextSize ? next + (i - n) : nullptr;
+            };
+            for (qsizetype k = 0; k < n; ++k) {
+                if (const Pointer* p = ahead(k + lineAhead)) __builtin_prefetch(&((*p)->value.*text));
+                if (const Pointer* p = ahead(k + textAhead)) {
+                    const QString& aheadText = (*p)->value.*text;
+                    if (readsText(std::as_const(aheadText))) {
+                        // An id of a few dozen characters usually ends on the next line of memory.
+                        const QChar* chars = aheadText.constData();
+                        __builtin_prefetch(chars);
+                        if (aheadText.size() > 1) __builtin_prefetch(chars + aheadText.size() - 1);
+                    }
                 }
                 visit(std::as_const(records[k]->value));
             }
         }
     }
-    template <class Visit>
+    template <qsizetype lineAhead = 32, qsizetype textAhead = 12, class Visit>
     void forEachReadingText(QString Transaction::*text, Visit visit) const
     {
-        forEachReadingText(text, visit, [](const QString&) { return true; });
+        forEachReadingText<lineAhead, textAhead>(text, visit, [](const QString&) { return true; });
     }
 
     // Whether `pick` takes any transaction: the walk asks for the records ahead of reading them.
@@ -281,6 +297,17 @@ public:
 
     void append(const Transaction& t) { appendRecord(Pointer(new Record(t))); }
     void append(Transaction&& t) { appendRecord(Pointer(new Record(std::move(t)))); }
+    // Appends a new transaction that `fill` fills in place, when `fill(Transaction&)` answers true
+    // (nothing is appended otherwise): a list read from a document makes each record where it stays
+    // instead of moving it there.
+    template <class Fill>
+    bool appendFilled(Fill fill)
+    {
+        Pointer p(new Record());
+        if (!fill(p->value)) return false;
+        appendRecord(std::move(p));
+        return true;
+    }
     // Appends the records of `other`, shared, and its blocks too where they are not joined to a
     // short last block of this list.
     void append(const TransactionList& other);

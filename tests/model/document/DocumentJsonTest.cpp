@@ -199,6 +199,10 @@ TEST(DocumentJson, RecordFailuresNameTheirKey)
     check(decodeJson<CreditLine>(R"({"id":"c","type":"credit_card","bankName":"B","productName":"P","totalLimit":1,)"
                                  R"("dueDay":1,"statementDay":15.5,"theme":"ink","transactions":[],"createdAt":"x"})"),
           {"", "statementDay"});
+    check(decodeJson<CreditLine>(R"({"id":"c","type":"credit_card","bankName":"B","productName":"P","totalLimit":1,)"
+                                 R"("dueDay":1,"theme":"ink","transactions":[{"id":"t1","date":"d","description":"x","amount":1},)"
+                                 R"({"id":"t2","date":"d","description":"x","amount":"2"}],"createdAt":"x"})"),
+          {"", "transactions[1].amount"});
     check(decodeJson<CashbackProgram>(R"({"enabled":true})"), {"", "ratePercent"});
     check(decodeJson<CardMilesProgram>(R"({"id":"m","catalogId":"c","unitsPerMile":"2"})"), {"", "unitsPerMile"});
     check(decodeJson<Bill>(R"({"id":"b","name":"n","category":"c","amount":1,"frequency":"Monthly","dueDay":1,)"
