@@ -477,9 +477,13 @@ void mixRow(quint32* out, const quint32* from, const quint32* to, int count, int
 
 int crossFadeLevel(double progress) { return int(std::clamp(progress, 0.0, 1.0) * 256); }
 
-QRegion differingArea(const QImage& a, const QImage& b, QSize tile)
+namespace {
+
+// `differingArea` of `a` and `b`, with `beforeBand(top, bottom)` called before the rows of each
+// band of tiles are compared (to write them into `a` first, say). The images are known comparable.
+template <typename BeforeBand>
+QRegion differingBands(const QImage& a, const QImage& b, QSize tile, BeforeBand&& beforeBand)
 {
-    if (a.size() != b.size() || a.format() != b.format() || a.depth() != 32 || tile.isEmpty()) return QRegion(a.rect() | b.rect());
     // One band of tiles at a time: the tiles that differ in it, as runs of neighbours, and a band
     // like the one above it only widens that one's rectangles.
     QList<QRect> rects;
@@ -493,6 +497,7 @@ QRegion differingArea(const QImage& a, const QImage& b, QSize tile)
     bool* const differs = differsStore.get();
     for (int top = 0; top < a.height(); top += tile.height()) {
         const int bottom = std::min(a.height(), top + tile.height());
+        beforeBand(top, bottom);
         std::fill(differs, differs + columns, false);
         int left = 0;
         for (int y = top; y < bottom; ++y) {
@@ -528,6 +533,37 @@ QRegion differingArea(const QImage& a, const QImage& b, QSize tile)
     QRegion area;
     area.setRects(rects.constData(), int(rects.size()));
     return area;
+}
+
+bool comparable(const QImage& a, const QImage& b, QSize tile)
+{
+    return a.size() == b.size() && a.format() == b.format() && a.depth() == 32 && !tile.isEmpty();
+}
+
+}  // namespace
+
+QRegion differingArea(const QImage& a, const QImage& b, QSize tile)
+{
+    if (!comparable(a, b, tile)) return QRegion(a.rect() | b.rect());
+    return differingBands(a, b, tile, [](int, int) {});
+}
+
+QImage copyComparing(const QImage& source, const QRect& area, const QImage& against, QRegion& differing, QSize tile)
+{
+    const QRect inside = area & source.rect();
+    QImage copy(inside.size(), against.depth() == 32 && source.depth() == 32 ? against.format() : source.format());
+    const size_t rowBytes = size_t(inside.width()) * size_t(source.depth() / 8);
+    const auto copyRows = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(copy.scanLine(y), source.constScanLine(inside.top() + y) + size_t(inside.left()) * (source.depth() / 8), rowBytes);
+    };
+    if (!comparable(copy, against, tile)) {
+        copyRows(0, copy.height());
+        differing = QRegion(copy.rect() | against.rect());
+        return copy;
+    }
+    differing = differingBands(copy, against, tile, copyRows);
+    return copy;
 }
 
 bool everyPixelOpaque(const QImage& picture)

@@ -96,6 +96,12 @@ int crossFadeLevel(double progress);
 // last ones cut at the pictures' edges), merged into few rectangles; empty when they are the same,
 // the whole picture when they cannot be compared. A cross-fade changes no pixel anywhere else.
 QRegion differingArea(const QImage& a, const QImage& b, QSize tile = QSize(64, 16));
+// The pixels of a 32-bit `source` in `area` as a picture in the format of `against`, whose bytes
+// the source's pixels are (an opaque frame copied as Format_RGB32), with `differing` set to
+// `differingArea` of that picture and `against`: each band of rows is compared right after it is
+// copied, while it is still in the cache, instead of the whole picture read again.
+QImage copyComparing(const QImage& source, const QRect& area, const QImage& against, QRegion& differing,
+                     QSize tile = QSize(64, 16));
 // Whether every pixel of a 32-bit picture with an alpha channel is opaque: a kept picture that is
 // can be copied over what lies below without blending.
 bool everyPixelOpaque(const QImage& picture);

@@ -271,7 +271,9 @@ TEST_F(DerivedFigures, RewardFiguresOfAllCardsAtOnceAreEachCardsFiguresOfTheDay)
     store->replaceState(AppData::empty().withCreditLines(cards));
     {
         SCOPED_TRACE("two cards changed");
+        const int builds = rewards().builds();
         expectEachCardsOwn(cards, QDate(2025, 3, 10));
+        EXPECT_EQ(rewards().builds(), builds + 2) << "the cards the change left as they were keep their figures";
     }
     store->setDayClockForTesting(Clock::atDay(QDate(2025, 3, 20)));
     {

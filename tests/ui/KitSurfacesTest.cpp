@@ -276,7 +276,9 @@ TEST(KitSurfaces, APictureDrawnInBandsIsThePictureDrawnWhole)
 // that part changes.
 // Where two pictures differ, as whole tiles: nothing for the same picture, the tile holding a
 // changed pixel (cut at the picture's edge), neighbouring tiles as one run, and the same runs in
-// the bands below as one taller rectangle; a picture of another size cannot be compared.
+// the bands below as one taller rectangle; a picture of another size cannot be compared. Found as
+// the picture is copied out of a larger opaque frame, the area is the same and the copy is the
+// frame's pixels there, in the other picture's format.
 TEST(KitSurfaces, TheDifferingAreaOfTwoPicturesIsTheTilesThatDiffer)
 {
     QImage base(200, 50, QImage::Format_RGB32);
@@ -306,8 +308,23 @@ TEST(KitSurfaces, TheDifferingAreaOfTwoPicturesIsTheTilesThatDiffer)
         for (int y = 0; y < base.height(); ++y)
             for (int x = 0; x < base.width(); ++x)
                 if (base.pixel(x, y) != c.other.pixel(x, y)) EXPECT_TRUE(area.contains(QPoint(x, y))) << c.what;
+
+        QImage frame(260, 90, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(QColor(1, 2, 3));
+        {
+            QPainter painter(&frame);
+            painter.drawImage(QPoint(37, 21), c.other);
+        }
+        QRegion copied;
+        const QImage copy = paint::copyComparing(frame, QRect(QPoint(37, 21), base.size()), base, copied);
+        EXPECT_EQ(copy.format(), QImage::Format_RGB32) << c.what;
+        EXPECT_EQ(copy, c.other) << c.what;
+        EXPECT_EQ(QList<QRect>(copied.begin(), copied.end()), QList<QRect>(area.begin(), area.end())) << c.what;
     }
     EXPECT_EQ(paint::differingArea(base, QImage(100, 50, QImage::Format_RGB32)), QRegion(base.rect()));
+    QRegion copied;
+    paint::copyComparing(base, QRect(0, 0, 100, 50), base, copied);
+    EXPECT_EQ(copied, QRegion(base.rect())) << "a copy of another size";
 }
 
 TEST(KitSurfaces, ACrossFadeMixedInOnePassIsTheTwoPicturesDrawn)

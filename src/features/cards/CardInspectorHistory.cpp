@@ -249,7 +249,10 @@ void CardInspector::refreshHistory()
     const QString period = selectedHistoryMonth();
     CardHistoryModel::Inputs in;
     in.line = m_line;
-    in.view = cards::historyView(m_line, period, m_search, m_sort, m_grouping);
+    // Kept with the account's document: a page made again after a change that left the card as
+    // it was lists it without walking its records.
+    in.view = m_context.store ? m_context.store->kept().of<cards::KeptCardFigures>().historyView(m_line, period, m_search, m_sort, m_grouping)
+                              : cards::historyView(m_line, period, m_search, m_sort, m_grouping);
     in.grouping = m_grouping;
     in.expanded = m_expanded;
     if (m_context.store) {

@@ -36,4 +36,15 @@ QStringList KeptCardFigures::historyMonths(const CreditLine& line)
     });
 }
 
+CardHistoryView KeptCardFigures::historyView(const CreditLine& line, const QString& period, const QString& search,
+                                             HistorySort sort, HistoryGrouping grouping)
+{
+    const auto workOut = [&] {
+        ++m_workedOut;
+        return cards::historyView(line, period, search, sort, grouping);
+    };
+    if (!search.isEmpty()) return workOut();
+    return m_histories.get(line.id, HistorySources{sort, grouping, period, line}, [&](const HistorySources&) { return workOut(); });
+}
+
 }  // namespace pennrook::model::cards

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/calendar/Clock.h"
+#include "model/cards/CardHistory.h"
 #include "model/document/CreditLine.h"
 #include "model/document/KeptResults.h"
 
@@ -38,11 +39,18 @@ public:
                             const calendar::Clock& clock = calendar::Clock::system());
     // `historyMonths` of the line.
     QStringList historyMonths(const CreditLine& line);
+    // `historyView` of the line. A search reads the words of the language in force, so a searched
+    // view is worked out each time and not kept.
+    CardHistoryView historyView(const CreditLine& line, const QString& period, const QString& search, HistorySort sort,
+                                HistoryGrouping grouping);
 
     // How many figures were worked out so far (a kept one counts nothing).
     quint64 workedOut() const { return m_workedOut; }
-    // How many cards have a figure kept (of any of the three).
-    qsizetype cardCount() const { return std::max({m_unbilled.size(), m_statements.size(), m_months.size()}); }
+    // How many cards have a figure kept (of any of them).
+    qsizetype cardCount() const
+    {
+        return std::max({m_unbilled.size(), m_statements.size(), m_months.size(), m_histories.size()});
+    }
 
 private:
     // What an amount is worked out from, the cheap parts first.
@@ -57,6 +65,15 @@ private:
     KeptPerItem<QString, AmountSources, double> m_statements{kCards};
     // The months read the transactions' dates alone.
     KeptPerItem<QString, SameList<TransactionList>, QStringList> m_months{kCards};
+    // A history reads the whole record (a wallet's kind words its top-ups) and how it is listed.
+    struct HistorySources {
+        HistorySort sort;
+        HistoryGrouping grouping;
+        QString period;
+        CreditLine line;
+        bool operator==(const HistorySources&) const = default;
+    };
+    KeptPerItem<QString, HistorySources, CardHistoryView> m_histories{kCards};
     quint64 m_workedOut = 0;
 };
 

@@ -41,8 +41,13 @@ CreditLineFigures KeptLineFigures::figures(const std::optional<AppData>& documen
 bool KeptLineFigures::isUnbilled(const std::optional<AppData>& document, const QString& lineId,
                                  const QString& transactionId, const calendar::Clock& clock)
 {
+    // Asked for every row a history draws: the day's key is written once per day.
     const QDate today = clock.today();
-    const QString day = calendar::dayKey(today);
+    if (today != m_unbilledDay || m_unbilledDayKey.isNull()) {
+        m_unbilledDay = today;
+        m_unbilledDayKey = calendar::dayKey(today);
+    }
+    const QString& day = m_unbilledDayKey;
     const QList<CreditLine> lines = document ? document->creditLines : QList<CreditLine>();
     const auto same = [&](const UnbilledSources& s) { return s.day == day && s.lines.list.isSharedWith(lines); };
     const QHash<QString, QSet<QString>>* unbilled = m_unbilled.findMatching(same);

@@ -70,6 +70,8 @@ private:
     CreditLineWalks m_walks;  // valued with m_walkRates
     Rates m_walkRates;
     KeptResults<UnbilledSources, QHash<QString, QSet<QString>>> m_unbilled;  // line id -> its unbilled charges' ids
+    QDate m_unbilledDay;        // the day last asked about
+    QString m_unbilledDayKey;   // and its key
     // What was read of one credit card's charges.
     struct CardMarks {
         QSet<QString> ids;  // of its unbilled charges

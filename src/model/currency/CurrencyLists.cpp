@@ -49,8 +49,13 @@ QStringList currenciesInUse(const std::optional<AppData>& document, const QStrin
     if (document) {
         for (const CreditLine& line : document->creditLines)
             if (line.currency) appendOnce(codes, line.currency->toUpper());
-        for (const SpendingEntry& entry : document->spendingEntries)
-            if (entry.foreignCurrency) appendOnce(codes, entry.foreignCurrency->toUpper());
+        // Entries repeat a few codes: each code as written is put in capitals once.
+        QStringList written;
+        for (const SpendingEntry& entry : document->spendingEntries) {
+            if (!entry.foreignCurrency || written.contains(*entry.foreignCurrency)) continue;
+            written.append(*entry.foreignCurrency);
+            appendOnce(codes, entry.foreignCurrency->toUpper());
+        }
         if (document->mainCurrency) appendOnce(codes, *document->mainCurrency);
     }
     appendOnce(codes, displaySetting.toUpper());

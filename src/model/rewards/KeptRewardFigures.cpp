@@ -1,6 +1,9 @@
 #include "model/rewards/KeptRewardFigures.h"
 
+#include "model/document/AppData.h"
 #include "model/document/KeptResultsOwner.h"
+
+#include <QtCore/QHash>
 
 namespace pennrook::model::rewards {
 
@@ -47,9 +50,20 @@ QList<RewardFigures> KeptRewardFigures::of(const QList<CreditLine>& lines, const
     return figures;
 }
 
-void KeptRewardFigures::follow(const AppData&, const AppData&, const DocumentChanges& changes)
+void KeptRewardFigures::follow(const AppData&, const AppData& now, const DocumentChanges& changes)
 {
-    if (changes.creditLines) m_figures.clear();
+    if (!changes.creditLines) return;
+    // The figures of the cards the change left as they were stay (an edit touches one card); the
+    // others go with the records they were worked out from.
+    QHash<QString, const CreditLine*> lines;
+    lines.reserve(now.creditLines.size());
+    for (const CreditLine& line : now.creditLines) lines.insert(line.id, &line);
+    m_figures.keepIf([&](const QString& id, Sources& kept) {
+        const CreditLine* line = lines.value(id);
+        if (!line || !(kept.line == *line)) return false;
+        kept.line = *line;  // the new document's record, compared at a glance from now on
+        return true;
+    });
 }
 
 }  // namespace pennrook::model::rewards

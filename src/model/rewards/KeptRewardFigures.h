@@ -24,7 +24,7 @@ public:
     // The figures of each of `lines`, in their order; the cards not kept are worked out at once.
     QList<RewardFigures> of(const QList<CreditLine>& lines, const calendar::Clock& clock);
 
-    // A document whose cards changed: the kept figures go with the cards they were worked out for.
+    // A document whose cards changed: the kept figures of the cards it changed or removed go.
     void follow(const AppData& before, const AppData& now, const DocumentChanges& changes);
 
     int builds() const { return m_figures.builds(); }

@@ -292,8 +292,9 @@ public:
         hide();
     }
 
-    // `fromFrame`: `from` was copied out of the window's frame there.
-    void start(QImage from, QImage to, std::optional<PageContainer::FramePlace> fromFrame)
+    // `fromFrame`: `from` was copied out of the window's frame there. `differing`: where the two
+    // differ, when it was found as `from` was copied.
+    void start(QImage from, QImage to, std::optional<PageContainer::FramePlace> fromFrame, const std::optional<QRegion>& differing)
     {
         m_from = std::move(from);
         m_to = std::move(to);
@@ -303,7 +304,7 @@ public:
         // background between cards, a toolbar alike) is painted once and then left as it is.
         m_changing = QRegion();
         const qreal ratio = m_from.devicePixelRatio();
-        for (const QRect& rect : ui::paint::differingArea(m_from, m_to))
+        for (const QRect& rect : differing ? *differing : ui::paint::differingArea(m_from, m_to))
             m_changing += QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio).toAlignedRect();
         update();
     }
@@ -644,9 +645,11 @@ QImage PageContainer::pictureOf(QWidget* page) const
     return picture;
 }
 
-QImage PageContainer::pictureLeft(QWidget* left, std::optional<FramePlace>& onFrame) const
+QImage PageContainer::pictureLeft(QWidget* left, std::optional<FramePlace>& onFrame, const QImage& to,
+                                  std::optional<QRegion>& differing) const
 {
     onFrame.reset();
+    differing.reset();
     // The window's backing store still holds the page area as the last frame left it: copying it
     // costs far less than painting the page again.
     const QWindow* handle = window()->windowHandle();
@@ -659,13 +662,17 @@ QImage PageContainer::pictureLeft(QWidget* left, std::optional<FramePlace>& onFr
             const qreal ratio = frame.devicePixelRatio();
             const QRect area = areaOnFrame(*this, ratio);
             if (frame.rect().contains(area)) {
-                picture = frame.copy(area);
                 // The fade mixes opaque pictures of one format; the page area is opaque, and in a
-                // frame of an opaque window it already has that format's bytes.
-                if (framedAsRgb32(picture, *this))
-                    picture.reinterpretAsFormat(QImage::Format_RGB32);
-                else
+                // frame of an opaque window it already has that format's bytes, so it is copied
+                // as they are, and compared with the new page's picture on the way.
+                if (framedAsRgb32(frame, *this) && to.format() == QImage::Format_RGB32) {
+                    QRegion found;
+                    picture = ui::paint::copyComparing(frame, area, to, found);
+                    differing = std::move(found);
+                } else {
+                    picture = frame.copy(area);
                     picture.convertTo(QImage::Format_RGB32);
+                }
                 picture.setDevicePixelRatio(ratio);
                 onFrame = FramePlace{frame.constBits(), frame.size(), area};
             }
@@ -720,9 +727,10 @@ void PageContainer::show(Page page, bool animate)
     // taken last, right before the pictures cover the page area, so that the frame still holds
     // it when the fade's first frame comes.
     std::optional<FramePlace> fromFrame;
-    if (from.isNull() && leaving) from = pictureLeft(leaving, fromFrame);
+    std::optional<QRegion> differing;
+    if (from.isNull() && leaving) from = pictureLeft(leaving, fromFrame, to, differing);
     if (from.isNull()) return;
-    m_pictures->start(std::move(from), std::move(to), fromFrame);
+    m_pictures->start(std::move(from), std::move(to), fromFrame, differing);
     m_pictures->setGeometry(rect());
     m_pictures->raise();
     m_pictures->show();

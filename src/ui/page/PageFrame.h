@@ -13,6 +13,7 @@
 
 class QHBoxLayout;
 class QImage;
+class QRegion;
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
@@ -142,7 +143,9 @@ private:
     void remakeShownPage();
     // The page area as the window's frame holds it after `left` went from it, or `left` drawn when
     // the frame cannot be read; `onFrame` is where it was copied from when it comes from the frame.
-    QImage pictureLeft(QWidget* left, std::optional<FramePlace>& onFrame) const;
+    // `differing` is where it differs from `to`, when that was found as it was copied.
+    QImage pictureLeft(QWidget* left, std::optional<FramePlace>& onFrame, const QImage& to,
+                       std::optional<QRegion>& differing) const;
     QImage pictureOf(QWidget* page) const;
     bool pictureFits(const QImage& picture) const;
     // The fade ends where it is and the page shown is painted again in place.

@@ -115,6 +115,44 @@ TEST(KeptCardFigures, FollowsWhatEachFigureReadsAndKeepsItThroughOtherChanges)
     }
 }
 
+// The inspector's history: kept while the card and how it is listed stand, worked out again on
+// any change to either; a searched history reads the language's words and is never kept.
+TEST(KeptCardFigures, KeepsTheHistoryWhileTheCardAndItsListingStand)
+{
+    const auto rowsOf = [](const cards::CardHistoryView& view) {
+        QStringList rows;
+        for (const auto& group : view.groups) {
+            rows.append(group.id + QLatin1Char(':'));
+            for (const qsizetype i : group.rows) rows.append(view.records.at(i).id);
+        }
+        return rows;
+    };
+    KeptCardFigures keeper;
+    Wallet w;
+    const auto expectListed = [&](const QString& period, const QString& search, HistorySort sort, HistoryGrouping grouping,
+                                  quint64 workedOut) {
+        const quint64 before = keeper.workedOut();
+        const CreditLine& a = w.lines[0];
+        EXPECT_EQ(rowsOf(keeper.historyView(a, period, search, sort, grouping)),
+                  rowsOf(cards::historyView(a, period, search, sort, grouping)));
+        EXPECT_EQ(keeper.workedOut(), before + workedOut);
+    };
+    const QString march = QStringLiteral("2025-03");
+    expectListed(march, {}, HistorySort::dateDesc, HistoryGrouping::byDate, 1);
+    expectListed(march, {}, HistorySort::dateDesc, HistoryGrouping::byDate, 0);
+    w.lines[1].transactions.append(tx("b2", "2025-03-02", 60));
+    expectListed(march, {}, HistorySort::dateDesc, HistoryGrouping::byDate, 0);
+    w.lines[0].transactions.append(tx("a4", "2025-03-09", 30));
+    expectListed(march, {}, HistorySort::dateDesc, HistoryGrouping::byDate, 1);
+    expectListed(cards::kAllTime, {}, HistorySort::dateDesc, HistoryGrouping::byDate, 1);
+    expectListed(cards::kAllTime, {}, HistorySort::amountAsc, HistoryGrouping::byDate, 1);
+    expectListed(cards::kAllTime, {}, HistorySort::amountAsc, HistoryGrouping::category, 1);
+    w.lines[0].type = CreditLineType::debitCard;
+    expectListed(cards::kAllTime, {}, HistorySort::amountAsc, HistoryGrouping::category, 1);
+    expectListed(cards::kAllTime, QStringLiteral("a"), HistorySort::amountAsc, HistoryGrouping::category, 1);
+    expectListed(cards::kAllTime, QStringLiteral("a"), HistorySort::amountAsc, HistoryGrouping::category, 1);
+}
+
 TEST(KeptCardFigures, KeepsAtMostItsBoundOfCards)
 {
     KeptCardFigures keeper;
