@@ -102,9 +102,10 @@ constexpr qsizetype kRoomShowingThrough = 8;
 // frame. Such a write was never acknowledged: nothing the user was told is saved is in it.
 bool looksTorn(const QByteArray& data, qsizetype from, qsizetype end)
 {
+    const char* bytes = data.constData();
     qsizetype zeros = 0;
     for (qsizetype i = from; i < end; ++i) {
-        zeros = data.at(i) == 0 ? zeros + 1 : 0;
+        zeros = bytes[i] == 0 ? zeros + 1 : 0;
         if (zeros >= kRoomShowingThrough) return true;
     }
     const char* begin = data.constData() + from;
@@ -136,9 +137,11 @@ struct Scan {
 Scan scanFrames(const QByteArray& data)
 {
     Scan scan;
+    // Read byte by byte below: through the pointer, not a checked access per byte.
+    const char* bytes = data.constData();
     // The room after the frames is zeros; a frame never ends in one.
     qsizetype end = data.size();
-    while (end > 0 && data.at(end - 1) == 0) --end;
+    while (end > 0 && bytes[end - 1] == 0) --end;
     qint64 budget = qint64(data.size()) * 4 + (1 << 20);
     qsizetype at = 0;
     while (at < end) {
@@ -153,7 +156,7 @@ Scan scanFrames(const QByteArray& data)
         const qsizetype from = at;
         qsizetype next = -1;
         for (qsizetype p = from + 1; p < end && budget > 0; ++p) {
-            if (data.at(p - 1) != '\n' && !(p >= 2 && data.at(p - 2) == '}')) continue;
+            if (bytes[p - 1] != '\n' && !(p >= 2 && bytes[p - 2] == '}')) continue;
             if (auto frame = frameAt(data, p, end, budget)) {
                 next = p;
                 break;

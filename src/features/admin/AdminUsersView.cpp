@@ -227,12 +227,20 @@ void AdminUsersView::setUserPage(int page)
     rebuild();
 }
 
-QList<AdminUser> AdminUsersView::visibleUsers() const
+QList<qsizetype> AdminUsersView::visibleOrder(const QList<AdminUser>& users) const
 {
     const QDateTime now = m_now();
     const auto tier = m_tierFilter;
-    return adminVisibleUsers(m_users.users(), m_searchText, m_sort,
-                             [&](const AdminUser& u) { return !tier || adminUserTier(u, now) == *tier; });
+    return model::admin::adminVisibleOrder(users, m_searchText, m_sort,
+                                           [&](const AdminUser& u) { return !tier || adminUserTier(u, now) == *tier; });
+}
+
+QList<AdminUser> AdminUsersView::visibleUsers() const
+{
+    const QList<AdminUser> all = m_users.users();
+    QList<AdminUser> visible;
+    for (const qsizetype i : visibleOrder(all)) visible.append(all[i]);
+    return visible;
 }
 
 std::optional<AdminUser> AdminUsersView::inspectedUser() const
@@ -270,12 +278,15 @@ void AdminUsersView::rebuild()
 {
     const QDateTime now = m_now();
     const QList<AdminUser> all = m_users.users();
-    const QList<AdminUser> visible = visibleUsers();
+    // Of the visible accounts only the page's rows are copied.
+    const QList<qsizetype> visible = visibleOrder(all);
     // A shorter list pulls the page back onto its last page.
     if (visible.size() != m_visibleCount) m_visibleCount = visible.size();
     const model::admin::AdminUsersPage page = adminUsersPage(visible.size(), m_userPage);
     m_userPage = page.pageIndex;
-    const QList<AdminUser> rows = visible.mid(page.from, page.to - page.from);
+    QList<AdminUser> rows;
+    rows.reserve(page.to - page.from);
+    for (qsizetype i = page.from; i < page.to; ++i) rows.append(all[visible[i]]);
 
     std::optional<AdminUser> inspected;
     if (m_selectedRow) inspected = m_users.knownUser(*m_selectedRow);

@@ -80,6 +80,8 @@ protected:
 
 private:
     void rebuild();
+    // The positions in `users` of the accounts the filters, the search and the sort show, in order.
+    QList<qsizetype> visibleOrder(const QList<model::admin::AdminUser>& users) const;
     void placeColumns();
     void sendSearch();
     void showRowMenu(const model::admin::AdminUser& user, const QPoint& at);

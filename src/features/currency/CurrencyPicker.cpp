@@ -282,7 +282,12 @@ CurrencyPicker::CurrencyPicker(QString selected, CurrencyViewContext context, bo
         if (!index.isValid() || m_model->entry(index.row()).kind != PickerEntry::Kind::row) return;
         Q_EMIT picked(m_model->entry(index.row()).code);
     });
-    followCurrencyInputs(this, m_context, [this] { refresh(); });
+    // A hidden panel (a popup waiting for its button) lists again when it is shown, not on every
+    // change of the document, the rates or the theme meanwhile.
+    followCurrencyInputs(this, m_context, [this] {
+        if (isVisible()) refresh();
+        else m_staleWhileHidden = true;
+    });
     refresh();
 }
 
@@ -306,6 +311,7 @@ void CurrencyPicker::refresh()
 void CurrencyPicker::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (std::exchange(m_staleWhileHidden, false)) refresh();
     if (m_loadsRates && !m_loadedRates) {
         m_loadedRates = true;
         loadRates();

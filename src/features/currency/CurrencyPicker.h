@@ -96,6 +96,7 @@ private:
     CurrencyViewContext m_context;
     bool m_loadsRates;
     bool m_loadedRates = false;
+    bool m_staleWhileHidden = false;  // an input changed while the panel was hidden
     ui::BareLineEdit* m_search;
     PickerListModel* m_model;
     QListView* m_list;

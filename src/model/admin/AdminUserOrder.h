@@ -76,10 +76,10 @@ QList<User> adminSortedUsers(const QList<User>& users, AdminUserSort sort)
     return sorted;
 }
 
-// The accounts that pass `keep` (the page's tier filter) and the search, in the sort's order.
-// Each account is copied once, into the result.
+// The positions in `users` of the accounts that pass `keep` (the page's tier filter) and the
+// search, in the sort's order. Nothing is copied but what the sort compares.
 template <class User, class Keep>
-QList<User> adminVisibleUsers(const QList<User>& users, const QString& typedSearch, AdminUserSort sort, Keep&& keep)
+QList<qsizetype> adminVisibleOrder(const QList<User>& users, const QString& typedSearch, AdminUserSort sort, Keep&& keep)
 {
     const QString search = adminUserSearchText(typedSearch);
     QList<qsizetype> kept;
@@ -93,9 +93,20 @@ QList<User> adminVisibleUsers(const QList<User>& users, const QString& typedSear
             keys.append(adminUserSortKey(u));
         }
     }
+    QList<qsizetype> order = adminUserOrder(keys, sort);
+    for (qsizetype& k : order) k = kept[k];
+    return order;
+}
+
+// The accounts that pass `keep` and the search, in the sort's order. Each account is copied once,
+// into the result.
+template <class User, class Keep>
+QList<User> adminVisibleUsers(const QList<User>& users, const QString& typedSearch, AdminUserSort sort, Keep&& keep)
+{
+    const QList<qsizetype> order = adminVisibleOrder(users, typedSearch, sort, std::forward<Keep>(keep));
     QList<User> visible;
-    visible.reserve(kept.size());
-    for (const qsizetype k : adminUserOrder(keys, sort)) visible.append(users[kept[k]]);
+    visible.reserve(order.size());
+    for (const qsizetype i : order) visible.append(users[i]);
     return visible;
 }
 

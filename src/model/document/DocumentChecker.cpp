@@ -438,20 +438,21 @@ void DocumentChecker::endObject(Frame& f)
 
 void DocumentChecker::endList(Frame& f)
 {
-    const QString path = [&] {
+    // Spelled out only for a failure of this list's own: most lists end without one.
+    const auto path = [&] {
         QString p = QStringLiteral("state");
         for (const Frame& enclosing : m_frames)
             if (!enclosing.array) p += u'.' + text(enclosing.key);
         return p;
-    }();
+    };
     const bool duplicatesAllowed = m_allowDuplicates && f.role == Role::transactions;
     // Duplicates matter to the walk, to the record collections and to the transactions.
     const bool duplicateId = f.allObjects && (f.anyId || f.role == Role::collection) && hasDuplicate(f.ids);
     std::optional<InvalidDocument> own;
     if (f.count > maxListElements)
-        own = InvalidDocument::data(path);
+        own = InvalidDocument::data(path());
     else if (f.allObjects && f.anyId && (f.idProblems > 0 || (duplicateId && !duplicatesAllowed)))
-        own = InvalidDocument::data(path + QStringLiteral(".id"));
+        own = InvalidDocument::data(path() + QStringLiteral(".id"));
     std::optional<InvalidDocument> failure = own ? std::move(own) : std::move(f.inner);
     if (failure) walkFailure(std::move(failure->path));
 

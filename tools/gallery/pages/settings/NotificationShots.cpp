@@ -162,9 +162,15 @@ private:
         m_context = std::make_unique<program::ModelContext>(*m_model);
         QCoro::waitFor(m_session->checkSession());
         m_model->bindAccount(m_folder.filePath(QStringLiteral("account")));
+        // The first pull ends in a load error: the responder's document has no revisions, so no pull
+        // ever replaces the one held below. Waiting for a state that never comes would cost the
+        // whole deadline.
         QDeadlineTimer deadline(5000);
-        while ((!m_model->store() || !m_model->store()->state()) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const auto pulled = [this] {
+            const auto* store = m_model->store();
+            return store && (store->state() || store->loadError());
+        };
+        while (!pulled() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (auto* store = m_model->store()) {
             store->setDayClockForTesting(model::calendar::Clock::atDay(kDay));
             store->replaceState(household());
