@@ -29,7 +29,7 @@ namespace {
 
 // The views reach the other areas' parts (card faces, the currency rule, the forms) through the
 // registry, as in the application.
-[[maybe_unused]] const bool kAreasRegistered = pennrook::program::registerAreas().has_value();
+[[maybe_unused]] const bool kCardArtAreasRegistered = pennrook::program::registerAreas().has_value();
 
 // Processor time of the calling thread, in milliseconds.
 double threadCpuMs()

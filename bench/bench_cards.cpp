@@ -30,9 +30,9 @@ namespace {
 
 // The views reach the other areas' parts (card faces, the currency rule, the forms) through the
 // registry, as in the application.
-[[maybe_unused]] const bool kAreasRegistered = pennrook::program::registerAreas().has_value();
+[[maybe_unused]] const bool kCardsAreasRegistered = pennrook::program::registerAreas().has_value();
 
-struct NoEffects final : store::StoreEffects {
+struct CardsNoEffects final : store::StoreEffects {
     void scheduleWidgetSnapshot(const std::optional<model::AppData>&) override {}
     void clearWidgetSnapshot() override {}
     void prefetchCardArt(const QStringList&) override {}
@@ -47,7 +47,7 @@ struct Household {
     platform::SessionKeychain keychain{secrets, QStringLiteral("bench.cards.session")};
     server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
     QTemporaryDir folder;
-    store::AppDataStore store{client, std::make_shared<NoEffects>(), folder.path()};
+    store::AppDataStore store{client, std::make_shared<CardsNoEffects>(), folder.path()};
     store::PriceService prices{client, QString()};
     model::CreditLine card;
 
@@ -95,7 +95,7 @@ Household& household()
 void BM_HistoryFigures(benchmark::State& state)
 {
     const model::CreditLine& card = household().card;
-    const auto rates = currency::FxContext::shared().snapshot();
+    const auto rates = pennrook::currency::FxContext::shared().snapshot();
     for (auto _ : state) {
         const double unbilled = cards::unbilledAmount(card, *rates);
         const QStringList months = cards::historyMonths(card);
@@ -154,7 +154,7 @@ struct Wallets {
     platform::SessionKeychain keychain{secrets, QStringLiteral("bench.wallets.session")};
     server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
     QTemporaryDir folder;
-    store::AppDataStore store{client, std::make_shared<NoEffects>(), folder.path()};
+    store::AppDataStore store{client, std::make_shared<CardsNoEffects>(), folder.path()};
     store::PriceService prices{client, QString()};
     QList<model::CreditLine> lines;
 

@@ -18,13 +18,13 @@ using namespace pennrook::model;
 
 namespace {
 
-const AppData& document()
+const AppData& computationsDocument()
 {
     static const AppData doc = bench::generateDocument();
     return doc;
 }
 
-pennrook::currency::FxRates benchRates()
+pennrook::currency::FxRates computationsRates()
 {
     pennrook::currency::FxRates r;
     r.todayDate = QStringLiteral("2025-03-31");
@@ -36,9 +36,9 @@ pennrook::currency::FxRates benchRates()
     return r;
 }
 
-const pennrook::currency::FxRates& rates()
+const pennrook::currency::FxRates& computationsFxRates()
 {
-    static const pennrook::currency::FxRates r = benchRates();
+    static const pennrook::currency::FxRates r = computationsRates();
     return r;
 }
 
@@ -61,25 +61,25 @@ QStringList billNames()
 
 void BM_CardFiguresAllLines(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = computationsDocument();
     for (auto _ : state)
-        benchmark::DoNotOptimize(CreditLineFigures::build(d.creditLines, d.sharedLimitGroups, d.installments, today, rates()));
+        benchmark::DoNotOptimize(CreditLineFigures::build(d.creditLines, d.sharedLimitGroups, d.installments, today, computationsFxRates()));
     state.counters["lines"] = double(d.creditLines.size());
 }
 BENCHMARK(BM_CardFiguresAllLines)->Unit(benchmark::kMillisecond);
 
 void BM_NetWorth(benchmark::State& state)
 {
-    const AppData& d = document();
-    for (auto _ : state) benchmark::DoNotOptimize(assets::netWorth(d, rates()));
+    const AppData& d = computationsDocument();
+    for (auto _ : state) benchmark::DoNotOptimize(assets::netWorth(d, computationsFxRates()));
 }
 BENCHMARK(BM_NetWorth)->Unit(benchmark::kMillisecond);
 
 // The first recording after years of uncompacted daily history thins it (once per account).
 void BM_DailyRecordingFirstCompaction(benchmark::State& state)
 {
-    const AppData& d = document();
-    for (auto _ : state) benchmark::DoNotOptimize(assets::recordingNetWorthSnapshot(d, QStringLiteral("2025-03-31"), 77, rates()));
+    const AppData& d = computationsDocument();
+    for (auto _ : state) benchmark::DoNotOptimize(assets::recordingNetWorthSnapshot(d, QStringLiteral("2025-03-31"), 77, computationsFxRates()));
     state.counters["historyBefore"] = double(d.netWorthHistory.size() + d.assetCategoryHistory.size());
 }
 BENCHMARK(BM_DailyRecordingFirstCompaction)->Unit(benchmark::kMillisecond);
@@ -87,15 +87,15 @@ BENCHMARK(BM_DailyRecordingFirstCompaction)->Unit(benchmark::kMillisecond);
 // What the data store pays on every committed change once the histories are compact.
 void BM_DailyRecording(benchmark::State& state)
 {
-    const AppData compact = assets::recordingNetWorthSnapshot(document(), QStringLiteral("2025-03-31"), 77, rates());
-    for (auto _ : state) benchmark::DoNotOptimize(assets::recordingNetWorthSnapshot(compact, QStringLiteral("2025-03-31"), 77, rates()));
+    const AppData compact = assets::recordingNetWorthSnapshot(computationsDocument(), QStringLiteral("2025-03-31"), 77, computationsFxRates());
+    for (auto _ : state) benchmark::DoNotOptimize(assets::recordingNetWorthSnapshot(compact, QStringLiteral("2025-03-31"), 77, computationsFxRates()));
     state.counters["historyAfter"] = double(compact.netWorthHistory.size() + compact.assetCategoryHistory.size());
 }
 BENCHMARK(BM_DailyRecording)->Unit(benchmark::kMillisecond);
 
 void BM_BillDueDates(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = computationsDocument();
     const calendar::Clock clock = calendar::Clock::atDay(today, QTimeZone("Asia/Jakarta"));
     for (auto _ : state)
         for (const Bill& b : d.bills) benchmark::DoNotOptimize(bills::daysUntilDue(b, clock));

@@ -12,21 +12,21 @@ using namespace pennrook;
 
 namespace {
 
-const QDate kToday(2025, 3, 31);
+const QDate kCurrencyToday(2025, 3, 31);
 
 // Rates with `days` days of history for each of 30 currencies, as a year and more of daily fetches
 // leaves them.
-currency::FxRates ratesWithHistory(int days)
+pennrook::currency::FxRates ratesWithHistory(int days)
 {
-    currency::FxRates r;
-    r.todayDate = kToday.toString(Qt::ISODate);
+    pennrook::currency::FxRates r;
+    r.todayDate = kCurrencyToday.toString(Qt::ISODate);
     QHash<QString, QHash<QString, double>> history;
     const char* codes[] = {"USD", "EUR", "SGD", "JPY", "AUD", "GBP", "CNY", "HKD", "MYR", "THB", "KRW", "CHF", "CAD", "NZD", "INR",
                            "PHP", "VND", "TWD", "SAR", "AED", "SEK", "NOK", "DKK", "PLN", "CZK", "HUF", "TRY", "ZAR", "BRL", "MXN"};
     for (const char* c : codes) {
         const QString code = QString::fromLatin1(c);
         r.today.insert(code, 16000);
-        for (int d = 0; d < days; ++d) history[code].insert(kToday.addDays(-d).toString(Qt::ISODate), 15000 + d);
+        for (int d = 0; d < days; ++d) history[code].insert(kCurrencyToday.addDays(-d).toString(Qt::ISODate), 15000 + d);
     }
     r.makeDays(history);
     return r;
@@ -38,11 +38,11 @@ currency::FxRates ratesWithHistory(int days)
 static void BM_FxRatesRatePastDay(benchmark::State& state)
 {
     const int days = int(state.range(0));
-    const currency::FxRates rates = ratesWithHistory(days);
+    const pennrook::currency::FxRates rates = ratesWithHistory(days);
     std::mt19937 random(7);
     QStringList keys;
     for (int i = 0; i < 1024; ++i)
-        keys.append(kToday.addDays(-1 - int(random() % quint32(days))).toString(Qt::ISODate));
+        keys.append(kCurrencyToday.addDays(-1 - int(random() % quint32(days))).toString(Qt::ISODate));
     const QString usd = QStringLiteral("USD");
     qsizetype i = 0;
     for (auto _ : state) {
@@ -78,7 +78,7 @@ std::optional<model::AppData> fiftyWallets()
         for (int t = 0; t < 2000; ++t) {
             model::Transaction tx;
             tx.id = l.id + QStringLiteral("-%1").arg(t);
-            tx.date = kToday.addDays(-int(random() % 700)).toString(Qt::ISODate);
+            tx.date = kCurrencyToday.addDays(-int(random() % 700)).toString(Qt::ISODate);
             tx.amount = double(random() % 500'000);
             if (!code.isEmpty() && t % 2 == 0) tx.currencyAmount = tx.amount / 16000;
             l.transactions.append(tx);
@@ -94,7 +94,7 @@ std::optional<model::AppData> fiftyWallets()
 // shares, the main card's items, each card's rate line and the rate change row.
 static void BM_HoldingsFigures(benchmark::State& state)
 {
-    const currency::FxRates rates = ratesWithHistory(400);
+    const pennrook::currency::FxRates rates = ratesWithHistory(400);
     const std::optional<model::AppData> document = fiftyWallets();
     const QString main = QStringLiteral("IDR");
     for (auto _ : state) {
@@ -112,7 +112,7 @@ BENCHMARK(BM_HoldingsFigures)->Unit(benchmark::kMillisecond);
 // The currency detail sheet of one foreign currency over the same wallets.
 static void BM_CurrencyDetailFigures(benchmark::State& state)
 {
-    const currency::FxRates rates = ratesWithHistory(400);
+    const pennrook::currency::FxRates rates = ratesWithHistory(400);
     const std::optional<model::AppData> document = fiftyWallets();
     for (auto _ : state)
         benchmark::DoNotOptimize(model::currency::currencyDetail(document, rates, QStringLiteral("USD"), QStringLiteral("IDR")));

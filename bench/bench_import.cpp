@@ -68,10 +68,10 @@ model::importing::CSVTable csvTable()
     return *table;
 }
 
-currency::FxRates benchRates()
+pennrook::currency::FxRates importRates()
 {
-    currency::FxRates rates;
-    rates.days.insert(QStringLiteral("USD"), {currency::FxDay{QStringLiteral("2023-12-01"), 15'500}});
+    pennrook::currency::FxRates rates;
+    rates.days.insert(QStringLiteral("USD"), {pennrook::currency::FxDay{QStringLiteral("2023-12-01"), 15'500}});
     return rates;
 }
 
@@ -88,7 +88,7 @@ void BM_CsvPreview(benchmark::State& state)
 {
     const auto table = csvTable();
     const auto options = model::importing::suggestedOptions(table, QStringLiteral("IDR"));
-    const currency::FxRates rates = benchRates();
+    const pennrook::currency::FxRates rates = importRates();
     for (auto _ : state) benchmark::DoNotOptimize(model::importing::preview(table, options, {}, rates));
 }
 BENCHMARK(BM_CsvPreview)->Unit(benchmark::kMillisecond);
@@ -98,7 +98,7 @@ void BM_CsvPreviewAllDuplicates(benchmark::State& state)
 {
     const auto table = csvTable();
     const auto options = model::importing::suggestedOptions(table, QStringLiteral("IDR"));
-    const currency::FxRates rates = benchRates();
+    const pennrook::currency::FxRates rates = importRates();
     const auto first = model::importing::preview(table, options, {}, rates);
     for (auto _ : state) benchmark::DoNotOptimize(model::importing::preview(table, options, first->entries, rates));
 }
@@ -108,7 +108,7 @@ void BM_CsvMerge(benchmark::State& state)
 {
     const auto table = csvTable();
     const auto options = model::importing::suggestedOptions(table, QStringLiteral("IDR"));
-    const auto preview = model::importing::preview(table, options, {}, benchRates());
+    const auto preview = model::importing::preview(table, options, {}, importRates());
     const model::AppData document;
     for (auto _ : state) benchmark::DoNotOptimize(model::importing::merge(preview->entries, document));
 }
@@ -148,7 +148,7 @@ void BM_CsvCommitInto40k(benchmark::State& state)
 {
     const auto table = csvTable();
     const auto options = model::importing::suggestedOptions(table, QStringLiteral("IDR"));
-    const auto preview = model::importing::preview(table, options, {}, benchRates());
+    const auto preview = model::importing::preview(table, options, {}, importRates());
     const model::AppData& document = largeDocument();
     for (auto _ : state) {
         const model::AppData merged = model::importing::merge(preview->entries, document);
@@ -307,7 +307,7 @@ void BM_StatementDuplicates22kBy5k(benchmark::State& state)
 {
     const auto rows = longStatementRows();
     const model::CreditLine& line = busyCard();
-    const currency::FxRates rates;
+    const pennrook::currency::FxRates rates;
     qsizetype found = 0;
     for (auto _ : state) {
         const QSet<qsizetype> duplicates = model::importing::duplicateIndices(rows, line, rates);
@@ -323,7 +323,7 @@ void BM_StatementReviewRows22kBy5k(benchmark::State& state)
 {
     const auto rows = longStatementRows();
     const model::CreditLine& line = busyCard();
-    const currency::FxRates rates;
+    const pennrook::currency::FxRates rates;
     int next = 0;
     const auto newId = [&next] { return QString::number(++next); };
     for (auto _ : state) benchmark::DoNotOptimize(model::importing::makeRows(rows, line, {}, rates, newId));

@@ -27,7 +27,7 @@ using model::AppData;
 
 namespace {
 
-const AppData& document()
+const AppData& mutationsDocument()
 {
     static const AppData built = [] {
         bench::DocumentShape shape;
@@ -37,10 +37,10 @@ const AppData& document()
     return built;
 }
 
-const currency::FxRates& rates()
+const pennrook::currency::FxRates& mutationsFxRates()
 {
-    static const currency::FxRates r = [] {
-        currency::FxRates x;
+    static const pennrook::currency::FxRates r = [] {
+        pennrook::currency::FxRates x;
         x.todayDate = QStringLiteral("2025-03-31");
         x.today.insert(QStringLiteral("USD"), 16'000);
         x.today.insert(QStringLiteral("SGD"), 12'000);
@@ -57,7 +57,7 @@ const model::calendar::Clock& clock()
 }
 
 // Lines by their place in the generated document: 0 and 1 share a limit, 3 is a debit line.
-const model::CreditLine& lineAt(int i) { return document().creditLines[i]; }
+const model::CreditLine& lineAt(int i) { return mutationsDocument().creditLines[i]; }
 constexpr int kCard = 4;
 constexpr int kDebit = 3;
 
@@ -92,7 +92,7 @@ std::optional<std::string> copiedNeedlessly(const AppData& in, const AppData& ou
 }
 
 void runChange(benchmark::State& state, const std::function<std::optional<AppData>(const AppData&)>& change,
-               const Touches& touches, const AppData& in = document())
+               const Touches& touches, const AppData& in = mutationsDocument())
 {
     const std::optional<AppData> once = change(in);
     if (!once) {
@@ -129,7 +129,7 @@ model::transactions::CardTransactionDraft newCharge()
 void BM_SaveCardTransaction_New(benchmark::State& state)
 {
     const auto save = model::transactions::prepareCardTransactionSave(newCharge(), clock(), {});
-    runChange(state, [&](const AppData& d) { return model::transactions::savingCardTransaction(d, save, rates(), clock()); },
+    runChange(state, [&](const AppData& d) { return model::transactions::savingCardTransaction(d, save, mutationsFxRates(), clock()); },
               {{lineAt(kCard).id, lineAt(kDebit).id}});
 }
 
@@ -140,7 +140,7 @@ void BM_SaveCardTransaction_EditMoveToAnotherCard(benchmark::State& state)
     draft.selectedLine = lineAt(kCard + 1);
     draft.fundedByDebitCard.reset();
     const auto save = model::transactions::prepareCardTransactionSave(draft, clock(), {});
-    runChange(state, [&](const AppData& d) { return model::transactions::savingCardTransaction(d, save, rates(), clock()); },
+    runChange(state, [&](const AppData& d) { return model::transactions::savingCardTransaction(d, save, mutationsFxRates(), clock()); },
               {{lineAt(kCard).id, lineAt(kCard + 1).id}});
 }
 
@@ -153,13 +153,13 @@ void BM_SaveCardTransaction_ReimbursedEdit(benchmark::State& state)
     draft.reimbursedAmount = 50'000;
     draft.destination = model::transactions::ReimbursementDestination::line(lineAt(kDebit).id);
     const auto save = model::transactions::prepareCardTransactionSave(draft, clock(), {});
-    runChange(state, [&](const AppData& d) { return model::transactions::savingCardTransaction(d, save, rates(), clock()); },
+    runChange(state, [&](const AppData& d) { return model::transactions::savingCardTransaction(d, save, mutationsFxRates(), clock()); },
               {{lineAt(kCard).id, lineAt(kDebit).id}});
 }
 
 model::spending::SpendingEntrySave entrySave(model::spending::SpendingEntryDraft draft)
 {
-    return model::spending::prepareSpendingEntrySave(std::move(draft), rates(), QStringLiteral("IDR"), clock(), {});
+    return model::spending::prepareSpendingEntrySave(std::move(draft), mutationsFxRates(), QStringLiteral("IDR"), clock(), {});
 }
 
 void BM_SaveSpendingEntry_IncomeWithDeposit(benchmark::State& state)
@@ -173,13 +173,13 @@ void BM_SaveSpendingEntry_IncomeWithDeposit(benchmark::State& state)
     const auto save = entrySave(draft);
     Touches touches{{lineAt(kDebit).id}};
     touches.entries = true;
-    runChange(state, [&](const AppData& d) { return model::spending::applyingSpendingSave(d, save, rates()); }, touches);
+    runChange(state, [&](const AppData& d) { return model::spending::applyingSpendingSave(d, save, mutationsFxRates()); }, touches);
 }
 
 void BM_SaveSpendingEntry_EditedIntoACardCharge(benchmark::State& state)
 {
     model::spending::SpendingEntryDraft draft;
-    draft.existing = document().spendingEntries[2'500];
+    draft.existing = mutationsDocument().spendingEntries[2'500];
     draft.category = QStringLiteral("dining");
     draft.amount = 75'000;
     draft.date = QStringLiteral("2025-03-25");
@@ -187,24 +187,24 @@ void BM_SaveSpendingEntry_EditedIntoACardCharge(benchmark::State& state)
     const auto save = entrySave(draft);
     Touches touches{{lineAt(kCard).id}};
     touches.entries = true;
-    for (const auto& l : document().creditLines) touches.lines.insert(l.id);  // the entry's deposit may be anywhere
+    for (const auto& l : mutationsDocument().creditLines) touches.lines.insert(l.id);  // the entry's deposit may be anywhere
     touches.lines.remove(lineAt(kCard + 1).id);
-    runChange(state, [&](const AppData& d) { return model::spending::applyingSpendingSave(d, save, rates()); }, touches);
+    runChange(state, [&](const AppData& d) { return model::spending::applyingSpendingSave(d, save, mutationsFxRates()); }, touches);
 }
 
 void BM_RecordBillPayment(benchmark::State& state)
 {
-    model::Bill bill = document().bills[0];
+    model::Bill bill = mutationsDocument().bills[0];
     bill.paymentCreditLineId = lineAt(kDebit).id;
     const QString period = model::bills::currentBillPeriod(bill, clock());
     const QString record = model::bills::billPaymentRecordId(bill.id, period);
-    const bool paid = !(document().bills[0].paidPeriods && document().bills[0].paidPeriods->contains(period));
+    const bool paid = !(mutationsDocument().bills[0].paidPeriods && mutationsDocument().bills[0].paidPeriods->contains(period));
     Touches touches{{lineAt(kDebit).id}};
     touches.bills = true;
     touches.entries = true;
     runChange(state,
               [&](const AppData& d) {
-                  return model::bills::setBillPaid(bill, period, record, paid, d, clock().nowStamp(), rates(), clock());
+                  return model::bills::setBillPaid(bill, period, record, paid, d, clock().nowStamp(), mutationsFxRates(), clock());
               },
               touches);
 }
@@ -239,14 +239,14 @@ void BM_PayCardBill(benchmark::State& state)
     const auto payment = model::cards::prepareStatementPayment(lineAt(0), lineAt(kDebit).id, 1'500'000, QStringLiteral("P"),
                                                         QStringLiteral("O"), QStringLiteral("Full Payment"),
                                                         QStringLiteral("Payment to BCA Card 1"), clock());
-    runChange(state, [&](const AppData& d) { return model::cards::payingStatement(d, payment, rates(), clock()); },
+    runChange(state, [&](const AppData& d) { return model::cards::payingStatement(d, payment, mutationsFxRates(), clock()); },
               {{lineAt(0).id, lineAt(1).id, lineAt(kDebit).id}});
 }
 
 void BM_SetReimbursementDestination(benchmark::State& state)
 {
     // A charge with a share to be paid back, paid back into a debit line.
-    AppData reimbursable = document();
+    AppData reimbursable = mutationsDocument();
     reimbursable.creditLines[kCard].transactions.edit(500, [](model::Transaction& charge) {
         charge.amount = 300'000;
         charge.reimbursedAmount = 100'000;
@@ -257,7 +257,7 @@ void BM_SetReimbursementDestination(benchmark::State& state)
                   return d.withCreditLines(model::transactions::recordReimbursement(
                       model::transactions::ReimbursementDestination::line(lineAt(kDebit).id), id, lineAt(kCard).id,
                       QStringLiteral("2025-03-31"), d.creditLines, {QStringLiteral("IN"), clock().nowStamp(), {}},
-                      rates()));
+                      mutationsFxRates()));
               },
               {{lineAt(kCard).id, lineAt(kDebit).id}}, reimbursable);
 }
@@ -266,7 +266,7 @@ void BM_DeleteCardTransaction(benchmark::State& state)
 {
     const QString id = lineAt(kCard).transactions[500].id;
     Touches touches{{lineAt(kCard).id}};
-    for (const auto& l : document().creditLines) touches.lines.insert(l.id);  // mirrors and paybacks
+    for (const auto& l : mutationsDocument().creditLines) touches.lines.insert(l.id);  // mirrors and paybacks
     touches.lines.remove(lineAt(kCard + 1).id);
     touches.entries = true;  // entries paid back through it go pending
     touches.redemptions = true;
@@ -279,17 +279,17 @@ void BM_DeleteCardTransaction(benchmark::State& state)
 
 void BM_DeleteSpendingEntry(benchmark::State& state)
 {
-    const QString id = document().spendingEntries[2'500].id;
+    const QString id = mutationsDocument().spendingEntries[2'500].id;
     Touches touches;
     touches.entries = true;
-    for (const auto& l : document().creditLines) touches.lines.insert(l.id);  // its deposit, wherever it is
+    for (const auto& l : mutationsDocument().creditLines) touches.lines.insert(l.id);  // its deposit, wherever it is
     touches.lines.remove(lineAt(kCard + 1).id);
     runChange(state, [&](const AppData& d) { return model::deletingSpendingEntry(d, id); }, touches);
 }
 
 void BM_DeleteBill(benchmark::State& state)
 {
-    const QString id = document().bills[3].id;
+    const QString id = mutationsDocument().bills[3].id;
     Touches touches;
     touches.bills = true;
     runChange(state, [&](const AppData& d) { return model::deletingBill(d, id); }, touches);
@@ -297,11 +297,11 @@ void BM_DeleteBill(benchmark::State& state)
 
 void BM_DeleteMortgage(benchmark::State& state)
 {
-    const model::Mortgage& mortgage = document().mortgages[0];
+    const model::Mortgage& mortgage = mutationsDocument().mortgages[0];
     Touches touches;
     touches.mortgages = true;
     touches.entries = true;
-    for (const auto& l : document().creditLines) touches.lines.insert(l.id);
+    for (const auto& l : mutationsDocument().creditLines) touches.lines.insert(l.id);
     touches.lines.remove(lineAt(kCard + 1).id);
     runChange(state, [&](const AppData& d) { return model::loans::removingMortgage(d, mortgage.id); }, touches);
 }

@@ -31,11 +31,11 @@ using namespace pennrook::model;
 
 namespace {
 
-const QDate kToday(2025, 3, 31);
-const calendar::Clock kClock = calendar::Clock::atDay(kToday);
+const QDate kMoreMutationsToday(2025, 3, 31);
+const calendar::Clock kClock = calendar::Clock::atDay(kMoreMutationsToday);
 const QString kStamp = QStringLiteral("2025-03-31T08:00:00Z");
 
-pennrook::currency::FxRates benchRates()
+pennrook::currency::FxRates moreMutationsRates()
 {
     pennrook::currency::FxRates r;
     r.todayDate = QStringLiteral("2025-03-31");
@@ -43,13 +43,13 @@ pennrook::currency::FxRates benchRates()
     return r;
 }
 
-const pennrook::currency::FxRates& rates()
+const pennrook::currency::FxRates& moreMutationsFxRates()
 {
-    static const pennrook::currency::FxRates r = benchRates();
+    static const pennrook::currency::FxRates r = moreMutationsRates();
     return r;
 }
 
-const AppData& document()
+const AppData& moreMutationsDocument()
 {
     static const AppData doc = [] {
         AppData d = bench::generateDocument();
@@ -108,39 +108,39 @@ void measure(benchmark::State& state, const AppData& d, const std::function<AppD
 
 void BM_RewardTotal(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     const QString id = d.creditLines[firstOfType(d, CreditLineType::creditCard)].id;
     measure(state, d, [&](const AppData& doc) {
-        return rewards::settingRewardTotal(doc, id, RewardSource::points, 5000, kToday);
+        return rewards::settingRewardTotal(doc, id, RewardSource::points, 5000, kMoreMutationsToday);
     }, {id});
 }
 CHANGE_BENCHMARK(BM_RewardTotal);
 
 void BM_AdjustBalance(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     const QString id = d.creditLines[firstOfType(d, CreditLineType::creditCard)].id;
     Transaction stamp;
     stamp.id = QStringLiteral("ADJ");
     stamp.date = QStringLiteral("2025-03-31");
     stamp.description = QStringLiteral("Balance adjustment");
     measure(state, d, [&](const AppData& doc) {
-        return *wallet::adjustingBalance(doc, id, 1e8, 5e7, stamp, kToday, rates());
+        return *wallet::adjustingBalance(doc, id, 1e8, 5e7, stamp, kMoreMutationsToday, moreMutationsFxRates());
     }, {id});
 }
 CHANGE_BENCHMARK(BM_AdjustBalance);
 
 void BM_SetCardBalance(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     const QString id = d.creditLines[firstOfType(d, CreditLineType::debitCard)].id;
-    measure(state, d, [&](const AppData& doc) { return wallet::settingCardBalance(doc, id, 1e6, rates()); }, {id});
+    measure(state, d, [&](const AppData& doc) { return wallet::settingCardBalance(doc, id, 1e6, moreMutationsFxRates()); }, {id});
 }
 CHANGE_BENCHMARK(BM_SetCardBalance);
 
 void BM_Transfer(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     wallet::TransferRequest r;
     r.fromId = d.creditLines[firstOfType(d, CreditLineType::debitCard)].id;
     r.toId = d.creditLines.last().id;  // the USD cash wallet
@@ -156,7 +156,7 @@ void BM_Transfer(benchmark::State& state)
         if (l.id == r.toId) state.counters["toTransactions"] = double(l.transactions.size());
     }
     measure(state, d, [&](const AppData& doc) {
-        return *wallet::applyingTransfer(doc, *wallet::prepareTransfer(doc, r, rates(), display), rates());
+        return *wallet::applyingTransfer(doc, *wallet::prepareTransfer(doc, r, moreMutationsFxRates(), display), moreMutationsFxRates());
     }, {r.fromId, r.toId});
 }
 CHANGE_BENCHMARK(BM_Transfer);
@@ -177,13 +177,13 @@ void BM_StatementImport500Onto20k(benchmark::State& state)
     int n = 0;
     const QList<Transaction> txs = wallet::statementTransactions(rows, kStamp, [&] { return QStringLiteral("ROW-%1").arg(++n); });
     state.counters["cardTransactions"] = double(d.creditLines[0].transactions.size());
-    measure(state, d, [&](const AppData& doc) { return wallet::importingStatement(doc, id, txs, rates()); }, {id});
+    measure(state, d, [&](const AppData& doc) { return wallet::importingStatement(doc, id, txs, moreMutationsFxRates()); }, {id});
 }
 CHANGE_BENCHMARK(BM_StatementImport500Onto20k);
 
 void BM_AssetPriceUpdatesAll(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     QList<assets::PendingUpdate> updates;
     for (const Asset& a : d.assets) {
         assets::Valuation v;
@@ -198,7 +198,7 @@ CHANGE_BENCHMARK(BM_AssetPriceUpdatesAll);
 
 void BM_FundPrice(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     const QString id = d.assets[0].id;
     measure(state, d, [&](const AppData& doc) {
         return *assets::settingFundPrice(doc, id, 1500, QStringLiteral("2025-03-31"), kStamp, {});
@@ -208,7 +208,7 @@ CHANGE_BENCHMARK(BM_FundPrice);
 
 void BM_DeleteLot(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     const Asset* withLots = nullptr;
     for (const Asset& a : d.assets)
         if (a.lots && !a.lots->isEmpty()) withLots = &a;
@@ -226,7 +226,7 @@ CHANGE_BENCHMARK(BM_DeleteLot);
 
 void BM_RedeemMiles(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     const QString id = d.creditLines[0].id;
     const rewards::NewRedemptionRecord record{QStringLiteral("R"), kStamp};
     measure(state, d, [&](const AppData& doc) {
@@ -238,7 +238,7 @@ CHANGE_BENCHMARK(BM_RedeemMiles);
 
 void BM_LoyaltyBalance(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     const rewards::NewRedemptionRecord record{QStringLiteral("R"), kStamp};
     measure(state, d, [&](const AppData& doc) {
         return rewards::setLoyaltyBalance(doc, QStringLiteral("hilton"), QStringLiteral("2025-03-31"), 10, record);
@@ -248,7 +248,7 @@ CHANGE_BENCHMARK(BM_LoyaltyBalance);
 
 void BM_MilesPrograms(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     const QString id = d.creditLines[0].id;
     measure(state, d, [&](const AppData& doc) { return rewards::settingMilesPrograms(doc, id, {}, 2.0); }, {id});
 }
@@ -256,12 +256,12 @@ CHANGE_BENCHMARK(BM_MilesPrograms);
 
 loans::MortgageContext loanContext()
 {
-    return {kStamp, rates(), kClock};
+    return {kStamp, moreMutationsFxRates(), kClock};
 }
 
 void BM_MortgageMonthPaid(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     const QString id = d.mortgages[0].id;
     bool shownPaid = false;
     for (const auto& row : loans::mortgageMonthlyRows(d.mortgages[0], kClock))
@@ -274,7 +274,7 @@ CHANGE_BENCHMARK(BM_MortgageMonthPaid);
 
 void BM_MortgageSchedule(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     const Mortgage& m = d.mortgages[0];
     QList<MortgageSchedulePeriod> periods = m.schedule->periods;
     periods.last().months += 12;
@@ -286,7 +286,7 @@ CHANGE_BENCHMARK(BM_MortgageSchedule);
 
 void BM_MortgagePrepaymentAdded(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     MortgagePrepayment p;
     p.id = QStringLiteral("NEW");
     p.date = QStringLiteral("2025-06-15");
@@ -297,7 +297,7 @@ CHANGE_BENCHMARK(BM_MortgagePrepaymentAdded);
 
 void BM_MortgagePrepaymentDeleted(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     measure(state, d, [&](const AppData& doc) {
         return *loans::deletingMortgagePrepayment(doc, d.mortgages[0].id, QStringLiteral("PRE"), loanContext());
     }, {});
@@ -306,26 +306,26 @@ CHANGE_BENCHMARK(BM_MortgagePrepaymentDeleted);
 
 void BM_MortgageRemoval(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     measure(state, d, [&](const AppData& doc) { return *loans::removingMortgage(doc, d.mortgages[0].id); }, {});
 }
 CHANGE_BENCHMARK(BM_MortgageRemoval);
 
 void BM_InstallmentMonthPaid(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     const Installment& plan = d.installments[0];
     const auto rows = loans::installmentMonthlyRows(plan, kClock);
     const auto row = *std::find_if(rows.cbegin(), rows.cend(), [](const auto& r) { return !r.paid; });
     measure(state, d, [&](const AppData& doc) {
-        return *loans::setInstallmentRowsPaid(row, plan.id, doc, kStamp, rates(), kClock);
+        return *loans::setInstallmentRowsPaid(row, plan.id, doc, kStamp, moreMutationsFxRates(), kClock);
     }, {*plan.paymentCreditLineId});
 }
 CHANGE_BENCHMARK(BM_InstallmentMonthPaid);
 
 void BM_CaptureSaved(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     const QString lineId = d.creditLines[firstOfType(d, CreditLineType::debitCard)].id;
     capture::CapturedTransaction c;
     c.id = QStringLiteral("CAP");
@@ -336,13 +336,13 @@ void BM_CaptureSaved(benchmark::State& state)
     c.lineId = lineId;
     c.category = QStringLiteral("salary");
     const auto prepared = *capture::prepareCapture(d, c, QStringLiteral("IDR"), 250'000, kStamp);
-    measure(state, d, [&](const AppData& doc) { return *capture::savingCapture(doc, prepared, rates()); }, {lineId});
+    measure(state, d, [&](const AppData& doc) { return *capture::savingCapture(doc, prepared, moreMutationsFxRates()); }, {lineId});
 }
 CHANGE_BENCHMARK(BM_CaptureSaved);
 
 void BM_CardDeleted(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     const QString id = d.creditLines[5].id;
     measure(state, d, [&](const AppData& doc) { return TransactionLinks::deleteLine(id, doc); }, {id});
 }
@@ -350,7 +350,7 @@ CHANGE_BENCHMARK(BM_CardDeleted);
 
 void BM_CategoryAdded(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     measure(state, d, [&](const AppData& doc) { return categories::addingCategory(doc, QStringLiteral("Pets"), categories::CategoryKind::expense); }, {});
 }
 CHANGE_BENCHMARK(BM_CategoryAdded);
@@ -358,7 +358,7 @@ CHANGE_BENCHMARK(BM_CategoryAdded);
 // The worst category change: renaming a category that thousands of transactions carry.
 void BM_CategoryRenamedEverywhere(benchmark::State& state)
 {
-    AppData d = document();
+    AppData d = moreMutationsDocument();
     CustomCategories c = d.customCategories;
     c.expense.append(QStringLiteral("dining"));
     d = d.withCustomCategories(c);
@@ -377,7 +377,7 @@ CHANGE_BENCHMARK(BM_CategoryRenamedEverywhere);
 // A custom category that one card's recent purchases carry: the usual rename.
 void BM_CategoryRenamedOnOneCard(benchmark::State& state)
 {
-    AppData d = document();
+    AppData d = moreMutationsDocument();
     CustomCategories c = d.customCategories;
     c.expense.append(QStringLiteral("Pets"));
     d = d.withCustomCategories(c);
@@ -392,7 +392,7 @@ CHANGE_BENCHMARK(BM_CategoryRenamedOnOneCard);
 
 void BM_CategoryCounted(benchmark::State& state)
 {
-    const AppData& d = document();
+    const AppData& d = moreMutationsDocument();
     measure(state, d, [&](const AppData& doc) {
         return categories::settingCategoryCounted(doc, QStringLiteral("dining"), SpendingType::expense, false);
     }, {});

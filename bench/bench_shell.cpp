@@ -53,7 +53,7 @@ namespace {
 
 const QDate kLastDay(2025, 3, 31);
 
-const model::AppData& heavyDocument()
+const model::AppData& shellHeavyDocument()
 {
     static const model::AppData document = [] {
         bench::DocumentShape shape;
@@ -69,7 +69,7 @@ QString cacheFolder()
     static QTemporaryDir folder;
     static const bool written = [] {
         store::Cache cache;
-        cache.state = heavyDocument();
+        cache.state = shellHeavyDocument();
         const auto result = store::writeCacheFile(folder.filePath(store::kCacheFileName), cache, false, QString());
         return result.has_value();
     }();
@@ -78,13 +78,13 @@ QString cacheFolder()
 }
 
 // A signed-in computer: its keychain holds a session token, so the store may use the cache file.
-struct Process {
+struct ShellProcess {
     std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
     platform::SessionKeychain keychain{secrets, QStringLiteral("bench.shell.session")};
     server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
     server::SessionStore session{client};
 
-    Process() { keychain.hold().save(QStringLiteral("bench-token"), platform::SessionKeychain::kSessionToken); }
+    ShellProcess() { keychain.hold().save(QStringLiteral("bench-token"), platform::SessionKeychain::kSessionToken); }
 };
 
 QCoro::Task<> restore(store::AppDataStore* store) { co_await store->awaitCacheRestore(); }
@@ -96,7 +96,7 @@ QCoro::Task<> awaitPush(platform::SharedTask<> push) { co_await push; }
 void BM_ColdStartToFirstPaintedMainWindow(benchmark::State& state)
 {
     const QString folder = cacheFolder();
-    Process process;
+    ShellProcess process;
     QImage frame(1440, 900, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         auto model = std::make_unique<app::AppModel>(process.client, process.session);
@@ -127,9 +127,9 @@ BENCHMARK(BM_ColdStartToFirstPaintedMainWindow)->Unit(benchmark::kMillisecond)->
 // spending list), as the panel does every time it opens.
 void BM_TrayFigures(benchmark::State& state)
 {
-    const model::AppData& document = heavyDocument();
+    const model::AppData& document = shellHeavyDocument();
     const model::calendar::Clock clock = model::calendar::Clock::atDay(kLastDay);
-    const auto rates = currency::FxContext::shared().snapshot();
+    const auto rates = pennrook::currency::FxContext::shared().snapshot();
     const model::CreditLineFigures figures =
         model::CreditLineFigures::build(document.creditLines, document.sharedLimitGroups, document.installments, kLastDay, *rates);
     const QList<model::spending::SpendingDisplayEntry> rows = model::spending::displayEntries(document, *rates);
@@ -144,8 +144,8 @@ BENCHMARK(BM_TrayFigures)->Unit(benchmark::kMicrosecond);
 // The merged spending list built afresh (once per document change, then cached by the panel).
 void BM_SpendingListAfterAChange(benchmark::State& state)
 {
-    const model::AppData& document = heavyDocument();
-    const auto rates = currency::FxContext::shared().snapshot();
+    const model::AppData& document = shellHeavyDocument();
+    const auto rates = pennrook::currency::FxContext::shared().snapshot();
     for (auto _ : state) benchmark::DoNotOptimize(model::spending::displayEntries(document, *rates).size());
 }
 BENCHMARK(BM_SpendingListAfterAChange)->Unit(benchmark::kMillisecond);
@@ -156,8 +156,8 @@ model::AppData withOneTransactionEdited(const model::AppData& document, int roun
 // the store's worker makes it after a commit), with the index of its months the pages read.
 void BM_SpendingListFollowingAnEdit(benchmark::State& state)
 {
-    const model::AppData& document = heavyDocument();
-    const auto rates = currency::FxContext::shared().snapshot();
+    const model::AppData& document = shellHeavyDocument();
+    const auto rates = pennrook::currency::FxContext::shared().snapshot();
     const model::spending::SpendingList before = model::spending::SpendingList::make(document, *rates);
     int round = 0;
     for (auto _ : state) {
@@ -190,7 +190,7 @@ void usePageHome()
 // The main window in demonstration mode on the heavy document, today at its last day, with the
 // pages the application registers.
 struct Window {
-    Process process;
+    ShellProcess process;
     QTemporaryDir folder;
     std::unique_ptr<app::AppModel> model;
     std::unique_ptr<program::ModelContext> context;
@@ -205,13 +205,13 @@ struct Window {
         model = std::make_unique<app::AppModel>(process.client, process.session);
         if (signedIn) {
             store::Cache cache;
-            cache.state = heavyDocument();
+            cache.state = shellHeavyDocument();
             if (!store::writeCacheFile(folder.filePath(store::kCacheFileName), cache, false, QString())) std::abort();
         }
         auto store = std::make_unique<store::AppDataStore>(process.client, model->storeEffects(), folder.path());
         store->setDayClockForTesting(model::calendar::Clock::atDay(kLastDay));
         if (signedIn) QCoro::waitFor(restore(store.get()));
-        else store->replaceState(heavyDocument());
+        else store->replaceState(shellHeavyDocument());
         model->showDemo(std::move(store));
         context = std::make_unique<program::ModelContext>(*model);
         window = std::make_unique<features::MainWindow>(*context, *model->store());
@@ -273,11 +273,11 @@ model::AppData withOneTransactionEdited(const model::AppData& document, int roun
     w.settleOn(from);
     if (kind == SwitchKind::afterAChange) {
         // A change no page shows, so that the page's own figures cost what they cost after any.
-        w.model->store()->replaceState(flip ? changed : heavyDocument());
+        w.model->store()->replaceState(flip ? changed : shellHeavyDocument());
         QCoreApplication::processEvents();
         w.window->repaint();
     } else if (kind == SwitchKind::afterAnEdit) {
-        w.model->store()->replaceState(withOneTransactionEdited(heavyDocument(), flip ? 1 : 2));
+        w.model->store()->replaceState(withOneTransactionEdited(shellHeavyDocument(), flip ? 1 : 2));
         QCoreApplication::processEvents();
         w.window->repaint();
     } else {
@@ -300,7 +300,7 @@ void PageSwitch(benchmark::State& state, app::Page page, SwitchKind kind)
     // Once there and back first: the store's lists that the page reads once per document are made.
     w.settleOn(page);
     w.settleOn(from);
-    model::AppData changed = heavyDocument();
+    model::AppData changed = shellHeavyDocument();
     changed.featuredGoalId = QStringLiteral("bench-goal");
     int made = 0;
     bool flip = false;
@@ -438,7 +438,7 @@ void ChangeWithPagesMadeAhead(benchmark::State& state)
     for (const app::Page page : {app::Page::creditCards, app::Page::debitCards, app::Page::otherCards, app::Page::transactions})
         w.settleOn(page);
     w.settleOn(app::Page::goals);
-    model::AppData changed = heavyDocument();
+    model::AppData changed = shellHeavyDocument();
     changed.featuredGoalId = QStringLiteral("bench-goal");
     bool flip = false;
     for (auto _ : state) {
@@ -446,7 +446,7 @@ void ChangeWithPagesMadeAhead(benchmark::State& state)
         if (ready) w.pages().prepareReadyPages();
         flip = !flip;
         state.ResumeTiming();
-        w.model->store()->replaceState(flip ? changed : heavyDocument());
+        w.model->store()->replaceState(flip ? changed : shellHeavyDocument());
         if (state.range(1) != 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

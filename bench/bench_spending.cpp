@@ -39,16 +39,16 @@ namespace {
 
 // The views reach the other areas' parts (card faces, the currency rule, the forms) through the
 // registry, as in the application.
-[[maybe_unused]] const bool kAreasRegistered = pennrook::program::registerAreas().has_value();
+[[maybe_unused]] const bool kSpendingAreasRegistered = pennrook::program::registerAreas().has_value();
 
-const AppData& document()
+const AppData& spendingDocument()
 {
     static const AppData doc = bench::generateDocument();
     return doc;
 }
 
 // Today's rates and five years of daily dollar rates: every record in dollars is re-valued at its day.
-pennrook::currency::FxRates benchRates()
+pennrook::currency::FxRates spendingRates()
 {
     pennrook::currency::FxRates r;
     r.todayDate = QStringLiteral("2025-03-31");
@@ -60,16 +60,16 @@ pennrook::currency::FxRates benchRates()
     return r;
 }
 
-const pennrook::currency::FxRates& rates()
+const pennrook::currency::FxRates& spendingFxRates()
 {
-    static const pennrook::currency::FxRates r = benchRates();
+    static const pennrook::currency::FxRates r = spendingRates();
     return r;
 }
 
 void DisplayListCold(benchmark::State& state)
 {
-    const AppData& doc = document();
-    const pennrook::currency::FxRates& r = rates();
+    const AppData& doc = spendingDocument();
+    const pennrook::currency::FxRates& r = spendingFxRates();
     for (auto _ : state) {
         auto rows = spending::displayEntries(doc, r);
         benchmark::DoNotOptimize(rows);
@@ -82,8 +82,8 @@ BENCHMARK(DisplayListCold)->Unit(benchmark::kMillisecond);
 // together in memory in their stored order, where the generated one interleaves the cards' records.
 void DisplayListColdAsRead(benchmark::State& state)
 {
-    static const AppData read = platform::decodeJson<AppData>(platform::encodeJson(document(), 1 << 20).value()).value();
-    const pennrook::currency::FxRates& r = rates();
+    static const AppData read = platform::decodeJson<AppData>(platform::encodeJson(spendingDocument(), 1 << 20).value()).value();
+    const pennrook::currency::FxRates& r = spendingFxRates();
     for (auto _ : state) {
         auto rows = spending::displayEntries(read, r);
         benchmark::DoNotOptimize(rows);
@@ -94,10 +94,10 @@ BENCHMARK(DisplayListColdAsRead)->Unit(benchmark::kMillisecond);
 // The second and later reads of an unchanged document: what every spending view pays after the first.
 void DisplayListFromTheCache(benchmark::State& state)
 {
-    const std::optional<AppData> doc = document();
+    const std::optional<AppData> doc = spendingDocument();
     model::spending::KeptSpending kept;
     // A view takes one snapshot of the rates for what it asks in one redraw.
-    const auto rates = currency::FxContext::shared().snapshot();
+    const auto rates = pennrook::currency::FxContext::shared().snapshot();
     benchmark::DoNotOptimize(kept.display(doc, rates));
     for (auto _ : state) {
         auto rows = kept.display(doc, rates);
@@ -109,7 +109,7 @@ BENCHMARK(DisplayListFromTheCache)->Unit(benchmark::kMicrosecond);
 void HeatmapBuild(benchmark::State& state)
 {
     QList<std::pair<QString, double>> days;
-    for (const auto& row : spending::displayEntries(document(), rates()))
+    for (const auto& row : spending::displayEntries(spendingDocument(), spendingFxRates()))
         if (row.type == SpendingType::expense) days.append({row.date(), row.amount});
     for (auto _ : state) {
         auto map = spending::SpendingHeatmap::build(days, QStringLiteral("2025-03"), QStringLiteral("2025-03-31"));
@@ -119,7 +119,7 @@ void HeatmapBuild(benchmark::State& state)
 }
 BENCHMARK(HeatmapBuild)->Unit(benchmark::kMillisecond);
 
-struct NoEffects final : store::StoreEffects {
+struct SpendingNoEffects final : store::StoreEffects {
     void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
     void clearWidgetSnapshot() override {}
     void prefetchCardArt(const QStringList&) override {}
@@ -140,15 +140,15 @@ void press(QWidget* target, Qt::Key key, const QString& text)
 // starts and the sheet painted again.
 void EntryFormKeystroke(benchmark::State& state)
 {
-    pennrook::currency::FxContext::shared().update([](const pennrook::currency::FxRates&) { return rates(); });
+    pennrook::currency::FxContext::shared().update([](const pennrook::currency::FxRates&) { return spendingFxRates(); });
     QTemporaryDir folder;
     auto secrets = std::make_shared<platform::InMemorySecretStore>();
     platform::SessionKeychain keychain{secrets, QStringLiteral("bench.spending.session")};
     server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
     server::SessionStore session{client};
-    app::AppModel model(client, session, std::make_shared<NoEffects>());
+    app::AppModel model(client, session, std::make_shared<SpendingNoEffects>());
     model.showDemo(std::make_unique<store::AppDataStore>(client, model.storeEffects(), folder.path()));
-    model.store()->replaceState(document());
+    model.store()->replaceState(spendingDocument());
 
     program::ModelContext context(model);
     auto* sheet = features::spending::openEntryForm(nullptr, context, {});

@@ -324,7 +324,7 @@ int seedChild(const QStringList& args)
 }
 const bool seedRegistered = bench::registerChildMode("startup-seed", seedChild);
 
-struct StartFigures {
+struct StartupStartFigures {
     double windowMs = -1;  // exec to the first painted main window, whatever it showed
     QString firstScreen;   // what it showed
     double ms = 0;         // exec to the first painted main window with the document
@@ -336,7 +336,7 @@ struct StartFigures {
 // One start of the program in `environment` (the computer's when none); none when it painted no
 // main window with the document in time. `whileShown` runs once it shows the document, before the
 // program is stopped.
-std::optional<StartFigures> startProgramOnce(const StartComputer& computer, std::optional<QProcessEnvironment> environment = {},
+std::optional<StartupStartFigures> startProgramOnce(const StartComputer& computer, std::optional<QProcessEnvironment> environment = {},
                                              const std::function<void(QProcess&)>& whileShown = {})
 {
     // A start after the last instance quit: its socket went with it.
@@ -352,7 +352,7 @@ std::optional<StartFigures> startProgramOnce(const StartComputer& computer, std:
 
     const qint64 started = monotonicNs();
     program.start();
-    StartFigures f;
+    StartupStartFigures f;
     bool done = false;
     QDeadlineTimer deadline(60'000);
     while (!done && !deadline.hasExpired() && program.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) {

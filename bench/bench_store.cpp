@@ -326,7 +326,7 @@ std::shared_ptr<platform::SecretStore> benchSecrets()
 }
 
 // The store's outside effects cost nothing here: the services behind them are not what is measured.
-struct NoEffects final : store::StoreEffects {
+struct StoreNoEffects final : store::StoreEffects {
     void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
     void clearWidgetSnapshot() override {}
     void prefetchCardArt(const QStringList&) override {}
@@ -360,7 +360,7 @@ struct Computer {
     }
     std::unique_ptr<AppDataStore> open()
     {
-        auto s = std::make_unique<AppDataStore>(client, std::make_shared<NoEffects>(), folder);
+        auto s = std::make_unique<AppDataStore>(client, std::make_shared<StoreNoEffects>(), folder);
         QCoro::waitFor(s->awaitCacheRestore());
         return s;
     }
@@ -1087,7 +1087,7 @@ const AppData& nearlyFullDocument()
 
 // The restore's own figures in the process that runs it: to the installed document, the GUI
 // thread's CPU and longest block meanwhile, and the phases.
-struct StartFigures {
+struct StoreStartFigures {
     double ms = 0;
     double guiCpuMs = 0;
     double guiBlockMs = 0;
@@ -1102,11 +1102,11 @@ struct StartFigures {
     bool restored = false;
 };
 
-StartFigures startOnce(Computer& computer)
+StoreStartFigures startOnce(Computer& computer)
 {
     PhaseTimes::take();
     PhaseTimes::forgetLastGuiPhase();
-    StartFigures f;
+    StoreStartFigures f;
     const double stolenBefore = stolenMsOnOurProcessors();
     GuiBusyMeter meter(true);
     const qint64 t0 = wallNs();
@@ -1171,7 +1171,7 @@ int coldStartChild(const QStringList& args)
         return double(usage.ru_minflt + usage.ru_majflt);
     };
     const double faultsBefore = faults();
-    const StartFigures f = startOnce(computer);
+    const StoreStartFigures f = startOnce(computer);
     if (!f.restored) return 3;
     std::printf("ms=%.3f gui_cpu_ms=%.3f gui_block_ms=%.3f page_faults=%.0f", f.ms, f.guiCpuMs, f.guiBlockMs,
                 faults() - faultsBefore);
@@ -1232,10 +1232,10 @@ void startFromCache(benchmark::State& state, const AppData& doc)
     Samples warm;
     Samples cold;
     std::map<std::string, int> longestAfter;
-    StartFigures longestOfAll;  // the start with the longest block of all
+    StoreStartFigures longestOfAll;  // the start with the longest block of all
     Samples control;            // the meter beside each start, with no store at all
     for (auto _ : state) {
-        const StartFigures f = startOnce(computer);
+        const StoreStartFigures f = startOnce(computer);
         if (!f.restored) {
             state.SkipWithError("nothing restored");
             break;
@@ -1407,8 +1407,8 @@ void BM_StartWithThousandRecordJournal(benchmark::State& state)
     warmStart(withJournal);  // the files in the page cache, the code paged in
     Samples samples;
     for (auto _ : state) {
-        const StartFigures warm = warmStart(withJournal);
-        const StartFigures plain = warmStart(without);
+        const StoreStartFigures warm = warmStart(withJournal);
+        const StoreStartFigures plain = warmStart(without);
         state.PauseTiming();
         const auto cold = coldStart(copyOfFolder(withJournal, copies, ++n));
         state.ResumeTiming();
@@ -1451,7 +1451,7 @@ void BM_SessionCheck(benchmark::State& state)
     keychain.hold().save(QStringLiteral("token"), platform::SessionKeychain::kSessionToken);
     server::APIClient client(QUrl(QStringLiteral("http://127.0.0.1:1")), keychain);
     QTemporaryDir folder;
-    AppDataStore store(client, std::make_shared<NoEffects>(), folder.path());
+    AppDataStore store(client, std::make_shared<StoreNoEffects>(), folder.path());
     for (auto _ : state) benchmark::DoNotOptimize(store.isSessionCurrent());
     keychain.hold().remove(platform::SessionKeychain::kSessionToken);
 }

@@ -43,12 +43,12 @@ namespace {
 
 // The views reach the other areas' parts (card faces, the currency rule, the forms) through the
 // registry, as in the application.
-[[maybe_unused]] const bool kAreasRegistered = pennrook::program::registerAreas().has_value();
+[[maybe_unused]] const bool kTransactionsAreasRegistered = pennrook::program::registerAreas().has_value();
 
 const QString kBusyMonth = QStringLiteral("2025-02");
 
 // The heavy household plus 2,000 expenses in February 2025, about 70 a day.
-const AppData& document()
+const AppData& transactionsDocument()
 {
     static const AppData doc = [] {
         AppData d = bench::generateDocument();
@@ -88,7 +88,7 @@ struct Setup : bench::DemoApp {
         platform::UserDefaults::standard().setString(TP::kChartModeKey, TP::kChartDonut);
         showDemo();
         store().setDayClockForTesting(calendar::Clock::atDay(QDate(2025, 3, 31)));
-        store().replaceState(document());
+        store().replaceState(transactionsDocument());
     }
 };
 
@@ -97,7 +97,7 @@ struct Setup : bench::DemoApp {
 QStringList listedMonths(store::AppDataStore& store)
 {
     const QList<QString> months =
-        store.kept().of<model::spending::KeptSpending>().months(store.state(), currency::FxContext::shared().snapshot());
+        store.kept().of<model::spending::KeptSpending>().months(store.state(), pennrook::currency::FxContext::shared().snapshot());
     return TP::listedPeriodKeys(TP::monthPeriodKeys(TP::TxPeriodType::month, months),
                                 TP::TxPeriodType::month, QStringLiteral("2025-03-31"), std::nullopt);
 }

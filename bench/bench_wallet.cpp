@@ -41,9 +41,9 @@ namespace {
 
 // The views reach the other areas' parts (card faces, the currency rule, the forms) through the
 // registry, as in the application.
-[[maybe_unused]] const bool kAreasRegistered = pennrook::program::registerAreas().has_value();
+[[maybe_unused]] const bool kWalletAreasRegistered = pennrook::program::registerAreas().has_value();
 
-const QDate kToday(2025, 3, 31);
+const QDate kWalletToday(2025, 3, 31);
 
 CreditLine heavyCard(int i, int transactions)
 {
@@ -60,7 +60,7 @@ CreditLine heavyCard(int i, int transactions)
     for (int n = 0; n < transactions; ++n) {
         model::Transaction t;
         t.id = l.id + QStringLiteral("-%1").arg(n);
-        t.date = kToday.addDays(-(n % 1500)).toString(Qt::ISODate);
+        t.date = kWalletToday.addDays(-(n % 1500)).toString(Qt::ISODate);
         t.createdAt = t.date + QStringLiteral("T10:00:00Z");
         t.description = QStringLiteral("Purchase");
         t.amount = 25'000 + (n * 37) % 500'000;
@@ -70,7 +70,7 @@ CreditLine heavyCard(int i, int transactions)
     return l;
 }
 
-struct Process {
+struct WalletProcess {
     std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
     platform::SessionKeychain keychain{secrets, QStringLiteral("bench.wallet.session")};
     server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
@@ -78,11 +78,11 @@ struct Process {
     QTemporaryDir folder;
     std::unique_ptr<app::AppModel> model;
 
-    explicit Process(const QList<CreditLine>& lines)
+    explicit WalletProcess(const QList<CreditLine>& lines)
     {
         model = std::make_unique<app::AppModel>(client, session);
         auto store = std::make_unique<store::AppDataStore>(client, model->storeEffects(), folder.path());
-        store->setDayClockForTesting(model::calendar::Clock::atDay(kToday));
+        store->setDayClockForTesting(model::calendar::Clock::atDay(kWalletToday));
         store->replaceState(model::AppData::empty().withCreditLines(lines));
         model->showDemo(std::move(store));
     }
@@ -119,7 +119,7 @@ void BM_WalletPageLayoutAndPaint(benchmark::State& state)
     usePreferences(state.range(0) == 0 ? "compact" : "spotlight", state.range(0) == 2 ? "grid" : "stack");
     QList<CreditLine> lines;
     for (int i = 0; i < 40; ++i) lines.append(heavyCard(i, 10'000));
-    Process process(lines);
+    WalletProcess process(lines);
     program::ModelContext context(*process.model);
     features::WalletPage page(*process.model->store(), model::cards::WalletKind::credit, context);
     page.resize(1440, 900);
@@ -206,7 +206,7 @@ int spotlightChild(const QStringList&)
         l.imageUrl = pictureAddress(i);
         lines.append(l);
     }
-    Process process(lines);
+    WalletProcess process(lines);
     program::ModelContext context(*process.model);
     auto page = std::make_unique<features::WalletPage>(*process.model->store(), model::cards::WalletKind::credit, context);
     page->resize(1440, 900);

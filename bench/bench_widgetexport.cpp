@@ -18,7 +18,7 @@ namespace {
 
 const QDate kBenchDay(2025, 3, 31);
 
-const model::AppData& heavyDocument()
+const model::AppData& widgetExportHeavyDocument()
 {
     static const model::AppData built = [] {
         bench::DocumentShape shape;
@@ -29,10 +29,10 @@ const model::AppData& heavyDocument()
     return built;
 }
 
-const currency::FxRates& benchRates()
+const pennrook::currency::FxRates& widgetExportRates()
 {
-    static const currency::FxRates r = [] {
-        currency::FxRates x;
+    static const pennrook::currency::FxRates r = [] {
+        pennrook::currency::FxRates x;
         x.todayDate = QStringLiteral("2025-03-31");
         x.today.insert(QStringLiteral("USD"), 16'000);
         x.today.insert(QStringLiteral("SGD"), 12'000);
@@ -45,11 +45,11 @@ const currency::FxRates& benchRates()
 // document (a page asked for it since the last change): every figure, from that list.
 void BM_WidgetSnapshotOffTheGuiThread(benchmark::State& state)
 {
-    const model::AppData& document = heavyDocument();
-    const std::optional<QList<model::spending::SpendingDisplayEntry>> kept = model::spending::displayEntries(document, benchRates());
+    const model::AppData& document = widgetExportHeavyDocument();
+    const std::optional<QList<model::spending::SpendingDisplayEntry>> kept = model::spending::displayEntries(document, widgetExportRates());
     const model::calendar::Clock clock = model::calendar::Clock::atDay(kBenchDay);
     for (auto _ : state) {
-        auto draft = widgetexport::draftWidgetSnapshotOffTheGuiThread(document, kept, benchRates(), clock);
+        auto draft = widgetexport::draftWidgetSnapshotOffTheGuiThread(document, kept, widgetExportRates(), clock);
         benchmark::DoNotOptimize(draft);
     }
 }
@@ -59,10 +59,10 @@ BENCHMARK(BM_WidgetSnapshotOffTheGuiThread)->Unit(benchmark::kMillisecond);
 // page asked): the merged list is made on the pool too.
 void BM_WidgetSnapshotOffTheGuiThreadWithoutAKeptList(benchmark::State& state)
 {
-    const model::AppData& document = heavyDocument();
+    const model::AppData& document = widgetExportHeavyDocument();
     const model::calendar::Clock clock = model::calendar::Clock::atDay(kBenchDay);
     for (auto _ : state) {
-        auto draft = widgetexport::draftWidgetSnapshotOffTheGuiThread(document, std::nullopt, benchRates(), clock);
+        auto draft = widgetexport::draftWidgetSnapshotOffTheGuiThread(document, std::nullopt, widgetExportRates(), clock);
         benchmark::DoNotOptimize(draft);
     }
 }
@@ -71,10 +71,10 @@ BENCHMARK(BM_WidgetSnapshotOffTheGuiThreadWithoutAKeptList)->Unit(benchmark::kMi
 // What stays on the GUI thread: the finish and the JSON.
 void BM_WidgetSnapshotFinishAndEncode(benchmark::State& state)
 {
-    const model::AppData& document = heavyDocument();
-    const auto entries = model::spending::displayEntries(document, benchRates());
+    const model::AppData& document = widgetExportHeavyDocument();
+    const auto entries = model::spending::displayEntries(document, widgetExportRates());
     const auto draft =
-        widgetexport::draftWidgetSnapshot(document, entries, benchRates(), model::calendar::Clock::atDay(kBenchDay));
+        widgetexport::draftWidgetSnapshot(document, entries, widgetExportRates(), model::calendar::Clock::atDay(kBenchDay));
     const widgetexport::WidgetSnapshotSettings settings;
     for (auto _ : state) {
         const auto snapshot = widgetexport::finishWidgetSnapshot(draft, document, settings,

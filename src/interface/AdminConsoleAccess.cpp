@@ -91,3 +91,5 @@ model::admin::RevenueFigures AdminConsoleAccess::revenueFigures() const
 }
 
 }  // namespace pennrook::app
+
+#include "moc_AdminConsoleAccess.cpp"

@@ -132,3 +132,5 @@ bool FakeScreenSaver::handleMessage(const QDBusMessage& message, const QDBusConn
 }
 
 }  // namespace testsupport
+
+#include "moc_FakeLogind.cpp"

@@ -62,3 +62,5 @@ void FakeNotificationServer::sendClosed(uint id, uint reason)
 }
 
 }  // namespace testsupport
+
+#include "moc_FakeNotificationServer.cpp"

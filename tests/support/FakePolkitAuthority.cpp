@@ -88,3 +88,5 @@ void FakePolkitAuthority::reply(const QDBusMessage& call, bool authorized, bool 
 }
 
 }  // namespace testsupport
+
+#include "moc_FakePolkitAuthority.cpp"

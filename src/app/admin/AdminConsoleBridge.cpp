@@ -93,3 +93,5 @@ void AdminConsoleBridge::follow(AdminStore* store, std::unique_ptr<AdminConsoleA
 }
 
 }  // namespace pennrook::app::admin
+
+#include "moc_AdminConsoleBridge.cpp"

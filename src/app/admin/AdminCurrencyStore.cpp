@@ -148,3 +148,5 @@ QCoro::Task<> AdminCurrencyStore::refresh(bool force)
 }
 
 }  // namespace pennrook::app::admin
+
+#include "moc_AdminCurrencyStore.cpp"

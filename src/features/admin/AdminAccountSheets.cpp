@@ -168,3 +168,5 @@ QCoro::Task<> AdminPasswordSheet::save(QPointer<AdminPasswordSheet> sheet)
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminAccountSheets.cpp"

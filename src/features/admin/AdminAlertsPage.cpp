@@ -218,3 +218,5 @@ QCoro::Task<> AdminAlertsPage::markShownAsRead()
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminAlertsPage.cpp"

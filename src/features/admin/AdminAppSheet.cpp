@@ -156,3 +156,5 @@ QCoro::Task<> AdminAppSheet::checkAndSave(QPointer<AdminAppSheet> sheet)
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminAppSheet.cpp"

@@ -129,3 +129,5 @@ QCoro::Task<> AdminContainer::timedPass(quint64 run, app::AdminPage page)
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminContainer.cpp"

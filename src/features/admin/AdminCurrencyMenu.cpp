@@ -113,3 +113,5 @@ void AdminCurrencyMenu::paintButton(QPainter& painter, const ui::PaintContext& c
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminCurrencyMenu.cpp"

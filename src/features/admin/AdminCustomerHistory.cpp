@@ -703,3 +703,5 @@ QCoro::Task<bool> AdminCustomerHistory::exportTo(QString path)
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminCustomerHistory.cpp"

@@ -347,3 +347,5 @@ QCoro::Task<> AdminErrorLogPage::remove(AdminErrorEntry entry) { co_await m_cons
 QCoro::Task<> AdminErrorLogPage::clearAll() { co_await m_console.clearErrorLog(); }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminErrorLogPage.cpp"

@@ -213,3 +213,5 @@ QCoro::Task<> AdminFeedbackPage::toggleStatus(AdminFeedbackItem item)
 QCoro::Task<> AdminFeedbackPage::remove(AdminFeedbackItem item) { co_await m_console.deleteFeedback(item.id); }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminFeedbackPage.cpp"

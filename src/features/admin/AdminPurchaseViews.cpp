@@ -353,3 +353,5 @@ void AdminPendingBanner::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminPurchaseViews.cpp"

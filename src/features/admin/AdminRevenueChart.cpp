@@ -421,3 +421,5 @@ void AdminRevenueChart::rebuildTable()
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminRevenueChart.cpp"

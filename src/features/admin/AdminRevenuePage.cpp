@@ -489,3 +489,5 @@ QWidget* AdminRevenuePage::cohortsCard()
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminRevenuePage.cpp"

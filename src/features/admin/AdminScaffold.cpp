@@ -241,3 +241,5 @@ QWidget* makeEmptyAdminPage(app::AdminConsoleAccess& console, app::AdminPage pag
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminScaffold.cpp"

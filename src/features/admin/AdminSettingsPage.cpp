@@ -483,3 +483,5 @@ QCoro::Task<> AdminSettingsPage::readKeys(QPointer<AdminSettingsPage> page)
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminSettingsPage.cpp"

@@ -392,3 +392,5 @@ void AdminSidebarView::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminSidebar.cpp"

@@ -259,3 +259,5 @@ void AdminTransactionsPage::rebuild()
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminTransactionsPage.cpp"

@@ -519,3 +519,5 @@ QStringList AdminUserInspector::shownTexts() const
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminUserInspector.cpp"

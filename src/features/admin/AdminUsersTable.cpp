@@ -412,3 +412,5 @@ void AdminUsersTable::placeHeader()
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminUsersTable.cpp"

@@ -470,3 +470,5 @@ QCoro::Task<> AdminUsersView::openSelected(QPointer<AdminUsersView> page, qint64
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminUsersView.cpp"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/document/ListsCompiledOnce.h"
 #include "model/document/RecordJson.h"
 
 namespace pennrook::model {
@@ -129,3 +130,8 @@ struct AssetCategorySnapshot {
 };
 
 }  // namespace pennrook::model
+
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::Asset);
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::AssetLot);
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::NetWorthSnapshot);
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::AssetCategorySnapshot);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/calendar/Frequency.h"
+#include "model/document/ListsCompiledOnce.h"
 #include "model/document/RecordJson.h"
 
 namespace pennrook::model {
@@ -46,3 +47,5 @@ struct Bill {
 };
 
 }  // namespace pennrook::model
+
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::Bill);

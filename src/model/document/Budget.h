@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/document/ListsCompiledOnce.h"
 #include "model/document/RecordJson.h"
 
 namespace pennrook::model {
@@ -24,3 +25,5 @@ struct Budget {
 };
 
 }  // namespace pennrook::model
+
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::Budget);

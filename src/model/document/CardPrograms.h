@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/document/ListsCompiledOnce.h"
 #include "model/document/RecordJson.h"
 
 namespace pennrook::model {
@@ -60,3 +61,6 @@ struct SharedLimitGroup {
 };
 
 }  // namespace pennrook::model
+
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::SharedLimitGroup);
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::CardMilesProgram);

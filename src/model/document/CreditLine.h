@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/document/CardPrograms.h"
+#include "model/document/ListsCompiledOnce.h"
 #include "model/document/TransactionList.h"
 
 #include <QtCore/QList>
@@ -83,3 +84,5 @@ struct CreditLine {
 bool isBillableCharge(const Transaction& transaction, const CreditLine& line);
 
 }  // namespace pennrook::model
+
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::CreditLine);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/document/ListsCompiledOnce.h"
 #include "model/document/RecordJson.h"
 
 class QTimeZone;
@@ -112,3 +113,6 @@ std::optional<GoalProjection> goalProjection(const QList<GoalPoint>& points, con
                                              double target);
 
 }  // namespace pennrook::model
+
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::Goal);
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::GoalEntry);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/document/ListsCompiledOnce.h"
 #include "model/document/RecordJson.h"
 
 namespace pennrook::model {
@@ -27,3 +28,5 @@ struct Installment {
 };
 
 }  // namespace pennrook::model
+
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::Installment);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/document/ListsCompiledOnce.h"
 #include "model/document/RecordJson.h"
 
 namespace pennrook::model {
@@ -96,3 +97,7 @@ struct Mortgage {
 };
 
 }  // namespace pennrook::model
+
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::Mortgage);
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::MortgageSchedulePeriod);
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::MortgagePrepayment);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/document/ListsCompiledOnce.h"
 #include "model/document/RecordJson.h"
 
 namespace pennrook::model {
@@ -46,3 +47,5 @@ struct SpendingEntry {
 };
 
 }  // namespace pennrook::model
+
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::SpendingEntry);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/document/ListsCompiledOnce.h"
 #include "model/document/RecordJson.h"
 #include "platform/JsonWriteAhead.h"
 
@@ -66,3 +67,5 @@ struct pennrook::platform::JsonWriteAhead<pennrook::model::Transaction> {
         if (t.category) __builtin_prefetch(t.category.operator->());
     }
 };
+
+PENNROOK_LIST_COMPILED_ONCE(pennrook::model::Transaction);

@@ -228,3 +228,5 @@ void AdminRefreshButton::paintButton(QPainter& painter, const ui::PaintContext& 
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminKitButtons.cpp"

@@ -26,3 +26,5 @@ void AdminCard::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminKitCard.cpp"

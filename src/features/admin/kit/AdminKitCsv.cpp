@@ -55,3 +55,5 @@ QCoro::Task<std::expected<void, QString>> AdminCsvExportButton::exportTo(QString
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminKitCsv.cpp"

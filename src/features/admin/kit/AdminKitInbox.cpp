@@ -774,3 +774,5 @@ AdminListCard makeAdminListCard(const QString& name, const QString& emptyText, c
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminKitInbox.cpp"

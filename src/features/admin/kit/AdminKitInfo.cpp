@@ -185,3 +185,5 @@ QWidget* adminFigureIcon(const QString& systemImage, const ui::AdaptiveColor& co
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminKitInfo.cpp"

@@ -253,3 +253,5 @@ void CodeBadge::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminKitMarks.cpp"

@@ -439,3 +439,5 @@ AdminShareRow::AdminShareRow(const QString& name, const QString& amount, const Q
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminKitMetrics.cpp"

@@ -70,3 +70,5 @@ QMenu* AdminPeriodMenu::menu()
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminKitPeriodMenu.cpp"

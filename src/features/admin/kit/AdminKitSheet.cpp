@@ -146,3 +146,5 @@ QString AdminSheetRow::title() const { return m_title->text(); }
 QString AdminSheetRow::value() const { return m_value->text(); }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminKitSheet.cpp"

@@ -220,3 +220,5 @@ void AdminMetricHistorySheet::follow()
 }
 
 }  // namespace pennrook::features::admin
+
+#include "moc_AdminKitTimeline.cpp"
