@@ -114,6 +114,20 @@ const BillsHousehold& household()
     return h;
 }
 
+// Each bill's current period, as the page works it out once for its lists, its calendar and the
+// sidebar's count, then those three.
+void billsListsCalendarAndCount(const BillsHousehold& h, const bills::BillsLoanLists& loans,
+                                const bills::BillBrandLookup& brands, const calendar::Clock& clock,
+                                locale::AppLanguage language)
+{
+    const QList<bills::BillPeriod> periods = bills::billPeriods(h.data.bills, clock);
+    benchmark::DoNotOptimize(bills::billsSections(h.data.bills, periods, loans, bills::BillsListOptions{}, clock));
+    benchmark::DoNotOptimize(bills::BillsCalendarEntry::currentMonth(h.data.bills, periods, loans.joined(),
+                                                                     bills::BillsSort::dueDate, clock, language,
+                                                                     QLocale(), brands));
+    benchmark::DoNotOptimize(bills::overduePeriodCount(periods, clock));
+}
+
 // The figures of one redraw after the document changed (nothing remembered): loan payments, paid records, month list, the tile's summary, the list
 // sections, this month's calendar and the sidebar's overdue count.
 void BM_BillsPageFigures(benchmark::State& state)
@@ -131,14 +145,7 @@ void BM_BillsPageFigures(benchmark::State& state)
         const QList<bills::BillsHistoryRecord> records = bills::billsHistoryRecords(h.data, true, rows, brands);
         benchmark::DoNotOptimize(bills::billsHistoryMonths(records, clock));
         benchmark::DoNotOptimize(bills::billsPeriodSummary(records, month, language));  // the tile shows one period
-        // Each bill's current period, as the page works it out once for its lists, its calendar
-        // and the sidebar's count.
-        const QList<bills::BillPeriod> periods = bills::billPeriods(h.data.bills, clock);
-        benchmark::DoNotOptimize(bills::billsSections(h.data.bills, periods, loans, bills::BillsListOptions{}, clock));
-        benchmark::DoNotOptimize(bills::BillsCalendarEntry::currentMonth(h.data.bills, periods, loans.joined(),
-                                                                         bills::BillsSort::dueDate, clock, language,
-                                                                         QLocale(), brands));
-        benchmark::DoNotOptimize(bills::overduePeriodCount(periods, clock));
+        billsListsCalendarAndCount(h, loans, brands, clock, language);
     }
     state.counters["records"] = double(bills::billsHistoryRecords(h.data, true, rows).size());
 }
@@ -162,14 +169,7 @@ void BM_BillsPageRedraw(benchmark::State& state)
         const QList<bills::BillsHistoryRecord> records = memo.records(h.data, true, rows, brands);
         benchmark::DoNotOptimize(bills::billsHistoryMonths(records, clock));
         benchmark::DoNotOptimize(bills::billsPeriodSummary(records, month, language));
-        // Each bill's current period, as the page works it out once for its lists, its calendar
-        // and the sidebar's count.
-        const QList<bills::BillPeriod> periods = bills::billPeriods(h.data.bills, clock);
-        benchmark::DoNotOptimize(bills::billsSections(h.data.bills, periods, loans, bills::BillsListOptions{}, clock));
-        benchmark::DoNotOptimize(bills::BillsCalendarEntry::currentMonth(h.data.bills, periods, loans.joined(),
-                                                                         bills::BillsSort::dueDate, clock, language,
-                                                                         QLocale(), brands));
-        benchmark::DoNotOptimize(bills::overduePeriodCount(periods, clock));
+        billsListsCalendarAndCount(h, loans, brands, clock, language);
     }
 }
 BENCHMARK(BM_BillsPageRedraw)->Unit(benchmark::kMillisecond);
