@@ -428,7 +428,9 @@ QWidget* AdminRevenuePage::latestCard()
 
 QWidget* AdminRevenuePage::cohortsCard()
 {
-    const auto& retention = *m_console.revenue()->cohortRetention;
+    // The console hands out a copy of the report: keep it while the card reads from it.
+    const AdminRevenue report = *m_console.revenue();
+    const auto& retention = *report.cohortRetention;
     const int columnsCount = int(std::min<qint64>(retention.maxOffset, 11) + 1);
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("admin.cohorts"));
