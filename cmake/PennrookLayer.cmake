@@ -11,8 +11,31 @@ target_link_libraries(pennrook_pch PRIVATE Qt6::Core)
 target_compile_options(pennrook_pch PRIVATE -pthread)   # as every target has it (its _REENTRANT must match)
 target_precompile_headers(pennrook_pch PRIVATE ${PENNROOK_PCH_HEADERS})
 set_target_properties(pennrook_pch PROPERTIES AUTOMOC OFF)
+# The targets that draw (the kit, the areas, the programs with windows) parse Qt Gui's and Qt
+# Widgets' common headers in every batch as well: a second header holds those too. It is kept from
+# the layers below the kit, which must not see them.
+set(PENNROOK_WIDGETS_PCH_HEADERS ${PENNROOK_PCH_HEADERS}
+    <QtGui/QPainter> <QtGui/QPainterPath> <QtGui/QFontMetrics> <QtGui/QTextLayout> <QtGui/QImage>
+    <QtGui/QPixmap> <QtGui/QIcon> <QtGui/QGuiApplication> <QtGui/QKeyEvent> <QtGui/QMouseEvent>
+    <QtWidgets/QWidget> <QtWidgets/QApplication> <QtWidgets/QLabel> <QtWidgets/QBoxLayout>
+    <QtWidgets/QGridLayout> <QtWidgets/QPushButton> <QtWidgets/QToolButton> <QtWidgets/QScrollArea>
+    <QtWidgets/QScrollBar> <QtWidgets/QLineEdit> <QtWidgets/QMenu> <QtWidgets/QComboBox>
+    <QtWidgets/QStyleOption> <QtWidgets/QAbstractItemView> <QtWidgets/QDialog> <QtWidgets/QFrame>)
+add_library(pennrook_widgets_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeader.cpp)
+target_link_libraries(pennrook_widgets_pch PRIVATE Qt6::Widgets)
+target_compile_options(pennrook_widgets_pch PRIVATE -pthread)
+target_precompile_headers(pennrook_widgets_pch PRIVATE ${PENNROOK_WIDGETS_PCH_HEADERS})
+set_target_properties(pennrook_widgets_pch PROPERTIES AUTOMOC OFF)
+# `pennrook_pch(target)`, or `pennrook_pch(target WIDGETS)` for a target that draws. A layer that
+# links Qt Widgets, or a layer that draws, draws too (see pennrook_layer).
 function(pennrook_pch target)
-  target_precompile_headers(${target} REUSE_FROM pennrook_pch)
+  cmake_parse_arguments(P "WIDGETS" "" "" ${ARGN})
+  if(P_WIDGETS)
+    target_precompile_headers(${target} REUSE_FROM pennrook_widgets_pch)
+    set_property(GLOBAL APPEND PROPERTY PENNROOK_DRAWING_TARGETS ${target})
+  else()
+    target_precompile_headers(${target} REUSE_FROM pennrook_pch)
+  endif()
   target_compile_options(${target} PRIVATE -pthread)
 endfunction()
 
@@ -95,6 +118,13 @@ function(pennrook_layer)
   endforeach()
   set(target pennrook_${L_NAME})
   pennrook_layer_include_root(${L_NAME} ${L_DIR} include_root)
+  get_property(drawing GLOBAL PROPERTY PENNROOK_DRAWING_TARGETS)
+  set(draws "")
+  foreach(link IN LISTS L_LINKS)
+    if(link STREQUAL "Qt6::Widgets" OR link IN_LIST drawing)
+      set(draws WIDGETS)
+    endif()
+  endforeach()
   set(has_cpp FALSE)
   foreach(s IN LISTS sources)
     if(s MATCHES "\\.cpp$")
@@ -106,10 +136,13 @@ function(pennrook_layer)
     pennrook_autogen_tracks_sources(${target} ${sources})
     target_include_directories(${target} PUBLIC ${include_root})
     target_link_libraries(${target} PUBLIC ${L_LINKS})
-    pennrook_pch(${target})
+    pennrook_pch(${target} ${draws})
     pennrook_unity(${target})
   else()
     add_library(${target} INTERFACE)
+    if(draws)
+      set_property(GLOBAL APPEND PROPERTY PENNROOK_DRAWING_TARGETS ${target})
+    endif()
     target_include_directories(${target} INTERFACE ${include_root})
     target_link_libraries(${target} INTERFACE ${L_LINKS})
   endif()
