@@ -8,6 +8,7 @@
 #include <QtCore/QStandardPaths>
 
 #include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value_stack.hpp>
 
@@ -24,6 +25,9 @@ namespace pennrook::platform {
 namespace json = boost::json;
 
 namespace {
+
+// The values in the file, or none when it is missing; an unreadable file is set aside.
+json::object readFile(const QString& path);
 
 // Byte data has no JSON type of its own; it is kept as {"$data": base64}.
 constexpr std::string_view kDataKey = "$data";
@@ -55,10 +59,20 @@ QString configRoot()
 
 }  // namespace
 
+struct UserDefaults::Values {
+    json::object map;
+};
+struct UserDefaults::Value {
+    json::value json;
+};
+
 UserDefaults::UserDefaults(QString filePath, QObject* parent)
-    : QObject(parent), m_path(std::move(filePath)), m_values(readFile(m_path))
+    : QObject(parent), m_path(std::move(filePath)), m_values(std::make_unique<Values>())
 {
+    m_values->map = readFile(m_path);
 }
+
+UserDefaults::~UserDefaults() = default;
 
 QString UserDefaults::standardSuitePath() { return configRoot() + QStringLiteral("/defaults.json"); }
 QString UserDefaults::appGroupSuitePath() { return configRoot() + QStringLiteral("/group-defaults.json"); }
@@ -175,7 +189,9 @@ void setAsideUnreadable(const QString& path)
 
 }  // namespace
 
-json::object UserDefaults::readFile(const QString& path)
+namespace {
+
+json::object readFile(const QString& path)
 {
     QFile file(path);
     if (!file.exists()) return {};
@@ -207,25 +223,27 @@ json::object UserDefaults::readFile(const QString& path)
     return values;
 }
 
+}  // namespace
+
 bool UserDefaults::contains(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_values.contains(toStd(key));
+    return m_values->map.contains(toStd(key));
 }
 
 QStringList UserDefaults::keys() const
 {
     QMutexLocker lock(&m_mutex);
     QStringList out;
-    out.reserve(qsizetype(m_values.size()));
-    for (const auto& kv : m_values) out.append(fromStd(kv.key()));
+    out.reserve(qsizetype(m_values->map.size()));
+    for (const auto& kv : m_values->map) out.append(fromStd(kv.key()));
     return out;
 }
 
 std::optional<bool> UserDefaults::boolValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values.if_contains(toStd(key));
+    const json::value* v = m_values->map.if_contains(toStd(key));
     if (!v || !v->is_bool()) return std::nullopt;
     return v->get_bool();
 }
@@ -233,7 +251,7 @@ std::optional<bool> UserDefaults::boolValue(const QString& key) const
 std::optional<qint64> UserDefaults::intValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values.if_contains(toStd(key));
+    const json::value* v = m_values->map.if_contains(toStd(key));
     if (!v) return std::nullopt;
     if (v->is_int64()) return v->get_int64();
     if (v->is_uint64() && v->get_uint64() <= uint64_t(std::numeric_limits<qint64>::max()))
@@ -244,7 +262,7 @@ std::optional<qint64> UserDefaults::intValue(const QString& key) const
 std::optional<double> UserDefaults::doubleValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values.if_contains(toStd(key));
+    const json::value* v = m_values->map.if_contains(toStd(key));
     if (!v) return std::nullopt;
     if (v->is_double()) return v->get_double();
     if (v->is_int64()) return double(v->get_int64());
@@ -255,7 +273,7 @@ std::optional<double> UserDefaults::doubleValue(const QString& key) const
 std::optional<QString> UserDefaults::stringValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values.if_contains(toStd(key));
+    const json::value* v = m_values->map.if_contains(toStd(key));
     if (!v || !v->is_string()) return std::nullopt;
     return fromStd(v->get_string());
 }
@@ -263,7 +281,7 @@ std::optional<QString> UserDefaults::stringValue(const QString& key) const
 std::optional<QStringList> UserDefaults::stringListValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values.if_contains(toStd(key));
+    const json::value* v = m_values->map.if_contains(toStd(key));
     if (!v || !v->is_array()) return std::nullopt;
     QStringList out;
     for (const auto& e : v->get_array()) {
@@ -276,7 +294,7 @@ std::optional<QStringList> UserDefaults::stringListValue(const QString& key) con
 std::optional<QByteArray> UserDefaults::dataValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values.if_contains(toStd(key));
+    const json::value* v = m_values->map.if_contains(toStd(key));
     if (!v || !v->is_object()) return std::nullopt;
     const json::value* d = v->get_object().if_contains(kDataKey);
     if (!d || !d->is_string()) return std::nullopt;
@@ -309,7 +327,7 @@ json::object fromStringMap(const QMap<QString, QString>& map)
 std::optional<QMap<QString, QString>> UserDefaults::stringMapValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values.if_contains(toStd(key));
+    const json::value* v = m_values->map.if_contains(toStd(key));
     if (!v) return std::nullopt;
     return toStringMap(*v);
 }
@@ -317,7 +335,7 @@ std::optional<QMap<QString, QString>> UserDefaults::stringMapValue(const QString
 std::optional<QList<QMap<QString, QString>>> UserDefaults::stringMapListValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values.if_contains(toStd(key));
+    const json::value* v = m_values->map.if_contains(toStd(key));
     if (!v || !v->is_array()) return std::nullopt;
     QList<QMap<QString, QString>> out;
     for (const auto& e : v->get_array()) {
@@ -330,7 +348,7 @@ std::optional<QList<QMap<QString, QString>>> UserDefaults::stringMapListValue(co
 
 void UserDefaults::setStringMap(const QString& key, const QMap<QString, QString>& value)
 {
-    setValue(key, json::value(fromStringMap(value)));
+    setValue(key, Value{json::value(fromStringMap(value))});
 }
 
 void UserDefaults::setStringMapList(const QString& key, const QList<QMap<QString, QString>>& value)
@@ -338,43 +356,44 @@ void UserDefaults::setStringMapList(const QString& key, const QList<QMap<QString
     json::array a;
     a.reserve(size_t(value.size()));
     for (const auto& map : value) a.emplace_back(fromStringMap(map));
-    setValue(key, json::value(std::move(a)));
+    setValue(key, Value{json::value(std::move(a))});
 }
 
-void UserDefaults::setBool(const QString& key, bool value) { setValue(key, json::value(value)); }
-void UserDefaults::setInt(const QString& key, qint64 value) { setValue(key, json::value(std::int64_t(value))); }
+void UserDefaults::setBool(const QString& key, bool value) { setValue(key, Value{json::value(value)}); }
+void UserDefaults::setInt(const QString& key, qint64 value) { setValue(key, Value{json::value(std::int64_t(value))}); }
 void UserDefaults::setDouble(const QString& key, double value)
 {
     // A number that is not finite has no JSON form: it is no value to keep.
     if (!std::isfinite(value)) return remove(key);
-    setValue(key, json::value(value));
+    setValue(key, Value{json::value(value)});
 }
-void UserDefaults::setString(const QString& key, const QString& value) { setValue(key, json::value(toStd(value))); }
+void UserDefaults::setString(const QString& key, const QString& value) { setValue(key, Value{json::value(toStd(value))}); }
 
 void UserDefaults::setStringList(const QString& key, const QStringList& value)
 {
     json::array a;
     a.reserve(size_t(value.size()));
     for (const auto& s : value) a.emplace_back(toStd(s));
-    setValue(key, json::value(std::move(a)));
+    setValue(key, Value{json::value(std::move(a))});
 }
 
 void UserDefaults::setData(const QString& key, const QByteArray& value)
 {
     json::object o;
     o[kDataKey] = value.toBase64().toStdString();
-    setValue(key, json::value(std::move(o)));
+    setValue(key, Value{json::value(std::move(o))});
 }
 
-void UserDefaults::setValue(const QString& key, json::value value)
+void UserDefaults::setValue(const QString& key, Value given)
 {
+    json::value value = std::move(given.json);
     {
         QMutexLocker lock(&m_mutex);
         const std::string k = toStd(key);
-        const json::value* old = m_values.if_contains(k);
+        const json::value* old = m_values->map.if_contains(k);
         // Compare with the JSON type included: an integer 1 and a double 1.0 are different values.
         if (old && old->kind() == value.kind() && *old == value) return;
-        m_values[k] = std::move(value);
+        m_values->map[k] = std::move(value);
         writeLocked(&m_lastWriteError);
     }
     Q_EMIT changed(key);
@@ -385,11 +404,11 @@ bool UserDefaults::copyValue(const QString& from, const QString& to)
     json::value value;
     {
         QMutexLocker lock(&m_mutex);
-        const json::value* v = m_values.if_contains(toStd(from));
+        const json::value* v = m_values->map.if_contains(toStd(from));
         if (!v) return false;
         value = *v;
     }
-    setValue(to, std::move(value));
+    setValue(to, Value{std::move(value)});
     return true;
 }
 
@@ -397,7 +416,7 @@ void UserDefaults::remove(const QString& key)
 {
     {
         QMutexLocker lock(&m_mutex);
-        if (!m_values.erase(toStd(key))) return;
+        if (!m_values->map.erase(toStd(key))) return;
         writeLocked(&m_lastWriteError);
     }
     Q_EMIT changed(key);
@@ -409,10 +428,10 @@ void UserDefaults::removeWithPrefix(const QString& prefix)
     {
         QMutexLocker lock(&m_mutex);
         const std::string p = toStd(prefix);
-        for (auto it = m_values.begin(); it != m_values.end();) {
+        for (auto it = m_values->map.begin(); it != m_values->map.end();) {
             if (std::string_view(it->key()).starts_with(p)) {
                 removed.append(fromStd(it->key()));
-                it = m_values.erase(it);
+                it = m_values->map.erase(it);
             } else {
                 ++it;
             }
@@ -430,13 +449,13 @@ void UserDefaults::reload()
     {
         QMutexLocker lock(&m_mutex);
         for (const auto& kv : fresh) {
-            const json::value* old = m_values.if_contains(kv.key());
+            const json::value* old = m_values->map.if_contains(kv.key());
             if (!old || old->kind() != kv.value().kind() || *old != kv.value())
                 changedKeys.append(fromStd(kv.key()));
         }
-        for (const auto& kv : m_values)
+        for (const auto& kv : m_values->map)
             if (!fresh.contains(kv.key())) changedKeys.append(fromStd(kv.key()));
-        m_values = std::move(fresh);
+        m_values->map = std::move(fresh);
     }
     for (const auto& k : changedKeys) Q_EMIT changed(k);
 }
@@ -449,7 +468,7 @@ QString UserDefaults::lastWriteError() const
 
 bool UserDefaults::writeLocked(QString* error) const
 {
-    const std::string text = json::serialize(m_values);
+    const std::string text = json::serialize(m_values->map);
     auto result = writeOwnerOnlyFile(m_path, QByteArray(text.data(), qsizetype(text.size())));
     if (!result) {
         qCWarning(lcDefaults) << "cannot write preferences" << m_path << result.error();

@@ -8,8 +8,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-#include <boost/json/object.hpp>
-
+#include <memory>
 #include <optional>
 
 namespace pennrook::platform {
@@ -24,6 +23,7 @@ class UserDefaults : public QObject {
     Q_OBJECT
 public:
     explicit UserDefaults(QString filePath, QObject* parent = nullptr);
+    ~UserDefaults() override;
 
     // The application's own suite, and the suite shared with the widget extension.
     static UserDefaults& standard();
@@ -82,13 +82,16 @@ Q_SIGNALS:
     void changed(const QString& key);
 
 private:
-    void setValue(const QString& key, boost::json::value value);
+    // The values as JSON, kept out of this header: few of those who read preferences need the JSON
+    // library's.
+    struct Values;
+    struct Value;
+    void setValue(const QString& key, Value value);
     bool writeLocked(QString* error) const;
-    static boost::json::object readFile(const QString& path);
 
     QString m_path;
     mutable QMutex m_mutex;
-    boost::json::object m_values;
+    std::unique_ptr<Values> m_values;
     QString m_lastWriteError;
 };
 

@@ -24,6 +24,9 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+#include <boost/json/object.hpp>
+#include <boost/json/serialize.hpp>
+
 namespace currencySettingsTest {
 
 using namespace apptest;
