@@ -13,6 +13,7 @@
 #include "features/admin/AdminUsersTable.h"
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/AdminUsersView.h"
+#include "features/admin/kit/AdminKitButtons.h"
 #include "interface/AdminUsersAccess.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplay.h"
@@ -205,9 +206,17 @@ TEST_F(AdminUsersViewTest, PagesFiltersAndTheInspectedAccount)
     EXPECT_EQ(view.footerText(), QStringLiteral("Showing 51\u201360 of 60"));
     view.setUserPage(7);  // held to the last page
     EXPECT_EQ(view.userPage(), 2);
+    // The menus' buttons stand through the list's changes (nothing pointed at is taken away) and
+    // read the current choice.
+    const QPointer<AdminChipButton> tiers = view.findChild<AdminChipButton*>(QStringLiteral("admin.users.tier"));
+    ASSERT_TRUE(tiers);
+    EXPECT_EQ(tiers->title(), QStringLiteral("All tiers"));
     view.setTierFilter(AdminTier::lifetime);  // a filter starts from the first page
     EXPECT_EQ(view.userPage(), 0);
     EXPECT_EQ(view.footerText(), QStringLiteral("Showing 1\u201312 of 12"));
+    ASSERT_TRUE(tiers);
+    EXPECT_EQ(tiers->title(), view.tierTitle(AdminTier::lifetime));
+    EXPECT_EQ(view.findChildren<AdminChipButton*>(QStringLiteral("admin.users.tier")).size(), 1);
     EXPECT_EQ(view.tierTitle(AdminTier::premium), QStringLiteral("Premium"));
 
     // A selected account stays in the inspector while a search hides it.
