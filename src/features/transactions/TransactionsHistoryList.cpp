@@ -249,9 +249,9 @@ void drawLine(QPainter& p, const QRectF& r, const QString& text, const QFont& fo
               Qt::Alignment alignment, double width = -1)
 {
     if (text.isEmpty()) return;
-    const QFontMetricsF metrics(font);
-    const double natural = width >= 0 ? width : metrics.horizontalAdvance(text);
-    const QString shown = natural > r.width() + 0.01 ? metrics.elidedText(text, Qt::ElideRight, r.width()) : text;
+    // Measured through the kit's kept widths: a row's title is measured on every paint of the row.
+    const double natural = width >= 0 ? width : paint::textWidth(font, text);
+    const QString shown = natural > r.width() + 0.01 ? QFontMetricsF(font).elidedText(text, Qt::ElideRight, r.width()) : text;
     p.save();
     p.setFont(font);
     p.setPen(color);

@@ -4,6 +4,8 @@
 #include "model/spending/SpendingListBuild.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace pennrook::model::spending {
 
@@ -30,6 +32,38 @@ int laterFirst(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b)
     const QStringView as = a.createdAt() ? QStringView(*a.createdAt()) : QStringView();
     const QStringView bs = b.createdAt() ? QStringView(*b.createdAt()) : QStringView();
     return as.compare(bs);
+}
+
+// Whether `a` and `b` take the same place in the list's order: the same day, creation stamp and
+// record list.
+bool samePlace(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b)
+{
+    if (a.julianDay() != b.julianDay() || a.linePlace() != b.linePlace()) return false;
+    if (a.julianDay() == 0 && a.date() != b.date()) return false;
+    return a.createdAt() == b.createdAt();
+}
+
+// The rows made again put where the rows they replace stood, when each takes the same place in the
+// order as the old row at its turn (an edit of a description or an amount leaves every place as it
+// was): the list is then in order as it stands, with nothing compared or moved. `madeAgain` tells
+// by a row's line place + 1 whether its rows are made again. None when the places differ.
+std::optional<QList<SpendingDisplayEntry>> inTheirPlaces(const QList<SpendingDisplayEntry>& rows,
+                                                         const QList<SpendingDisplayEntry>& fresh, const char* madeAgain)
+{
+    std::vector<qsizetype> places;
+    places.reserve(size_t(fresh.size()));
+    const SpendingDisplayEntry* const old = rows.constData();
+    const SpendingDisplayEntry* const made = fresh.constData();
+    for (qsizetype i = 0, n = rows.size(); i < n; ++i) {
+        if (!madeAgain[old[i].linePlace() + 1]) continue;
+        if (qsizetype(places.size()) == fresh.size() || !samePlace(old[i], made[places.size()])) return std::nullopt;
+        places.push_back(i);
+    }
+    if (qsizetype(places.size()) != fresh.size()) return std::nullopt;
+    QList<SpendingDisplayEntry> placed = rows;
+    SpendingDisplayEntry* const out = placed.data();  // one copy of the rows, then written in place
+    for (size_t k = 0; k < places.size(); ++k) out[places[k]] = made[k];
+    return placed;
 }
 
 }  // namespace
@@ -71,6 +105,10 @@ SpendingList SpendingList::following(const AppData& data, const pennrook::curren
     // With most of the cards to list again, listing the whole is as quick.
     if (linesAgain * 2 > lineCount) return make(data, rates);
     const QList<SpendingDisplayEntry> fresh = makeRows(data, rates, nullptr, &again);
+    if (std::optional<QList<SpendingDisplayEntry>> placed = inTheirPlaces(m_rows, fresh, madeAgain.data())) {
+        list.m_rows = std::move(*placed);
+        return list;
+    }
 
     // The rows kept and the rows made again, each in the list's order, merged: of two rows equal in
     // the order, the one whose record is stored first (the manual entries, then the cards in their

@@ -101,6 +101,20 @@ TEST(SpendingList, FollowingAChangeGivesTheListMadeAfresh)
         {"a description", [](const AppData& d) {
              return withLine(d, 1, [](CreditLine& l) { l.transactions.edit(3, [](Transaction& t) { t.description = QStringLiteral("Edited"); }); });
          }},
+        {"two charges of a card trading their days and stamps", [](const AppData& d) {
+             return withLine(d, 1, [](CreditLine& l) {
+                 const Transaction first = l.transactions.at(2);
+                 const Transaction second = l.transactions.at(9);
+                 l.transactions.edit(2, [&](Transaction& t) {
+                     t.date = second.date;
+                     t.createdAt = second.createdAt;
+                 });
+                 l.transactions.edit(9, [&](Transaction& t) {
+                     t.date = first.date;
+                     t.createdAt = first.createdAt;
+                 });
+             });
+         }},
         {"a charge moved onto a day and stamp other cards and entries have", [](const AppData& d) {
              const Transaction& other = d.creditLines[0].transactions.at(0);
              return withLine(d, 2, [&](CreditLine& l) {
