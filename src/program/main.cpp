@@ -25,6 +25,7 @@
 #include "features/shell/AppWindow.h"
 #include "features/shell/RootView.h"
 #include "features/tray/TrayIcon.h"
+#include "model/cards/CardHistory.h"
 #include "platform/AppConfig.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/HeapTuning.h"
@@ -47,6 +48,7 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtWidgets/QApplication>
@@ -203,8 +205,13 @@ struct Application {
             const store::AppDataStore* store = model.store();
             return store && store->restoredFromEarlyRead();
         });
-        // The tray icon and its panel are no part of the first frame: they follow it.
-        afterFirstFrame(windows->main(), [this] { makeTray(); });
+        // The tray icon and its panel are no part of the first frame: they follow it. So does reading
+        // every language's texts that a card history recognises, on a worker, so that the first
+        // history shown does not build a dozen tables on the GUI thread.
+        afterFirstFrame(windows->main(), [this] {
+            makeTray();
+            QThreadPool::globalInstance()->start([] { model::cards::prepareStoredTransferTexts(); });
+        });
         windows->main().show();
     }
 

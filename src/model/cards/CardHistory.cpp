@@ -46,6 +46,8 @@ const QStringList& transferTemplates()
 
 }  // namespace
 
+void prepareStoredTransferTexts() { (void)transferTemplates(); }
+
 QStringList historyMonths(const CreditLine& line)
 {
     QSet<QString> seen;

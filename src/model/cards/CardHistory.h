@@ -50,6 +50,10 @@ QString displayDescription(const Transaction& transaction, const CreditLine& lin
 // A stored transfer description recognised in any language and written again as a top-up from the
 // same wallet in the current one; other texts come back unchanged.
 QString topUpDescription(const QString& stored);
+// Reads, once, the texts in every language that a wallet's transfers were stored with: the first
+// read builds every language's table, which a program does off its GUI thread before a history
+// asks (safe from any thread).
+void prepareStoredTransferTexts();
 
 // Whether the transaction matches the search text (blanks and tabs trimmed; no query keeps all):
 // case-insensitively in its description, its shown description or its category's label.
