@@ -114,8 +114,8 @@ const BillsHousehold& household()
     return h;
 }
 
-// Each bill's current period, as the page works it out once for its lists, its calendar and the
-// sidebar's count, then those three.
+// Each bill's current period, as the page works it out once for its lists and its calendar, then
+// those two, and the sidebar's overdue count, which the sidebar works out from the bills itself.
 void billsListsCalendarAndCount(const BillsHousehold& h, const bills::BillsLoanLists& loans,
                                 const bills::BillBrandLookup& brands, const calendar::Clock& clock,
                                 locale::AppLanguage language)
@@ -125,7 +125,7 @@ void billsListsCalendarAndCount(const BillsHousehold& h, const bills::BillsLoanL
     benchmark::DoNotOptimize(bills::BillsCalendarEntry::currentMonth(h.data.bills, periods, loans.joined(),
                                                                      bills::BillsSort::dueDate, clock, language,
                                                                      QLocale(), brands));
-    benchmark::DoNotOptimize(bills::overduePeriodCount(periods, clock));
+    benchmark::DoNotOptimize(bills::overdueBillCount(h.data.bills, clock));
 }
 
 // The figures of one redraw after the document changed (nothing remembered): loan payments, paid records, month list, the tile's summary, the list

@@ -3,7 +3,6 @@
 #include "model/bills/BillStatus.h"
 #include "model/calendar/DueDates.h"
 #include "model/bills/BillDueDates.h"
-#include "model/bills/BillsOrdering.h"
 
 namespace pennrook::model::bills {
 
@@ -14,14 +13,14 @@ bool isPaidFor(const Bill& bill, QDate due)
 
 int overdueBillCount(const QList<Bill>& bills, const calendar::Clock& clock)
 {
-    return overduePeriodCount(billPeriods(bills, clock), clock);
-}
-
-int overduePeriodCount(const QList<BillPeriod>& periods, const calendar::Clock& clock)
-{
+    const QDate today = clock.today();
     int count = 0;
-    for (const BillPeriod& p : periods)
-        if (isDueThisMonth(p, clock) && !p.paid && p.daysLeft < 0) ++count;
+    for (const Bill& bill : bills) {
+        const QDate due = currentDueDate(bill, clock);
+        if (due.year() != today.year() || due.month() != today.month()) continue;
+        if (isPaidFor(bill, due)) continue;
+        if (calendar::daysBetween(today, due) < 0) ++count;
+    }
     return count;
 }
 

@@ -2,7 +2,6 @@
 
 #include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
-#include "model/bills/BillStatus.h"
 
 namespace pennrook::model::bills {
 
@@ -12,7 +11,5 @@ bool isPaidFor(const Bill& bill, QDate due);
 // The number of overdue bills: current due date in this month, not paid for it, and before today.
 // The sidebar shows it beside the bills page.
 int overdueBillCount(const QList<Bill>& bills, const calendar::Clock& clock = calendar::Clock::system());
-// The same, from each bill's current period as `billPeriods(bills, clock)` gives them.
-int overduePeriodCount(const QList<BillPeriod>& periods, const calendar::Clock& clock);
 
 }  // namespace pennrook::model::bills
