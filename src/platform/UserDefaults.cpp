@@ -59,17 +59,9 @@ QString configRoot()
 
 }  // namespace
 
-struct UserDefaults::Values {
-    json::object map;
-};
-struct UserDefaults::Value {
-    json::value json;
-};
-
 UserDefaults::UserDefaults(QString filePath, QObject* parent)
-    : QObject(parent), m_path(std::move(filePath)), m_values(std::make_unique<Values>())
+    : QObject(parent), m_path(std::move(filePath)), m_values(std::make_unique<json::object>(readFile(m_path)))
 {
-    m_values->map = readFile(m_path);
 }
 
 UserDefaults::~UserDefaults() = default;
@@ -228,22 +220,22 @@ json::object readFile(const QString& path)
 bool UserDefaults::contains(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_values->map.contains(toStd(key));
+    return m_values->contains(toStd(key));
 }
 
 QStringList UserDefaults::keys() const
 {
     QMutexLocker lock(&m_mutex);
     QStringList out;
-    out.reserve(qsizetype(m_values->map.size()));
-    for (const auto& kv : m_values->map) out.append(fromStd(kv.key()));
+    out.reserve(qsizetype(m_values->size()));
+    for (const auto& kv : *m_values) out.append(fromStd(kv.key()));
     return out;
 }
 
 std::optional<bool> UserDefaults::boolValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values->map.if_contains(toStd(key));
+    const json::value* v = m_values->if_contains(toStd(key));
     if (!v || !v->is_bool()) return std::nullopt;
     return v->get_bool();
 }
@@ -251,7 +243,7 @@ std::optional<bool> UserDefaults::boolValue(const QString& key) const
 std::optional<qint64> UserDefaults::intValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values->map.if_contains(toStd(key));
+    const json::value* v = m_values->if_contains(toStd(key));
     if (!v) return std::nullopt;
     if (v->is_int64()) return v->get_int64();
     if (v->is_uint64() && v->get_uint64() <= uint64_t(std::numeric_limits<qint64>::max()))
@@ -262,7 +254,7 @@ std::optional<qint64> UserDefaults::intValue(const QString& key) const
 std::optional<double> UserDefaults::doubleValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values->map.if_contains(toStd(key));
+    const json::value* v = m_values->if_contains(toStd(key));
     if (!v) return std::nullopt;
     if (v->is_double()) return v->get_double();
     if (v->is_int64()) return double(v->get_int64());
@@ -273,7 +265,7 @@ std::optional<double> UserDefaults::doubleValue(const QString& key) const
 std::optional<QString> UserDefaults::stringValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values->map.if_contains(toStd(key));
+    const json::value* v = m_values->if_contains(toStd(key));
     if (!v || !v->is_string()) return std::nullopt;
     return fromStd(v->get_string());
 }
@@ -281,7 +273,7 @@ std::optional<QString> UserDefaults::stringValue(const QString& key) const
 std::optional<QStringList> UserDefaults::stringListValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values->map.if_contains(toStd(key));
+    const json::value* v = m_values->if_contains(toStd(key));
     if (!v || !v->is_array()) return std::nullopt;
     QStringList out;
     for (const auto& e : v->get_array()) {
@@ -294,7 +286,7 @@ std::optional<QStringList> UserDefaults::stringListValue(const QString& key) con
 std::optional<QByteArray> UserDefaults::dataValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values->map.if_contains(toStd(key));
+    const json::value* v = m_values->if_contains(toStd(key));
     if (!v || !v->is_object()) return std::nullopt;
     const json::value* d = v->get_object().if_contains(kDataKey);
     if (!d || !d->is_string()) return std::nullopt;
@@ -327,7 +319,7 @@ json::object fromStringMap(const QMap<QString, QString>& map)
 std::optional<QMap<QString, QString>> UserDefaults::stringMapValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values->map.if_contains(toStd(key));
+    const json::value* v = m_values->if_contains(toStd(key));
     if (!v) return std::nullopt;
     return toStringMap(*v);
 }
@@ -335,7 +327,7 @@ std::optional<QMap<QString, QString>> UserDefaults::stringMapValue(const QString
 std::optional<QList<QMap<QString, QString>>> UserDefaults::stringMapListValue(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    const json::value* v = m_values->map.if_contains(toStd(key));
+    const json::value* v = m_values->if_contains(toStd(key));
     if (!v || !v->is_array()) return std::nullopt;
     QList<QMap<QString, QString>> out;
     for (const auto& e : v->get_array()) {
@@ -348,7 +340,7 @@ std::optional<QList<QMap<QString, QString>>> UserDefaults::stringMapListValue(co
 
 void UserDefaults::setStringMap(const QString& key, const QMap<QString, QString>& value)
 {
-    setValue(key, Value{json::value(fromStringMap(value))});
+    setValue(key, json::value(fromStringMap(value)));
 }
 
 void UserDefaults::setStringMapList(const QString& key, const QList<QMap<QString, QString>>& value)
@@ -356,44 +348,43 @@ void UserDefaults::setStringMapList(const QString& key, const QList<QMap<QString
     json::array a;
     a.reserve(size_t(value.size()));
     for (const auto& map : value) a.emplace_back(fromStringMap(map));
-    setValue(key, Value{json::value(std::move(a))});
+    setValue(key, json::value(std::move(a)));
 }
 
-void UserDefaults::setBool(const QString& key, bool value) { setValue(key, Value{json::value(value)}); }
-void UserDefaults::setInt(const QString& key, qint64 value) { setValue(key, Value{json::value(std::int64_t(value))}); }
+void UserDefaults::setBool(const QString& key, bool value) { setValue(key, json::value(value)); }
+void UserDefaults::setInt(const QString& key, qint64 value) { setValue(key, json::value(std::int64_t(value))); }
 void UserDefaults::setDouble(const QString& key, double value)
 {
     // A number that is not finite has no JSON form: it is no value to keep.
     if (!std::isfinite(value)) return remove(key);
-    setValue(key, Value{json::value(value)});
+    setValue(key, json::value(value));
 }
-void UserDefaults::setString(const QString& key, const QString& value) { setValue(key, Value{json::value(toStd(value))}); }
+void UserDefaults::setString(const QString& key, const QString& value) { setValue(key, json::value(toStd(value))); }
 
 void UserDefaults::setStringList(const QString& key, const QStringList& value)
 {
     json::array a;
     a.reserve(size_t(value.size()));
     for (const auto& s : value) a.emplace_back(toStd(s));
-    setValue(key, Value{json::value(std::move(a))});
+    setValue(key, json::value(std::move(a)));
 }
 
 void UserDefaults::setData(const QString& key, const QByteArray& value)
 {
     json::object o;
     o[kDataKey] = value.toBase64().toStdString();
-    setValue(key, Value{json::value(std::move(o))});
+    setValue(key, json::value(std::move(o)));
 }
 
-void UserDefaults::setValue(const QString& key, Value given)
+void UserDefaults::setValue(const QString& key, json::value value)
 {
-    json::value value = std::move(given.json);
     {
         QMutexLocker lock(&m_mutex);
         const std::string k = toStd(key);
-        const json::value* old = m_values->map.if_contains(k);
+        const json::value* old = m_values->if_contains(k);
         // Compare with the JSON type included: an integer 1 and a double 1.0 are different values.
         if (old && old->kind() == value.kind() && *old == value) return;
-        m_values->map[k] = std::move(value);
+        (*m_values)[k] = std::move(value);
         writeLocked(&m_lastWriteError);
     }
     Q_EMIT changed(key);
@@ -404,11 +395,11 @@ bool UserDefaults::copyValue(const QString& from, const QString& to)
     json::value value;
     {
         QMutexLocker lock(&m_mutex);
-        const json::value* v = m_values->map.if_contains(toStd(from));
+        const json::value* v = m_values->if_contains(toStd(from));
         if (!v) return false;
         value = *v;
     }
-    setValue(to, Value{std::move(value)});
+    setValue(to, std::move(value));
     return true;
 }
 
@@ -416,7 +407,7 @@ void UserDefaults::remove(const QString& key)
 {
     {
         QMutexLocker lock(&m_mutex);
-        if (!m_values->map.erase(toStd(key))) return;
+        if (!m_values->erase(toStd(key))) return;
         writeLocked(&m_lastWriteError);
     }
     Q_EMIT changed(key);
@@ -428,10 +419,10 @@ void UserDefaults::removeWithPrefix(const QString& prefix)
     {
         QMutexLocker lock(&m_mutex);
         const std::string p = toStd(prefix);
-        for (auto it = m_values->map.begin(); it != m_values->map.end();) {
+        for (auto it = m_values->begin(); it != m_values->end();) {
             if (std::string_view(it->key()).starts_with(p)) {
                 removed.append(fromStd(it->key()));
-                it = m_values->map.erase(it);
+                it = m_values->erase(it);
             } else {
                 ++it;
             }
@@ -449,13 +440,13 @@ void UserDefaults::reload()
     {
         QMutexLocker lock(&m_mutex);
         for (const auto& kv : fresh) {
-            const json::value* old = m_values->map.if_contains(kv.key());
+            const json::value* old = m_values->if_contains(kv.key());
             if (!old || old->kind() != kv.value().kind() || *old != kv.value())
                 changedKeys.append(fromStd(kv.key()));
         }
-        for (const auto& kv : m_values->map)
+        for (const auto& kv : *m_values)
             if (!fresh.contains(kv.key())) changedKeys.append(fromStd(kv.key()));
-        m_values->map = std::move(fresh);
+        *m_values = std::move(fresh);
     }
     for (const auto& k : changedKeys) Q_EMIT changed(k);
 }
@@ -468,7 +459,7 @@ QString UserDefaults::lastWriteError() const
 
 bool UserDefaults::writeLocked(QString* error) const
 {
-    const std::string text = json::serialize(m_values->map);
+    const std::string text = json::serialize(*m_values);
     auto result = writeOwnerOnlyFile(m_path, QByteArray(text.data(), qsizetype(text.size())));
     if (!result) {
         qCWarning(lcDefaults) << "cannot write preferences" << m_path << result.error();

@@ -8,6 +8,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <boost/json/fwd.hpp>
+
 #include <memory>
 #include <optional>
 
@@ -82,16 +84,14 @@ Q_SIGNALS:
     void changed(const QString& key);
 
 private:
-    // The values as JSON, kept out of this header: few of those who read preferences need the JSON
-    // library's.
-    struct Values;
-    struct Value;
-    void setValue(const QString& key, Value value);
+    // The values as JSON, only declared here: few of those who read preferences need the JSON
+    // library's headers.
+    void setValue(const QString& key, boost::json::value value);
     bool writeLocked(QString* error) const;
 
     QString m_path;
     mutable QMutex m_mutex;
-    std::unique_ptr<Values> m_values;
+    std::unique_ptr<boost::json::object> m_values;
     QString m_lastWriteError;
 };
 
