@@ -63,6 +63,31 @@ AdminUsersView::AdminUsersView(app::AdminConsoleAccess& console, app::WindowNavi
     menuRow->setContentsMargins(0, 0, 0, 0);
     menuRow->setSpacing(T::spacing::m);
     m_scaffold->addTrailing(m_menus);
+    // The menus stand through every reload of the list (a button pointed at is never taken away);
+    // a reload only retitles them.
+    m_tierMenu = new AdminChipButton(QStringLiteral("All tiers"), QStringLiteral("line.3.horizontal.decrease"), m_menus);
+    m_tierMenu->setObjectName(QStringLiteral("admin.users.tier"));
+    m_sortMenu = new AdminChipButton(rawText(m_sort), QStringLiteral("arrow.up.arrow.down"), m_menus);
+    m_sortMenu->setObjectName(QStringLiteral("admin.users.sort"));
+    m_menus->layout()->addWidget(m_tierMenu);
+    m_menus->layout()->addWidget(m_sortMenu);
+    connect(m_tierMenu, &QAbstractButton::clicked, this, [this] {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("admin.users.tierMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        ui::addMenuChoice(menu, QStringLiteral("All tiers"), !m_tierFilter, [this] { setTierFilter(std::nullopt); });
+        for (const AdminTier t : kFilterTiers)
+            ui::addMenuChoice(menu, tierTitle(t), m_tierFilter == t, [this, t] { setTierFilter(t); });
+        menu->popup(m_tierMenu->mapToGlobal(QPoint(0, m_tierMenu->height())));
+    });
+    connect(m_sortMenu, &QAbstractButton::clicked, this, [this] {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("admin.users.sortMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (const AdminUserSort s : kAdminUserSorts)
+            ui::addMenuChoice(menu, adminUserSortLabel(s), m_sort == s, [this, s] { setSort(s); });
+        menu->popup(m_sortMenu->mapToGlobal(QPoint(0, m_sortMenu->height())));
+    });
 
     m_searchTimer->setSingleShot(true);
     m_searchTimer->setInterval(kSearchPauseMs);
@@ -330,33 +355,7 @@ void AdminUsersView::rebuild()
     m_previous->setEnabled(page.pageIndex > 0);
     m_next->setEnabled(page.pageIndex + 1 < page.pageCount);
 
-    // The menus, titled with their current choice. They are made once: a reload of the list leaves
-    // them standing, so a button being pointed at or pressed is never taken away under the pointer.
-    if (!m_tierMenu) {
-        m_tierMenu = new AdminChipButton(QStringLiteral("All tiers"), QStringLiteral("line.3.horizontal.decrease"), m_menus);
-        m_tierMenu->setObjectName(QStringLiteral("admin.users.tier"));
-        m_sortMenu = new AdminChipButton(rawText(m_sort), QStringLiteral("arrow.up.arrow.down"), m_menus);
-        m_sortMenu->setObjectName(QStringLiteral("admin.users.sort"));
-        m_menus->layout()->addWidget(m_tierMenu);
-        m_menus->layout()->addWidget(m_sortMenu);
-        connect(m_tierMenu, &QAbstractButton::clicked, this, [this] {
-            auto* menu = new QMenu(this);
-            menu->setObjectName(QStringLiteral("admin.users.tierMenu"));
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            ui::addMenuChoice(menu, QStringLiteral("All tiers"), !m_tierFilter, [this] { setTierFilter(std::nullopt); });
-            for (const AdminTier t : kFilterTiers)
-                ui::addMenuChoice(menu, tierTitle(t), m_tierFilter == t, [this, t] { setTierFilter(t); });
-            menu->popup(m_tierMenu->mapToGlobal(QPoint(0, m_tierMenu->height())));
-        });
-        connect(m_sortMenu, &QAbstractButton::clicked, this, [this] {
-            auto* menu = new QMenu(this);
-            menu->setObjectName(QStringLiteral("admin.users.sortMenu"));
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            for (const AdminUserSort s : kAdminUserSorts)
-                ui::addMenuChoice(menu, adminUserSortLabel(s), m_sort == s, [this, s] { setSort(s); });
-            menu->popup(m_sortMenu->mapToGlobal(QPoint(0, m_sortMenu->height())));
-        });
-    }
+    // The menus, titled with their current choice.
     m_tierMenu->setTitle(m_tierFilter ? tierTitle(*m_tierFilter) : QStringLiteral("All tiers"));
     m_sortMenu->setTitle(rawText(m_sort));
     m_sortMenu->setToolTip(adminUserSortLabel(m_sort));
