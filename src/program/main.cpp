@@ -34,6 +34,7 @@
 #include "store/capture/CaptureStore.h"
 #include "platform/IntentsBus.h"
 #include "platform/PictureDecoding.h"
+#include "platform/PoolWork.h"
 #include "platform/QuitOnSignal.h"
 #include "platform/SessionLockMonitor.h"
 #include "platform/UserDefaults.h"
@@ -210,7 +211,9 @@ struct Application {
         // history shown does not build a dozen tables on the GUI thread.
         afterFirstFrame(windows->main(), [this] {
             makeTray();
-            QThreadPool::globalInstance()->start([] { model::cards::prepareStoredTransferTexts(); });
+            // A worker of its own that ends with the application: nothing of this runs into the exit.
+            static platform::AppLifetimePool texts(1, platform::AppLifetimePool::AtExit::dropWaiting);
+            texts.get().start([] { model::cards::prepareStoredTransferTexts(); });
         });
         windows->main().show();
     }
