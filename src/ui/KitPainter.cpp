@@ -2,6 +2,8 @@
 
 #include "ui/Theme.h"
 
+#include "platform/PoolWork.h"
+
 #include <QtCore/QCache>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
@@ -20,9 +22,11 @@
 #include <cstring>
 #include <atomic>
 #include <cmath>
+#include <latch>
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -473,6 +477,21 @@ void mixRow(quint32* out, const quint32* from, const quint32* to, int count, int
     mixTail(out, from, to, count, alpha);
 }
 
+// A cross-fade over at least this many pixels is shared with the mix threads (a quarter of a page
+// area, a fraction of a millisecond of one core's work); below it, waking them costs about what
+// they save.
+constexpr qint64 kSharedMixPixels = 256 * 1024;
+constexpr int kSharedMixBandRows = 16;
+
+// The threads that share a large cross-fade with the thread painting: two beside it, or fewer
+// where the program may use fewer cores.
+QThreadPool& sharedMixPool()
+{
+    static platform::AppLifetimePool pool(std::clamp(QThread::idealThreadCount() - 1, 1, 2),
+                                          platform::AppLifetimePool::AtExit::finishAll);
+    return pool.get();
+}
+
 }  // namespace
 
 int crossFadeLevel(double progress) { return int(std::clamp(progress, 0.0, 1.0) * 256); }
@@ -612,15 +631,52 @@ void drawCrossFade(QPainter& painter, QPointF at, const QImage& from, const QIma
     // (bits() would copy the pixels away from the painter when another image shares them).
     auto* bits = const_cast<uchar*>(target->constBits());
     const qsizetype stride = target->bytesPerLine();
-    for (const QRect& rect : area) {
+    const auto mixRows = [&](const QRect& rect, int top, int bottom) {
         const int x = rect.left() - corner->x();
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int y = top; y <= bottom; ++y) {
             const int row = y - corner->y();
             mixRow(reinterpret_cast<quint32*>(bits + y * stride) + rect.left(),
                    reinterpret_cast<const quint32*>(from.constScanLine(row)) + x,
                    reinterpret_cast<const quint32*>(to.constScanLine(row)) + x, rect.width(), alpha);
         }
+    };
+    qint64 pixels = 0;
+    for (const QRect& rect : area) pixels += qint64(rect.width()) * rect.height();
+    if (pixels < kSharedMixPixels || !QCoreApplication::instance()) {
+        for (const QRect& rect : area) mixRows(rect, rect.top(), rect.bottom());
+        return;
     }
+    // A page-sized mix reads two pictures and writes the target for every pixel, at the pace one
+    // core's memory traffic allows: it is cut into bands of rows that the mix threads and this one
+    // take in turn, as the raster engine shares a large operation among its own threads. Each
+    // band's pixels are mixed as above, so the picture is the same.
+    struct Band {
+        QRect rect;
+        int top;
+        int bottom;
+    };
+    std::vector<Band> bands;
+    for (const QRect& rect : area)
+        for (int y = rect.top(); y <= rect.bottom(); y += kSharedMixBandRows)
+            bands.push_back({rect, y, std::min(rect.bottom(), y + kSharedMixBandRows - 1)});
+    std::atomic<size_t> next = 0;
+    const auto mixBands = [&] {
+        for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < bands.size();)
+            mixRows(bands[i].rect, bands[i].top, bands[i].bottom);
+    };
+    QThreadPool& pool = sharedMixPool();
+    const int helpers = int(std::min<size_t>(size_t(pool.maxThreadCount()), bands.size() / 4));
+    // A helper touches the latch after its last band, and may still be inside count_down when the
+    // wait returns, so the latch lives as long as the last helper holds it.
+    const auto done = std::make_shared<std::latch>(helpers);
+    for (int i = 0; i < helpers; ++i)
+        pool.start([done, &mixBands] {
+            mixBands();
+            done->count_down();
+        });
+    mixBands();
+    // Every band was taken; the helpers still mixing theirs finish before the pictures can go.
+    done->wait();
 }
 
 void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width,

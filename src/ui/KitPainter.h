@@ -86,8 +86,8 @@ void drawPictureInBands(QPainter& painter, QPointF at, const QImage& picture);
 // `progress`, the pixels that drawing `from` and then `to` with that opacity give. Onto a raster
 // image that the pictures land on whole device pixels, with no clip but the painter's system clip,
 // the two are mixed in one pass over the pixels the paint may touch (one read of each picture,
-// one write), instead of a copy and a blend of the whole area; anything else is drawn as the two
-// pictures in bands.
+// one write), instead of a copy and a blend of the whole area, and a large area is shared out to
+// a few threads; anything else is drawn as the two pictures in bands.
 void drawCrossFade(QPainter& painter, QPointF at, const QImage& from, const QImage& to, double progress);
 // The level of a cross-fade's progress as the painter tells them apart: two progresses of one level
 // draw the same pixels.

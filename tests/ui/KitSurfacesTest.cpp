@@ -389,6 +389,61 @@ TEST(KitSurfaces, ACrossFadeMixedInOnePassIsTheTwoPicturesDrawn)
         EXPECT_EQ(differing, 0);
     }
 
+    // A page-sized fade, which the mix threads share in bands of rows, in a painted region of
+    // several rectangles (as a fade's changing area is): each band lands where it belongs.
+    {
+        QImage from(720, 450, QImage::Format_RGB32), to(from.size(), QImage::Format_RGB32);
+        for (int y = 0; y < from.height(); ++y)
+            for (int x = 0; x < from.width(); ++x) {
+                from.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
+                to.setPixel(x, y, qRgb((y * 3) % 256, (x * 5) % 256, (x + 2 * y) % 256));
+            }
+        const QRegion painted = QRegion(0, 0, 720, 200) + QRegion(30, 210, 400, 240) + QRegion(500, 260, 220, 190);
+        class Whole : public QWidget {
+        public:
+            Whole(const QImage& from, const QImage& to, double progress) : m_from(from), m_to(to), m_progress(progress)
+            {
+                setAttribute(Qt::WA_OpaquePaintEvent);
+                resize(from.size());
+            }
+
+        protected:
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter painter(this);
+                paint::drawCrossFade(painter, QPointF(0, 0), m_from, m_to, m_progress);
+            }
+
+        private:
+            const QImage& m_from;
+            const QImage& m_to;
+            double m_progress;
+        };
+        for (const double progress : {0.31, 0.5, 0.77}) {
+            SCOPED_TRACE(progress);
+            Whole widget(from, to, progress);
+            QImage shared(from.size(), QImage::Format_RGB32);
+            shared.fill(QColor(9, 200, 90));
+            widget.render(&shared, QPoint(), painted);
+            // The two pictures drawn whole (a clipped blend rounds its own way), then copied in.
+            QImage drawn(from.size(), QImage::Format_RGB32);
+            {
+                QPainter painter(&drawn);
+                painter.drawImage(0, 0, from);
+                painter.setOpacity(progress);
+                painter.drawImage(0, 0, to);
+            }
+            QImage expected(from.size(), QImage::Format_RGB32);
+            expected.fill(QColor(9, 200, 90));
+            {
+                QPainter painter(&expected);
+                painter.setClipRegion(painted);
+                painter.drawImage(0, 0, drawn);
+            }
+            EXPECT_EQ(shared, expected);
+        }
+    }
+
     // A widget that paints part of itself (the region Qt asks for): the rest keeps its pixels.
     class Fade : public QWidget {
     public:
