@@ -1,7 +1,7 @@
 #include "locale/StoredTexts.h"
 
 #include "locale/AppLanguage.h"
-#include "locale/Localize.h"
+#include "locale/StringTable.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
@@ -23,14 +23,19 @@ const QHash<QString, QStringList>& earlierTemplates()
 
 }  // namespace
 
-QStringList storedTemplates(QStringView key)
+QStringList storedTemplates(QStringView key) { return storedTemplates({key}); }
+
+QStringList storedTemplates(std::initializer_list<QStringView> keys)
 {
+    // Each language's own text of a key; one without it would show the English text, which is
+    // among them already. A language's whole table is built only where the window reads it.
     QSet<QString> all;
     for (const AppLanguage language : AppLanguage::allCases()) {
-        const QString text = localize(key, {}, language);
-        if (text != key) all.insert(text);
+        const QHash<QString, QString> texts = StringTables::shared().textsOf(language, QList<QStringView>(keys));
+        for (const QString& text : texts) all.insert(text);
     }
-    for (const QString& text : earlierTemplates().value(key.toString())) all.insert(text);
+    for (const QStringView key : keys)
+        for (const QString& text : earlierTemplates().value(key.toString())) all.insert(text);
     QStringList out(all.begin(), all.end());
     out.sort();
     return out;

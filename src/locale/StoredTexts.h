@@ -3,6 +3,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
 
+#include <initializer_list>
+
 namespace pennrook::locale {
 
 // Every text, in every language, that a key's template has been written with into stored records:
@@ -11,5 +13,7 @@ namespace pennrook::locale {
 // template for as long as the data lives, so rewording a translation must not orphan what it wrote.
 // A key without a text in a language adds nothing for it. Safe from any thread.
 QStringList storedTemplates(QStringView key);
+// The stored texts of several keys together, each language read once.
+QStringList storedTemplates(std::initializer_list<QStringView> keys);
 
 }  // namespace pennrook::locale

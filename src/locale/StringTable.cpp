@@ -22,7 +22,12 @@ const QString* StringTable::find(QStringView key) const
     return it == m_index.end() ? nullptr : it->second;
 }
 
-QHash<QString, QString> loadTranslationResource(const QString& root, const QString& name)
+namespace {
+
+// Every member of a translation file whose key `wanted` takes; empty when the file is missing,
+// unreadable or not a JSON object of strings.
+template <typename Wanted>
+QHash<QString, QString> readTranslationResource(const QString& root, const QString& name, Wanted&& wanted)
 {
     const QString fileName = name + QStringLiteral(".json");
     QFile file(root + QStringLiteral("/Translations/") + fileName);
@@ -39,11 +44,24 @@ QHash<QString, QString> loadTranslationResource(const QString& root, const QStri
     for (const auto& member : doc.get_object()) {
         // One wrong member spoils the file: a partial table would mix languages unpredictably.
         if (!member.value().is_string()) return {};
+        QString key = QString::fromUtf8(member.key().data(), qsizetype(member.key().size()));
+        if (!wanted(key)) continue;
         const auto& text = member.value().get_string();
-        out.insert(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())),
-                   QString::fromUtf8(text.data(), qsizetype(text.size())));
+        out.insert(std::move(key), QString::fromUtf8(text.data(), qsizetype(text.size())));
     }
     return out;
+}
+
+}  // namespace
+
+QHash<QString, QString> loadTranslationResource(const QString& root, const QString& name)
+{
+    return readTranslationResource(root, name, [](const QString&) { return true; });
+}
+
+QHash<QString, QString> loadTranslationResource(const QString& root, const QString& name, const QList<QStringView>& keys)
+{
+    return readTranslationResource(root, name, [&](const QString& key) { return keys.contains(QStringView(key)); });
 }
 
 StringTables::StringTables(QString resourceRoot) : m_root(std::move(resourceRoot)) {}
@@ -83,6 +101,27 @@ const StringTable& StringTables::build(AppLanguage language)
     owned = std::make_unique<const StringTable>(std::move(entries));
     slot.store(owned.get(), std::memory_order_release);
     return *owned;
+}
+
+QHash<QString, QString> StringTables::textsOf(AppLanguage language, const QList<QStringView>& keys)
+{
+    QHash<QString, QString> texts;
+    if (const StringTable* built = m_tables[size_t(language.index())].load(std::memory_order_acquire)) {
+        for (const QStringView key : keys)
+            if (const QString* text = built->find(key)) texts.insert(key.toString(), *text);
+        return texts;
+    }
+    // As build() makes the table: the base, then the desktop overlay over it.
+    if (language.isBuiltIn()) {
+        const QHash<QString, QString>& base = builtInTable(language);
+        for (const QStringView key : keys)
+            if (const auto found = base.constFind(key.toString()); found != base.cend()) texts.insert(found.key(), found.value());
+    } else {
+        texts = loadTranslationResource(m_root, QStringLiteral("strings-") + language.code(), keys);
+    }
+    const QHash<QString, QString> overlay = loadTranslationResource(m_root, QStringLiteral("strings-mac-") + language.code(), keys);
+    for (auto it = overlay.cbegin(); it != overlay.cend(); ++it) texts.insert(it.key(), it.value());
+    return texts;
 }
 
 const StringTable& stringTable(AppLanguage language) { return StringTables::shared().table(language); }

@@ -44,6 +44,9 @@ private:
 // first the folder "Translations", then the root itself. A missing or unreadable file, or one that
 // is not a JSON object whose members are all strings, gives an empty table, silently.
 QHash<QString, QString> loadTranslationResource(const QString& root, const QString& name);
+// The same file read for `keys` alone: the texts of those of them it has, under the same rule for a
+// file that is not all strings.
+QHash<QString, QString> loadTranslationResource(const QString& root, const QString& name, const QList<QStringView>& keys);
 
 // The string table of every language, built on first use and kept for the life of the object.
 //
@@ -63,6 +66,10 @@ public:
     static StringTables& shared();
 
     const StringTable& table(AppLanguage language);
+    // The texts of `keys` in `language` as its table has them. A language whose table is not built
+    // yet is read for those keys and nothing is kept, so a text looked for in every language (one
+    // stored in a record in whichever language was chosen then) does not build and keep them all.
+    QHash<QString, QString> textsOf(AppLanguage language, const QList<QStringView>& keys);
 
 private:
     const StringTable& build(AppLanguage language);

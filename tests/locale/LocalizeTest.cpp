@@ -1,5 +1,6 @@
 #include "locale/BuiltInTexts.h"
 #include "locale/Localize.h"
+#include "locale/StoredTexts.h"
 #include "locale/StringTable.h"
 
 #include <QtCore/QDir>
@@ -108,6 +109,49 @@ TEST(Localize, TablesAreBuiltOnceAcrossThreads)
     for (auto& t : threads) t.join();
     for (const StringTable* t : seen) EXPECT_EQ(t, seen.front());
     EXPECT_EQ(*seen.front()->find(u"common.retry"), QStringLiteral("다시 시도"));
+}
+
+TEST(Localize, AFewKeysReadInALanguageAreItsTablesTexts)
+{
+    ResourceRoot root;
+    root.write(QStringLiteral("Translations/strings-de.json"), R"({"common.retry": "Wiederholen", "common.save": "Sichern", "common.done": "Fertig"})");
+    root.write(QStringLiteral("Translations/strings-mac-de.json"), R"({"common.save": "Speichern"})");
+    // A spoiled base gives nothing; its overlay still applies.
+    root.write(QStringLiteral("Translations/strings-fr.json"), R"({"common.retry": "Réessayer", "common.save": 3})");
+    root.write(QStringLiteral("Translations/strings-mac-fr.json"), R"({"common.save": "Enregistrer"})");
+    root.write(QStringLiteral("Translations/strings-mac-id.json"), R"({"common.retry": "Ulangi lagi"})");
+    const QList<QStringView> keys{u"common.retry", u"common.save", u"no.such.key"};
+    for (const AppLanguage l : {AppLanguage::de, AppLanguage::fr, AppLanguage::id, AppLanguage::en, AppLanguage::ja}) {
+        SCOPED_TRACE(l.code().toStdString());
+        StringTables built(root.path());
+        QHash<QString, QString> expected;
+        for (const QStringView key : keys)
+            if (const QString* text = built.table(l).find(key)) expected.insert(key.toString(), *text);
+        // Read before its table is built, and from the built table.
+        StringTables unbuilt(root.path());
+        EXPECT_EQ(unbuilt.textsOf(l, keys), expected);
+        EXPECT_EQ(built.textsOf(l, keys), expected);
+    }
+    StringTables tables(root.path());
+    EXPECT_EQ(tables.textsOf(AppLanguage::de, keys),
+              (QHash<QString, QString>{{QStringLiteral("common.retry"), QStringLiteral("Wiederholen")},
+                                       {QStringLiteral("common.save"), QStringLiteral("Speichern")}}));
+    EXPECT_EQ(tables.textsOf(AppLanguage::fr, keys),
+              (QHash<QString, QString>{{QStringLiteral("common.save"), QStringLiteral("Enregistrer")}}));
+    EXPECT_EQ(tables.textsOf(AppLanguage::id, keys).value(QStringLiteral("common.retry")), QStringLiteral("Ulangi lagi"));
+
+    // The stored texts of a key are what every language shows for it, and the earlier wordings.
+    const auto shownIn = [](QStringView key) {
+        QSet<QString> shown;
+        for (const AppLanguage l : AppLanguage::allCases()) shown.insert(localize(key, {}, l));
+        return shown;
+    };
+    const auto asSet = [](const QStringList& list) { return QSet<QString>(list.begin(), list.end()); };
+    EXPECT_EQ(asSet(storedTemplates(u"cards.transferFromDescription")), shownIn(u"cards.transferFromDescription"));
+    EXPECT_EQ(asSet(storedTemplates(u"assetTransfer.fromDescription")),
+              shownIn(u"assetTransfer.fromDescription") + QSet<QString>{QStringLiteral("Übertrag von {name}")});
+    EXPECT_EQ(asSet(storedTemplates({u"cards.transferFromDescription", u"assetTransfer.fromDescription"})),
+              asSet(storedTemplates(u"cards.transferFromDescription")) + asSet(storedTemplates(u"assetTransfer.fromDescription")));
 }
 
 TEST(Localize, ApplicationResourcesAreCompiledIn)

@@ -34,13 +34,8 @@ constexpr QChar kIsolateEnd(0x2069);
 // The texts, in every language, that a transfer into a wallet was stored with.
 const QStringList& transferTemplates()
 {
-    static const QStringList templates = [] {
-        QSet<QString> all;
-        for (const char16_t* key :
-             {u"cards.transferFromDescription", u"cards.exchangeFromDescription", u"assetTransfer.fromDescription"})
-            for (const QString& text : locale::storedTemplates(key)) all.insert(text);
-        return QStringList(all.begin(), all.end());
-    }();
+    static const QStringList templates = locale::storedTemplates(
+        {u"cards.transferFromDescription", u"cards.exchangeFromDescription", u"assetTransfer.fromDescription"});
     return templates;
 }
 
