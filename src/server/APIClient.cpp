@@ -11,8 +11,10 @@
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 
+#include <algorithm>
 #include <coroutine>
 #include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcApi, "pennrook.api")
 
@@ -40,6 +42,55 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
     const int code = int(error);
     return code >= 1 && code <= 199;
 }
+
+// A reply's body taken out as it arrives, into storage of the length the server announced. Read
+// whole at its end instead, a document of several megabytes would be held twice at that moment (the
+// reply's buffer and the copy) and the copy would sit in storage grown to the next power of two.
+class ArrivingBody {
+public:
+    explicit ArrivingBody(QNetworkReply* reply) : m_reply(reply)
+    {
+        m_connection = QObject::connect(reply, &QIODevice::readyRead, reply, [this] { take(); });
+    }
+    ~ArrivingBody() { QObject::disconnect(m_connection); }
+    ArrivingBody(const ArrivingBody&) = delete;
+    ArrivingBody& operator=(const ArrivingBody&) = delete;
+
+    // What arrived, the rest that is still in the reply taken too.
+    QByteArray finish()
+    {
+        QObject::disconnect(m_connection);
+        take();
+        return std::exchange(m_bytes, QByteArray());
+    }
+
+private:
+    void take()
+    {
+        if (!m_reply) return;
+        const qint64 available = m_reply->bytesAvailable();
+        if (available <= 0) return;
+        if (m_bytes.capacity() == 0) reserveAnnounced();
+        const qsizetype had = m_bytes.size();
+        m_bytes.resize(had + qsizetype(available));
+        const qint64 read = m_reply->read(m_bytes.data() + had, available);
+        m_bytes.resize(had + qsizetype(std::max<qint64>(read, 0)));
+    }
+    void reserveAnnounced()
+    {
+        // A compressed body arrives longer than announced; a length beyond any reply of ours is
+        // not believed ahead of the bytes.
+        constexpr qint64 kLargestReserved = qint64(256) << 20;
+        if (!m_reply->rawHeader("Content-Encoding").isEmpty()) return;
+        bool known = false;
+        const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > 0 && announced <= kLargestReserved) m_bytes.reserve(qsizetype(announced));
+    }
+
+    QPointer<QNetworkReply> m_reply;
+    QMetaObject::Connection m_connection;
+    QByteArray m_bytes;
+};
 
 }  // namespace
 
@@ -156,6 +207,7 @@ QCoro::Task<std::expected<RawReply, APIError>> APIClient::send(APIRequest reques
             rawReply->abort();
         });
 
+    ArrivingBody arriving(rawReply);
     co_await ReplyFinished(rawReply);
     QNetworkReply* reply = guard.reply;
     if (!reply)
@@ -173,7 +225,7 @@ QCoro::Task<std::expected<RawReply, APIError>> APIClient::send(APIRequest reques
     if (!statusAttribute.isValid()) co_return std::unexpected(APIError::decoding(QStringLiteral("non-HTTP response")));
 
     const int status = statusAttribute.toInt();
-    const QByteArray data = reply->readAll();
+    const QByteArray data = arriving.finish();
 
     if (status == 401 && request.authenticated) {
         // Only the token this request carried may go: a newer sign-in's token stays.
