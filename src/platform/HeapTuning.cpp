@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -134,6 +135,35 @@ void preferLargePagesForThisThreadsHeap()
     if (around >= mapping->start && around + largePage <= mapping->end)
         madvise(reinterpret_cast<void*>(around), largePage, kCollapse);
 #endif
+}
+
+void* allocateTransientBlock(std::size_t bytes)
+{
+#if defined(Q_OS_LINUX)
+    if (bytes >= kOwnMappingBytes) {
+        void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+        madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+        return block;
+    }
+#endif
+    void* block = std::malloc(bytes ? bytes : 1);
+    if (!block) throw std::bad_alloc();
+    return block;
+}
+
+void freeTransientBlock(void* block, std::size_t bytes) noexcept
+{
+    if (!block) return;
+#if defined(Q_OS_LINUX)
+    if (bytes >= kOwnMappingBytes) {
+        munmap(block, bytes);
+        return;
+    }
+#endif
+    std::free(block);
 }
 
 }  // namespace pennrook::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace pennrook::platform {
 
 // Keeps the memory the heap frees inside the process for its next allocations, instead of handing
@@ -54,5 +56,33 @@ void returnFreedHeapMemory();
 // changes. Cheap to call again (a heap already advised is remembered), so a thread calls it before
 // each large decode. Safe from any thread.
 void preferLargePagesForThisThreadsHeap();
+
+// Storage for one large array that lives a short while (the tape of a parsed document): a block of
+// at least `kOwnMappingBytes` is a mapping of its own, handed back to the system the moment it is
+// freed, and only the pages written are ever resident. From the heap, which `keepFreedHeapMemory`
+// tells to keep what is freed, the tape of a reply of several megabytes stayed resident after the
+// reply was read, until the store had been still long enough to hand its free memory back; and the
+// part reserved from the text's length but never written was resident wherever the heap placed the
+// block over pages it had already touched. A mapping is advised for large pages like the heaps of
+// the threads that decode (see `preferLargePagesForThisThreadsHeap`). Throws std::bad_alloc when
+// there is no memory.
+void* allocateTransientBlock(std::size_t bytes);
+// Frees a block of `allocateTransientBlock` of the same size.
+void freeTransientBlock(void* block, std::size_t bytes) noexcept;
+inline constexpr std::size_t kOwnMappingBytes = std::size_t(1) << 20;
+
+// A standard allocator over `allocateTransientBlock`, for a container that grows in few large steps.
+template <class T>
+struct TransientBlockAllocator {
+    using value_type = T;
+    TransientBlockAllocator() = default;
+    template <class U>
+    TransientBlockAllocator(const TransientBlockAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateTransientBlock(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) noexcept { freeTransientBlock(block, n * sizeof(T)); }
+    friend bool operator==(const TransientBlockAllocator&, const TransientBlockAllocator&) { return true; }
+};
 
 }  // namespace pennrook::platform

@@ -4,6 +4,7 @@
 // shared short texts and the byte comparison both use. Private to the platform layer's JSON files.
 
 #include "platform/ByteHash.h"
+#include "platform/HeapTuning.h"
 #include "platform/JsonReader.h"
 
 #include <QtCore/QByteArray>
@@ -145,7 +146,8 @@ struct Tape {
 
     mutable InternTable interned;
     QByteArray input;
-    std::vector<Node> nodes;
+    // Its storage handed back the moment the document goes: see `allocateTransientBlock`.
+    std::vector<Node, TransientBlockAllocator<Node>> nodes;
     std::vector<std::unique_ptr<char[]>> blocks;  // texts that had escapes, unescaped
     // Lists decoded while the text was parsed, by the index of their node.
     std::vector<std::pair<quint32, std::unique_ptr<EarlyListBase>>> early;

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <expected>
 #include <optional>
+#include <vector>
 
 class QNetworkAccessManager;
 
@@ -31,6 +32,9 @@ struct APIRequest {
     QString path;                    // below the base address, beginning with "/api/"
     QByteArray method = "GET";       // GET, POST, PUT, PATCH or DELETE
     std::optional<QByteArray> body;  // the JSON body; none for bodiless calls
+    // A JSON body too large to join (a whole document), sent as these pieces one after the other
+    // instead of `body`.
+    std::vector<QByteArray> bodyPieces;
     bool authenticated = true;       // attach the bearer token; the 401 rule applies
     QMap<QString, QString> query;    // sent sorted by name, every value fully percent-encoded
     std::optional<QString> token;    // a token to send instead of the stored one

@@ -353,29 +353,17 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     PushBody body{document, *m_revisions, m_baselineState, keepMine};
     if (!body.baseState && keepMine) body.baseState = model::AppData::empty();
     // The documents' JSON is that of the cache write before this push (the state it wrote, the
-    // baseline it kept), so the body is only put together: its parts taken on the writer, joined on
-    // a worker of its own, so that a commit never waits behind a copy of the whole document.
-    auto take = [body = std::move(body), memo = m_encodedMemo] {
+    // baseline it kept): the body is those texts, taken on the writer and sent as they stand, so that
+    // a commit never waits behind a copy of the whole document and the push holds no copy of it.
+    auto take = [body = std::move(body), memo = m_encodedMemo]() -> std::expected<std::vector<QByteArray>, platform::EncodeError> {
         platform::PhaseProbe::Scope phase("writer.pushBody");
-        return pushBodyParts(body, *memo);
+        auto parts = pushBodyParts(body, *memo);
+        if (!parts) return std::unexpected(std::move(parts.error()));
+        return std::move(*parts).pieces();
     };
     phase.reset();
-    auto parts = co_await m_cacheWriter->run(std::move(take));
+    auto encoded = co_await m_cacheWriter->run(std::move(take));
     if (!self) co_return;
-    std::expected<QByteArray, platform::EncodeError> encoded;
-    if (!parts) {
-        encoded = std::unexpected(std::move(parts.error()));
-    } else {
-        auto join = [taken = std::move(*parts), memo = m_encodedMemo]() mutable {
-            platform::PhaseProbe::Scope phase("pool.pushBody.join");
-            QByteArray out = std::move(taken).join();
-            memo->keepPushBody(out);
-            return out;
-        };
-        QByteArray joined = co_await platform::runInPool(syncPool(), std::move(join));
-        if (!self) co_return;
-        encoded = std::move(joined);
-    }
     phase.emplace("gui.push.send");
     if (discarded()) {
         setIsSaving(false);
@@ -386,7 +374,7 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
         co_return;
     }
     server::APIRequest request = server::APIRequest::put(kSyncPath).withToken(m_token).withCancellation(cancel);
-    request.body = std::move(*encoded);
+    request.bodyPieces = std::move(*encoded);
     auto sending = exchange<PushResponse>(m_client, std::move(request), document);
     phase.reset();
     auto reply = co_await std::move(sending);
@@ -492,7 +480,7 @@ QCoro::Task<> releaseStillOnWriter(platform::SerialWorker& writer, std::shared_p
                                    std::vector<model::AppData> keep)
 {
     auto release = [memo = std::move(memo), keep = std::move(keep)] {
-        memo->releaseIdleStorage(keep);
+        memo->releaseSpareStorage(keep);
         platform::returnFreedHeapMemory();
     };
     co_await writer.run(std::move(release));

@@ -325,52 +325,11 @@ std::expected<qsizetype, QString> EncodedDocumentMemo::length(const model::AppDa
     return length;
 }
 
-QByteArray EncodedDocumentMemo::takePushBuffer(qsizetype size)
-{
-    QByteArray buffer;
-    {
-        QMutexLocker lock(&m_pushBodyLock);
-        buffer = std::exchange(m_pushBody, QByteArray());
-    }
-    if (!buffer.isDetached()) buffer = QByteArray();
-    buffer.resize(0);
-    buffer.reserve(size);
-    return buffer;
-}
-
 void EncodedDocumentMemo::releaseSpareStorage(const std::vector<model::AppData>& keep)
 {
     releaseRetired();
-    // The texts of the documents kept: the next push body holds one of them, or both.
-    qsizetype keptText = 0;
-    for (Entry& entry : m_entries) {
-        if (!entry.document) continue;
-        if (std::ranges::find(keep, *entry.document) == keep.end()) entry = Entry{};
-        else keptText += entry.length;
-    }
-    // The push body's storage stays while the next body, made from the documents kept, would fill
-    // at least half of it, up to a bound: then the next push writes into memory it already has
-    // (about 9 MB at 40,000 transactions) instead of asking for it again. Storage for a larger
-    // document than the ones kept (a household left, a smaller one pulled) goes.
-    QByteArray spare;
-    QMutexLocker lock(&m_pushBodyLock);
-    if (m_pushBody.capacity() > kKeptPushBodyLimit || m_pushBody.capacity() > 2 * keptText) spare = std::exchange(m_pushBody, QByteArray());
-    lock.unlock();
-}
-
-void EncodedDocumentMemo::releaseIdleStorage(const std::vector<model::AppData>& keep)
-{
-    releaseSpareStorage(keep);
-    QByteArray spare;
-    QMutexLocker lock(&m_pushBodyLock);
-    spare = std::exchange(m_pushBody, QByteArray());
-    lock.unlock();
-}
-
-void EncodedDocumentMemo::keepPushBody(const QByteArray& body)
-{
-    QMutexLocker lock(&m_pushBodyLock);
-    m_pushBody = body;
+    for (Entry& entry : m_entries)
+        if (entry.document && std::ranges::find(keep, *entry.document) == keep.end()) entry = Entry{};
 }
 
 qsizetype CacheText::lengthOf(qsizetype state, std::optional<qsizetype> baseline, qsizetype rest)

@@ -8,7 +8,6 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
-#include <QtCore/QMutex>
 #include <QtCore/QString>
 
 #include <expected>
@@ -107,12 +106,6 @@ public:
     // its whole text is made when `encode` first asks for it (the push, after the edit is saved).
     std::expected<qsizetype, QString> length(const model::AppData& document,
                                              std::optional<locale::AppLanguage> validateIn = std::nullopt);
-    // Storage for a text of about `size` bytes: that of the last push body once nobody else holds it
-    // (a push body is gone when its request is), else new.
-    QByteArray takePushBuffer(qsizetype size);
-    // The body just built, whose storage the next push may use. From any thread: a push body is
-    // joined off the cache writer.
-    void keepPushBody(const QByteArray& body);
     // Lets go of the document that last gave way here. A document that gives way is let go of
     // later, not there and then: the records only it still holds (the edited card's transactions of
     // a few commits ago) would be freed one by one while a commit waits for its write.
@@ -122,16 +115,10 @@ public:
         m_retiredText.reset();
     }
     // Lets go of what is kept only so that the next texts touch no new memory (the document that
-    // gave way, the last push body's storage unless the next body would fill at least half of it) and of the documents other than `keep` (the store's state and
-    // baseline) with their texts. For when the store is idle (a push answered, a pull installed): the
-    // texts of `keep` and the cards stay, so what comes next is not encoded again.
+    // gave way) and of the documents other than `keep` (the store's state and baseline) with their
+    // texts. For when the store is idle (a push answered, a pull installed): the texts of `keep` and
+    // the cards stay, so what comes next is not encoded again.
     void releaseSpareStorage(const std::vector<model::AppData>& keep);
-    // `releaseSpareStorage`, and the last push body's storage whatever its size: for when nothing
-    // follows the push that was just answered, so that no storage kept for the next one outlives it.
-    // The next push asks for its storage again.
-    void releaseIdleStorage(const std::vector<model::AppData>& keep);
-    // The largest push body whose storage `releaseSpareStorage` keeps for the next push.
-    static constexpr qsizetype kKeptPushBodyLimit = qsizetype(32) << 20;
 
 private:
     struct Entry {
@@ -153,8 +140,6 @@ private:
     model::StateValidation::EncodedCards m_cards;
     quint64 m_clock = 0;
     qsizetype m_lastSize = 0;
-    QMutex m_pushBodyLock;  // over m_pushBody
-    QByteArray m_pushBody;
     std::optional<model::AppData> m_retired;
     std::optional<model::EncodedText> m_retiredText;
 };

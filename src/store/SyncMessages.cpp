@@ -41,10 +41,6 @@ std::expected<PushBodyParts, platform::EncodeError> pushBodyParts(const PushBody
         parts.m_whole = std::move(*whole);
         return parts;
     }
-    const qsizetype size = kStateKey.size() + state->size() + kRevisionsKey.size() + revisions->size()
-                           + (baseState ? kBaseStateKey.size() + (*baseState)->size() : 0)
-                           + (body.keepMine ? kKeepMine.size() : 0) + 1;
-    parts.m_buffer = memo.takePushBuffer(size);
     parts.m_state = std::move(*state);
     if (baseState) parts.m_baseState = std::move(**baseState);
     parts.m_revisions = std::move(*revisions);
@@ -52,20 +48,34 @@ std::expected<PushBodyParts, platform::EncodeError> pushBodyParts(const PushBody
     return parts;
 }
 
+std::vector<QByteArray> PushBodyParts::pieces() &&
+{
+    if (m_whole) return {std::move(*m_whole)};
+    const auto key = [](QByteArrayView text) { return QByteArray::fromRawData(text.data(), text.size()); };
+    std::vector<QByteArray> out;
+    out.reserve(m_state.pieces().size() + (m_baseState ? m_baseState->pieces().size() : 0) + 6);
+    out.push_back(key(kStateKey));
+    out.insert(out.end(), m_state.pieces().begin(), m_state.pieces().end());
+    out.push_back(key(kRevisionsKey));
+    out.push_back(std::move(m_revisions));
+    if (m_baseState) {
+        out.push_back(key(kBaseStateKey));
+        out.insert(out.end(), m_baseState->pieces().begin(), m_baseState->pieces().end());
+    }
+    if (m_keepMine) out.push_back(key(kKeepMine));
+    out.push_back(key("}"));
+    return out;
+}
+
 QByteArray PushBodyParts::join() &&
 {
     if (m_whole) return std::move(*m_whole);
-    // The request takes its body in one piece: the documents' pieces are joined here.
-    QByteArray out = std::move(m_buffer);
-    out.append(kStateKey);
-    m_state.appendTo(out);
-    out.append(kRevisionsKey).append(m_revisions);
-    if (m_baseState) {
-        out.append(kBaseStateKey);
-        m_baseState->appendTo(out);
-    }
-    if (m_keepMine) out.append(kKeepMine);
-    out.append('}');
+    const std::vector<QByteArray> all = std::move(*this).pieces();
+    qsizetype size = 0;
+    for (const QByteArray& piece : all) size += piece.size();
+    QByteArray out;
+    out.reserve(size);
+    for (const QByteArray& piece : all) out.append(piece);
     return out;
 }
 
@@ -73,9 +83,7 @@ std::expected<QByteArray, platform::EncodeError> encodePushBody(const PushBody& 
 {
     auto parts = pushBodyParts(body, memo);
     if (!parts) return std::unexpected(std::move(parts.error()));
-    QByteArray out = std::move(*parts).join();
-    memo.keepPushBody(out);
-    return out;
+    return std::move(*parts).join();
 }
 
 std::expected<PushResponse, platform::DecodeError> PushResponse::decode(const platform::JsonReader& reader)

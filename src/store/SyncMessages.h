@@ -10,6 +10,7 @@
 
 #include <expected>
 #include <optional>
+#include <vector>
 
 namespace pennrook::store {
 
@@ -26,12 +27,14 @@ struct PushBody {
 class EncodedDocumentMemo;
 
 // A push body's parts: the memo's JSON of its documents (the very text the cache file was written
-// from, its pieces shared) and the storage of the previous body to join them into. Taken from the
-// memo on the cache writer; joined on any thread, so that the writer's next commit does not wait
-// for a copy of the whole document.
+// from, its pieces shared). Taken from the memo on the cache writer, so that the writer's next
+// commit does not wait for a copy of the whole document; the body is sent as these pieces, never
+// joined, so that a push holds no second copy of the documents it sends.
 class PushBodyParts {
 public:
-    // The body in one piece (hand it to the memo's `keepPushBody` for the next push's storage).
+    // The body's bytes as pieces, in order: the memo's texts shared, and the keys between them.
+    std::vector<QByteArray> pieces() &&;
+    // The body in one piece.
     QByteArray join() &&;
 
 private:
@@ -43,7 +46,6 @@ private:
     std::optional<model::EncodedText> m_baseState;
     QByteArray m_revisions;
     bool m_keepMine = false;
-    QByteArray m_buffer;
 };
 
 // The parts of the body of a push as `PushBody::encode` writes it, from the memo's JSON of its

@@ -150,6 +150,29 @@ TEST(HeapTuning, FreedMemoryInsideAHeapGoesBackToTheSystemWhenAsked)
 }
 
 
+// A large short-lived array (a parsed document's tape) keeps its values as it grows from heap
+// blocks into mappings of its own, and its block is no longer the process's once freed, though the
+// heap keeps everything else it frees.
+TEST(HeapTuning, ATransientArrayKeepsItsValuesAsItGrowsAndGivesItsBlockBackAtOnce)
+{
+    keepFreedHeapMemory();
+    std::vector<quint64, TransientBlockAllocator<quint64>> values;
+    constexpr quint64 kValues = quint64(1) << 20;  // 8 MiB, past several steps across the bound
+    for (quint64 i = 0; i < kValues; ++i) values.push_back(i * 7 + 1);
+    bool kept = true;
+    for (quint64 i = 0; i < kValues; ++i) kept = kept && values[i] == i * 7 + 1;
+    EXPECT_TRUE(kept);
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const auto first = quintptr(values.data());
+    const auto last = first + values.capacity() * sizeof(quint64) - page;
+    EXPECT_GT(residentShare(first, first + page), 0);
+    decltype(values)().swap(values);
+    // Neither its first page nor its last is mapped any more (mincore refuses an address outside
+    // the process's mappings).
+    EXPECT_EQ(residentShare(first, first + page), -1);
+    EXPECT_EQ(residentShare(last, last + page), -1);
+}
+
 // Which heap a block came from: the program's first heap lies below the break, every other heap is
 // a mapping of its own aligned to the largest size such a heap has (64 MiB on 64-bit systems).
 quintptr heapOf(const void* block, quintptr programBreak)

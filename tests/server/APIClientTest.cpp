@@ -275,6 +275,43 @@ TEST_F(APIClientTest, MethodsAndBodiesGoOutAsGiven)
     EXPECT_EQ(seen[3].method, QByteArray("PUT"));
 }
 
+// A body in pieces (a document's texts, never joined) goes out as the one body they make, its
+// length announced; a large reply comes back whole, announced or not, however it arrived.
+TEST_F(APIClientTest, ABodyInPiecesGoesOutWholeAndALargeReplyComesBackWhole)
+{
+    const auto run_ = [](int n, char c) { return QByteArray(n, c); };
+    struct Case {
+        const char* what;
+        std::vector<QByteArray> pieces;
+        bool announced;  // the reply's length stands for the body's (it is not encoded)
+    };
+    const Case cases[] = {
+        {"one piece", {R"({"code":"AB12"})"}, true},
+        {"many small pieces, some empty", {"{", "", R"("a")", ":", "", R"("b")", "}"}, true},
+        {"pieces of megabytes", {run_(3 << 20, 'x'), run_(1, 'y'), run_((2 << 20) + 17, 'z')}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray whole;
+        for (const QByteArray& piece : c.pieces) whole.append(piece);
+        FakeHttpServer server([&](const FakeHttpServer::Request& r) {
+            auto reply = FakeHttpServer::reply(200, r.body + r.body);
+            if (!c.announced) reply.headers.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "identity"));
+            return reply;
+        });
+        auto client = clientFor(server);
+        APIRequest request = APIRequest::put(QStringLiteral("/api/sync"));
+        request.bodyPieces = c.pieces;
+        const auto reply = QCoro::waitFor(client->send(std::move(request)));
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(server.requests().size(), 1);
+        EXPECT_EQ(server.requests()[0].method, QByteArray("PUT"));
+        EXPECT_EQ(server.requests()[0].headers.value("content-length"), QByteArray::number(whole.size()));
+        EXPECT_TRUE(server.requests()[0].body == whole);
+        EXPECT_TRUE(reply->body == whole + whole);
+    }
+}
+
 TEST_F(APIClientTest, ABodyThatCannotBeEncodedIsNeverSent)
 {
     FakeHttpServer server([](const auto&) { return FakeHttpServer::reply(200, "{}"); });

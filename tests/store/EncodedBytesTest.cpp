@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <thread>
 
 namespace encodedBytesTest {
 
@@ -136,8 +135,8 @@ TEST(EncodedBytes, MemoCacheFileAndPushBodyMatchThePlainEncoders)
     const QString path = dir.filePath(store::kCacheFileName);
     EncodedDocumentMemo memo;
     QByteArray heldBody, heldExpected;
-    // Rounds over more documents than the memo keeps: entries give way and their buffers, and the
-    // push body's, are written again.
+    // Rounds over more documents than the memo keeps: entries give way and their buffers are written
+    // again.
     for (int round = 0; round < 3; ++round) {
         for (qsizetype i = 0; i < docs.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "round " << round << " document " << i);
@@ -195,21 +194,15 @@ TEST(EncodedBytes, LettingGoOfTheSpareStorageChangesNoBytesAndKeepsOnlyTheDocume
         releaseAfter(Step::checked, {edited, pulled});
         EXPECT_EQ(*store::encodeCache(committed, &memo), plain(committed));
         releaseAfter(Step::encoded, {edited, pulled});
-        const QByteArray sent = *store::encodePushBody(body, memo);
-        EXPECT_EQ(sent, plain(body));
+        EXPECT_EQ(*store::encodePushBody(body, memo), plain(body));
         releaseAfter(Step::pushed, {edited, pulled});
-        // The body's storage stays with the memo for the next push, let go of the spare storage or
-        // not: the next body, of the documents kept, would fill it.
-        EXPECT_FALSE(sent.isDetached());
 
         // The texts of the documents kept stay shared with the memo; the others go. (A text's first
         // piece is its own: the others may be cards shared with the ones written since.)
         const model::EncodedText baselineText = *memo.encode(pulled);
         const model::EncodedText stateText = *memo.encode(edited);
         const auto heldByMemo = [](const model::EncodedText& text) { return !text.pieces().front().isDetached(); };
-        // The next body still fills half of the last one's storage: it stays.
         memo.releaseSpareStorage({pulled});
-        EXPECT_FALSE(sent.isDetached());
         EXPECT_TRUE(heldByMemo(baselineText));
         EXPECT_FALSE(heldByMemo(stateText));
         EXPECT_EQ(*store::encodePushBody(body, memo), plain(body));
@@ -220,67 +213,11 @@ TEST(EncodedBytes, LettingGoOfTheSpareStorageChangesNoBytesAndKeepsOnlyTheDocume
     }
 }
 
-// The push body's storage outlives a settle of the store while the next body would fill at least
-// half of it: the next push then writes its bytes there, with the same bytes as the plain writer.
-TEST(EncodedBytes, APushBodysStorageIsKeptForTheNextPushWhileItWouldFillIt)
-{
-    const AppData pulled = generatedDocument();
-    const AppData edited = pulled.withNetWorthHistory({{QStringLiteral("2025-04-01"), 1.5e8, {}}});
-    const AppData small = storetest::withBills({"a"});
-    const model::SyncRevisions revisions{QStringLiteral("r7"), QStringLiteral("p3")};
-    struct Case {
-        const char* what;
-        bool withBase;
-        std::vector<AppData> keep;  // the store's state and baseline when it settles
-        bool kept;
-    };
-    const Case cases[] = {
-        {"a push answered, baseline sent", true, {edited, pulled}, true},
-        {"a push answered", false, {edited, pulled}, true},
-        {"a pull installed the same document", false, {edited}, true},
-        {"a much smaller document pulled", false, {small}, false},
-        {"signed out", false, {}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EncodedDocumentMemo memo;
-        const PushBody body{edited, revisions, c.withBase ? std::optional(pulled) : std::nullopt, false};
-        for (const AppData& d : c.keep) ASSERT_TRUE(memo.encode(d).has_value());
-        QByteArray sent = *store::encodePushBody(body, memo);
-        memo.releaseSpareStorage(c.keep);
-        EXPECT_EQ(sent.isDetached(), !c.kept);
-        const char* storage = sent.constData();
-        sent = QByteArray();  // the request is gone
-        const QByteArray next = *store::encodePushBody(body, memo);
-        EXPECT_EQ(next, plain(body));
-        // Only when kept can the storage be told apart: freed, the allocator may hand it out again.
-        if (c.kept) EXPECT_EQ(next.constData(), storage);
-    }
-}
-
-// Once the store is still, the push body's storage goes even when the next body would fill it,
-// while the texts of the documents kept stay shared; the next push writes the same bytes.
-TEST(EncodedBytes, OnceStillThePushBodysStorageGoesAndTheKeptTextsStay)
-{
-    const AppData pulled = generatedDocument();
-    const AppData edited = pulled.withNetWorthHistory({{QStringLiteral("2025-04-01"), 1.5e8, {}}});
-    const model::SyncRevisions revisions{QStringLiteral("r7"), QStringLiteral("p3")};
-    const PushBody body{edited, revisions, pulled, false};
-    EncodedDocumentMemo memo;
-    const model::EncodedText baselineText = *memo.encode(pulled);
-    const model::EncodedText stateText = *memo.encode(edited);
-    const QByteArray sent = *store::encodePushBody(body, memo);
-    memo.releaseIdleStorage({edited, pulled});
-    EXPECT_TRUE(sent.isDetached());
-    EXPECT_FALSE(baselineText.pieces().front().isDetached());
-    EXPECT_FALSE(stateText.pieces().front().isDetached());
-    EXPECT_EQ(*store::encodePushBody(body, memo), plain(body));
-}
-
-// A push body's parts are taken on the cache writer and joined elsewhere while the writer goes on
-// with the next commit: the joined body is the plain writer's, and its storage, handed back from
-// that thread, is the next push's.
-TEST(EncodedBytes, APushBodyJoinedOffTheWriterIsThePlainBodyAndItsStorageTheNextOnes)
+// A push body is sent as its pieces: the memo's texts of its documents, shared, with the keys
+// between them. Joined, they are the plain writer's body; held by a request on its way, they keep
+// their bytes while the writer goes on with the next commits, whose texts take the place of the
+// entries that give way in the memo.
+TEST(EncodedBytes, APushBodysPiecesAreThePlainBodyAndKeepTheirBytesWhileTheMemoWritesOn)
 {
     const AppData pulled = generatedDocument();
     const AppData edited = pulled.withNetWorthHistory({{QStringLiteral("2025-04-01"), 1.5e8, {}}});
@@ -298,6 +235,11 @@ TEST(EncodedBytes, APushBodyJoinedOffTheWriterIsThePlainBodyAndItsStorageTheNext
         {"keeping mine over an empty baseline", {edited, revisions, AppData::empty(), true}},
         {"a state that cannot be written", {unwritable, revisions, pulled, false}},
     };
+    const auto joined = [](const std::vector<QByteArray>& pieces) {
+        QByteArray out;
+        for (const QByteArray& piece : pieces) out.append(piece);
+        return out;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EncodedDocumentMemo memo;
@@ -308,20 +250,20 @@ TEST(EncodedBytes, APushBodyJoinedOffTheWriterIsThePlainBodyAndItsStorageTheNext
             EXPECT_EQ(parts.error(), expected.error());
             continue;
         }
-        QByteArray sent;
-        std::thread joiner([&] {
-            sent = std::move(*parts).join();
-            memo.keepPushBody(sent);
-        });
-        // The writer's next commit meanwhile.
-        const AppData next = edited.withNetWorthHistory({});
-        EXPECT_EQ(memo.encode(next)->joined(), plain(next));
-        joiner.join();
-        EXPECT_EQ(sent, *expected);
-        const char* storage = sent.constData();
-        sent = QByteArray();  // the request is gone
-        EXPECT_EQ(*store::encodePushBody(c.body, memo), *expected);
-        EXPECT_EQ(memo.takePushBuffer(16).constData(), storage);
+        const std::vector<QByteArray> pieces = std::move(*parts).pieces();
+        EXPECT_EQ(joined(pieces), *expected);
+        // The state's text is in the body as the memo holds it, not copied.
+        if (const auto stateText = memo.encode(c.body.state); stateText) {
+            for (const QByteArray& piece : stateText->pieces())
+                EXPECT_TRUE(std::ranges::any_of(pieces, [&](const QByteArray& p) { return p.constData() == piece.constData(); }));
+        }
+        // The writer's next commits meanwhile, more documents than the memo keeps.
+        for (int round = 0; round < 4; ++round) {
+            const AppData next = edited.withNetWorthHistory({{QStringLiteral("2025-05-0%1").arg(round + 1), 2e8, {}}});
+            EXPECT_EQ(memo.encode(next)->joined(), plain(next));
+            memo.releaseSpareStorage({next});
+        }
+        EXPECT_EQ(joined(pieces), *expected);
     }
 }
 
