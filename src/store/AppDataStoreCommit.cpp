@@ -32,7 +32,7 @@ struct AppDataStore::Prepared {
     // The write, when the writer made it in the same trip (see CommitGate).
     std::optional<std::expected<void, QString>> written;
     // The document's spending list, when the change touched what it is made of: started on the
-    // writer once the change is stamped, it is made while the writer checks and writes.
+    // writer once the result is written, it is made while the GUI thread installs the result.
     std::optional<model::spending::SpendingListAhead> spending;
 };
 
@@ -181,11 +181,6 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
             platform::PhaseProbe::Scope phase("writer.stamp");
             stamped = model::spending::stampRecorder(snapshot, changed, recorder, *stampMemo);
         }
-        // Today's history entries touch neither the entries nor the card lines: the list made of
-        // these is the installed document's (it is checked when it is taken over).
-        std::optional<model::spending::SpendingListAhead> spending;
-        if (!stamped.spendingEntries.isSharedWith(snapshot.spendingEntries) || !stamped.creditLines.isSharedWith(snapshot.creditLines))
-            spending = model::spending::SpendingListAhead::start(stamped, rates, *spendingWorkers, std::move(spendingBasis));
         if (!skipSnapshot) {
             platform::PhaseProbe::Scope phase("writer.dailySnapshot");
             stamped = dailySnapshots->record(stamped, model::calendar::dayKey(clock.today()), partnerId, rates);
@@ -195,11 +190,33 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
             platform::PhaseProbe::Scope phase("writer.compare");
             diff = diffStates(snapshot, stamped);
         }
-        Prepared prepared{std::move(stamped), diff, std::nullopt, std::move(spending)};
-        if (!prepared.diff.any || gate->awaitDecision(kGatePatience) != CommitGate::open) return prepared;
+        Prepared prepared{std::move(stamped), diff, std::nullopt, std::nullopt};
+        // The spending list of a result that may be installed, when the change touched what it is made
+        // of (today's history entries touch neither the entries nor the card lines). It is started
+        // once the write is done: the worker that makes it would otherwise take a processor from the
+        // rest of the commit on a busy machine, and nothing waits for the list this early.
+        const auto startSpending = [&] {
+            const model::AppData& result = prepared.document;
+            if (result.spendingEntries.isSharedWith(snapshot.spendingEntries) && result.creditLines.isSharedWith(snapshot.creditLines))
+                return;
+            prepared.spending =
+                model::spending::SpendingListAhead::start(result, rates, *spendingWorkers, std::move(spendingBasis));
+        };
+        if (!prepared.diff.any) return prepared;
+        switch (gate->awaitDecision(kGatePatience)) {
+        case CommitGate::closed:
+            return prepared;
+        case CommitGate::undecided:
+            // The GUI decides, and writes, when it resumes.
+            startSpending();
+            return prepared;
+        case CommitGate::open:
+            break;
+        }
         rest.state = prepared.document;
         prepared.written = journal ? journal->write(rest, true, tooLarge, language, *memo)
                                    : writeCacheFile(path, rest, true, tooLarge, language, nullptr, memo.get());
+        if (*prepared.written) startSpending();
         return prepared;
     };
     begin.reset();
