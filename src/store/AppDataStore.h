@@ -234,6 +234,10 @@ Q_SIGNALS:
     void loadTaskChanged();
     void prefetchedCardArtSourcesChanged();
 
+protected:
+    // Answers the question a commit puts to the GUI thread before its write (see commitHolding).
+    bool event(QEvent* event) override;
+
 private:
     // What differs between two documents (either may be absent): worked out where both are at hand,
     // so that a commit compares on the writer and the GUI thread only installs. Safe on any thread.

@@ -11,6 +11,8 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QScopeGuard>
 
@@ -30,7 +32,7 @@ struct AppDataStore::Prepared {
     // The write, when the writer made it in the same trip (see CommitGate).
     std::optional<std::expected<void, QString>> written;
     // The document's spending list, when the change touched what it is made of: started on the
-    // writer once the change is stamped, it is made while the writer checks and writes.
+    // writer once the result is written, it is made while the GUI thread installs the result.
     std::optional<model::spending::SpendingListAhead> spending;
 };
 
@@ -39,21 +41,25 @@ namespace {
 // Whether a commit's result may still be written, as the GUI thread found at its first turn after
 // it handed the work to the writer: the writer writes in the same trip only once the GUI has said
 // yes, so that a lock engaged, a session ended or a household reset meanwhile stops the write as
-// before. When the writer gets there first it waits a moment for the GUI's word (the GUI's turn
-// usually comes within it, and a second trip would cost two hand-overs between the threads);
-// still undecided after it, the GUI decides when it resumes, and the write takes a second trip.
+// before. The question goes ahead of the other work waiting for the GUI thread (a push's next step,
+// say), and the writer waits for the answer: the commit cannot end before the GUI's turn anyway,
+// and a second trip would cost two more hand-overs between the threads. Only a GUI thread that does
+// not come to it for a long while (blocked, or quitting with the question unread) leaves the
+// decision to when it resumes, and the write takes a second trip.
 struct CommitGate {
     enum State { undecided, open, closed };
 
+    // The first word holds.
     void decide(bool go)
     {
         {
             std::lock_guard lock(mutex);
+            if (state != undecided) return;
             state = go ? open : closed;
         }
         decided.notify_all();
     }
-    State awaitDecision(std::chrono::microseconds patience)
+    State awaitDecision(std::chrono::milliseconds patience)
     {
         std::unique_lock lock(mutex);
         decided.wait_for(lock, patience, [&] { return state != undecided; });
@@ -64,9 +70,28 @@ struct CommitGate {
     std::condition_variable decided;
     State state = undecided;
 };
-// Long enough for the GUI's next turn when it is free, short enough not to hold the writer up
-// behind a GUI thread that is busy painting.
-constexpr std::chrono::microseconds kGatePatience{2000};
+constexpr std::chrono::milliseconds kGatePatience{250};
+
+// The question put to the GUI thread for one commit. Dropped unread (its store went first), it
+// closes the gate, so the writer never waits for an answer that cannot come.
+class GateQuestion final : public QEvent {
+public:
+    GateQuestion(std::shared_ptr<CommitGate> gate, std::function<bool()> mayWrite)
+        : QEvent(kind()), m_gate(std::move(gate)), m_mayWrite(std::move(mayWrite))
+    {
+    }
+    ~GateQuestion() override { m_gate->decide(false); }
+    static QEvent::Type kind()
+    {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+    void answer() { m_gate->decide(m_mayWrite()); }
+
+private:
+    std::shared_ptr<CommitGate> m_gate;
+    std::function<bool()> m_mayWrite;
+};
 
 // Lets go of what the stamping memo gave up, on the writer behind the commit that gave it up.
 QCoro::Task<> releaseOnWriter(platform::SerialWorker& writer, std::shared_ptr<model::spending::StampMemo> memo)
@@ -156,11 +181,6 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
             platform::PhaseProbe::Scope phase("writer.stamp");
             stamped = model::spending::stampRecorder(snapshot, changed, recorder, *stampMemo);
         }
-        // Today's history entries touch neither the entries nor the card lines: the list made of
-        // these is the installed document's (it is checked when it is taken over).
-        std::optional<model::spending::SpendingListAhead> spending;
-        if (!stamped.spendingEntries.isSharedWith(snapshot.spendingEntries) || !stamped.creditLines.isSharedWith(snapshot.creditLines))
-            spending = model::spending::SpendingListAhead::start(stamped, rates, *spendingWorkers, std::move(spendingBasis));
         if (!skipSnapshot) {
             platform::PhaseProbe::Scope phase("writer.dailySnapshot");
             stamped = dailySnapshots->record(stamped, model::calendar::dayKey(clock.today()), partnerId, rates);
@@ -170,20 +190,39 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
             platform::PhaseProbe::Scope phase("writer.compare");
             diff = diffStates(snapshot, stamped);
         }
-        Prepared prepared{std::move(stamped), diff, std::nullopt, std::move(spending)};
-        if (!prepared.diff.any || gate->awaitDecision(kGatePatience) != CommitGate::open) return prepared;
+        Prepared prepared{std::move(stamped), diff, std::nullopt, std::nullopt};
+        // The spending list of a result that may be installed, when the change touched what it is made
+        // of (today's history entries touch neither the entries nor the card lines). It is started
+        // once the write is done: the worker that makes it would otherwise take a processor from the
+        // rest of the commit on a busy machine, and nothing waits for the list this early.
+        const auto startSpending = [&] {
+            const model::AppData& result = prepared.document;
+            if (result.spendingEntries.isSharedWith(snapshot.spendingEntries) && result.creditLines.isSharedWith(snapshot.creditLines))
+                return;
+            prepared.spending =
+                model::spending::SpendingListAhead::start(result, rates, *spendingWorkers, std::move(spendingBasis));
+        };
+        if (!prepared.diff.any) return prepared;
+        switch (gate->awaitDecision(kGatePatience)) {
+        case CommitGate::closed:
+            return prepared;
+        case CommitGate::undecided:
+            // The GUI decides, and writes, when it resumes.
+            startSpending();
+            return prepared;
+        case CommitGate::open:
+            break;
+        }
         rest.state = prepared.document;
         prepared.written = journal ? journal->write(rest, true, tooLarge, language, *memo)
                                    : writeCacheFile(path, rest, true, tooLarge, language, nullptr, memo.get());
+        if (*prepared.written) startSpending();
         return prepared;
     };
     begin.reset();
     // At the GUI thread's next turn, while the writer works: the checks made before a write.
-    auto decide = [this, gate, generation] {
-        const bool go = isSessionCurrent() && m_mutationGeneration == generation && mayEditNow();
-        gate->decide(go);
-    };
-    QMetaObject::invokeMethod(this, std::move(decide), Qt::QueuedConnection);
+    auto mayWrite = [this, generation] { return isSessionCurrent() && m_mutationGeneration == generation && mayEditNow(); };
+    QCoreApplication::postEvent(this, new GateQuestion(gate, std::move(mayWrite)), Qt::HighEventPriority);
     Prepared prepared = co_await m_cacheWriter->run(std::move(work));
     // A commit that installs nothing leaves its spending list unread.
     QScopeGuard unread([&prepared] {
@@ -233,6 +272,13 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
 }
 
 bool AppDataStore::mayEditNow() const { return !m_mayEdit || m_mayEdit(); }
+
+bool AppDataStore::event(QEvent* event)
+{
+    if (event->type() != GateQuestion::kind()) return DocumentView::event(event);
+    static_cast<GateQuestion*>(event)->answer();
+    return true;
+}
 
 void AppDataStore::startPushChain(const model::AppData& document, qint64 generation)
 {

@@ -6,6 +6,8 @@
 #include "store/CacheFile.h"
 #include "store/CacheJournal.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThread>
 #include <QtTest/QSignalSpy>
@@ -326,6 +328,28 @@ TEST_F(OfflineStore, WhatClosesWhileTheCommitIsOnTheWriterStopsItsWrite)
         EXPECT_EQ(f.readAll(), before);
         EXPECT_FALSE(QFile::exists(pennrook::store::journalPathFor(device.cacheFile())));
     }
+}
+
+TEST_F(OfflineStore, AnEditIsWrittenWhileTheGuiThreadIsBusyWithWorkQueuedBeforeIt)
+{
+    // The commit's question before its write goes ahead of what already waits for the GUI thread,
+    // and the writer writes as soon as it has the answer: work queued earlier that keeps the GUI
+    // thread busy for long does not hold the write back until the GUI thread is free.
+    auto store = restoredStore(withBills({"a"}));
+    bool writtenMeanwhile = false;
+    auto busy = [&] {
+        QDeadlineTimer deadline(std::chrono::seconds(10));
+        while (!writtenMeanwhile && !deadline.hasExpired()) {
+            const auto stored = storedCache(device.cacheFile());
+            writtenMeanwhile = stored.kind == pennrook::store::CacheRestore::Kind::cached &&
+                               billIds(stored.cache->state).contains(QStringLiteral("b"));
+            if (!writtenMeanwhile) QThread::msleep(1);
+        }
+    };
+    QMetaObject::invokeMethod(qApp, std::move(busy), Qt::QueuedConnection);
+    EXPECT_TRUE(run(store->commit(addBill("b"))));
+    EXPECT_TRUE(writtenMeanwhile);
+    EXPECT_EQ(billIds(store->state()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 TEST_F(OfflineStore, DiscardingWhileOfflinePutsTheLastSynchronisedDocumentBack)
