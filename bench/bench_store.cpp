@@ -458,9 +458,12 @@ double& small4KiBWriteMs()
 
 // A write-ahead database's commit on the same disk: python3's sqlite3, one UPDATE of one row of a
 // 45,000-row table in its own transaction, with journal_mode=WAL and synchronous=FULL (the log is
-// synced on every commit). The script times its own commits and prints their median.
+// synced on every commit). The script times its own commits and prints their median: 31 of them
+// one after another, or with `pausesMs` before each (one commit a pause), when the commits it is
+// set beside come at a pace of their own. On this kind of disk a sync right after another is quicker
+// than one after a pause, so a commit compared with the store's edits is made at their pace.
 // The script's median, or nothing when python3 with sqlite3 did not run.
-std::optional<double> databaseCommitMedianMs()
+std::optional<double> databaseCommitMedianMs(const std::vector<double>& pausesMs = {})
 {
     QTemporaryDir folder;
     static const char* script = R"py(
@@ -474,7 +477,10 @@ con.executemany("INSERT INTO t VALUES(?,?,?,?)",
                 ((i, "2025-03-31", "Transaction %d" % i, i * 1.5) for i in range(45000)))
 con.execute("COMMIT")
 times = []
-for r in range(int(sys.argv[2])):
+pauses = [float(p) / 1000 for p in sys.argv[3].split(",")] if len(sys.argv) > 3 and sys.argv[3] else []
+for r in range(len(pauses) if pauses else int(sys.argv[2])):
+    if pauses:
+        time.sleep(pauses[r])
     t0 = time.perf_counter()
     con.execute("UPDATE t SET description=? WHERE id=?", ("Edited %d" % r, (r * 7919) % 45000))
     times.append((time.perf_counter() - t0) * 1000)
@@ -482,8 +488,11 @@ print("%.4f" % statistics.median(times))
 )py";
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList pauses;
+    for (const double ms : pausesMs) pauses.append(QString::number(ms, 'f', 3));
     python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script),
-                                             folder.filePath(QStringLiteral("bench.sqlite")), QStringLiteral("31")});
+                                             folder.filePath(QStringLiteral("bench.sqlite")), QStringLiteral("31"),
+                                             pauses.join(u',')});
     bool ok = python.waitForFinished(120000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
     const double ms = ok ? python.readAllStandardOutput().trimmed().toDouble(&ok) : 0;
     if (!ok) return std::nullopt;
@@ -880,7 +889,8 @@ BENCHMARK(BM_PushRoundTrip)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg
 // an edit made once the server's answer to the last push is installed, and "in_flight", the next
 // edit, made as soon as the push of the first one has left (its body built). Then both pushes are answered, and
 // the next round begins. The phases are those of the answered edit; "writer_push_body" is the
-// writer's share of building each push body.
+// writer's share of building each push body. The database's commit is also measured at the edits'
+// own pace (the same pauses before each commit), the "x_database_at_the_edits_pace" ratios.
 void BM_CommitOnline(benchmark::State& state)
 {
     PushRig rig(document(int(state.range(0))));
@@ -892,10 +902,16 @@ void BM_CommitOnline(benchmark::State& state)
     PhaseTimes::install();
     PhaseTimes::take();
     Samples samples;
+    // The pause before each edit, since the end of the one before: the pace of the database's
+    // commits measured at the edits' pace.
+    std::vector<double> pausesMs;
+    qint64 lastEnd = 0;
     const auto timedCommit = [&] {
         const qint64 t0 = wallNs();
+        if (lastEnd) pausesMs.push_back((t0 - lastEnd) / 1e6);
         const bool saved = QCoro::waitFor(rig.store->commit(editOneTransaction(rig.round++)));
-        return saved ? std::optional((wallNs() - t0) / 1e6) : std::nullopt;
+        lastEnd = wallNs();
+        return saved ? std::optional((lastEnd - t0) / 1e6) : std::nullopt;
     };
     for (auto _ : state) {
         const auto answered = timedCommit();
@@ -934,6 +950,11 @@ void BM_CommitOnline(benchmark::State& state)
         state.counters["x_database_beside_answered"] = samples.medianOf("answered") / beside;
         state.counters["x_database_beside_in_flight"] = samples.medianOf("inFlight") / beside;
         state.counters["goal_x_database_beside"] = 2;
+    }
+    if (const auto paced = databaseCommitMedianMs(pausesMs)) {
+        state.counters["database_at_the_edits_pace_ms"] = *paced;
+        state.counters["x_database_at_the_edits_pace_answered"] = samples.medianOf("answered") / *paced;
+        state.counters["x_database_at_the_edits_pace_in_flight"] = samples.medianOf("inFlight") / *paced;
     }
     samples.reportPhases(state);
     state.counters["load_avg"] = loadAverage();
