@@ -215,6 +215,76 @@ void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color)
 
 namespace {
 
+// How far a continuous corner of `rect` reaches along its sides (as `continuousRect` draws it).
+double cornerReach(const QRectF& rect, double radius)
+{
+    if (radius <= 0) return 0;
+    const double half = std::min(rect.width(), rect.height()) / 2;
+    return radius * kReach > half ? std::min(radius, half) : radius * kReach;
+}
+
+bool onWholePixel(double v) { return std::abs(v - std::round(v)) < 1e-6; }
+
+// Whether the painter's own clip, if any, is one rectangle: a shape clipped by a path or a region
+// gets its clip's coverage in the pixels of its edges, which a rectangle's fill would not give.
+bool clipIsOneRectangle(const QPainter& painter)
+{
+    if (!painter.hasClipping()) return true;
+    const QPainterPath clip = painter.clipPath();
+    QPainterPath rectangle;
+    rectangle.addRect(clip.boundingRect());
+    return clip.elementCount() == rectangle.elementCount() && clip == rectangle;
+}
+
+}  // namespace
+
+void fillContinuousRect(QPainter& painter, const QRectF& rect, double radius, const QColor& color)
+{
+    if (color.alpha() == 0 || rect.isEmpty()) return;
+    // A row crossed by nothing but the two straight sides, standing on pixel edges, gets the whole
+    // colour in every pixel between them and none outside: the antialiased fill's own pixels there.
+    constexpr int kLeastStraightRows = 8;
+    const QTransform device = painter.deviceTransform();
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool plain = engine && engine->type() == QPaintEngine::Raster && device.type() <= QTransform::TxScale
+                       && device.m11() > 0 && device.m22() > 0;
+    const QRectF d = plain ? device.mapRect(rect) : QRectF();
+    const double reach = cornerReach(rect, radius) * device.m22();
+    const int straightTop = int(std::ceil(d.top() + reach)), straightEnd = int(std::floor(d.bottom() - reach));
+    if (!plain || painter.opacity() < 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || !onWholePixel(d.left()) || !onWholePixel(d.right()) || straightEnd - straightTop < kLeastStraightRows
+        || !clipIsOneRectangle(painter)) {
+        fillPath(painter, continuousRect(rect, radius), color);
+        return;
+    }
+    const QPainterPath shape = continuousRect(rect, radius);
+    const int left = int(std::round(d.left())), right = int(std::round(d.right()));
+    const int first = int(std::floor(d.top())), end = int(std::ceil(d.bottom()));
+    // The corners' rows: the shape's own fill, kept to them (a band's pixels are the same whatever
+    // the clip, see deviceBands).
+    for (const QRect rows : {QRect(left - 1, first, right - left + 2, straightTop - first),
+                             QRect(left - 1, straightEnd, right - left + 2, end - straightEnd)}) {
+        if (rows.isEmpty()) continue;
+        painter.save();
+        clipToDevicePixels(painter, rows);
+        if (!drawablePart(painter, QRectF(rows)).isEmpty()) fillPath(painter, shape, color);
+        painter.restore();
+    }
+    // Between them, one plain fill; a blended one in bands of rows, since Qt hands a large blend to
+    // its worker threads and waking them costs more than the blend.
+    const QRectF shown = drawablePart(painter, QRectF(left, straightTop, right - left, straightEnd - straightTop));
+    if (shown.isEmpty()) return;
+    constexpr int kBandRows = 16;
+    const int from = int(std::floor(shown.top())), to = int(std::ceil(shown.bottom()));
+    const int step = color.alpha() < 255 ? kBandRows : to - from;
+    painter.save();
+    painter.setWorldTransform(devicePixelTransform(painter));
+    for (int y = from; y < to; y += step) painter.fillRect(QRect(left, y, right - left, std::min(step, to - y)), color);
+    painter.restore();
+}
+
+namespace {
+
 // A rounded fill in device pixels: its size, where it starts within its first pixel (in steps fine enough
 // that shapes sharing a key cover the same pixels alike),
 // its radius and its colour. The scheme and the pixel ratio are in the colour and the sizes.
@@ -325,7 +395,7 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QCo
     if (!plain || painter.opacity() < 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver
         || painter.paintEngine()->type() != QPaintEngine::Raster || d.height() < kKeptFromHeight
         || qint64(d.width() + 2) * qint64(d.height() + 2) > kLargestKeptPixels) {
-        fillPath(painter, continuousRect(rect, radius), color);
+        fillContinuousRect(painter, rect, radius, color);
         return;
     }
     const double left = std::floor(d.left()), top = std::floor(d.top());

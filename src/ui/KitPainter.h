@@ -60,6 +60,10 @@ QRectF continuousRectAround(const QRectF& r, const QRect& rows, double ratio, do
 QPainterPath capsule(const QRectF& rect);
 
 void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color);
+// `color` in `continuousRect(rect, radius)`, the pixels of fillPath's fill of it: the rows between
+// the corners, where the shape's sides stand on whole device pixels, are a plain rectangle there
+// and are filled as one, so only the corners' rows are worked out from the curve.
+void fillContinuousRect(QPainter& painter, const QRectF& rect, double radius, const QColor& color);
 // The world transform under which the painter draws in its device's own pixels, with the device
 // pixel `origin` at (0, 0): whatever lies between the painter's own transform and the device (a
 // pixel ratio) undone.

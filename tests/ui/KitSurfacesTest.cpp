@@ -576,6 +576,61 @@ TEST(KitSurfaces, AColourFillIsThePaintersOwnFillOfTheShape)
     }
 }
 
+// A continuous rectangle whose straight rows are filled as a rectangle gives the pixels of the
+// painter's own antialiased fill of its path: sides on whole pixels (at pixel ratios 1 and 2), an
+// opaque and a translucent colour, a row of a list clipped out of a taller tile, a rounded clip,
+// onto an opaque and a translucent target; off the pixel grid, a capsule or a faded painter it is
+// the path's fill.
+TEST(KitSurfaces, AContinuousRectFillIsThePaintersOwnFillOfTheShape)
+{
+    struct Case {
+        const char* what;
+        double ratio;
+        QRectF rect;
+        double radius;
+        QColor colour;
+        QRectF clip = {};
+        bool roundedClip = false;
+        double opacity = 1;
+        QImage::Format format = QImage::Format_RGB32;
+    };
+    const QColor opaque(250, 250, 248), translucent(40, 110, 70, 90);
+    const Case cases[] = {
+        {"a card on whole pixels", 1, {4, 6, 150, 96}, 18, opaque},
+        {"translucent", 1, {4, 6, 150, 96}, 12, translucent},
+        {"pixel ratio 2", 2, {3.5, 5, 120.5, 100}, 14, translucent},
+        {"a row of a tall tile", 1, {10, -12, 140, 78}, 12, opaque, {10, 0, 140, 54}},
+        {"the first row of a tile, translucent", 2, {10, 0, 140, 66}, 12, translucent, {10, 0, 140, 54}},
+        {"a clip off the pixel grid", 1, {10, -12, 140, 78}, 12, translucent, {10.5, 0.25, 139, 54.5}},
+        {"inside a rounded clip", 1, {5, 4, 130, 100}, 10, translucent, {}, true},
+        {"onto a translucent target", 1, {4, 6, 150, 96}, 18, translucent, {}, false, 1, QImage::Format_ARGB32_Premultiplied},
+        {"off the pixel grid", 1, {4.3, 6, 150.4, 96}, 18, translucent},
+        {"a capsule", 1, {4, 6, 150, 40}, 20, opaque},
+        {"faded", 1, {4, 6, 150, 96}, 18, opaque, {}, false, 0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto draw = [&](bool kit) {
+            QImage image(int(170 * c.ratio), int(120 * c.ratio), c.format);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(QColor(236, 231, 224, 200));
+            QPainter painter(&image);
+            if (!c.clip.isEmpty()) painter.setClipRect(c.clip);
+            if (c.roundedClip) painter.setClipPath(paint::continuousRect(c.rect.adjusted(10, 6, -10, -6), 24));
+            painter.setOpacity(c.opacity);
+            if (kit) {
+                paint::fillContinuousRect(painter, c.rect, c.radius, c.colour);
+            } else {
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.fillPath(paint::continuousRect(c.rect, c.radius), c.colour);
+            }
+            return image;
+        };
+        const QImage own = draw(false);
+        EXPECT_EQ(draw(true), own);
+    }
+}
+
 }  // namespace kitSurfacesTest
 
 namespace kitSurfacesTest {

@@ -176,11 +176,11 @@ void CardHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         // The group's tile: rounded at its first and last row, a divider between rows.
         const bool top = m->opensTile(row);
         const bool bottom = m->closesTile(row);
-        QPainterPath tile = paint::continuousRect(r.adjusted(0, top ? 0 : -T::surfaceCard::radius, 0, bottom ? 0 : T::surfaceCard::radius), T::surfaceCard::radius);
+        const QRectF tile = r.adjusted(0, top ? 0 : -T::surfaceCard::radius, 0, bottom ? 0 : T::surfaceCard::radius);
         painter->setClipRect(r);
         QColor fill = ctx.color(DesignTokens::surface());
         if (option.state & QStyle::State_MouseOver) fill = ctx.color(DesignTokens::hoverFill());
-        paint::fillPath(*painter, tile, fill);
+        paint::fillContinuousRect(*painter, tile, T::surfaceCard::radius, fill);
         if (!top) painter->fillRect(QRectF(r.left() + cardHistoryListMetrics::inset, r.top(), r.width() - 2 * cardHistoryListMetrics::inset, 1), ctx.color(DesignTokens::divider()));
         paintTransactionRow(*painter, r, m->facts(row), ctx);
         break;

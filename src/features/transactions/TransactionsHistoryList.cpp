@@ -375,7 +375,7 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
             fill = ctx.color(DesignTokens::hoverFill());
         if (top || bottom) {
             const QRectF card = r.adjusted(0, top ? 0 : -T::surfaceCard::radius, 0, bottom ? 0 : T::surfaceCard::radius);
-            paint::fillPath(p, paint::continuousRect(card, T::surfaceCard::radius), fill);
+            paint::fillContinuousRect(p, card, T::surfaceCard::radius, fill);
         } else {
             // A row inside the card: its piece of the card is the whole row.
             p.fillRect(option.rect, fill);
