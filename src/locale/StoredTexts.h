@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
 
@@ -15,5 +17,7 @@ namespace pennrook::locale {
 QStringList storedTemplates(QStringView key);
 // The stored texts of several keys together, each language read once.
 QStringList storedTemplates(std::initializer_list<QStringView> keys);
+// The stored texts of each of several keys, by key, each language read once.
+QHash<QString, QStringList> storedTemplatesOfEach(const QList<QStringView>& keys);
 
 }  // namespace pennrook::locale

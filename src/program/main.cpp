@@ -26,6 +26,7 @@
 #include "features/shell/RootView.h"
 #include "features/tray/TrayIcon.h"
 #include "model/cards/CardHistory.h"
+#include "model/categories/CategoryStyle.h"
 #include "platform/AppConfig.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/HeapTuning.h"
@@ -207,13 +208,17 @@ struct Application {
             return store && store->restoredFromEarlyRead();
         });
         // The tray icon and its panel are no part of the first frame: they follow it. So does reading
-        // every language's texts that a card history recognises, on a worker, so that the first
-        // history shown does not build a dozen tables on the GUI thread.
+        // every language's texts that a card history recognises (transfers in, and the symbols of
+        // rows without a category), on a worker, so that the first history shown does not read a
+        // dozen languages' files on the GUI thread.
         afterFirstFrame(windows->main(), [this] {
             makeTray();
             // A worker of its own that ends with the application: nothing of this runs into the exit.
             static platform::AppLifetimePool texts(1, platform::AppLifetimePool::AtExit::dropWaiting);
-            texts.get().start([] { model::cards::prepareStoredTransferTexts(); });
+            texts.get().start([] {
+                model::cards::prepareStoredTransferTexts();
+                model::categories::prepareCardTransactionIcons();
+            });
         });
         windows->main().show();
     }

@@ -152,6 +152,13 @@ TEST(Localize, AFewKeysReadInALanguageAreItsTablesTexts)
               shownIn(u"assetTransfer.fromDescription") + QSet<QString>{QStringLiteral("Übertrag von {name}")});
     EXPECT_EQ(asSet(storedTemplates({u"cards.transferFromDescription", u"assetTransfer.fromDescription"})),
               asSet(storedTemplates(u"cards.transferFromDescription")) + asSet(storedTemplates(u"assetTransfer.fromDescription")));
+    // Read together, each key keeps its own texts; a key no language has keeps none.
+    const QHash<QString, QStringList> each =
+        storedTemplatesOfEach({u"cards.transferFromDescription", u"assetTransfer.fromDescription", u"no.such.key"});
+    EXPECT_EQ(each.value(QStringLiteral("cards.transferFromDescription")), storedTemplates(u"cards.transferFromDescription"));
+    EXPECT_EQ(each.value(QStringLiteral("assetTransfer.fromDescription")), storedTemplates(u"assetTransfer.fromDescription"));
+    EXPECT_TRUE(each.contains(QStringLiteral("no.such.key")));
+    EXPECT_TRUE(each.value(QStringLiteral("no.such.key")).isEmpty());
 }
 
 TEST(Localize, ApplicationResourcesAreCompiledIn)

@@ -9,6 +9,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace pennrook::model::categories {
@@ -285,19 +286,38 @@ std::optional<QString> defaultSubcategoryIcon(const QString& categoryKey, const 
     return std::nullopt;
 }
 
+namespace {
+
+// Every language's text of a key, built once per key and kept: a change of language never makes
+// it stale.
+struct LocalizedTexts {
+    QMutex mutex;
+    QHash<QString, QSet<QString>> byKey;
+};
+
+LocalizedTexts& localizedTexts()
+{
+    static LocalizedTexts texts;
+    return texts;
+}
+
+// The keys a card transaction's symbol is recognised by, when it has no category.
+constexpr std::array<QStringView, 5> kIconTextKeys{u"cards.balanceAdjustmentDesc", u"cards.paymentToDescription",
+                                                   u"cards.fullPaymentDescription", u"cards.transferToDescription",
+                                                   u"assetTransfer.toDescription"};
+
+}  // namespace
+
 bool matchesLocalizedText(const QString& textKey, const QString& text)
 {
-    // Every language's text of a key, built once per key and kept: a change of language never
-    // makes it stale.
-    static QMutex mutex;
-    static QHash<QString, QSet<QString>> templates;
+    LocalizedTexts& kept = localizedTexts();
     QSet<QString> texts;
     {
-        QMutexLocker lock(&mutex);
-        auto it = templates.find(textKey);
-        if (it == templates.end()) {
+        QMutexLocker lock(&kept.mutex);
+        auto it = kept.byKey.find(textKey);
+        if (it == kept.byKey.end()) {
             const QStringList stored = locale::storedTemplates(textKey);
-            it = templates.insert(textKey, QSet<QString>(stored.begin(), stored.end()));
+            it = kept.byKey.insert(textKey, QSet<QString>(stored.begin(), stored.end()));
         }
         texts = *it;
     }
@@ -305,6 +325,24 @@ bool matchesLocalizedText(const QString& textKey, const QString& text)
     for (const QString& t : texts)
         if (textMatchesTemplate(t, trimmed)) return true;
     return false;
+}
+
+void prepareCardTransactionIcons()
+{
+    LocalizedTexts& kept = localizedTexts();
+    QList<QStringView> missing;
+    {
+        QMutexLocker lock(&kept.mutex);
+        for (const QStringView key : kIconTextKeys)
+            if (!kept.byKey.contains(key.toString())) missing.append(key);
+    }
+    if (missing.isEmpty()) return;
+    // Read without the lock, each language once for all the keys; a key another thread kept
+    // meanwhile stays as it was.
+    const QHash<QString, QStringList> stored = locale::storedTemplatesOfEach(missing);
+    QMutexLocker lock(&kept.mutex);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        if (!kept.byKey.contains(it.key())) kept.byKey.insert(it.key(), QSet<QString>(it->begin(), it->end()));
 }
 
 TransactionIcon cardTransactionIcon(const Transaction& t)

@@ -76,6 +76,10 @@ struct TransactionIcon {
 // The symbol and colour of a row of a card's transaction history: its category's, else one that
 // tells adjustments, payments, transfers and money coming in apart by description and sign.
 TransactionIcon cardTransactionIcon(const Transaction& transaction);
+// Reads ahead, each language once, the texts in every language that cardTransactionIcon recognises
+// descriptions by, so that the first history drawn does not read them key by key. Safe from any
+// thread; what is read already is kept.
+void prepareCardTransactionIcons();
 
 // Whether `text` is `templateText` with its one "{name}" placeholder filled by something that is
 // not blank; a template without exactly one placeholder must equal the text.

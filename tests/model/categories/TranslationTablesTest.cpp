@@ -237,6 +237,30 @@ TEST(TranslationTables, ADescriptionWrittenInOneLanguageIsRecognisedAfterASwitch
     languages.setLanguage(before);
 }
 
+// The texts read ahead for a history's symbols recognise each key's descriptions in every language,
+// and no other symbol's. (A transfer to a card and one to a holding read alike in most languages,
+// and show the same symbol.)
+TEST(TranslationTables, TheSymbolsTextsReadAheadRecogniseEachKeysOwnDescriptions)
+{
+    model::categories::prepareCardTransactionIcons();
+    const QList<std::pair<QStringView, int>> keys{{u"cards.balanceAdjustmentDesc", 0},
+                                                  {u"cards.paymentToDescription", 1},
+                                                  {u"cards.fullPaymentDescription", 2},
+                                                  {u"cards.transferToDescription", 3},
+                                                  {u"assetTransfer.toDescription", 3}};
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::de, AppLanguage::ja, AppLanguage::ar}) {
+        for (const auto& [key, symbol] : keys) {
+            const QString written = locale::localize(key, {{u"name", QStringLiteral("Kartu BCA")}}, language);
+            for (const auto& [other, otherSymbol] : keys) {
+                if (other != key && otherSymbol == symbol) continue;
+                EXPECT_EQ(model::categories::matchesLocalizedText(other.toString(), written), other == key)
+                    << language.code().toStdString() << " " << key.toString().toStdString() << " as "
+                    << other.toString().toStdString();
+            }
+        }
+    }
+}
+
 // A translation reworded after it wrote descriptions into users' records still recognises them:
 // the German asset transfers were a carry-over ("Übertrag") before they became bookings.
 TEST(TranslationTables, ADescriptionWrittenBeforeATranslationWasRewordedIsStillRecognised)
