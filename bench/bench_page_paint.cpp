@@ -41,23 +41,10 @@ const model::AppData& paintDocument()
     return document;
 }
 
-// The pages' choices are kept in a home of the benchmark's own, never the user's.
-void usePaintPageHome()
-{
-    static QTemporaryDir home;
-    static const bool moved = [] {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-            qputenv(name, home.path().toLocal8Bit());
-        platform::UserDefaults::resetSharedSuites();
-        return true;
-    }();
-    (void)moved;
-}
-
 struct PagePaintSetup : bench::DemoApp {
     PagePaintSetup() : DemoApp(QStringLiteral("bench.pagepaint.session"))
     {
-        usePaintPageHome();
+        bench::useOwnHome();
         (void)program::registerAreas();
         showDemo();
         store().setDayClockForTesting(model::calendar::Clock::atDay(kPaintLastDay));

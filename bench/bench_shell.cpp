@@ -6,6 +6,7 @@
 //
 // Budgets: a page switch with its repaint under 16 ms, a frame of the fade under 8 ms of CPU.
 
+#include "support/DemoApp.h"
 #include "support/DocumentGenerator.h"
 #include "support/ProfilerControl.h"
 
@@ -173,20 +174,6 @@ BENCHMARK(BM_SpendingListFollowingAnEdit)->Unit(benchmark::kMillisecond);
 
 // ---- Page switches
 
-// The pages' choices (wallet style, chart mode, period) are kept in a home of the benchmark's own,
-// never the user's.
-void usePageHome()
-{
-    static QTemporaryDir home;
-    static const bool moved = [] {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-            qputenv(name, home.path().toLocal8Bit());
-        platform::UserDefaults::resetSharedSuites();
-        return true;
-    }();
-    (void)moved;
-}
-
 // The main window in demonstration mode on the heavy document, today at its last day, with the
 // pages the application registers.
 struct Window {
@@ -200,7 +187,7 @@ struct Window {
     // signed in, so that its commits write and install as a signed-in user's do.
     explicit Window(bool signedIn = false)
     {
-        usePageHome();
+        bench::useOwnHome();
         (void)program::registerAreas();
         model = std::make_unique<app::AppModel>(process.client, process.session);
         if (signedIn) {

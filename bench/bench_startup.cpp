@@ -612,7 +612,8 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
 // revisits. The start page is visited last in the first round, so it is no first visit. Goal: a
 // revisit under 25 ms of CPU, with no late frame. With PENNROOK_BENCH_FRAMES set, each frame is
 // listed with the CPU since the one before and the widget it began with; a profiler can be kept to
-// the revisits (tellProfiler).
+// the revisits (tellProfiler), or with PENNROOK_BENCH_PROFILE_FIRST_VISIT set to a page's name
+// ("debitCards") to that page's first visit.
 void BM_RunningProgramPageSwitch(benchmark::State& state)
 {
     StartComputer computer;
@@ -634,10 +635,13 @@ void BM_RunningProgramPageSwitch(benchmark::State& state)
             // The start settled: the first pull answered and the tray followed.
             QThread::msleep(3000);
             for (int pass = 0; pass < 2; ++pass) {
-                if (pass == 1) bench::tellProfiler("enable");
+                if (pass == 1 && !qEnvironmentVariableIsSet("PENNROOK_BENCH_PROFILE_FIRST_VISIT")) bench::tellProfiler("enable");
                 for (app::Page page : round) {
                     const QString raw = app::Pages::rawValue(page);
+                    const bool profiled = pass == 0 && qEnvironmentVariable("PENNROOK_BENCH_PROFILE_FIRST_VISIT") == raw;
+                    if (profiled) bench::tellProfiler("enable");
                     const SwitchFigures f = switchOnce(program, QStringLiteral("command.page.") + raw);
+                    if (profiled) bench::tellProfiler("disable");
                     if (!f.known) {
                         unknown = true;
                         return;

@@ -3,6 +3,7 @@
 // cards that each have a picture (measured in a fresh process).
 
 #include "support/ChildMode.h"
+#include "support/DemoApp.h"
 
 #include "app/AppModel.h"
 #include "app/WalletPreferenceStore.h"
@@ -88,23 +89,9 @@ struct WalletProcess {
     }
 };
 
-// The page reads its choices from the preferences: the benchmark keeps them in a home of its own,
-// never the user's.
-void useOwnHome()
-{
-    static QTemporaryDir home;
-    static const bool moved = [] {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-            qputenv(name, home.path().toLocal8Bit());
-        platform::UserDefaults::resetSharedSuites();
-        return true;
-    }();
-    (void)moved;
-}
-
 void usePreferences(const char* style, const char* display)
 {
-    useOwnHome();
+    bench::useOwnHome();
     auto& defaults = platform::UserDefaults::standard();
     defaults.setString(app::WalletPreferenceKeys::style, QString::fromLatin1(style));
     defaults.setString(app::WalletPreferenceKeys::display, QString::fromLatin1(display));

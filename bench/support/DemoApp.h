@@ -6,6 +6,7 @@
 #include "app/AppModel.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
+#include "platform/UserDefaults.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
@@ -17,6 +18,20 @@
 #include <memory>
 
 namespace pennrook::bench {
+
+// The preferences the pages read and write (wallet style, chart mode, period) kept in a home of
+// the benchmark's own, made once per run, never the user's.
+inline void useOwnHome()
+{
+    static QTemporaryDir home;
+    static const bool moved = [] {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            qputenv(name, home.path().toLocal8Bit());
+        platform::UserDefaults::resetSharedSuites();
+        return true;
+    }();
+    (void)moved;
+}
 
 // A store's outside effects with none of them: no widget snapshot, card art, category names or
 // currencies applied beyond the store itself.
