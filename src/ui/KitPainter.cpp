@@ -657,9 +657,10 @@ QImage copyComparing(const QImage& source, const QRect& area, const QImage& agai
 
 bool everyPixelOpaque(const QImage& picture)
 {
-    for (int y = 0; y < picture.height(); ++y) {
+    const int width = picture.width(), height = picture.height();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
+        for (int x = 0; x < width; ++x)
             if (qAlpha(line[x]) != 255) return false;
     }
     return true;

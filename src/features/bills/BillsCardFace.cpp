@@ -126,14 +126,16 @@ KeptCardFace keptCardFace(const QSizeF& size, int rows, double ratio, const Card
     constexpr int kEdgePixels = 64;
     QRegion group;
     int groupPixels = 0;
-    for (int y = 0; y < picture.height(); ++y) {
+    // Every pixel of the picture is looked at: its size is read once, not at each one.
+    const int width = picture.width(), height = picture.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
         QRegion row;
         int rowPixels = 0;
         int runStart = -1;
         int openStart = -1;
-        for (int x = 0; x <= picture.width(); ++x) {
-            const int alpha = x < picture.width() ? qAlpha(line[x]) : 255;
+        for (int x = 0; x <= width; ++x) {
+            const int alpha = x < width ? qAlpha(line[x]) : 255;
             const bool open = alpha != 255;
             if (open && openStart < 0) openStart = x;
             if (!open && openStart >= 0) {

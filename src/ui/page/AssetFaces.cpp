@@ -224,7 +224,9 @@ AssetFaceLayer keptFace(const QSizeF& size, const QColor& color, double radius, 
     constexpr int kEdgeSpans = 64;
     QRegion group;
     int spans = 0;
-    for (int y = 0; y < picture.height(); ++y) {
+    // Every pixel of the picture is looked at: its size is read once, not at each one.
+    const int width = picture.width(), height = picture.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
         if (!group.isEmpty() && group.boundingRect().bottom() < y - 1) {
             layer->edges.append(group);
@@ -232,8 +234,9 @@ AssetFaceLayer keptFace(const QSizeF& size, const QColor& color, double radius, 
             spans = 0;
         }
         int runStart = -1;
-        for (int x = 0; x <= picture.width(); ++x) {
-            const bool part = x < picture.width() && qAlpha(line[x]) != 0 && qAlpha(line[x]) != 255;
+        for (int x = 0; x <= width; ++x) {
+            const int alpha = x < width ? qAlpha(line[x]) : 0;
+            const bool part = alpha != 0 && alpha != 255;
             if (part) {
                 line[x] = 0;
                 if (runStart < 0) runStart = x;
