@@ -609,8 +609,11 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
 // triggered as its shortcut (Ctrl+1…9) or the Go menu does: per switch the GUI thread's CPU until the
 // window is still (its last frame; and with the quiet after it), the frames painted and any frame
 // begun later than 300 ms after the command. First a round of first visits, then a round of
-// revisits. The start page is visited last in the first round, so it is no first visit. Goal: a
-// revisit under 25 ms of CPU, with no late frame. With PENNROOK_BENCH_FRAMES set, each frame is
+// revisits. The start page is visited last in the first round, so it is no first visit. Goals: a
+// revisit under 16 ms of CPU and a first visit under 33 ms (medians over the pages), with no late
+// frame. On an X display the fade's steps are drawn by the display (see DisplayFade), so they are
+// no frames of the window's own: a switch then paints the page's picture, the fade's first frame
+// and the page at its end. With PENNROOK_BENCH_FRAMES set, each frame is
 // listed with the CPU since the one before and the widget it began with; a profiler can be kept to
 // the revisits (tellProfiler), or with PENNROOK_BENCH_PROFILE_FIRST_VISIT set to a page's name
 // ("debitCards") to that page's first visit.
@@ -680,7 +683,8 @@ void BM_RunningProgramPageSwitch(benchmark::State& state)
         state.counters["again_cpu_median_ms"] = medianOf(againCpu);
         state.counters["again_cpu_max_ms"] = *std::max_element(againCpu.begin(), againCpu.end());
         state.counters["late_frames"] = lateFrames;
-        state.counters["goal_again_cpu_ms"] = 25;
+        state.counters["goal_again_cpu_ms"] = 16;
+        state.counters["goal_first_cpu_ms"] = 33;
         state.counters["load_avg"] = loadAverageNow();
     }
 }

@@ -18,6 +18,8 @@
 #include "ui/page/HeldChanges.h"
 #include "ui/page/PageFrame.h"
 
+#include "support/PrivateDisplay.h"
+
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QBackingStore>
 #include <QtGui/QImage>
@@ -570,6 +572,62 @@ TEST_F(PageSwitch, AFadeUnderAWidgetOfTheWindowShowsItsFramesWhole)
         if (step.veiled) QPainter(&frame).fillRect(frame.rect(), dim);
         EXPECT_EQ(pageAreaOnScreen(), frame);
     }
+}
+
+// On an X display the display draws the fade's steps itself: the screen shows the two pictures
+// mixed (to one level of a channel) while the window's frame still holds the page left, a part of
+// the window over the page area shows over the step the window paints under it, and the fade's
+// end shows the new page as the window paints it.
+TEST_F(PageSwitch, OnAnXDisplayTheDisplayDrawsTheFadesSteps)
+{
+    if (!testsupport::onPrivateDisplay()) return;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    const auto onDisplay = [&] {
+        // What is due painted and sent, the paints asked for while painting too.
+        QCoreApplication::processEvents();
+        pageAreaOnScreen();
+        return testsupport::displayedPixels(*host->windowHandle(), pages->geometry());
+    };
+    using testsupport::farthestChannel;
+    auto* pictures = pages->findChild<QWidget*>(QStringLiteral("pageFade"));
+    const auto step = [&] {
+        QImage frame(pages->size(), QImage::Format_RGB32);
+        pictures->render(&frame);
+        return frame;
+    };
+    const QImage left = pageAreaOnScreen();
+    EXPECT_EQ(onDisplay(), left);
+    go(Page::transactions);
+    ASSERT_EQ(fade()->state(), QAbstractAnimation::Running);
+    fade()->pause();
+    EXPECT_EQ(onDisplay(), left);  // the first frame
+    fade()->setCurrentTime(fade()->duration() / 2);
+    EXPECT_LE(farthestChannel(onDisplay(), step()), 1);
+    EXPECT_EQ(pageAreaOnScreen(), left) << "this thread mixed the step into the window's frame";
+
+    const QColor dim(20, 20, 60, 110);
+    QWidget veil(host.get());
+    QPalette palette = veil.palette();
+    palette.setColor(QPalette::Window, dim);
+    veil.setPalette(palette);
+    veil.setAutoFillBackground(true);
+    const QRect veiled(pages->geometry().topLeft(), QSize(pages->width() / 2, pages->height()));
+    veil.setGeometry(veiled);
+    veil.show();
+    onDisplay();  // the veil drawn over the step it came on
+    fade()->setCurrentTime(fade()->duration() * 3 / 4);
+    QImage expected = step();
+    QPainter(&expected).fillRect(QRect(QPoint(), veiled.size()), dim);
+    const QImage shown = onDisplay();
+    EXPECT_EQ(shown.copy(QRect(QPoint(), veiled.size())), expected.copy(QRect(QPoint(), veiled.size())));
+    const QRect open(QPoint(veiled.width(), 0), QSize(pages->width() - veiled.width(), pages->height()));
+    EXPECT_LE(farthestChannel(shown.copy(open), expected.copy(open)), 1);
+    veil.hide();
+
+    fade()->setCurrentTime(fade()->duration());
+    const QImage ended = pageAreaOnScreen();
+    EXPECT_NE(ended, left);
+    EXPECT_EQ(onDisplay(), ended);
 }
 
 // Between the switch and the fade's first frame the page area moves in the window, or something

@@ -9,6 +9,7 @@
 #include "ui/page/services/CurrencyServices.h"
 #include "interface/AreaContext.h"
 #include "platform/ColorScheme.h"
+#include "platform/DisplayFade.h"
 #include "platform/SoftAssert.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
@@ -306,18 +307,40 @@ public:
         const qreal ratio = m_from.devicePixelRatio();
         for (const QRect& rect : differing ? *differing : ui::paint::differingArea(m_from, m_to))
             m_changing += QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio).toAlignedRect();
+        // Where the display can draw the fade itself, its steps cost this thread a few requests
+        // each instead of mixing every pixel of the page area; the pictures cover the page area.
+        m_display.reset();
+        const QWindow* handle = window()->windowHandle();
+        if (handle && handle->isExposed() && parentWidget()) {
+            const QRect area = areaOnFrame(*parentWidget(), ratio);
+            if (area.size() == m_from.size()) m_display = platform::DisplayFade::start(*handle, m_from, m_to, area.topLeft());
+        }
         update();
     }
     void setProgress(double progress)
     {
         // A step too small to change a pixel (the animation's first step, at 0) paints nothing new.
-        const bool changes = ui::paint::crossFadeLevel(progress) != ui::paint::crossFadeLevel(m_progress);
+        const int level = ui::paint::crossFadeLevel(progress);
+        const bool changes = level != ui::paint::crossFadeLevel(m_progress);
         m_progress = progress;
-        if (changes) update(m_changing);
+        if (!changes) return;
+        // The display draws the step straight onto the window where nothing of the window is over
+        // the pictures; under a part above them (a translucent sheet's dimming) the window paints
+        // the step itself, with that part over it. The window's frame keeps the picture of what
+        // was shown under the rest: a paint the window asks for there meanwhile (an exposure)
+        // paints the step as below, and the fade's end paints the new page over all of it.
+        if (m_display && isVisible()) {
+            const QRegion open = openArea();
+            m_display->draw(level, onWindow(open));
+            if (const QRegion covered = m_changing - open; !covered.isEmpty()) update(covered);
+            return;
+        }
+        update(m_changing);
     }
     void clear()
     {
         hide();
+        m_display.reset();
         m_from = QImage();
         m_to = QImage();
         m_fromFrame.reset();
@@ -346,6 +369,33 @@ protected:
     }
 
 private:
+    // Where the fade changes pixels and nothing of the window is drawn over the pictures (a part
+    // raised above the page area): the display draws there alone.
+    QRegion openArea() const
+    {
+        QRegion open = m_changing & visibleRegion();
+        for (const QWidget* w = this; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+            const QWidget* parent = w->parentWidget();
+            const QObjectList& siblings = parent->children();
+            const QPoint offset = mapTo(parent, QPoint());
+            for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+                const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+                if (above && above->isVisible() && !above->isWindow()) open -= above->geometry().translated(-offset);
+            }
+        }
+        return open;
+    }
+    // An area of this widget in the window's device pixels.
+    QRegion onWindow(const QRegion& area) const
+    {
+        const qreal ratio = devicePixelRatioF();
+        const QPoint origin = m_display->at();
+        QRegion placed;
+        for (const QRect& rect : area)
+            placed += QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect().translated(origin);
+        return placed;
+    }
+
     // Whether this paint goes to the frame `from` was copied from, to the same place on it, and
     // the frame still holds `from` there: the same pixels in memory at the same size (a frame
     // made anew fails), and rows all over the picture still the picture's (a part drawn over it
@@ -377,6 +427,7 @@ private:
 
     QImage m_from;
     QImage m_to;
+    std::unique_ptr<platform::DisplayFade> m_display;
     std::optional<PageContainer::FramePlace> m_fromFrame;
     QRegion m_changing;  // where the pictures differ, in this widget's coordinates
     double m_progress = 0;
@@ -444,7 +495,7 @@ PageContainer::PageContainer(app::AreaContext& context, app::DocumentView& store
     m_prepare->setSingleShot(true);
     connect(m_prepare, &QTimer::timeout, this, [this] {
         // The fade draws first; its end asks again.
-        if (!isFading() && prepareOneReadyPage()) prepareLater(0);
+        if (!isFading() && (prepareDisplayFade() || prepareOneReadyPage())) prepareLater(0);
     });
     show(m_context.navigation().page(), false);
     connect(&m_context.events(), &app::AppEvents::pageChanged, this, [this](Page page) { show(page, !ui::Theme::shared().reduceMotion()); });
@@ -571,7 +622,7 @@ PageContainer::ReadyPage PageContainer::takeReadyPage(Page page)
 
 void PageContainer::prepareLater(int delayMs)
 {
-    if (m_left.isEmpty()) return;
+    if (m_left.isEmpty() && m_displayFadeSize == pictureSize()) return;
     // A wait already longer (after a change) is kept.
     m_prepare->start(std::max(delayMs, m_prepare->isActive() ? m_prepare->remainingTime() : 0));
 }
@@ -613,10 +664,20 @@ void PageContainer::prepareReadyPages()
     while (prepareOneReadyPage()) {}
 }
 
+QSize PageContainer::pictureSize() const { return (QSizeF(size()) * devicePixelRatioF()).toSize(); }
+
+bool PageContainer::prepareDisplayFade()
+{
+    const QSize pictures = pictureSize();
+    const QWindow* handle = window()->windowHandle();
+    if (!isVisible() || pictures.isEmpty() || m_displayFadeSize == pictures || !handle || !handle->isExposed()) return false;
+    m_displayFadeSize = pictures;
+    return platform::DisplayFade::prepare(*handle, pictures);
+}
+
 bool PageContainer::pictureFits(const QImage& picture) const
 {
-    const qreal ratio = devicePixelRatioF();
-    return !picture.isNull() && picture.devicePixelRatio() == ratio && picture.size() == (QSizeF(size()) * ratio).toSize();
+    return !picture.isNull() && picture.devicePixelRatio() == devicePixelRatioF() && picture.size() == pictureSize();
 }
 
 QImage PageContainer::pictureOf(QWidget* page) const

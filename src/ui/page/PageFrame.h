@@ -92,7 +92,9 @@ private:
 // The page area of the main window: the page that the model selects, a fresh one on every change.
 // The new page is in place at once; for 0.18 s a picture of the page that was shown fades into a
 // picture of the new one above it (no fade when motion is reduced), so the fade's frames draw two
-// pictures instead of laying out and painting two pages.
+// pictures instead of laying out and painting two pages. On a display that can draw the fade
+// itself (an X display: platform::DisplayFade) the frames are the display's: the window paints only
+// what lies under a part of it above the page area.
 //
 // Making a page and its picture costs about a frame, so a page that was left is made again once
 // things are quiet, and waits hidden for its next visit: it has never been shown, so it starts
@@ -148,6 +150,8 @@ private:
                        std::optional<QRegion>& differing) const;
     QImage pictureOf(QWidget* page) const;
     bool pictureFits(const QImage& picture) const;
+    // The size of a picture of the page area, in device pixels.
+    QSize pictureSize() const;
     // The fade ends where it is and the page shown is painted again in place.
     void finishFade();
     // The fade ends for a page that goes with it.
@@ -161,6 +165,8 @@ private:
     bool picturedAhead(app::Page page) const;
     // Makes one missing page or picture; true when there was one to make.
     bool prepareOneReadyPage();
+    // Makes what the display needs to draw fades of the page area's size; true when it made it.
+    bool prepareDisplayFade();
     void prepareLater(int delayMs);
 
     app::AreaContext& m_context;
@@ -176,5 +182,6 @@ private:
     QList<QPointer<const QObject>> m_inputs;
     QTimer* m_prepare;
     bool m_preparing = false;
+    QSize m_displayFadeSize;  // the pictures' size the display was last made ready for
 };
 }  // namespace pennrook::features
