@@ -244,9 +244,13 @@ std::unique_ptr<DisplayFade> DisplayFade::start(const QWindow& window, const QIm
     }
     const size_t rowBytes = size_t(size.width()) * 4;
     const QImage* sources[2] = {&from, &to};
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
+        uchar* const shared = display->pictures[i].pixels;
+        // A picture painted into the shared memory itself (sharedPicture) is there already.
+        if (sources[i]->constBits() == shared && sources[i]->bytesPerLine() == qsizetype(rowBytes)) continue;
         for (int y = 0; y < size.height(); ++y)
-            std::memcpy(display->pictures[i].pixels + size_t(y) * rowBytes, sources[i]->constScanLine(y), rowBytes);
+            std::memcpy(shared + size_t(y) * rowBytes, sources[i]->constScanLine(y), rowBytes);
+    }
     return std::unique_ptr<DisplayFade>(new DisplayFade(*display, native, at, size));
 }
 
@@ -265,6 +269,19 @@ bool DisplayFade::prepare(const QWindow& window, QSize size)
     }
     display->touchAhead();
     return true;
+}
+
+QImage DisplayFade::sharedPicture(const QWindow& window, QSize size, int which)
+{
+    if (which < 0 || which > 1 || size.isEmpty()) return {};
+    xcb_connection_t* connection = displayConnection();
+    Display* display = connection ? displayFor(connection) : nullptr;
+    if (!display || !display->usable || display->inUse || display->size != size || !display->touched()) return {};
+    const auto native = xcb_window_t(window.winId());
+    if (!native || !display->windowInRgb24(native)) return {};
+    // What the display was sent of the last fade is done before its memory is written again.
+    if (display->drawnSinceSync) display->sync();
+    return QImage(display->pictures[which].pixels, size.width(), size.height(), qsizetype(size.width()) * 4, QImage::Format_RGB32);
 }
 
 void DisplayFade::draw(int level, const QRegion& clip)

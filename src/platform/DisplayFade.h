@@ -32,6 +32,11 @@ public:
     // a quiet moment: shared with the display at once, its pages filled on a thread of their own
     // (a fade before that is painted by the window). True when there was something to make.
     static bool prepare(const QWindow& window, QSize size);
+    // The memory the display shares for the next fade's first (`which` 0) or second (1) picture of
+    // `size` on `window`, made ready with prepare, as a picture to paint or copy into: start then
+    // hands it to the display as it is, without a copy. Null where the display has no such memory
+    // ready (the picture then goes in memory of its own). Valid until the next fade starts.
+    static QImage sharedPicture(const QWindow& window, QSize size, int which);
     ~DisplayFade();
     DisplayFade(const DisplayFade&) = delete;
     DisplayFade& operator=(const DisplayFade&) = delete;

@@ -637,10 +637,11 @@ QRegion differingArea(const QImage& a, const QImage& b, QSize tile)
     return differingBands(a, b, tile, [](int, int) {});
 }
 
-QImage copyComparing(const QImage& source, const QRect& area, const QImage& against, QRegion& differing, QSize tile)
+QImage copyComparing(const QImage& source, const QRect& area, const QImage& against, QRegion& differing, QImage into, QSize tile)
 {
     const QRect inside = area & source.rect();
-    QImage copy(inside.size(), against.depth() == 32 && source.depth() == 32 ? against.format() : source.format());
+    const QImage::Format format = against.depth() == 32 && source.depth() == 32 ? against.format() : source.format();
+    QImage copy = into.size() == inside.size() && into.format() == format ? std::move(into) : QImage(inside.size(), format);
     const size_t rowBytes = size_t(inside.width()) * size_t(source.depth() / 8);
     const auto copyRows = [&](int top, int bottom) {
         for (int y = top; y < bottom; ++y)

@@ -103,9 +103,10 @@ QRegion differingArea(const QImage& a, const QImage& b, QSize tile = QSize(64, 1
 // The pixels of a 32-bit `source` in `area` as a picture in the format of `against`, whose bytes
 // the source's pixels are (an opaque frame copied as Format_RGB32), with `differing` set to
 // `differingArea` of that picture and `against`: each band of rows is compared right after it is
-// copied, while it is still in the cache, instead of the whole picture read again.
+// copied, while it is still in the cache, instead of the whole picture read again. The copy goes
+// into `into` when that is a picture of its size and format (memory shared with the display, say).
 QImage copyComparing(const QImage& source, const QRect& area, const QImage& against, QRegion& differing,
-                     QSize tile = QSize(64, 16));
+                     QImage into = QImage(), QSize tile = QSize(64, 16));
 // Whether every pixel of a 32-bit picture with an alpha channel is opaque: a kept picture that is
 // can be copied over what lies below without blending.
 bool everyPixelOpaque(const QImage& picture);

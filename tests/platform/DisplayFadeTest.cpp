@@ -99,6 +99,22 @@ TEST(DisplayFade, TheDisplayDrawsEachStepWhereItIsAsked)
     ASSERT_TRUE(fade);
     fade->draw(256, widerArea);
     EXPECT_EQ(testsupport::displayedPixels(handle, widerArea), second);
+
+    // Pictures painted straight into the memory the display shares go to it as they are.
+    fade.reset();
+    QImage sharedFirst = DisplayFade::sharedPicture(handle, wider, 0);
+    QImage sharedSecond = DisplayFade::sharedPicture(handle, wider, 1);
+    ASSERT_EQ(sharedFirst.size(), wider);
+    ASSERT_EQ(sharedSecond.size(), wider);
+    EXPECT_TRUE(DisplayFade::sharedPicture(handle, size, 0).isNull()) << "no memory of that size is ready";
+    const QImage third = noise(wider, 7), fourth = noise(wider, 8);
+    QPainter(&sharedFirst).drawImage(0, 0, third);
+    QPainter(&sharedSecond).drawImage(0, 0, fourth);
+    fade = DisplayFade::start(handle, sharedFirst, sharedSecond, widerArea.topLeft());
+    ASSERT_TRUE(fade);
+    EXPECT_TRUE(DisplayFade::sharedPicture(handle, wider, 0).isNull()) << "the fade under way holds it";
+    fade->draw(128, widerArea);
+    EXPECT_LE(testsupport::farthestChannel(testsupport::displayedPixels(handle, widerArea), paintersMix(third, fourth, 128)), 1);
 }
 
 TEST(DisplayFade, NotOnAnXDisplayTheWindowFadesItself)

@@ -680,10 +680,11 @@ bool PageContainer::pictureFits(const QImage& picture) const
     return !picture.isNull() && picture.devicePixelRatio() == devicePixelRatioF() && picture.size() == pictureSize();
 }
 
-QImage PageContainer::pictureOf(QWidget* page) const
+QImage PageContainer::pictureOf(QWidget* page, QImage into) const
 {
     const qreal ratio = devicePixelRatioF();
-    QImage picture(size() * ratio, QImage::Format_RGB32);
+    QImage picture = into.size() == pictureSize() && into.format() == QImage::Format_RGB32 ? std::move(into)
+                                                                                          : QImage(pictureSize(), QImage::Format_RGB32);
     picture.setDevicePixelRatio(ratio);
     // The background: its first row, then copied into the others. The image's own fill hands an
     // area this large to worker threads, and waking them costs more than the writing.
@@ -707,7 +708,7 @@ QImage PageContainer::pictureOf(QWidget* page) const
 }
 
 QImage PageContainer::pictureLeft(QWidget* left, std::optional<FramePlace>& onFrame, const QImage& to,
-                                  std::optional<QRegion>& differing) const
+                                  std::optional<QRegion>& differing, QImage into) const
 {
     onFrame.reset();
     differing.reset();
@@ -728,7 +729,7 @@ QImage PageContainer::pictureLeft(QWidget* left, std::optional<FramePlace>& onFr
                 // as they are, and compared with the new page's picture on the way.
                 if (framedAsRgb32(frame, *this) && to.format() == QImage::Format_RGB32) {
                     QRegion found;
-                    picture = ui::paint::copyComparing(frame, area, to, found);
+                    picture = ui::paint::copyComparing(frame, area, to, found, std::move(into));
                     differing = std::move(found);
                 } else {
                     picture = frame.copy(area);
@@ -741,7 +742,7 @@ QImage PageContainer::pictureLeft(QWidget* left, std::optional<FramePlace>& onFr
         backing->endPaint();
         if (!picture.isNull()) return picture;
     }
-    return pictureOf(left);
+    return pictureOf(left, std::move(into));
 }
 
 void PageContainer::show(Page page, bool animate)
@@ -783,13 +784,16 @@ void PageContainer::show(Page page, bool animate)
     if (!fade) return;
     // The new page laid out now, so that its picture is the page as it will stand.
     settlePostedLayouts();
-    QImage to = pictureFits(ready.picture) ? std::move(ready.picture) : pictureOf(next);
+    // Where the display draws fades, the pictures go straight into the memory it shares.
+    const QWindow* handle = window()->windowHandle();
+    const auto shared = [&](int which) { return handle ? platform::DisplayFade::sharedPicture(*handle, pictureSize(), which) : QImage(); };
+    QImage to = pictureFits(ready.picture) ? std::move(ready.picture) : pictureOf(next, shared(1));
     // The page left as the window's frame still holds it (nothing was painted since it went),
     // taken last, right before the pictures cover the page area, so that the frame still holds
     // it when the fade's first frame comes.
     std::optional<FramePlace> fromFrame;
     std::optional<QRegion> differing;
-    if (from.isNull() && leaving) from = pictureLeft(leaving, fromFrame, to, differing);
+    if (from.isNull() && leaving) from = pictureLeft(leaving, fromFrame, to, differing, shared(0));
     if (from.isNull()) return;
     m_pictures->start(std::move(from), std::move(to), fromFrame, differing);
     m_pictures->setGeometry(rect());

@@ -146,9 +146,10 @@ private:
     // The page area as the window's frame holds it after `left` went from it, or `left` drawn when
     // the frame cannot be read; `onFrame` is where it was copied from when it comes from the frame.
     // `differing` is where it differs from `to`, when that was found as it was copied.
+    // `into`: memory to copy or draw the picture in, when it fits (see platform::DisplayFade).
     QImage pictureLeft(QWidget* left, std::optional<FramePlace>& onFrame, const QImage& to,
-                       std::optional<QRegion>& differing) const;
-    QImage pictureOf(QWidget* page) const;
+                       std::optional<QRegion>& differing, QImage into) const;
+    QImage pictureOf(QWidget* page, QImage into = QImage()) const;
     bool pictureFits(const QImage& picture) const;
     // The size of a picture of the page area, in device pixels.
     QSize pictureSize() const;
