@@ -224,11 +224,9 @@ std::unique_ptr<DisplayFade> DisplayFade::start(const QWindow& window, const QIm
     if (from.isNull() || to.size() != size || from.format() != QImage::Format_RGB32 || to.format() != QImage::Format_RGB32
         || size.width() > 32767 || size.height() > 32767 || at.x() < 0 || at.y() < 0)
         return nullptr;
-    xcb_connection_t* connection = displayConnection();
-    Display* display = connection ? displayFor(connection) : nullptr;
-    if (!display || !display->usable || display->inUse) return nullptr;
-    const auto native = xcb_window_t(window.winId());
-    if (!native || !display->windowInRgb24(native)) return nullptr;
+    xcb_window_t native = 0;
+    Display* display = freeDisplayOf(window, native);
+    if (!display) return nullptr;
     if (display->size != size) {
         if (!display->share(size, native)) {
             // Memory the display cannot share (a display on another computer, say): the window paints
@@ -257,11 +255,9 @@ std::unique_ptr<DisplayFade> DisplayFade::start(const QWindow& window, const QIm
 bool DisplayFade::prepare(const QWindow& window, QSize size)
 {
     if (size.isEmpty() || size.width() > 32767 || size.height() > 32767) return false;
-    xcb_connection_t* connection = displayConnection();
-    Display* display = connection ? displayFor(connection) : nullptr;
-    if (!display || !display->usable || display->inUse || display->size == size) return false;
-    const auto native = xcb_window_t(window.winId());
-    if (!native || !display->windowInRgb24(native)) return false;
+    xcb_window_t native = 0;
+    Display* display = freeDisplayOf(window, native);
+    if (!display || display->size == size) return false;
     if (!display->share(size, native)) {
         display->release();
         display->usable = false;
@@ -274,11 +270,9 @@ bool DisplayFade::prepare(const QWindow& window, QSize size)
 QImage DisplayFade::sharedPicture(const QWindow& window, QSize size, int which)
 {
     if (which < 0 || which > 1 || size.isEmpty()) return {};
-    xcb_connection_t* connection = displayConnection();
-    Display* display = connection ? displayFor(connection) : nullptr;
-    if (!display || !display->usable || display->inUse || display->size != size || !display->touched()) return {};
-    const auto native = xcb_window_t(window.winId());
-    if (!native || !display->windowInRgb24(native)) return {};
+    xcb_window_t native = 0;
+    Display* display = freeDisplayOf(window, native);
+    if (!display || display->size != size || !display->touched()) return {};
     // What the display was sent of the last fade is done before its memory is written again.
     if (display->drawnSinceSync) display->sync();
     return QImage(display->pictures[which].pixels, size.width(), size.height(), qsizetype(size.width()) * 4, QImage::Format_RGB32);
@@ -311,6 +305,15 @@ void DisplayFade::draw(int level, const QRegion& clip)
     }
     xcb_flush(c);
     m_display.drawnSinceSync = true;
+}
+
+DisplayFade::Display* DisplayFade::freeDisplayOf(const QWindow& window, unsigned& native)
+{
+    xcb_connection_t* connection = displayConnection();
+    Display* display = connection ? displayFor(connection) : nullptr;
+    if (!display || !display->usable || display->inUse) return nullptr;
+    native = xcb_window_t(window.winId());
+    return native && display->windowInRgb24(native) ? display : nullptr;
 }
 
 DisplayFade::Display* DisplayFade::displayFor(void* connection)

@@ -50,6 +50,8 @@ private:
     struct Display;
     // The display the program's connection reaches, asked what it can do the first time.
     static Display* displayFor(void* connection);
+    // That display when it can draw a fade on `window` now (none under way), with the window's id.
+    static Display* freeDisplayOf(const QWindow& window, unsigned& native);
     DisplayFade(Display& display, unsigned window, QPoint at, QSize size);
 
     Display& m_display;
