@@ -2,6 +2,8 @@
 
 #include "platform/AppConfig.h"
 #include "platform/JsonReader.h"
+#include "server/NetworkThread.h"
+#include "server/ReplyBodies.h"
 #include "server/ReplyFinished.h"
 #include "server/SessionNotifications.h"
 
@@ -45,107 +47,6 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
     return code >= 1 && code <= 199;
 }
 
-// A request body sent from its pieces as they stand, without joining them: random access, so that
-// the network layer reads it as it sends (and again from the start if it must send it again) rather
-// than buffering a copy of all of it first.
-class BodyPieces final : public QIODevice {
-public:
-    explicit BodyPieces(std::vector<QByteArray> pieces) : m_pieces(std::move(pieces))
-    {
-        m_starts.reserve(m_pieces.size());
-        for (const QByteArray& piece : m_pieces) {
-            m_starts.push_back(m_size);
-            m_size += piece.size();
-        }
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return m_size; }
-    bool seek(qint64 position) override
-    {
-        if (!QIODevice::seek(position)) return false;
-        m_at = position;
-        return true;
-    }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        if (m_at >= m_size || maxSize <= 0) return 0;
-        // The piece that holds the position: the last one starting at or before it.
-        auto piece = std::size_t(std::upper_bound(m_starts.begin(), m_starts.end(), m_at) - m_starts.begin()) - 1;
-        qint64 done = 0;
-        while (done < maxSize && piece < m_pieces.size()) {
-            const QByteArray& bytes = m_pieces[piece];
-            const qint64 offset = m_at - m_starts[piece];
-            const qint64 n = std::min(maxSize - done, qint64(bytes.size()) - offset);
-            if (n > 0) {
-                std::memcpy(data + done, bytes.constData() + offset, std::size_t(n));
-                done += n;
-                m_at += n;
-            }
-            if (m_at >= m_starts[piece] + bytes.size()) ++piece;
-        }
-        return done;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    std::vector<QByteArray> m_pieces;
-    std::vector<qint64> m_starts;  // where each piece begins in the body
-    qint64 m_size = 0;
-    qint64 m_at = 0;
-};
-
-// A reply's body taken out as it arrives, into storage of the length the server announced. Read
-// whole at its end instead, a document of several megabytes would be held twice at that moment (the
-// reply's buffer and the copy) and the copy would sit in storage grown to the next power of two.
-class ArrivingBody {
-public:
-    explicit ArrivingBody(QNetworkReply* reply) : m_reply(reply)
-    {
-        m_connection = QObject::connect(reply, &QIODevice::readyRead, reply, [this] { take(); });
-    }
-    ~ArrivingBody() { QObject::disconnect(m_connection); }
-    ArrivingBody(const ArrivingBody&) = delete;
-    ArrivingBody& operator=(const ArrivingBody&) = delete;
-
-    // What arrived, the rest that is still in the reply taken too.
-    QByteArray finish()
-    {
-        QObject::disconnect(m_connection);
-        take();
-        return std::exchange(m_bytes, QByteArray());
-    }
-
-private:
-    void take()
-    {
-        if (!m_reply) return;
-        const qint64 available = m_reply->bytesAvailable();
-        if (available <= 0) return;
-        if (m_bytes.capacity() == 0) reserveAnnounced();
-        const qsizetype had = m_bytes.size();
-        m_bytes.resize(had + qsizetype(available));
-        const qint64 read = m_reply->read(m_bytes.data() + had, available);
-        m_bytes.resize(had + qsizetype(std::max<qint64>(read, 0)));
-    }
-    void reserveAnnounced()
-    {
-        // A compressed body arrives longer than announced; a length beyond any reply of ours is
-        // not believed ahead of the bytes.
-        constexpr qint64 kLargestReserved = qint64(256) << 20;
-        if (!m_reply->rawHeader("Content-Encoding").isEmpty()) return;
-        bool known = false;
-        const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known && announced > 0 && announced <= kLargestReserved) m_bytes.reserve(qsizetype(announced));
-    }
-
-    QPointer<QNetworkReply> m_reply;
-    QMetaObject::Connection m_connection;
-    QByteArray m_bytes;
-};
 
 }  // namespace
 
@@ -244,53 +145,55 @@ QCoro::Task<std::expected<RawReply, APIError>> APIClient::send(APIRequest reques
         if (usedToken) networkRequest.setRawHeader("Authorization", "Bearer " + usedToken->toUtf8());
     }
 
-    QNetworkReply* rawReply = nullptr;
-    if (!request.bodyPieces.empty()) {
-        auto* pieces = new BodyPieces(std::move(request.bodyPieces));
-        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, pieces->size());
-        if (request.method == "POST") rawReply = m_network->post(networkRequest, pieces);
-        else if (request.method == "PUT") rawReply = m_network->put(networkRequest, pieces);
-        else rawReply = m_network->sendCustomRequest(networkRequest, request.method, pieces);
-        // Read until the reply is done, and gone with it.
-        pieces->setParent(rawReply);
+    Exchanged exchanged = Exchanged::abandonedOne();
+    if (!request.bodyPieces.empty() || request.largeReply) {
+        // A whole document goes out or comes back from a thread of its own (see NetworkThread).
+        if (!m_documents) m_documents = std::make_unique<NetworkThread>();
+        QPointer<APIClient> self(this);
+        auto sending = m_documents->send(NetworkThread::Request{networkRequest, request.method, std::move(request.body),
+                                                                std::move(request.bodyPieces), request.cancellation});
+        exchanged = co_await std::move(sending);
+        // Gone meanwhile, the client has nobody left to tell of a refused token.
+        if (!self) exchanged = Exchanged::abandonedOne();
     } else {
         const QByteArray body = request.body.value_or(QByteArray());
+        QNetworkReply* rawReply = nullptr;
         if (request.method == "GET" && !request.body) rawReply = m_network->get(networkRequest);
         else if (request.method == "POST") rawReply = m_network->post(networkRequest, body);
         else if (request.method == "PUT") rawReply = m_network->put(networkRequest, body);
         else if (request.method == "DELETE" && !request.body) rawReply = m_network->deleteResource(networkRequest);
         else rawReply = m_network->sendCustomRequest(networkRequest, request.method, body);  // PATCH, DELETE with a body
+        const ReplyGuard guard{rawReply};
+
+        // Qt ends a request that ran past its transfer timeout by aborting it, which looks exactly like
+        // our own abort; only this flag tells the caller's cancellation from a timeout.
+        auto abortedByCaller = std::make_shared<bool>(false);
+        if (request.cancellation.canBeCancelled())
+            request.cancellation.onCancel(rawReply, [rawReply, abortedByCaller] {
+                *abortedByCaller = true;
+                rawReply->abort();
+            });
+
+        ArrivingBody arriving(rawReply);
+        co_await ReplyFinished(rawReply);
+        if (QNetworkReply* reply = guard.reply) exchanged = exchangedOf(*reply, arriving, *abortedByCaller);
     }
-    const ReplyGuard guard{rawReply};
-
-    // Qt ends a request that ran past its transfer timeout by aborting it, which looks exactly like
-    // our own abort; only this flag tells the caller's cancellation from a timeout.
-    auto abortedByCaller = std::make_shared<bool>(false);
-    if (request.cancellation.canBeCancelled())
-        request.cancellation.onCancel(rawReply, [rawReply, abortedByCaller] {
-            *abortedByCaller = true;
-            rawReply->abort();
-        });
-
-    ArrivingBody arriving(rawReply);
-    co_await ReplyFinished(rawReply);
-    QNetworkReply* reply = guard.reply;
-    if (!reply)
+    if (exchanged.abandoned)
         co_return std::unexpected(APIError::transport(TransportError{
             int(QNetworkReply::OperationCanceledError), QStringLiteral("The request was abandoned."), networkRequest.url()}));
 
-    const auto error = reply->error();
-    if (error == QNetworkReply::OperationCanceledError && !*abortedByCaller)
+    const auto error = exchanged.error;
+    if (error == QNetworkReply::OperationCanceledError && !exchanged.abortedByCaller)
         co_return std::unexpected(APIError::transport(
-            TransportError{int(QNetworkReply::TimeoutError), QStringLiteral("The request timed out."), reply->url()}));
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            TransportError{int(QNetworkReply::TimeoutError), QStringLiteral("The request timed out."), exchanged.url}));
+    const QVariant& statusAttribute = exchanged.status;
     if (isTransportFailure(error) || (error != QNetworkReply::NoError && !statusAttribute.isValid())) {
-        co_return std::unexpected(APIError::transport(TransportError{int(error), reply->errorString(), reply->url()}));
+        co_return std::unexpected(APIError::transport(TransportError{int(error), exchanged.errorString, exchanged.url}));
     }
     if (!statusAttribute.isValid()) co_return std::unexpected(APIError::decoding(QStringLiteral("non-HTTP response")));
 
     const int status = statusAttribute.toInt();
-    const QByteArray data = arriving.finish();
+    const QByteArray data = std::move(exchanged.body);
 
     if (status == 401 && request.authenticated) {
         // Only the token this request carried may go: a newer sign-in's token stays.

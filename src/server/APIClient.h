@@ -18,12 +18,15 @@
 
 #include <chrono>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QNetworkAccessManager;
 
 namespace pennrook::server {
+
+class NetworkThread;
 
 // One call to the product's server, as APIClient::request takes it. Built fluently:
 //   APIRequest::post("/api/auth/login").unauthenticated().withBody(body)
@@ -33,8 +36,10 @@ struct APIRequest {
     QByteArray method = "GET";       // GET, POST, PUT, PATCH or DELETE
     std::optional<QByteArray> body;  // the JSON body; none for bodiless calls
     // A JSON body too large to join (a whole document), sent as these pieces one after the other
-    // instead of `body`.
+    // instead of `body`. Such a request goes out from the client's network thread.
     std::vector<QByteArray> bodyPieces;
+    // The reply is a whole document (a pull): the request goes out from the network thread too.
+    bool largeReply = false;
     bool authenticated = true;       // attach the bearer token; the 401 rule applies
     QMap<QString, QString> query;    // sent sorted by name, every value fully percent-encoded
     std::optional<QString> token;    // a token to send instead of the stored one
@@ -70,6 +75,11 @@ struct APIRequest {
     APIRequest withQuery(QMap<QString, QString> value) &&
     {
         query = std::move(value);
+        return std::move(*this);
+    }
+    APIRequest withLargeReply() &&
+    {
+        largeReply = true;
         return std::move(*this);
     }
     APIRequest withCancellation(platform::CancellationToken value) &&
@@ -187,6 +197,7 @@ private:
     platform::AppVersionInfo m_version;
     Timeouts m_timeouts;
     QNetworkAccessManager* m_network;
+    std::unique_ptr<NetworkThread> m_documents;  // made for the first request that carries a document
     QString m_configurationError;
 };
 

@@ -218,7 +218,7 @@ QCoro::Task<> AppDataStore::pullOnce(platform::CancellationToken cancel)
 
     // The server's document is usually the one installed, or that with a few changes.
     auto reply = co_await exchange<model::SyncResponse>(
-        m_client, server::APIRequest::get(kSyncPath).withToken(m_token).withCancellation(cancel), m_state);
+        m_client, server::APIRequest::get(kSyncPath).withToken(m_token).withLargeReply().withCancellation(cancel), m_state);
     if (!self) co_return;
     if (!reply) {
         pullFailed(reply.error(), cancel, household);

@@ -10,6 +10,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUrlQuery>
 #include <QtNetwork/QNetworkReply>
+#include <QtTest/QTest>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -379,6 +380,99 @@ TEST_F(APIClientTest, AClientGoneMidRequestEndsItsRequestsQuietly)
     auto result = QCoro::waitFor(task);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind(), APIError::Kind::transport);
+}
+
+// A body in pieces goes out from a thread of its own: its timeout, its cancellation (before it
+// leaves too) and its client going away end it as a whole body's do.
+TEST_F(APIClientTest, ABodyInPiecesTimesOutIsCancelledAndEndsWithItsClient)
+{
+    FakeHttpServer silent([](const auto&) {
+        FakeHttpServer::Response r;
+        r.hang = true;
+        return r;
+    });
+    {
+        const auto sync = [] {
+            APIRequest request = APIRequest::put(QStringLiteral("/api/sync"));
+            request.bodyPieces = {QByteArray("{\"a\":"), QByteArray(200000, '1'), QByteArray("}")};
+            return request;
+        };
+        {
+            // Timed out when the request could have been cancelled and was not.
+            auto client = clientFor(silent, APIClient::Timeouts{.standard = 300ms, .auth = 200ms});
+            platform::CancellationSource unused;
+            auto timedOut = run(*client, sync().withCancellation(unused.token()));
+            ASSERT_FALSE(timedOut);
+            EXPECT_FALSE(timedOut.error().transportError().isCancellation());
+            EXPECT_EQ(timedOut.error().transportError().code, int(QNetworkReply::TimeoutError));
+        }
+        {
+            auto client = clientFor(silent);
+            platform::CancellationSource cancel;
+            QTimer::singleShot(50ms, [&] { cancel.cancel(); });
+            auto cancelled = run(*client, sync().withCancellation(cancel.token()));
+            ASSERT_FALSE(cancelled);
+            EXPECT_EQ(cancelled.error().kind(), APIError::Kind::transport);
+            EXPECT_TRUE(cancelled.error().transportError().isCancellation());
+        }
+        {
+            // Cancelled before it was sent, it never leaves.
+            FakeHttpServer answering([](const auto&) { return FakeHttpServer::reply(200, "{}"); });
+            auto client = clientFor(answering);
+            platform::CancellationSource cancel;
+            cancel.cancel();
+            auto cancelled = run(*client, sync().withCancellation(cancel.token()));
+            ASSERT_FALSE(cancelled);
+            EXPECT_TRUE(cancelled.error().transportError().isCancellation());
+            QTest::qWait(100);
+            EXPECT_TRUE(answering.requests().isEmpty());
+        }
+        {
+            // The client gone mid-request ends it quietly.
+            auto client = clientFor(silent);
+            auto task = client->request<Ack>(sync());
+            QTimer::singleShot(50ms, [&] { client.reset(); });
+            auto result = QCoro::waitFor(task);
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error().kind(), APIError::Kind::transport);
+        }
+    }
+}
+
+// A whole document goes out in pieces (a push), or comes back (a pull), without a turn of the GUI
+// thread for each stretch of it: the network layer asks the thread its manager lives on for every
+// 16 KiB it sends, and hands it each stretch it receives.
+TEST_F(APIClientTest, ADocumentGoesOutAndComesBackWithoutTheGuiThreadsTurns)
+{
+    const QByteArray document = QByteArray(2 << 20, 'x') + QByteArray(2 << 20, 'y');
+    FakeHttpServer server([&](const FakeHttpServer::Request& r) {
+        return FakeHttpServer::reply(200, r.method == "GET" ? document : r.body);
+    });
+    auto client = clientFor(server);
+    // Every call the GUI thread's objects get from other threads, among its other events.
+    struct CountsCalls : QObject {
+        int calls = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MetaCall) ++calls;
+            return false;
+        }
+    };
+    APIRequest push = APIRequest::put(QStringLiteral("/api/sync"));
+    push.bodyPieces = {document.first(2 << 20), document.sliced(2 << 20)};
+    APIRequest pull = APIRequest::get(QStringLiteral("/api/sync")).withLargeReply();
+    for (APIRequest* request : {&push, &pull}) {
+        SCOPED_TRACE(request->method.constData());
+        CountsCalls counting;
+        QCoreApplication::instance()->installEventFilter(&counting);
+        const auto reply = QCoro::waitFor(client->send(std::move(*request)));
+        QCoreApplication::instance()->removeEventFilter(&counting);
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(reply->body == document);
+        // The test's own server reads and answers on the GUI thread. From the GUI thread's manager,
+        // the push's 4 MiB out and back took some 800 calls.
+        EXPECT_LT(counting.calls, 32);
+    }
 }
 
 TEST_F(APIClientTest, RedirectsStayWithinTheOrigin)
