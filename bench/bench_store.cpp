@@ -801,6 +801,7 @@ struct PushRig {
     struct Push {
         double commitMs = 0;
         double roundTripMs = 0;
+        double guiCpuMs = 0;  // the GUI thread's CPU over the round trip
         DevServer::Usage server;
     };
     // One edit committed, then its push's round trip; the bench's clock, when given, runs only
@@ -815,8 +816,10 @@ struct PushRig {
         p.commitMs = clock.nsecsElapsed() / 1e6;
         if (state) state->ResumeTiming();
         clock.restart();
+        const qint64 cpu0 = threadCpuNs();
         settle();
         p.roundTripMs = clock.nsecsElapsed() / 1e6;
+        p.guiCpuMs = (threadCpuNs() - cpu0) / 1e6;
         if (state) state->PauseTiming();
         const DevServer::Usage after = server.usage();
         p.server = {after.cpuMs - before.cpuMs, after.faults - before.faults};
@@ -825,7 +828,7 @@ struct PushRig {
 };
 
 // From a committed edit to the server's answer installed: the push's round trip, the server's own
-// work included.
+// work included, and the GUI thread's CPU over it.
 void BM_PushRoundTrip(benchmark::State& state)
 {
     PushRig rig(document(int(state.range(0))));
@@ -844,6 +847,7 @@ void BM_PushRoundTrip(benchmark::State& state)
         const PushRig::Push p = rig.push(&state);
         commitMs += p.commitMs;
         samples.add("roundTrip", p.roundTripMs);
+        samples.add("guiCpu", p.guiCpuMs);
         samples.add("serverCpu", p.server.cpuMs);
         samples.add("serverFaults", p.server.faults);
         samples.add("pushBody", PhaseTimes::take().ms["writer.pushBody"]);
@@ -858,6 +862,7 @@ void BM_PushRoundTrip(benchmark::State& state)
     const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["commit_ms"] = commitMs / n;
     state.counters["round_trip_median_ms"] = samples.medianOf("roundTrip");
+    state.counters["gui_cpu_median_ms"] = samples.medianOf("guiCpu");
     state.counters["server_cpu_ms"] = samples.medianOf("serverCpu");
     state.counters["server_faults"] = samples.medianOf("serverFaults");
     state.counters["load_avg"] = loadAverage();
