@@ -212,11 +212,11 @@ AssetsPage::AssetsPage(app::AreaContext& app, app::DocumentView& store, app::Pri
     connect(m_controls, &HistoryPeriodControls::keySelected, this, &AssetsPage::selectPeriodKey);
     connect(m_controls, &HistoryPeriodControls::periodSelected, this, &AssetsPage::setPeriod);
     buildFrame();
-    followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { refresh(); });
     connect(&m_prices, &app::PriceQuotes::quotesChanged, this, &AssetsPage::refresh);
     connect(&m_prices, &app::PriceQuotes::fetchedAtChanged, this, &AssetsPage::refresh);
     connect(&m_prices, &app::PriceQuotes::modeChanged, this, &AssetsPage::refreshReview);
     connect(&m_prices, &app::PriceQuotes::ignoredChanged, this, &AssetsPage::refreshReview);
+    // The document among them: the page refreshes once for each change of it.
     followCurrencyInputs(this, CurrencyViewContext{&app, &store}, [this] { refresh(); });
     refresh();
 }

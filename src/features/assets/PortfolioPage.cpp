@@ -70,11 +70,11 @@ PortfolioPage::PortfolioPage(app::AreaContext& app, app::DocumentView& store, ap
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { (void)m_app.assets().refreshPrices(true); });
     addTrailing(m_refresh);
     buildFrame();
-    followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { refresh(); });
     for (auto signal : {&app::PriceQuotes::quotesChanged, &app::PriceQuotes::fetchedAtChanged,
                         &app::PriceQuotes::isRefreshingChanged, &app::PriceQuotes::lastErrorChanged})
         connect(&m_prices, signal, this, &PortfolioPage::refresh);
     connect(&app.events(), &app::AppEvents::isDemoChanged, this, &PortfolioPage::refreshHeader);
+    // The document among them: the page refreshes once for each change of it.
     followCurrencyInputs(this, CurrencyViewContext{&app, &store}, [this] { refresh(); });
     refresh();
 }

@@ -94,8 +94,8 @@ WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AreaConte
         addTrailing(m_layoutSwitch);
     }
 
-    followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { refresh(); });
     connect(&app.events(), &app::AppEvents::focusCardIDChanged, this, &WalletPage::applyFocus);
+    // The document among them: the page refreshes once for each change of it.
     followCurrencyInputs(this, context(), [this] { refresh(); });
     // Motion reduced while something moves: it jumps to where it was going.
     connect(&locale::AmountDisplayStore::shared(), &locale::AmountDisplayStore::reduceMotionChanged, this,
@@ -281,6 +281,7 @@ void WalletPage::refresh()
 {
     if (m_refreshing) return;
     m_refreshing = true;
+    ++m_refreshes;
     rebuildHeader();
     rebuildBody();
     m_refreshing = false;
@@ -511,9 +512,9 @@ void WalletPage::rebuildBody()
         columns->addWidget(buildSideColumn(body, false));
         const auto current = selectedLine();
         if (current) {
-            if (m_inspector && m_inspector->line().id == current->id) {
-                if (!(m_inspector->line() == *current)) m_inspector->setLine(*current);
-            } else {
+            // The same card's inspector follows the document itself, after the page: given the line
+            // here as well, it made its history twice for each change.
+            if (!m_inspector || m_inspector->line().id != current->id) {
                 if (m_inspector) m_inspector->setLine(*current);
                 else {
                     m_inspector = new CardInspector(context(), *current, false, body);

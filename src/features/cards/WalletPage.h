@@ -77,6 +77,8 @@ public:
     WalletCardStack* cardStack() const { return m_stack; }
     WalletCardGrid* cardGrid() const { return m_grid; }
     WalletStatsTile* statsTile() const { return m_stats; }
+    // How many times the page was made again (for tests).
+    int refreshes() const { return m_refreshes; }
     DormantCardsBanner* dormantBanner() const { return m_banner; }
     WalletRowButton* transferRow() const { return m_transferRow; }
     WalletRowButton* showStatsRow() const { return m_showStatsRow; }
@@ -134,6 +136,7 @@ private:
     QPointer<ui::GlassSegmented> m_layoutSwitch;
     QMenu* m_menu;
     bool m_refreshing = false;
+    int m_refreshes = 0;
 };
 
 

@@ -42,7 +42,7 @@ LoansPage::LoansPage(app::LoanActions& loans, app::WindowNavigation& navigation,
     layout->setContentsMargins(0, 0, 0, 0);
     addContent(m_body, 1);
     buildFrame();
-    followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { refresh(); });
+    // The document among them: the page refreshes once for each change of it.
     CurrencyViewContext inputs;
     inputs.store = &store;
     followCurrencyInputs(this, inputs, [this] { refresh(); });

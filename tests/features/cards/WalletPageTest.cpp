@@ -28,6 +28,7 @@
 #include <QtCore/QVariantAnimation>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -392,6 +393,28 @@ TEST_F(WalletPages, ChangedFiguresRollOnTheStatsAndTheCards)
     model->store()->replaceState(doc);
     EXPECT_FALSE(totalAmount()->isRolling());
     EXPECT_EQ(totalAmount()->text(), features::walletAmountText(40'000'000, false));
+}
+
+// A change of the document makes the page again once, and the shown card's history once: the page
+// and its inspector each follow the document, and the page followed it twice (once with the rates
+// and the display settings) and handed the inspector the line the inspector then took itself.
+TEST_F(WalletPages, OneChangeOfTheDocumentMakesThePageAndTheCardsHistoryOnce)
+{
+    show(QList<CreditLine>{card("visa", CreditLineType::creditCard, 3)});
+    WalletPage* credit = page(WalletKind::credit);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(credit));
+    auto* inspector = credit->findChild<features::CardInspector*>();
+    ASSERT_TRUE(inspector);
+    QSignalSpy historyMade(inspector->historyModel(), &QAbstractItemModel::modelReset);
+    const int refreshes = credit->refreshes();
+
+    model::AppData doc = *model->store()->state();
+    doc.creditLines[0].transactions.edit(1, [](model::Transaction& t) { t.description = QStringLiteral("Lunch"); });
+    model->store()->replaceState(doc);
+    EXPECT_EQ(credit->refreshes(), refreshes + 1);
+    EXPECT_EQ(historyMade.count(), 1);
+    // The inspector shows the new copy of its line all the same.
+    EXPECT_EQ(inspector->line().transactions.at(1).description, QStringLiteral("Lunch"));
 }
 
 // Choosing another card: the spotlight's dots and list blend over (ease-out, 0.18 s) while the
