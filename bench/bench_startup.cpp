@@ -10,6 +10,7 @@
 // load average beside them: the machine is shared.
 
 #include "support/ChildMode.h"
+#include "support/DatabaseCommit.h"
 #include "support/DocumentGenerator.h"
 #include "support/ProfilerControl.h"
 
@@ -689,6 +690,119 @@ void BM_RunningProgramPageSwitch(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RunningProgramPageSwitch)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The next line of the program's that `pattern` matches, within `ms`.
+std::optional<QRegularExpressionMatch> nextLineMatching(QProcess& program, const QRegularExpression& pattern, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (true) {
+        while (program.canReadLine())
+            if (auto m = pattern.match(QString::fromUtf8(program.readLine())); m.hasMatch()) return m;
+        if (deadline.hasExpired() || program.state() == QProcess::NotRunning) return std::nullopt;
+        program.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+    }
+}
+
+// One edit in the running program while it is online, made through the frame probe as a user's
+// edit of one transaction's description: from the command to the edit saved, durable on this
+// computer. "answered": made once the push of the edit before is answered (asked every 2 ms, as
+// the store bench's edits follow their pushes); "in_flight": the next edit, 30 ms later, while that
+// push is out. Beside the database's commit measured just before and just after, one after
+// another and at the edits' own pace, as in the store bench. With PENNROOK_BENCH_QPA=xcb inside a
+// desktop session the program runs on a real display.
+void BM_RunningProgramOnlineEdit(benchmark::State& state)
+{
+    StartComputer computer;
+    if (!computer.error().isEmpty()) {
+        state.SkipWithError(qPrintable(computer.error()));
+        return;
+    }
+    QProcessEnvironment env = computer.environment();
+    env.insert(QStringLiteral("PENNROOK_FRAME_PROBE"), QStringLiteral("1"));
+    const QRegularExpression edited(
+        QStringLiteral("^pennrook-frame edit start-ns=(\\d+) end-ns=(\\d+) saved=(\\d) push-out=(\\d)"));
+    const QRegularExpression synced(QStringLiteral("^pennrook-frame sync ns=\\d+ saving=(\\d) pending=(\\d)"));
+    constexpr int kRounds = 15;
+    const auto databaseBefore = bench::databaseCommitMedianMs();
+    for (auto _ : state) {
+        std::vector<double> answered, inFlight, pausesMs;
+        int notOut = 0;
+        const char* failure = nullptr;
+        qint64 lastEnd = 0;
+        const auto figures = startProgramOnce(computer, env, [&](QProcess& program) {
+            // The start settled: the first pull answered and the tray followed.
+            QThread::msleep(3000);
+            program.readAll();
+            const auto editOnce = [&](std::vector<double>& into) {
+                program.write("edit\n");
+                const auto m = nextLineMatching(program, edited, 10000);
+                if (!m || m->captured(3) != u"1") return false;
+                const qint64 start = m->captured(1).toLongLong();
+                const qint64 end = m->captured(2).toLongLong();
+                if (lastEnd) pausesMs.push_back(double(start - lastEnd) / 1e6);
+                lastEnd = end;
+                into.push_back(double(end - start) / 1e6);
+                return true;
+            };
+            const auto settled = [&] {
+                QDeadlineTimer limit(30000);
+                while (!limit.hasExpired()) {
+                    program.write("sync\n");
+                    const auto m = nextLineMatching(program, synced, 5000);
+                    if (!m) return false;
+                    if (m->captured(1) == u"0" && m->captured(2) == u"0") return true;
+                    QThread::msleep(2);
+                }
+                return false;
+            };
+            for (int round = 0; round < kRounds; ++round) {
+                if (!settled()) {
+                    failure = "the program's pushes did not settle";
+                    return;
+                }
+                if (!editOnce(answered)) {
+                    failure = "an edit was not saved";
+                    return;
+                }
+                QThread::msleep(30);
+                program.write("sync\n");
+                if (const auto m = nextLineMatching(program, synced, 5000); !m || m->captured(1) != u"1") ++notOut;
+                if (!editOnce(inFlight)) {
+                    failure = "an edit was not saved";
+                    return;
+                }
+            }
+        });
+        if (!figures) {
+            state.SkipWithError(qPrintable(QStringLiteral("the program painted no main window with the document; see ") +
+                                           computer.logFile()));
+            return;
+        }
+        if (failure || answered.empty()) {
+            state.SkipWithError(failure ? failure : "the program has no frame probe");
+            return;
+        }
+        state.counters["transactions"] = double(figures->transactions);
+        state.counters["answered_median_ms"] = medianOf(answered);
+        state.counters["in_flight_median_ms"] = medianOf(inFlight);
+        // In-flight edits made when the push of the one before was no longer out.
+        state.counters["in_flight_without_a_push_out"] = notOut;
+        if (const auto databaseAfter = bench::databaseCommitMedianMs(); databaseBefore && databaseAfter) {
+            const double beside = (*databaseBefore + *databaseAfter) / 2;
+            state.counters["database_beside_ms"] = beside;
+            state.counters["x_database_beside_answered"] = medianOf(answered) / beside;
+            state.counters["x_database_beside_in_flight"] = medianOf(inFlight) / beside;
+            state.counters["goal_x_database_beside"] = 2;
+        }
+        if (const auto paced = bench::databaseCommitMedianMs(pausesMs)) {
+            state.counters["database_at_the_edits_pace_ms"] = *paced;
+            state.counters["x_database_at_the_edits_pace_answered"] = medianOf(answered) / *paced;
+            state.counters["x_database_at_the_edits_pace_in_flight"] = medianOf(inFlight) / *paced;
+        }
+        state.counters["load_avg"] = loadAverageNow();
+    }
+}
+BENCHMARK(BM_RunningProgramOnlineEdit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A computer whose development server runs the made-up console (10,000 accounts, plans and
 // revenue): the account registered first administers it, and the made-up accounts come after it.

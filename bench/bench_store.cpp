@@ -11,6 +11,7 @@
 #include "platform/JsonReader.h"
 #include "support/DevServerLaunch.h"
 #include "support/DocumentGenerator.h"
+#include "support/DatabaseCommit.h"
 #include "support/Growth.h"
 
 #include "model/calendar/Clock.h"
@@ -61,6 +62,7 @@
 #include <vector>
 
 using namespace pennrook;
+using bench::databaseCommitMedianMs;
 using model::AppData;
 using store::AppDataStore;
 
@@ -453,49 +455,6 @@ double& databaseCommitMs()
 double& small4KiBWriteMs()
 {
     static double ms = 0;
-    return ms;
-}
-
-// A write-ahead database's commit on the same disk: python3's sqlite3, one UPDATE of one row of a
-// 45,000-row table in its own transaction, with journal_mode=WAL and synchronous=FULL (the log is
-// synced on every commit). The script times its own commits and prints their median: 31 of them
-// one after another, or with `pausesMs` before each (one commit a pause), when the commits it is
-// set beside come at a pace of their own. On this kind of disk a sync right after another is quicker
-// than one after a pause, so a commit compared with the store's edits is made at their pace.
-// The script's median, or nothing when python3 with sqlite3 did not run.
-std::optional<double> databaseCommitMedianMs(const std::vector<double>& pausesMs = {})
-{
-    QTemporaryDir folder;
-    static const char* script = R"py(
-import sqlite3, statistics, sys, time
-con = sqlite3.connect(sys.argv[1], isolation_level=None)
-con.execute("PRAGMA journal_mode=WAL")
-con.execute("PRAGMA synchronous=FULL")
-con.execute("CREATE TABLE t(id INTEGER PRIMARY KEY, date TEXT, description TEXT, amount REAL)")
-con.execute("BEGIN")
-con.executemany("INSERT INTO t VALUES(?,?,?,?)",
-                ((i, "2025-03-31", "Transaction %d" % i, i * 1.5) for i in range(45000)))
-con.execute("COMMIT")
-times = []
-pauses = [float(p) / 1000 for p in sys.argv[3].split(",")] if len(sys.argv) > 3 and sys.argv[3] else []
-for r in range(len(pauses) if pauses else int(sys.argv[2])):
-    if pauses:
-        time.sleep(pauses[r])
-    t0 = time.perf_counter()
-    con.execute("UPDATE t SET description=? WHERE id=?", ("Edited %d" % r, (r * 7919) % 45000))
-    times.append((time.perf_counter() - t0) * 1000)
-print("%.4f" % statistics.median(times))
-)py";
-    QProcess python;
-    python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList pauses;
-    for (const double ms : pausesMs) pauses.append(QString::number(ms, 'f', 3));
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script),
-                                             folder.filePath(QStringLiteral("bench.sqlite")), QStringLiteral("31"),
-                                             pauses.join(u',')});
-    bool ok = python.waitForFinished(120000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
-    const double ms = ok ? python.readAllStandardOutput().trimmed().toDouble(&ok) : 0;
-    if (!ok) return std::nullopt;
     return ms;
 }
 

@@ -5,14 +5,14 @@
 
 #include <vector>
 
-// What the frame probe reads on its standard input: lines of "go <command object name>", "cpu" or
-// "memory".
+// What the frame probe reads on its standard input: lines of "go <command object name>", "cpu",
+// "memory", "edit" or "sync".
 // Anything else is ignored; a line longer than `kMaxLine` without its end is dropped whole, so a
 // writer that never sends a newline cannot make the probe hold more and more.
 namespace pennrook::program {
 
 struct FrameProbeCommand {
-    enum class Kind { cpu, go, memory };
+    enum class Kind { cpu, go, memory, edit, sync };
     Kind kind = Kind::cpu;
     QString name;  // the command's object name, for `go`
 };
@@ -31,6 +31,10 @@ inline std::vector<FrameProbeCommand> takeFrameProbeCommands(QByteArray& pending
             commands.push_back({FrameProbeCommand::Kind::cpu, {}});
         } else if (line == "memory") {
             commands.push_back({FrameProbeCommand::Kind::memory, {}});
+        } else if (line == "edit") {
+            commands.push_back({FrameProbeCommand::Kind::edit, {}});
+        } else if (line == "sync") {
+            commands.push_back({FrameProbeCommand::Kind::sync, {}});
         } else if (line.startsWith("go ")) {
             const QString name = QString::fromUtf8(line.mid(3)).trimmed();
             if (!name.isEmpty()) commands.push_back({FrameProbeCommand::Kind::go, name});

@@ -108,8 +108,8 @@ private:
 // A frame is the paints of one pass of the event loop; it is told once that pass is over.
 class FrameProbe : public QObject {
 public:
-    explicit FrameProbe(features::AppWindow& window)
-        : QObject(&window), m_window(&window), m_input(STDIN_FILENO, QSocketNotifier::Read, this)
+    FrameProbe(features::AppWindow& window, std::function<store::AppDataStore*()> store)
+        : QObject(&window), m_window(&window), m_store(std::move(store)), m_input(STDIN_FILENO, QSocketNotifier::Read, this)
     {
         connect(&m_input, &QSocketNotifier::activated, this, &FrameProbe::readInput);
     }
@@ -144,7 +144,8 @@ public:
 private:
     // "go <command object name>": triggers that command of the window, as its shortcut or menu
     // item does; "cpu": tells the time and the GUI thread's CPU time; "memory": tells what the heap
-    // holds and how many widgets there are.
+    // holds and how many widgets there are; "edit": makes one edit and tells when it is saved;
+    // "sync": tells where the pushes stand.
     void readInput()
     {
         char buffer[512];
@@ -167,9 +168,44 @@ private:
             tellMemory();
             return;
         }
+        if (command.kind == FrameProbeCommand::Kind::edit) {
+            edit();
+            return;
+        }
+        if (command.kind == FrameProbeCommand::Kind::sync) {
+            const store::AppDataStore* store = m_store ? m_store() : nullptr;
+            std::printf("pennrook-frame sync ns=%lld saving=%d pending=%d\n", static_cast<long long>(monotonicNsNow()),
+                        store && store->isSaving() ? 1 : 0, store && store->hasPendingChanges() ? 1 : 0);
+            std::fflush(stdout);
+            return;
+        }
         QAction* action = m_window ? m_window->findChild<QAction*>(command.name) : nullptr;
         tell(action ? "go" : "go-unknown", action != nullptr);
         if (action) action->trigger();
+    }
+
+    // The edit a user makes most: one transaction's description, here the first of the first card.
+    QCoro::Task<> edit()
+    {
+        const qint64 start = monotonicNsNow();
+        store::AppDataStore* store = m_store ? m_store() : nullptr;
+        const bool pushOut = store && store->isSaving();
+        bool saved = false;
+        if (store) {
+            const int round = ++m_edits;
+            store::AppDataStore::Change change = [round](const model::AppData& d) -> std::optional<model::AppData> {
+                QList<model::CreditLine> lines = d.creditLines;
+                if (lines.isEmpty() || lines.first().transactions.isEmpty()) return std::nullopt;
+                lines.first().transactions.edit(0, [&](auto& t) { t.description = QStringLiteral("Edited %1").arg(round); });
+                return d.withCreditLines(lines);
+            };
+            QPointer<FrameProbe> self(this);
+            saved = co_await store->commit(std::move(change));
+            if (!self) co_return;
+        }
+        std::printf("pennrook-frame edit start-ns=%lld end-ns=%lld saved=%d push-out=%d\n", static_cast<long long>(start),
+                    static_cast<long long>(monotonicNsNow()), saved ? 1 : 0, pushOut ? 1 : 0);
+        std::fflush(stdout);
     }
 
     static void tell(const char* what, bool known)
@@ -195,8 +231,10 @@ private:
     }
 
     QPointer<features::AppWindow> m_window;
+    std::function<store::AppDataStore*()> m_store;
     QSocketNotifier m_input;
     QByteArray m_pending;
+    int m_edits = 0;
     bool m_frameOpen = false;
     int m_frameWidgets = 0;
     qint64 m_frameStartNs = 0;
@@ -205,10 +243,11 @@ private:
 
 }  // namespace
 
-void installStartupProbe(features::AppWindow& window, std::function<bool()> fromCache)
+void installStartupProbe(features::AppWindow& window, std::function<bool()> fromCache,
+                         std::function<store::AppDataStore*()> store)
 {
     if (!qEnvironmentVariableIsEmpty("PENNROOK_FRAME_PROBE"))
-        QCoreApplication::instance()->installEventFilter(new FrameProbe(window));
+        QCoreApplication::instance()->installEventFilter(new FrameProbe(window, std::move(store)));
     if (qEnvironmentVariableIsEmpty("PENNROOK_STARTUP_PROBE")) return;
     QCoreApplication::instance()->installEventFilter(new FirstFrames(window, std::move(fromCache)));
 }

@@ -5,6 +5,9 @@
 namespace pennrook::features {
 class AppWindow;
 }
+namespace pennrook::store {
+class AppDataStore;
+}
 
 namespace pennrook::program {
 
@@ -24,10 +27,18 @@ namespace pennrook::program {
 //   "memory" -> "pennrook-frame memory ns=<time> heap-in-use=<bytes> heap-free=<bytes> heap-mapped=<bytes> widgets=<count>"
 //   (the heap's blocks in use, its own mappings included; the free memory it keeps; the part of
 //   the blocks in use that has mappings of its own; the widgets of the application)
+//   "edit" (renames the first transaction of the account's first card: a benchmark's own account)
+//          -> "pennrook-frame edit start-ns=<time> end-ns=<time> saved=<0|1> push-out=<0|1>"
+//   (from the command to the edit saved, durable on this computer; push-out: a push was out when
+//   it was made)
+//   "sync" -> "pennrook-frame sync ns=<time> saving=<0|1> pending=<0|1>"
+//   (a push is out; edits wait to be pushed)
 //   every frame -> "pennrook-frame paint start-ns=<time> end-ns=<time> cpu-ns=<cpu> widgets=<count> first=<widget>"
 // (first: the class and name of the frame's first painted widget, the names of the widgets it sits
 // in, and its size, as "<class>#<name><<parent name>… <width>x<height>").
 // Without the variables nothing is installed and nothing changes.
-void installStartupProbe(features::AppWindow& window, std::function<bool()> fromCache);
+// `store` gives the account's store, if any, for "edit" and "sync".
+void installStartupProbe(features::AppWindow& window, std::function<bool()> fromCache,
+                         std::function<store::AppDataStore*()> store);
 
 }  // namespace pennrook::program

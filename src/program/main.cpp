@@ -203,10 +203,13 @@ struct Application {
         if (!intents.publish()) std::fprintf(stderr, "Pennrook: the add-expense service is not available\n");
         lifecycle.finishLaunching();
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, &lifecycle, [this] { lifecycle.willQuit(); });
-        installStartupProbe(windows->main(), [this] {
-            const store::AppDataStore* store = model.store();
-            return store && store->restoredFromEarlyRead();
-        });
+        installStartupProbe(
+            windows->main(),
+            [this] {
+                const store::AppDataStore* store = model.store();
+                return store && store->restoredFromEarlyRead();
+            },
+            [this] { return model.store(); });
         // The tray icon and its panel are no part of the first frame: they follow it. So does reading
         // every language's texts that a card history recognises (transfers in, and the symbols of
         // rows without a category), on a worker, so that the first history shown does not read a
