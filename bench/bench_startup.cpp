@@ -334,6 +334,17 @@ struct StartupStartFigures {
     bool fromCache = false;  // the document shown came from the seeded cache, before the first pull answered
 };
 
+// Whether the computer was made ready; if not, the benchmark is skipped with the reason.
+bool readyOrSkipped(const StartComputer& computer, benchmark::State& state)
+{
+    if (computer.error().isEmpty()) return true;
+    state.SkipWithError(qPrintable(computer.error()));
+    return false;
+}
+
+// The program started with `env` reads the frame probe's commands and tells of its frames.
+void withFrameProbe(QProcessEnvironment& env) { env.insert(QStringLiteral("PENNROOK_FRAME_PROBE"), QStringLiteral("1")); }
+
 // One start of the program in `environment` (the computer's when none); none when it painted no
 // main window with the document in time. `whileShown` runs once it shows the document, before the
 // program is stopped.
@@ -381,10 +392,7 @@ std::optional<StartupStartFigures> startProgramOnce(const StartComputer& compute
 void BM_FreshProcessStartToFirstPaintedMainWindow(benchmark::State& state)
 {
     StartComputer computer;
-    if (!computer.error().isEmpty()) {
-        state.SkipWithError(qPrintable(computer.error()));
-        return;
-    }
+    if (!readyOrSkipped(computer, state)) return;
     // The program and its libraries in the page cache, as after any earlier start.
     if (!startProgramOnce(computer)) {
         state.SkipWithError(qPrintable(QStringLiteral("the program painted no main window with the document; see ") +
@@ -459,10 +467,7 @@ Resident residentOf(qint64 pid)
 void BM_RunningProgramResident(benchmark::State& state)
 {
     StartComputer computer;
-    if (!computer.error().isEmpty()) {
-        state.SkipWithError(qPrintable(computer.error()));
-        return;
-    }
+    if (!readyOrSkipped(computer, state)) return;
     QProcessEnvironment env = computer.environment();
     const QString scheme = QStringLiteral("pennrook-bench-links");
     env.insert(QStringLiteral("PENNROOK_URL_SCHEME"), scheme);
@@ -621,12 +626,9 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
 void BM_RunningProgramPageSwitch(benchmark::State& state)
 {
     StartComputer computer;
-    if (!computer.error().isEmpty()) {
-        state.SkipWithError(qPrintable(computer.error()));
-        return;
-    }
+    if (!readyOrSkipped(computer, state)) return;
     QProcessEnvironment env = computer.environment();
-    env.insert(QStringLiteral("PENNROOK_FRAME_PROBE"), QStringLiteral("1"));
+    withFrameProbe(env);
     const QList<app::Page> order = app::Pages::sidebarOrder();
     QList<app::Page> round = order.mid(1);
     round.append(order.first());
@@ -713,12 +715,9 @@ std::optional<QRegularExpressionMatch> nextLineMatching(QProcess& program, const
 void BM_RunningProgramOnlineEdit(benchmark::State& state)
 {
     StartComputer computer;
-    if (!computer.error().isEmpty()) {
-        state.SkipWithError(qPrintable(computer.error()));
-        return;
-    }
+    if (!readyOrSkipped(computer, state)) return;
     QProcessEnvironment env = computer.environment();
-    env.insert(QStringLiteral("PENNROOK_FRAME_PROBE"), QStringLiteral("1"));
+    withFrameProbe(env);
     const QRegularExpression edited(
         QStringLiteral("^pennrook-frame edit start-ns=(\\d+) end-ns=(\\d+) saved=(\\d) push-out=(\\d)"));
     const QRegularExpression synced(QStringLiteral("^pennrook-frame sync ns=\\d+ saving=(\\d) pending=(\\d)"));
@@ -824,12 +823,9 @@ void BM_RunningProgramEntersTheConsole(benchmark::State& state)
 {
     StartComputer computer(kConsoleDemoFirstStart);
     serveTheConsoleDemo(computer);
-    if (!computer.error().isEmpty()) {
-        state.SkipWithError(qPrintable(computer.error()));
-        return;
-    }
+    if (!readyOrSkipped(computer, state)) return;
     QProcessEnvironment env = computer.environment();
-    env.insert(QStringLiteral("PENNROOK_FRAME_PROBE"), QStringLiteral("1"));
+    withFrameProbe(env);
     const QString back = QStringLiteral("command.page.") + app::Pages::rawValue(app::Pages::sidebarOrder().first());
     for (auto _ : state) {
         std::vector<double> firstFrame, lastFrame, againFirst, againLast;
@@ -991,13 +987,10 @@ void BM_RunningProgramResidentEveryPage(benchmark::State& state)
         }
     }
     StartComputer computer;
-    if (!computer.error().isEmpty()) {
-        state.SkipWithError(qPrintable(computer.error()));
-        return;
-    }
+    if (!readyOrSkipped(computer, state)) return;
     QProcessEnvironment env = computer.environment();
     if (display) env = display->environmentFor(env);
-    env.insert(QStringLiteral("PENNROOK_FRAME_PROBE"), QStringLiteral("1"));
+    withFrameProbe(env);
     const QList<app::Page> order = app::Pages::sidebarOrder();
     // The page the program starts on comes last, so that each visit of the first round is a first one.
     QList<app::Page> round = order.mid(1);
@@ -1086,12 +1079,9 @@ void BM_RunningProgramConsoleMemoryOverRefreshes(benchmark::State& state)
     }
     StartComputer computer(kConsoleDemoFirstStart);
     serveTheConsoleDemo(computer);
-    if (!computer.error().isEmpty()) {
-        state.SkipWithError(qPrintable(computer.error()));
-        return;
-    }
+    if (!readyOrSkipped(computer, state)) return;
     QProcessEnvironment env = display.environmentFor(computer.environment());
-    env.insert(QStringLiteral("PENNROOK_FRAME_PROBE"), QStringLiteral("1"));
+    withFrameProbe(env);
     constexpr int kIntervalMs = 30'000;
     for (auto _ : state) {
         ProgramMemory before;
