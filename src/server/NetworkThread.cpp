@@ -23,12 +23,9 @@ struct NetworkThread::Exchange {
     Exchanged outcome = Exchanged::abandonedOne();
 };
 
-namespace {
-
 // On the network thread: the first outcome holds, and the awaiting coroutine resumes with it on the
 // GUI thread.
-template <class Exchange>
-void finish(const std::shared_ptr<Exchange>& exchange, Exchanged outcome)
+void NetworkThread::finish(const std::shared_ptr<Exchange>& exchange, Exchanged outcome)
 {
     if (std::exchange(exchange->done, true)) return;
     exchange->outcome = std::move(outcome);
@@ -37,8 +34,6 @@ void finish(const std::shared_ptr<Exchange>& exchange, Exchanged outcome)
     if (QObject* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, [exchange] { exchange->awaiting.resume(); }, Qt::QueuedConnection);
 }
-
-}  // namespace
 
 NetworkThread::NetworkThread()
 {

@@ -45,6 +45,7 @@ public:
 private:
     struct Exchange;
     void start(std::shared_ptr<Exchange> exchange);
+    static void finish(const std::shared_ptr<Exchange>& exchange, Exchanged outcome);
     void end();
     void endWithApplication() override { end(); }
 
