@@ -98,6 +98,9 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
     outer->addWidget(new Tile(m_empty, DesignTokens::spacing::xl, DesignTokens::surfaceCard::radius, false, this));
     m_empty->parentWidget()->setObjectName(QStringLiteral("historyEmptyTile"));
     outer->addWidget(m_list, 1);
+    // Below all of it, what the list leaves when it is hidden: an empty history keeps the blocks
+    // above it at their own height when the inspector is given more (its floor beside a tall stack).
+    outer->addStretch(0);
 
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
         switch (m_history->kind(index.row())) {

@@ -306,6 +306,7 @@ void CardInspector::refreshHistoryHeader()
     m_empty->setText(emptyText());
     m_empty->parentWidget()->setVisible(empty);
     m_list->setVisible(!empty);
+    m_top->setStretch(m_top->count() - 1, empty ? 1 : 0);
 }
 
 }  // namespace pennrook::features

@@ -458,6 +458,24 @@ TEST_F(CardInspectorTest, TheWalletPageInspectsTheFocusedLineAndRowsOpenTheWindo
     EXPECT_EQ(model->editingCard()->id, QStringLiteral("visa"));
 }
 
+// Given more height than it needs (its floor beside a tall stack), an inspector with no history
+// leaves the rest below it: its figures keep their own height, with or without a history.
+TEST_F(CardInspectorTest, AnEmptyHistoryLeavesTheSpareHeightBelowTheFigures)
+{
+    put({line("empty", CreditLineType::creditCard, 1'000), line("used", CreditLineType::creditCard, 1'000, {charge("x", daysAgo(0), 10)})});
+    std::map<std::string, int> heights;
+    for (const char* id : {"empty", "used"}) {
+        auto inspector = inspect(QString::fromLatin1(id));
+        inspector->resize(900, 1400);
+        inspector->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector.get()));
+        auto* figure = inspector->findChild<QWidget*>(QStringLiteral("wallet-inspector-remaining"));
+        ASSERT_TRUE(figure);
+        heights[id] = figure->parentWidget()->height();
+    }
+    EXPECT_EQ(heights["empty"], heights["used"]);
+}
+
 // With stored card details switched on, the page's details button opens the details sheet over it.
 TEST_F(CardInspectorTest, TheDetailsButtonOpensTheCardDetailsSheet)
 {
