@@ -706,8 +706,10 @@ std::optional<QRegularExpressionMatch> nextLineMatching(QProcess& program, const
 }
 
 // One edit in the running program while it is online, made through the frame probe as a user's
-// edit of one transaction's description: from the command to the edit saved, durable on this
-// computer. "answered": made once the push of the edit before is answered (asked every 2 ms, as
+// edit of one transaction's description, in three stages from the command: "synced", the edit
+// durable on this computer; "back", its result back on the GUI thread, which is where the store
+// bench's commit ends (that bench has no views to tell); and the whole, once every view has the
+// new document (the counters without a stage). "answered": made once the push of the edit before is answered (asked every 2 ms, as
 // the store bench's edits follow their pushes); "in_flight": the next edit, 30 ms later, while that
 // push is out. Beside the database's commit measured just before and just after, one after
 // another and at the edits' own pace, as in the store bench. With PENNROOK_BENCH_QPA=xcb inside a
@@ -719,12 +721,17 @@ void BM_RunningProgramOnlineEdit(benchmark::State& state)
     QProcessEnvironment env = computer.environment();
     withFrameProbe(env);
     const QRegularExpression edited(
-        QStringLiteral("^pennrook-frame edit start-ns=(\\d+) end-ns=(\\d+) saved=(\\d) push-out=(\\d)"));
+        QStringLiteral("^pennrook-frame edit start-ns=(\\d+) synced-ns=(\\d+) installing-ns=(\\d+) end-ns=(\\d+) saved=(\\d)"));
     const QRegularExpression synced(QStringLiteral("^pennrook-frame sync ns=\\d+ saving=(\\d) pending=(\\d)"));
     constexpr int kRounds = 15;
     const auto databaseBefore = bench::databaseCommitMedianMs();
     for (auto _ : state) {
-        std::vector<double> answered, inFlight, pausesMs;
+        // Per edit, its stages in milliseconds from the command.
+        struct Stages {
+            std::vector<double> synced, back, whole;
+        };
+        Stages answered, inFlight;
+        std::vector<double> pausesMs;
         int notOut = 0;
         const char* failure = nullptr;
         qint64 lastEnd = 0;
@@ -732,15 +739,21 @@ void BM_RunningProgramOnlineEdit(benchmark::State& state)
             // The start settled: the first pull answered and the tray followed.
             QThread::msleep(3000);
             program.readAll();
-            const auto editOnce = [&](std::vector<double>& into) {
+            const auto editOnce = [&](Stages& into) {
                 program.write("edit\n");
                 const auto m = nextLineMatching(program, edited, 10000);
-                if (!m || m->captured(3) != u"1") return false;
+                if (!m || m->captured(5) != u"1") return false;
                 const qint64 start = m->captured(1).toLongLong();
-                const qint64 end = m->captured(2).toLongLong();
+                const qint64 synced = m->captured(2).toLongLong();
+                const qint64 installing = m->captured(3).toLongLong();
+                const qint64 end = m->captured(4).toLongLong();
+                // A saved edit was written and installed after its command, in that order.
+                if (synced < start || installing < synced || end < installing) return false;
                 if (lastEnd) pausesMs.push_back(double(start - lastEnd) / 1e6);
                 lastEnd = end;
-                into.push_back(double(end - start) / 1e6);
+                into.synced.push_back(double(synced - start) / 1e6);
+                into.back.push_back(double(installing - start) / 1e6);
+                into.whole.push_back(double(end - start) / 1e6);
                 return true;
             };
             const auto settled = [&] {
@@ -777,27 +790,34 @@ void BM_RunningProgramOnlineEdit(benchmark::State& state)
                                            computer.logFile()));
             return;
         }
-        if (failure || answered.empty()) {
+        if (failure || answered.whole.empty()) {
             state.SkipWithError(failure ? failure : "the program has no frame probe");
             return;
         }
         state.counters["transactions"] = double(figures->transactions);
-        state.counters["answered_median_ms"] = medianOf(answered);
-        state.counters["in_flight_median_ms"] = medianOf(inFlight);
+        const auto report = [&](const char* name, const Stages& stages) {
+            const std::string n = name;
+            state.counters[n + "_synced_median_ms"] = medianOf(stages.synced);
+            state.counters[n + "_back_median_ms"] = medianOf(stages.back);
+            state.counters[n + "_median_ms"] = medianOf(stages.whole);
+        };
+        report("answered", answered);
+        report("in_flight", inFlight);
         // In-flight edits made when the push of the one before was no longer out.
         state.counters["in_flight_without_a_push_out"] = notOut;
+        const auto against = [&](const char* measure, double databaseMs) {
+            const std::string m = measure;
+            state.counters["database_" + m + "_ms"] = databaseMs;
+            for (const auto& [name, stages] : {std::pair{"answered", &answered}, std::pair{"in_flight", &inFlight}}) {
+                state.counters["x_database_" + m + "_" + name + "_back"] = medianOf(stages->back) / databaseMs;
+                state.counters["x_database_" + m + "_" + name] = medianOf(stages->whole) / databaseMs;
+            }
+        };
         if (const auto databaseAfter = bench::databaseCommitMedianMs(); databaseBefore && databaseAfter) {
-            const double beside = (*databaseBefore + *databaseAfter) / 2;
-            state.counters["database_beside_ms"] = beside;
-            state.counters["x_database_beside_answered"] = medianOf(answered) / beside;
-            state.counters["x_database_beside_in_flight"] = medianOf(inFlight) / beside;
+            against("beside", (*databaseBefore + *databaseAfter) / 2);
             state.counters["goal_x_database_beside"] = 2;
         }
-        if (const auto paced = bench::databaseCommitMedianMs(pausesMs)) {
-            state.counters["database_at_the_edits_pace_ms"] = *paced;
-            state.counters["x_database_at_the_edits_pace_answered"] = medianOf(answered) / *paced;
-            state.counters["x_database_at_the_edits_pace_in_flight"] = medianOf(inFlight) / *paced;
-        }
+        if (const auto paced = bench::databaseCommitMedianMs(pausesMs)) against("at_the_edits_pace", *paced);
         state.counters["load_avg"] = loadAverageNow();
     }
 }

@@ -4,6 +4,7 @@
 #include "features/shell/AppWindow.h"
 #include "features/shell/MainWindow.h"
 #include "features/shell/RootView.h"
+#include "platform/PhaseProbe.h"
 #include "store/AppDataStore.h"
 
 #include <QtCore/QCoreApplication>
@@ -15,7 +16,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include <unistd.h>
@@ -52,6 +55,20 @@ const char* screenName(features::RootView::Screen screen)
     case features::RootView::Screen::login: return "login";
     }
     return "unknown";
+}
+
+// When the store's last write reached the disk, and when the GUI thread last began to install a
+// commit's result (the write done, the views not yet told): the stages of one edit between its
+// command and the views showing it.
+std::atomic<qint64> g_lastSyncedNs{0};
+std::atomic<qint64> g_lastInstallNs{0};
+
+void notePhase(const char* phase, bool begin)
+{
+    if (!begin && (std::strcmp(phase, "writer.journalSync") == 0 || std::strcmp(phase, "writer.fsyncRename") == 0))
+        g_lastSyncedNs.store(monotonicNsNow(), std::memory_order_relaxed);
+    else if (begin && std::strcmp(phase, "gui.install") == 0)
+        g_lastInstallNs.store(monotonicNsNow(), std::memory_order_relaxed);
 }
 
 // Watches the paints of the main window: the first of all, and the first with the document.
@@ -112,6 +129,7 @@ public:
         : QObject(&window), m_window(&window), m_store(std::move(store)), m_input(STDIN_FILENO, QSocketNotifier::Read, this)
     {
         connect(&m_input, &QSocketNotifier::activated, this, &FrameProbe::readInput);
+        platform::PhaseProbe::install(&notePhase);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -144,7 +162,8 @@ public:
 private:
     // "go <command object name>": triggers that command of the window, as its shortcut or menu
     // item does; "cpu": tells the time and the GUI thread's CPU time; "memory": tells what the heap
-    // holds and how many widgets there are; "edit": makes one edit and tells when it is saved;
+    // holds and how many widgets there are; "edit": makes one edit and tells when it reached the
+    // disk, when its result came back to the GUI thread and when the views had it;
     // "sync": tells where the pushes stand.
     void readInput()
     {
@@ -203,7 +222,13 @@ private:
             saved = co_await store->commit(std::move(change));
             if (!self) co_return;
         }
-        std::printf("pennrook-frame edit start-ns=%lld end-ns=%lld saved=%d push-out=%d\n", static_cast<long long>(start),
+        // Stages that came before this edit's command are not its own: 0 for them.
+        const auto since = [start](const std::atomic<qint64>& at) {
+            const qint64 ns = at.load(std::memory_order_relaxed);
+            return static_cast<long long>(ns >= start ? ns : 0);
+        };
+        std::printf("pennrook-frame edit start-ns=%lld synced-ns=%lld installing-ns=%lld end-ns=%lld saved=%d push-out=%d\n",
+                    static_cast<long long>(start), since(g_lastSyncedNs), since(g_lastInstallNs),
                     static_cast<long long>(monotonicNsNow()), saved ? 1 : 0, pushOut ? 1 : 0);
         std::fflush(stdout);
     }
