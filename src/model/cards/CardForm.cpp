@@ -568,8 +568,20 @@ AppData applyCardSave(const AppData& document, const std::optional<SharedLimitGr
     if (!isEditing) {
         lines.append(line);
     } else {
+        // What the form carries over from the line it was opened on without showing it is taken as
+        // the document holds it now: a transaction or a paid fee may have come while the form was
+        // open (a sync, the tray's quick entry, another window), and saving the card keeps it.
         for (CreditLine& l : lines)
-            if (l.id == line.id) l = line;
+            if (l.id == line.id) {
+                CreditLine saved = line;
+                saved.transactions = l.transactions;
+                saved.createdAt = l.createdAt;
+                saved.accentColor = l.accentColor;
+                saved.paidPeriods = l.paidPeriods;
+                saved.ownerAccountId = l.ownerAccountId;
+                saved.cashWallet = l.cashWallet;
+                l = std::move(saved);
+            }
     }
     return document.withCreditLinesAndGroups(std::move(lines), std::move(groups));
 }

@@ -170,9 +170,17 @@ AppData applyCashSave(const AppData& document, const CreditLine& wallet, bool is
     if (isNew) {
         lines.append(wallet);
     } else {
+        // As a card's form: what the wallet's form carries over unseen is taken as the document
+        // holds it now, so that a transaction that came while the form was open stays.
         for (CreditLine& l : lines)
             if (l.id == wallet.id) {
-                l = wallet;
+                CreditLine saved = wallet;
+                saved.transactions = l.transactions;
+                saved.createdAt = l.createdAt;
+                saved.imageUrl = l.imageUrl;
+                saved.paidPeriods = l.paidPeriods;
+                saved.ownerAccountId = l.ownerAccountId;
+                l = std::move(saved);
                 break;
             }
     }

@@ -368,6 +368,62 @@ TEST(CardForm, SharedLimitGroupsAndTypeChanges)
     EXPECT_EQ(grown.sharedLimitGroups.size(), 2);
 }
 
+// A form opened on a card, saved after a transaction and a paid fee reached the card from elsewhere
+// (a sync, the tray's quick entry): the save changes what the form shows and keeps what came.
+TEST(CardForm, SavingAnOpenFormKeepsWhatReachedTheCardMeanwhile)
+{
+    CreditLine opened = creditCard();
+    opened.transactions = {Transaction{}};
+    opened.transactions.edit(0, [](auto& t) { t.id = QStringLiteral("t1"); });
+    CreditLine cash = opened;
+    cash.id = QStringLiteral("w1");
+    cash.type = CreditLineType::debitCard;
+    cash.cashWallet = true;
+    cash.statementDay.reset();
+
+    const auto meanwhile = [](CreditLine line) {
+        Transaction came;
+        came.id = QStringLiteral("t2");
+        line.transactions.append(came);
+        line.paidPeriods = QList<QString>{QStringLiteral("2025")};
+        line.ownerAccountId = 7;
+        return line;
+    };
+    AppData doc;
+    doc.creditLines = {meanwhile(opened), meanwhile(cash)};
+    const auto ctx = context(QStringLiteral("IDR"), 1, {}, doc);
+
+    auto card = cards::initialCardForm(opened, CreditLineType::creditCard, false, ctx);
+    card.bankName = QStringLiteral("Harbor Bank");
+    const auto cardSave = cards::buildCardSave(card, ctx, ids());
+    ASSERT_TRUE(cardSave);
+    auto wallet = cards::initialCashForm(cash, ctx);
+    wallet.name = QStringLiteral("Pocket");
+    const auto walletSave = cards::buildCashSave(wallet, ctx, ids());
+    ASSERT_TRUE(walletSave);
+
+    struct Case {
+        const char* name;
+        AppData after;
+        qsizetype at;
+        QString bankName;
+    };
+    const Case cases[] = {
+        {"card", cards::applyCardSave(doc, cardSave->newGroup, true, cardSave->line), 0, QStringLiteral("Harbor Bank")},
+        {"cash wallet", cards::applyCashSave(doc, *walletSave, false), 1, cards::cashWalletName(wallet)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.after.creditLines.size(), 2);
+        const CreditLine& saved = c.after.creditLines[c.at];
+        EXPECT_EQ(saved.bankName, c.bankName);
+        ASSERT_EQ(saved.transactions.size(), 2);
+        EXPECT_EQ(saved.transactions[1].id, QStringLiteral("t2"));
+        EXPECT_EQ(saved.paidPeriods, QList<QString>{QStringLiteral("2025")});
+        EXPECT_EQ(saved.ownerAccountId, 7);
+    }
+}
+
 TEST(CardForm, ChipsRowAndBilledAfterOptions)
 {
     auto adding = named(cards::initialCardForm(std::nullopt, CreditLineType::creditCard, false, context()));
