@@ -284,12 +284,20 @@ TEST_F(MainWindowTest, SidebarCountsNamesAndSyncState)
     main()->sidebar()->setCounts(0, -1);
     EXPECT_EQ(main()->sidebar()->row(Page::bills)->badgeText(), QString());
 
-    // The inbox's own count: what waits in the account's capture inbox.
+    // The inbox's own count: what waits in the account's capture inbox (the application's, which
+    // a test before this one in the same run may have left captures in).
+    auto& inbox = pennrook::app::CaptureInbox::shared();
+    for (const QString& id : [&] {
+             QStringList ids;
+             for (const auto& waiting : inbox.inbox()) ids.append(waiting.id);
+             return ids;
+         }())
+        inbox.removeFromInbox(id);
     pennrook::model::capture::CapturedTransaction capture;
     capture.id = QStringLiteral("sidebar-count");
-    pennrook::app::CaptureInbox::shared().addToInbox(capture);
+    inbox.addToInbox(capture);
     EXPECT_EQ(main()->sidebar()->row(Page::captureInbox)->badgeText(), QStringLiteral("1"));
-    pennrook::app::CaptureInbox::shared().removeFromInbox(capture.id);
+    inbox.removeFromInbox(capture.id);
     EXPECT_EQ(main()->sidebar()->row(Page::captureInbox)->badgeText(), QString());
 
     // The longest sync state reads whole in the sidebar's width: it wraps rather than being cut.
