@@ -16,6 +16,7 @@
 #include "features/cards/WalletStacks.h"
 #include "ui/page/ShellKit.h"
 #include "currency/FxContext.h"
+#include "interface/PriceQuotes.h"
 #include "model/cards/KeptLineFigures.h"
 #include "model/cards/WalletCardFigures.h"
 #include "model/currency/CurrencyLists.h"
@@ -26,6 +27,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/layout/KitLayouts.h"
 #include "locale/AmountDisplayStore.h"
+#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "ui/tokens/Cards.h"
 
@@ -95,6 +97,17 @@ WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AreaConte
     }
 
     connect(&app.events(), &app::AppEvents::focusCardIDChanged, this, &WalletPage::applyFocus);
+    // Heard before the refresh they bring (and at once while the page is hidden): a refresh after
+    // one of them makes the page again even when its document and figures are as they were.
+    const auto outside = [this] { ++m_outsideChanges; };
+    connect(&context().context(), &currency::FxContext::ratesChanged, this, outside);
+    connect(&context().prices(), &app::PriceQuotes::quotesChanged, this, outside);
+    auto& amounts = locale::AmountDisplayStore::shared();
+    connect(&amounts, &locale::AmountDisplayStore::currencyCodeChanged, this, outside);
+    connect(&amounts, &locale::AmountDisplayStore::showDecimalsChanged, this, outside);
+    connect(&amounts, &locale::AmountDisplayStore::showCurrencySymbolChanged, this, outside);
+    connect(&ui::Theme::shared(), &ui::Theme::changed, this, outside);
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, outside);
     // The document among them: the page refreshes once for each change of it.
     followCurrencyInputs(this, context(), [this] { refresh(); });
     // Motion reduced while something moves: it jumps to where it was going.
@@ -123,6 +136,15 @@ QList<CreditLine> WalletPage::lines() const
 {
     const auto& state = m_store.state();
     return model::cards::pageLines(state ? &*state : nullptr, m_kind, m_prefs.sort, figures().byID);
+}
+
+CreditLine WalletPage::currentLine(const CreditLine& line) const
+{
+    const auto& state = m_store.state();
+    if (state)
+        for (const CreditLine& l : state->creditLines)
+            if (l.id == line.id) return l;
+    return line;
 }
 
 std::optional<CreditLine> WalletPage::selectedLine() const
@@ -277,13 +299,59 @@ void WalletPage::showSheet(Sheet which)
     dialog->open();
 }
 
+struct WalletPage::Shown {
+    State state = State::firstCard;
+    model::cards::WalletPreferences prefs;
+    std::optional<QString> selectedID;
+    QList<CreditLine> lines;  // in the page's order, without their transactions
+    model::CreditLineFigures figures;
+    QStringList currencies;
+    bool transfer = false;
+    QList<model::cards::DormantCardAlert> alerts;
+    QDate today;
+    quint64 outsideChanges = 0;
+    bool operator==(const Shown&) const = default;
+};
+
+WalletPage::Shown WalletPage::shownNow() const
+{
+    Shown now;
+    now.state = state();
+    now.prefs = m_prefs;
+    now.figures = figures();
+    const auto& doc = m_store.state();
+    now.lines = model::cards::pageLines(doc ? &*doc : nullptr, m_kind, m_prefs.sort, now.figures.byID);
+    if (const auto current = model::cards::currentLine(now.lines, m_selectedID, m_prefs.style, m_kind, m_store.dayClock()))
+        now.selectedID = current->id;
+    for (CreditLine& line : now.lines) line.transactions = {};
+    if (!m_prefs.statsHidden)
+        now.currencies = model::currency::availableCurrencyCodes(doc, model::currency::DisplayCodes::current(),
+                                                                 app::loadAddedCurrencyCodes());
+    now.transfer = m_kind == WalletKind::debit && canTransfer();
+    if (m_kind == WalletKind::credit) {
+        now.alerts = model::cards::dormantCardAlerts(doc ? doc->creditLines : QList<CreditLine>(), now.figures.byID,
+                                                     kDormantThreshold, m_store.dayClock());
+        for (auto& alert : now.alerts) alert.line.transactions = {};
+    }
+    now.today = m_store.dayClock().today();
+    now.outsideChanges = m_outsideChanges;
+    return now;
+}
+
 void WalletPage::refresh()
 {
     if (m_refreshing) return;
     m_refreshing = true;
-    ++m_refreshes;
-    rebuildHeader();
-    rebuildBody();
+    // A change that leaves all the page shows as it was (a transaction's description, a note)
+    // makes nothing again: the stack, its faces and the figures stay, and the shown card's
+    // inspector follows the document by itself. A stats tile coming or going always moves.
+    auto now = std::make_shared<const Shown>(shownNow());
+    if (!m_shown || *m_shown != *now || m_statsLeaving || m_statsEntering) {
+        ++m_refreshes;
+        rebuildHeader();
+        rebuildBody();
+    }
+    m_shown = std::move(now);
     m_refreshing = false;
 }
 
@@ -449,15 +517,18 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
     inputs.onSelect = [self](const QString& id) {
         if (self) QTimer::singleShot(0, self, [self, id] { if (self) self->select(id); });
     };
+    // The drawings keep the lines they were made with, which a change that made nothing again has
+    // since moved past: the card's form opens on the card as it is now.
     inputs.onEdit = [self](const CreditLine& line) {
-        if (self) self->m_app.navigation().setEditingCard(line);
+        if (self) self->m_app.navigation().setEditingCard(self->currentLine(line));
     };
     if (grid) {
         m_grid = new WalletCardGrid(m_store, shown, figs, m_prefs.statsHidden, side, m_amounts);
         connect(m_grid, &WalletCardGrid::selected, this, [this](const QString& id) {
             QTimer::singleShot(0, this, [this, id] { select(id); });
         });
-        connect(m_grid, &WalletCardGrid::editRequested, this, [this](const CreditLine& line) { m_app.navigation().setEditingCard(line); });
+        connect(m_grid, &WalletCardGrid::editRequested, this,
+                [this](const CreditLine& line) { m_app.navigation().setEditingCard(currentLine(line)); });
         layout->addSpacing(T::spacing::xs);
         layout->addWidget(m_grid);
     } else {

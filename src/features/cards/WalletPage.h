@@ -14,6 +14,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QPixmap>
 
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -77,7 +78,8 @@ public:
     WalletCardStack* cardStack() const { return m_stack; }
     WalletCardGrid* cardGrid() const { return m_grid; }
     WalletStatsTile* statsTile() const { return m_stats; }
-    // How many times the page was made again (for tests).
+    // How many times the page was made again (for tests): a change that leaves everything the page
+    // shows as it was makes nothing again.
     int refreshes() const { return m_refreshes; }
     DormantCardsBanner* dormantBanner() const { return m_banner; }
     WalletRowButton* transferRow() const { return m_transferRow; }
@@ -109,6 +111,13 @@ private:
     QWidget* buildNoCardOfKind(QWidget* parent);
     CurrencyViewContext context() const;
     model::CreditLineFigures figures() const;
+    // The line of `id` as the document holds it now, else `line` itself.
+    model::CreditLine currentLine(const model::CreditLine& line) const;
+
+    // Everything the header and the body are made from, but the cards' transactions, whose share
+    // of it is in the figures; what the inspector shows it follows by itself.
+    struct Shown;
+    Shown shownNow() const;
 
     app::DocumentView& m_store;
     model::cards::WalletKind m_kind;
@@ -137,6 +146,10 @@ private:
     QMenu* m_menu;
     bool m_refreshing = false;
     int m_refreshes = 0;
+    // What the page was last made from, and how often an input beside the document (rates, prices,
+    // the amounts' display, the theme, the language) has changed.
+    std::shared_ptr<const Shown> m_shown;
+    quint64 m_outsideChanges = 0;
 };
 
 

@@ -395,10 +395,11 @@ TEST_F(WalletPages, ChangedFiguresRollOnTheStatsAndTheCards)
     EXPECT_EQ(totalAmount()->text(), features::walletAmountText(40'000'000, false));
 }
 
-// A change of the document makes the page again once, and the shown card's history once: the page
-// and its inspector each follow the document, and the page followed it twice (once with the rates
-// and the display settings) and handed the inspector the line the inspector then took itself.
-TEST_F(WalletPages, OneChangeOfTheDocumentMakesThePageAndTheCardsHistoryOnce)
+// A change of the document makes the page again only when it changes what the page shows: a
+// transaction's description leaves the stack, the figures and the header as they were (the
+// inspector alone shows it, once), an amount or a card's name does not, and neither does a setting
+// of how amounts show, which leaves the document as it was.
+TEST_F(WalletPages, AChangeMakesThePageAgainOnlyWhenWhatItShowsChanged)
 {
     show(QList<CreditLine>{card("visa", CreditLineType::creditCard, 3)});
     WalletPage* credit = page(WalletKind::credit);
@@ -406,15 +407,54 @@ TEST_F(WalletPages, OneChangeOfTheDocumentMakesThePageAndTheCardsHistoryOnce)
     auto* inspector = credit->findChild<features::CardInspector*>();
     ASSERT_TRUE(inspector);
     QSignalSpy historyMade(inspector->historyModel(), &QAbstractItemModel::modelReset);
-    const int refreshes = credit->refreshes();
+    const auto edited = [&](const std::function<void(model::AppData&)>& edit) {
+        model::AppData doc = *model->store()->state();
+        edit(doc);
+        model->store()->replaceState(doc);
+    };
 
-    model::AppData doc = *model->store()->state();
-    doc.creditLines[0].transactions.edit(1, [](model::Transaction& t) { t.description = QStringLiteral("Lunch"); });
-    model->store()->replaceState(doc);
-    EXPECT_EQ(credit->refreshes(), refreshes + 1);
-    EXPECT_EQ(historyMade.count(), 1);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int madeAgain;
+    };
+    const Case cases[] = {
+        {"description", [&] { edited([](auto& d) { d.creditLines[0].transactions.edit(1, [](auto& t) { t.description = QStringLiteral("Lunch"); }); }); }, 0},
+        {"amount", [&] { edited([](auto& d) { d.creditLines[0].transactions.edit(1, [](auto& t) { t.amount = 25'000; }); }); }, 1},
+        {"card name", [&] { edited([](auto& d) { d.creditLines[0].bankName = QStringLiteral("Harbor"); }); }, 1},
+        {"decimals", [] { auto& a = locale::AmountDisplayStore::shared(); a.setShowDecimals(!a.showDecimals()); }, 1},
+        {"decimals as they were", [] { auto& a = locale::AmountDisplayStore::shared(); a.setShowDecimals(!a.showDecimals()); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int refreshes = credit->refreshes();
+        historyMade.clear();
+        c.change();
+        EXPECT_EQ(credit->refreshes(), refreshes + c.madeAgain);
+        EXPECT_LE(historyMade.count(), 1);
+    }
     // The inspector shows the new copy of its line all the same.
     EXPECT_EQ(inspector->line().transactions.at(1).description, QStringLiteral("Lunch"));
+    EXPECT_EQ(inspector->line().transactions.at(1).amount, 25'000);
+}
+
+// A card's form asked for from a drawing made before a change that made nothing again opens on
+// the card as the document holds it now.
+TEST_F(WalletPages, ACardsFormOpensOnTheCardAsItIsNow)
+{
+    platform::UserDefaults::standard().setString(app::WalletPreferenceKeys::display, QStringLiteral("grid"));
+    show(QList<CreditLine>{card("visa", CreditLineType::creditCard, 1)});
+    WalletPage* credit = page(WalletKind::credit);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(credit));
+    ASSERT_TRUE(credit->cardGrid());
+    const CreditLine drawn = model->store()->state()->creditLines[0];
+    model::AppData doc = *model->store()->state();
+    doc.creditLines[0].transactions.edit(0, [](auto& t) { t.description = QStringLiteral("Lunch"); });
+    model->store()->replaceState(doc);
+
+    Q_EMIT credit->cardGrid()->editRequested(drawn);
+    ASSERT_TRUE(model->editingCard());
+    EXPECT_EQ(model->editingCard()->transactions.at(0).description, QStringLiteral("Lunch"));
 }
 
 // Choosing another card: the spotlight's dots and list blend over (ease-out, 0.18 s) while the
