@@ -212,8 +212,18 @@ AppData upsertingInstallment(const AppData& data, const Installment& plan)
 {
     QList<Installment> plans = data.installments;
     const auto it = std::find_if(plans.begin(), plans.end(), [&](const Installment& p) { return p.id == plan.id; });
-    if (it != plans.end()) *it = plan;
-    else plans.append(plan);
+    if (it != plans.end()) {
+        // What the form carries over from the plan it was opened on without showing it is taken as
+        // the document holds it now: a week may have been marked paid while the form was open (a
+        // sync, a reminder, another window), and saving the plan keeps it.
+        Installment saved = plan;
+        saved.schedulePaidIds = it->schedulePaidIds;
+        saved.schedulePaymentWeeks = it->schedulePaymentWeeks;
+        saved.ownerAccountId = it->ownerAccountId;
+        *it = std::move(saved);
+    } else {
+        plans.append(plan);
+    }
     return data.withInstallments(plans);
 }
 

@@ -84,7 +84,7 @@ std::optional<Installment> installmentRecord(const InstallmentDraft& draft, cons
                                   const pennrook::currency::MoneyDisplay& money);
 
 // The document with the plan in place of the first plan holding its id, or appended after the
-// others when none does.
+// others when none does. A plan put in place keeps the weeks paid and the owner the document holds.
 AppData upsertingInstallment(const AppData& data, const Installment& plan);
 
 }  // namespace loans

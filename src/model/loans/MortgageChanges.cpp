@@ -82,7 +82,14 @@ AppData upsertingMortgage(const AppData& data, const Mortgage& mortgage)
     QList<Mortgage> mortgages = data.mortgages;
     for (Mortgage& stored : mortgages) {
         if (stored.id != mortgage.id) continue;
-        stored = mortgage;
+        // What the form carries over from the mortgage it was opened on without showing it is taken
+        // as the document holds it now: a month marked paid, a prepayment or a new rate schedule may
+        // have come while the form was open (a sync, another window), and saving the mortgage keeps it.
+        Mortgage saved = mortgage;
+        saved.schedule = stored.schedule;
+        saved.prepayments = stored.prepayments;
+        saved.ownerAccountId = stored.ownerAccountId;
+        stored = std::move(saved);
         return data.withMortgages(std::move(mortgages));
     }
     mortgages.append(mortgage);

@@ -43,7 +43,8 @@ std::optional<AppData> togglingMortgageMonthPaid(const AppData& data, const QStr
 
 // The document with `mortgage` in place of the first stored mortgage with its id, or appended when
 // none has it; the order of the list and everything else stay as they were. No schedule is rebuilt
-// and no payment record touched: the form that saves it only edits the mortgage's own facts.
+// and no payment record touched: the form that saves it only edits the mortgage's own facts, so a
+// mortgage put in place keeps the schedule, the prepayments and the owner the document holds.
 AppData upsertingMortgage(const AppData& data, const Mortgage& mortgage);
 
 // The months of a schedule: the sum of its periods' months, a period below one month counting as

@@ -227,4 +227,40 @@ TEST(InstallmentForm, UpsertReplacesTheFirstPlanWithTheIdOrAppends)
     EXPECT_EQ(Form::upsertingInstallment(d, fresh).installments.last().id, QStringLiteral("NEW"));
 }
 
+// A form opened on a plan, saved after a week was marked paid from elsewhere (a sync, a reminder):
+// the save changes what the form shows and keeps the paid week.
+TEST(InstallmentForm, SavingAnOpenFormKeepsWhatReachedThePlanMeanwhile)
+{
+    Installment opened;
+    opened.id = QStringLiteral("P1");
+    opened.name = QStringLiteral("Laptop");
+    opened.provider = QStringLiteral("Kredivo");
+    opened.totalAmount = 12'000'000;
+    opened.remainingBalance = 9'000'000;
+    opened.monthlyInstallment = 1'000'000;
+    opened.remainingMonths = 9;
+    opened.dueDay = 5;
+    opened.schedulePaidIds = QList<QString>{QStringLiteral("2025-05-w1")};
+
+    Installment meanwhile = opened;
+    meanwhile.schedulePaidIds->append(QStringLiteral("2025-06-w1"));
+    meanwhile.schedulePaymentWeeks = QMap<QString, QList<QString>>{{QStringLiteral("pay-1"), {QStringLiteral("2025-06-w1")}}};
+    meanwhile.ownerAccountId = 7;
+    AppData d;
+    d.installments = {meanwhile};
+
+    Form::InstallmentDraft form = Form::installmentDraftFor(opened, kToday, kIdr);
+    form.name = QStringLiteral("Work laptop");
+    const auto plan = Form::installmentRecord(form, opened, QStringLiteral("NEW"), kIdr);
+    ASSERT_TRUE(plan);
+    const AppData out = Form::upsertingInstallment(d, *plan);
+
+    ASSERT_EQ(out.installments.size(), 1);
+    const Installment& saved = out.installments[0];
+    EXPECT_EQ(saved.name, QStringLiteral("Work laptop"));
+    EXPECT_EQ(saved.schedulePaidIds, meanwhile.schedulePaidIds);
+    EXPECT_EQ(saved.schedulePaymentWeeks, meanwhile.schedulePaymentWeeks);
+    EXPECT_EQ(saved.ownerAccountId, 7);
+}
+
 }  // namespace installmentFormTest

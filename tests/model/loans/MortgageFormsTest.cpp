@@ -1,5 +1,7 @@
 #include "model/loans/MortgageForms.h"
 
+#include "model/loans/MortgageChanges.h"
+
 #include "locale/LanguageStore.h"
 #include "locale/NumberText.h"
 
@@ -171,6 +173,41 @@ TEST(MortgageForm, EditingKeepsTheScheduleAndReopensAsStored)
         stored.dueDay = day;
         EXPECT_EQ(Forms::mortgageToSave(Forms::mortgageInput(stored, formsIdr()), stored, {}, formsIdr())->dueDay, kept);
     }
+}
+
+// A form opened on a mortgage, saved after a month was marked paid and a prepayment recorded from
+// elsewhere (a sync, another window): the save changes what the form shows and keeps what came.
+TEST(MortgageForm, SavingAnOpenFormKeepsWhatReachedTheMortgageMeanwhile)
+{
+    Mortgage opened;
+    opened.id = QStringLiteral("A");
+    opened.propertyName = QStringLiteral("Flat");
+    opened.bankName = QStringLiteral("BNI");
+    opened.remainingBalance = 500'000'000;
+    opened.monthlyInstallment = 6'500'000;
+    opened.tenorMonths = 120;
+    opened.dueDay = 25;
+    opened.schedule = MortgageSchedule{QStringLiteral("2024-01-25"), 25, {}, {}, {}, {QStringLiteral("p0-m1-w1")}};
+
+    Mortgage meanwhile = opened;
+    meanwhile.schedule->paidIds.append(QStringLiteral("p0-m2-w1"));
+    meanwhile.prepayments = QList<MortgagePrepayment>{MortgagePrepayment{QStringLiteral("P")}};
+    meanwhile.ownerAccountId = 7;
+    AppData d;
+    d.mortgages = {meanwhile};
+
+    Forms::MortgageInput in = Forms::mortgageInput(opened, formsIdr());
+    in.bankName = QStringLiteral("Mandiri");
+    const auto mortgage = Forms::mortgageToSave(in, opened, QStringLiteral("NEW"), formsIdr());
+    ASSERT_TRUE(mortgage);
+    const AppData out = Forms::upsertingMortgage(d, *mortgage);
+
+    ASSERT_EQ(out.mortgages.size(), 1);
+    const Mortgage& saved = out.mortgages[0];
+    EXPECT_EQ(saved.bankName, QStringLiteral("Mandiri"));
+    EXPECT_EQ(saved.schedule, meanwhile.schedule);
+    EXPECT_EQ(saved.prepayments, meanwhile.prepayments);
+    EXPECT_EQ(saved.ownerAccountId, 7);
 }
 
 TEST(PrepaymentForm, FiguresAndTheRecordSaved)
