@@ -197,7 +197,11 @@ AppData savingBill(const AppData& data, const Bill& bill, const calendar::Clock&
     }
     const Bill held = *same;
     Bill saved = bill;
+    // As the paid marks: the auto-debit's transaction and the owner are not on the form, so they
+    // are taken as the document holds them now rather than as the form was opened with.
     saved.paidPeriods = held.paidPeriods;
+    saved.autoDebitTransactionId = held.autoDebitTransactionId;
+    saved.ownerAccountId = held.ownerAccountId;
     const QString oldPeriod = currentBillPeriod(held, clock);
     const QString newPeriod = currentBillPeriod(saved, clock);
     const bool moves = oldPeriod != newPeriod && isPeriodPaid(held, oldPeriod) && !isPeriodPaid(held, newPeriod);

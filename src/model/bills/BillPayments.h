@@ -55,7 +55,8 @@ BillPaymentToggle billPaymentToggle(const Bill& shown, const calendar::Clock& cl
 //
 // The form edits the bill's fields, never its paid marks: an edited bill keeps the `paidPeriods`
 // the document holds when the save runs, not the copy the form was opened with, so a period that a
-// sync marked paid meanwhile stays paid. When the edit moves the current period (a new due day,
+// sync marked paid meanwhile stays paid. Its auto-debit transaction and its owner are kept the same
+// way. When the edit moves the current period (a new due day,
 // frequency or month) and the old current period was paid, the mark moves to the new period, and
 // its payment record is renamed to the new period's id (its date and amount stay), so the bill
 // does not turn unpaid and a second payment of the same period is never recorded.

@@ -3,6 +3,8 @@
 
 #include "model/bills/BillForm.h"
 
+#include "model/bills/BillPayments.h"
+
 #include "currency/MoneyText.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +120,36 @@ TEST(BillForm, EditingKeepsWhatTheFormDoesNotShow)
     EXPECT_EQ(b->ownerAccountId, 7);
     EXPECT_EQ(b->autoDebitTransactionId, QStringLiteral("t1"));
     EXPECT_EQ(b->dueDay, 7);
+}
+
+// A form opened on a bill, saved after its auto-debit and its owner reached it from elsewhere (a
+// sync): the save changes what the form shows and keeps what came.
+TEST(BillForm, SavingAnOpenFormKeepsWhatReachedTheBillMeanwhile)
+{
+    Bill opened;
+    opened.id = QStringLiteral("b1");
+    opened.name = QStringLiteral("Gym");
+    opened.category = QStringLiteral("health");
+    opened.amount = 250'000;
+    opened.dueDay = 5;
+    opened.autoDebit = true;
+    opened.paymentCreditLineId = QStringLiteral("c1");
+    Bill meanwhile = opened;
+    meanwhile.autoDebitTransactionId = QStringLiteral("t1");
+    meanwhile.ownerAccountId = 7;
+    model::AppData d;
+    d.bills = {meanwhile};
+
+    BillFormState s = BillFormState::editing(opened);
+    s.name = QStringLiteral("Pool");
+    const auto b = s.record(QStringLiteral("unused"), kIdr);
+    ASSERT_TRUE(b);
+    const model::AppData out = model::bills::savingBill(d, *b);
+
+    ASSERT_EQ(out.bills.size(), 1);
+    EXPECT_EQ(out.bills[0].name, QStringLiteral("Pool"));
+    EXPECT_EQ(out.bills[0].autoDebitTransactionId, QStringLiteral("t1"));
+    EXPECT_EQ(out.bills[0].ownerAccountId, 7);
 }
 
 }  // namespace billFormTest
