@@ -450,7 +450,8 @@ std::optional<Asset> savedAsset(const AssetDraft& draft, const AssetFormContext&
     else r.value = context.asset ? context.asset->value : 0;
     if (!notes.isEmpty()) r.notes = notes;
     r.updatedAt = now;
-    r.ownerAccountId = context.asset ? context.asset->ownerAccountId : std::nullopt;
+    // The owner is not on the form: it is taken as the document holds it now, as the lots are.
+    r.ownerAccountId = edited ? edited->ownerAccountId : std::nullopt;
 
     const auto priced = pricedInstrument(draft);
     if (draft.automatic && priced) {

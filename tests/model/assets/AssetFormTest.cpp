@@ -366,6 +366,22 @@ TEST(AssetFormSave, EachKindOfHoldingSavesItsRecord)
     }
 }
 
+// A form opened on a holding, saved after its owner reached it from elsewhere (a sync): the save
+// changes what the form shows and keeps the owner.
+TEST(AssetFormSave, SavingAnOpenFormKeepsWhatReachedTheHoldingMeanwhile)
+{
+    Form::AssetFormContext ctx = context();
+    ctx.asset = stockHolding();
+    ctx.currentAsset = stockHolding();
+    ctx.currentAsset->ownerAccountId = 7;
+    Form::AssetDraft d = Form::seedAssetDraft(ctx.asset, std::nullopt, ctx);
+    d.name = QStringLiteral("Bank shares");
+    const auto saved = Form::savedAsset(d, ctx, QStringLiteral("now"), fixedId);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->name, QStringLiteral("Bank shares"));
+    EXPECT_EQ(saved->ownerAccountId, 7);
+}
+
 TEST(AssetFormSave, EditsKeepTheHoldingsLotsAsTheDocumentHasThem)
 {
     // A followed stock switched to a typed value keeps what it follows and the lots added meanwhile.
