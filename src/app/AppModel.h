@@ -253,6 +253,7 @@ public:
 
     QCoro::Task<bool> deleteGoal(model::Goal goal) override;
     QCoro::Task<bool> saveGoal(model::Goal goal) override;
+    QCoro::Task<bool> saveEditedGoal(model::Goal goal, model::Goal opened) override;
     QCoro::Task<bool> recordGoalMoney(model::goals::GoalMoney money) override;
     QCoro::Task<bool> deleteGoalEntry(QString goalId, QString entryId) override;
 

@@ -4,6 +4,7 @@
 
 #include "model/document/RecordDeletions.h"
 #include "model/goals/GoalChanges.h"
+#include "model/goals/GoalForm.h"
 
 #include <QtCore/QUuid>
 
@@ -26,6 +27,17 @@ QString newGoalRecordId() { return QUuid::createUuid().toString(QUuid::WithoutBr
 QCoro::Task<bool> AppModel::saveGoal(model::Goal goal)
 {
     Change change = [goal](const model::AppData& d) { return model::goals::upsertingGoal(d, goal); };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::saveEditedGoal(model::Goal goal, model::Goal opened)
+{
+    // The goal is read as the commit finds it; the moment is the press of Save.
+    const QDateTime now = m_clock.now();
+    const model::goals::GoalMoment moment{model::calendar::isoStamp(now), model::calendar::dayKey(now, m_clock), m_clock.timeZone()};
+    Change change = [goal, opened, moment](const model::AppData& d) {
+        return model::goals::applyGoalSave(d, goal, opened, moment, newGoalRecordId);
+    };
     co_return co_await applyChange(std::move(change));
 }
 

@@ -18,6 +18,9 @@ public:
     virtual QCoro::Task<bool> deleteGoal(model::Goal goal) = 0;
     // Adds the goal, or replaces the stored goal holding its id in place.
     virtual QCoro::Task<bool> saveGoal(model::Goal goal) = 0;
+    // Replaces the stored goal its form was opened on (`opened`) with what the form saved, reading
+    // what the form does not show from the goal as stored when the change is committed.
+    virtual QCoro::Task<bool> saveEditedGoal(model::Goal goal, model::Goal opened) = 0;
     // Records money added to or taken out of a typed goal against the goal as stored when the
     // change is committed; false ("not applied") when it no longer fits that goal, so the sheet
     // keeps what was typed.

@@ -242,7 +242,10 @@ void GoalFormSheet::save()
 QCoro::Task<> GoalFormSheet::runSave(model::Goal goal)
 {
     QPointer<GoalFormSheet> self(this);
-    const bool saved = co_await m_goals.saveGoal(std::move(goal));
+    // An edit is put in place against the goal as the commit finds it, so that what reached the goal
+    // while the form was open stays.
+    auto saving = m_goal ? m_goals.saveEditedGoal(std::move(goal), *m_goal) : m_goals.saveGoal(std::move(goal));
+    const bool saved = co_await std::move(saving);
     if (!self) co_return;
     self->m_saving = false;
     self->refresh();

@@ -6,6 +6,7 @@
 #include "currency/TypedMoney.h"
 #include "locale/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pennrook::model::goals {
@@ -189,6 +190,34 @@ std::optional<Goal> goalRecord(const GoalDraft& draft, const std::optional<Goal>
     goal.currentAmount = next;
     goal.history = std::move(history);
     return goal;
+}
+
+AppData applyGoalSave(const AppData& data, const Goal& goal, const Goal& opened, const GoalMoment& moment,
+                      const GoalIdMaker& newId)
+{
+    const auto held = std::find_if(data.goals.cbegin(), data.goals.cend(), [&](const Goal& g) { return g.id == goal.id; });
+    if (held == data.goals.cend() || *held == opened) return upsertingGoal(data, goal);
+
+    // Money added or taken out, an entry deleted, a new owner: any of them may have reached the goal
+    // while the form was open (a sync, another window), and saving the goal keeps them. The form's
+    // own change of the amount is recorded against the amount stored now.
+    Goal saved = goal;
+    saved.createdAt = held->createdAt;
+    saved.ownerAccountId = held->ownerAccountId;
+    const bool typed = goal.source.kind == GoalSource::Kind::manual && held->source.kind == GoalSource::Kind::manual;
+    if (typed) {
+        const double stored = held->currentAmount.value_or(0.0);
+        const double typedAmount = goal.currentAmount.value_or(0.0);
+        const bool retyped = std::fabs(typedAmount - opened.currentAmount.value_or(0.0)) >= kGoalFormHalfCent;
+        const double next = retyped ? typedAmount : stored;
+        QList<GoalEntry> history = held->history.value_or(QList<GoalEntry>());
+        alignGoalHistory(*held, stored, history, moment.today, moment, newId);
+        if (std::fabs(next - stored) >= kGoalFormHalfCent)
+            history.append(GoalEntry{newId(), moment.today, next - stored, GoalEntryKind::update, std::nullopt, moment.now});
+        saved.currentAmount = next;
+        saved.history = std::move(history);
+    }
+    return upsertingGoal(data, saved);
 }
 
 }  // namespace pennrook::model::goals

@@ -79,4 +79,12 @@ bool canSaveGoal(const GoalDraft& draft, const QList<Asset>& assets, const QList
 std::optional<Goal> goalRecord(const GoalDraft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
                                const pennrook::currency::MoneyDisplay& money, const GoalIdMaker& newId);
 
+// The document with `goal`, as goalRecord built it from `opened`, saved in place of the goal holding
+// its id. What the form carries over unseen is taken from the goal as the document holds it now: its
+// creation stamp, its owner, and for a typed goal its history and its amount, unless the form
+// changed the amount, which is then recorded against the amount stored. A goal unchanged since the
+// form opened, or gone, takes `goal` as it is.
+AppData applyGoalSave(const AppData& data, const Goal& goal, const Goal& opened, const GoalMoment& moment,
+                      const GoalIdMaker& newId);
+
 }  // namespace pennrook::model::goals

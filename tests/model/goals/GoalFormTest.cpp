@@ -182,4 +182,46 @@ TEST(GoalForm, EditingATypedGoalAlignsItsHistoryBeforeRecordingTheNewAmount)
     EXPECT_EQ(saved->createdAt, g.createdAt);
 }
 
+// A form opened on a typed goal, saved after money was added to it from elsewhere (a sync, another
+// window): the save keeps the money and its entry, and a retyped amount is recorded against the
+// amount stored now.
+TEST(GoalForm, SavingAnOpenFormKeepsWhatReachedTheGoalMeanwhile)
+{
+    const Goal opened = typedGoal(500'000, QList<GoalEntry>{entry("a", 500'000, GoalEntryKind::start)});
+    Goal meanwhile = opened;
+    meanwhile.currentAmount = 600'000;
+    meanwhile.history->append(entry("b", 100'000));
+    meanwhile.ownerAccountId = 9;
+    AppData doc;
+    doc.goals = {meanwhile};
+
+    struct Case {
+        const char* name;
+        QString currentText;
+        double amount;
+        QList<double> changes;
+    };
+    const Case cases[] = {
+        {"amount left alone", QStringLiteral("500,000"), 600'000, {500'000, 100'000}},
+        {"amount retyped", QStringLiteral("800,000"), 800'000, {500'000, 100'000, 200'000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form::GoalDraft d = Form::draftFor(opened, kIdr);
+        d.name = QStringLiteral("Holiday");
+        d.currentText = c.currentText;
+        const auto goal = Form::goalRecord(d, opened, kMoment, kIdr, countingIds());
+        ASSERT_TRUE(goal);
+        const AppData out = Form::applyGoalSave(doc, *goal, opened, kMoment, countingIds());
+        ASSERT_EQ(out.goals.size(), 1);
+        const Goal& saved = out.goals[0];
+        EXPECT_EQ(saved.name, QStringLiteral("Holiday"));
+        EXPECT_EQ(saved.currentAmount, c.amount);
+        EXPECT_EQ(saved.ownerAccountId, 9);
+        QList<double> changes;
+        for (const GoalEntry& e : saved.history.value_or(QList<GoalEntry>())) changes.append(e.change);
+        EXPECT_EQ(changes, c.changes);
+    }
+}
+
 }  // namespace goalFormTest
