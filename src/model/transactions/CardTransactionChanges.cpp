@@ -120,8 +120,21 @@ CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft
 std::optional<AppData> savingCardTransaction(const AppData& data, const CardTransactionSave& s,
                                              const pennrook::currency::FxRates& rates, const calendar::Clock& clock)
 {
-    const Transaction& t = s.transaction;
+    Transaction t = s.transaction;
     if (!anyLine(data.creditLines, s.selectedLineId)) return std::nullopt;
+    // What the form carries over from the transaction it was opened on without showing it is taken
+    // as the document holds it now: it may have been marked billed while the form was open (a sync,
+    // another window), and saving the transaction keeps that.
+    if (s.existing)
+        for (const CreditLine& line : data.creditLines) {
+            const auto held = std::find_if(line.transactions.cbegin(), line.transactions.cend(),
+                                           [&](const Transaction& h) { return h.id == t.id; });
+            if (held == line.transactions.cend()) continue;
+            t.billed = held->billed;
+            t.earnsCashback = held->earnsCashback;
+            t.cashbackOverride = held->cashbackOverride;
+            break;
+        }
     const bool moved = s.existing && s.selectedLineId != s.openingLineId;
     const bool placedAnew = !s.existing || moved;
     if (!placedAnew) {

@@ -77,7 +77,8 @@ CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft
 // and writing its mirror or taking it off its former card would leave half a save behind. An edit
 // on the same card whose transaction has left the document changes nothing. A funding line that no
 // longer exists gets no mirror, and the transaction is then saved unfunded rather than pointing at
-// a line that is gone.
+// a line that is gone. An edit keeps the billed mark and the cashback settings the document holds
+// for the transaction, not those of the copy the form was opened with.
 std::optional<AppData> savingCardTransaction(const AppData& data, const CardTransactionSave& save,
                                              const pennrook::currency::FxRates& rates, const calendar::Clock& clock);
 

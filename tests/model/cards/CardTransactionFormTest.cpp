@@ -1,4 +1,5 @@
 #include "model/cards/CardTransactionForm.h"
+#include "model/transactions/TransactionDetail.h"
 #include "model/TestDocuments.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,31 @@ TEST(CardTransactionForm, AChargeWithFeeAndReimbursedShareSavesAndReopens)
     EXPECT_EQ(noFee.yourShare(in, {}), 0);
     noFee.reimbursed.text = QStringLiteral("abc");
     EXPECT_FALSE(noFee.hasReimbursedShare(in, {}));
+}
+
+// A form opened on a charge, saved after the charge was marked billed from elsewhere (a sync,
+// another window): the save changes what the form shows and keeps the mark.
+TEST(CardTransactionForm, SavingAnOpenFormKeepsWhatReachedTheTransactionMeanwhile)
+{
+    Transaction opened = tx(QStringLiteral("t1"), QStringLiteral("2025-03-01"), 100'000);
+    opened.billed = false;
+    AppData d;
+    d.creditLines = {line(QStringLiteral("A"))};
+    d.creditLines[0].transactions = {opened};
+    const auto in = inputs(d.creditLines);
+    CardTransactionForm f = CardTransactionForm::open(lineOf(d, "A"), opened, false, std::nullopt, in, {}, kNow);
+    f.description = QStringLiteral("Groceries");
+    const auto draft = f.draft(in, {});
+    ASSERT_TRUE(draft);
+
+    const AppData meanwhile = transactions::applyBilled(d, QStringLiteral("A"), QStringLiteral("t1"), true);
+    const auto out = transactions::savingCardTransaction(
+        meanwhile, transactions::prepareCardTransactionSave(*draft, at, pennrook::locale::AppLanguage::en), {}, at);
+    ASSERT_TRUE(out);
+    ASSERT_EQ(lineOf(*out, "A").transactions.size(), 1);
+    const Transaction saved = lineOf(*out, "A").transactions.first();
+    EXPECT_EQ(saved.description, QStringLiteral("Groceries"));
+    EXPECT_EQ(saved.billed, std::optional(true));
 }
 
 // 100 dollars at 16,000 a dollar follow onto a rupiah card until the bill's own figure is typed,
