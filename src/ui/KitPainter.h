@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
+#include <QtGui/QImage>
 #include <QtGui/QPainterPath>
 #include <QtGui/QRegion>
 #include <QtGui/QTransform>
