@@ -8,6 +8,7 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 
@@ -35,6 +36,12 @@ HistoryPeriodControls::HistoryPeriodControls(QWidget* parent)
     row->addWidget(m_navigator, 0, Qt::AlignVCenter);
     row->addWidget(m_periodButton, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Pressed comes before the click that places the menu by its size; a menu opened some other
+    // way fills itself as it opens.
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(m_keyButton), static_cast<QAbstractButton*>(m_periodButton)})
+        connect(button, &QAbstractButton::pressed, this, &HistoryPeriodControls::fillMenus);
+    connect(m_keyMenu, &QMenu::aboutToShow, this, &HistoryPeriodControls::fillMenus);
+    connect(m_periodMenu, &QMenu::aboutToShow, this, &HistoryPeriodControls::fillMenus);
     rebuild();
 }
 
@@ -83,9 +90,21 @@ void HistoryPeriodControls::rebuild()
     m_periodButton->setTitle(model::assets::historyPeriodLabel(m_period));
 
     // A choice from a menu lands here while its item is still being triggered: the items stay and
-    // only move their ticks, unless the entries themselves changed.
-    const int language = int(locale::LanguageStore::shared().language());
-    if (m_menuKeys != m_keys || m_menuPeriod != m_period || m_menuLanguage != language) {
+    // only move their ticks, unless the entries themselves changed, which leaves the items to be
+    // made again when a menu is next asked for.
+    if (menusCurrent()) tickMenus();
+    m_navigator->updateGeometry();
+    updateGeometry();
+}
+
+bool HistoryPeriodControls::menusCurrent() const
+{
+    return m_menuKeys == m_keys && m_menuPeriod == m_period && m_menuLanguage == int(locale::LanguageStore::shared().language());
+}
+
+void HistoryPeriodControls::fillMenus()
+{
+    if (!menusCurrent()) {
         m_keyMenu->clear();
         for (const QString& key : m_keys)
             addMenuChoice(m_keyMenu, model::assets::historyKeyLabel(key, m_period), false, [this, key] { Q_EMIT keySelected(key); });
@@ -95,15 +114,18 @@ void HistoryPeriodControls::rebuild()
             addMenuChoice(m_periodMenu, model::assets::historyPeriodLabel(p), false, [this, p] { Q_EMIT periodSelected(p); });
         m_menuKeys = m_keys;
         m_menuPeriod = m_period;
-        m_menuLanguage = language;
+        m_menuLanguage = int(locale::LanguageStore::shared().language());
     }
+    tickMenus();
+}
+
+void HistoryPeriodControls::tickMenus()
+{
     const QList<QAction*> keyItems = m_keyMenu->actions();
     for (qsizetype i = 0; i < keyItems.size(); ++i) keyItems[i]->setChecked(m_keys.value(i) == m_activeKey);
     const QList<QAction*> periodItems = m_periodMenu->actions();
     for (qsizetype i = 0; i < periodItems.size(); ++i)
         periodItems[i]->setChecked(model::assets::allHistoryPeriods[std::size_t(i)] == m_period);
-    m_navigator->updateGeometry();
-    updateGeometry();
 }
 
 }  // namespace pennrook::ui

@@ -36,9 +36,18 @@ public:
 
     PeriodNavigator* navigator() const { return m_navigator; }
     PullDownButton* keyButton() const { return m_keyButton; }
-    QMenu* keyMenu() const { return m_keyMenu; }
+    // The menus hold their items from the moment they are asked for (or open).
+    QMenu* keyMenu()
+    {
+        fillMenus();
+        return m_keyMenu;
+    }
     CapsuleMenu* periodButton() const { return m_periodButton; }
-    QMenu* periodMenu() const { return m_periodMenu; }
+    QMenu* periodMenu()
+    {
+        fillMenus();
+        return m_periodMenu;
+    }
 
 Q_SIGNALS:
     void keySelected(const QString& key);
@@ -51,6 +60,11 @@ private:
     // The first position of the active key, or -1.
     qsizetype activeIndex() const;
     void rebuild();
+    // Makes the menus' items for the keys, the period and the language of the moment, unless they
+    // are made already, and ticks the chosen ones.
+    void fillMenus();
+    bool menusCurrent() const;
+    void tickMenus();
 
     QStringList m_keys;
     QString m_activeKey;
@@ -60,7 +74,9 @@ private:
     PullDownButton* m_keyButton;
     QMenu* m_periodMenu;
     CapsuleMenu* m_periodButton;
-    // What the menus' items were made for.
+    // What the menus' items were made for. A long history has an item for every month of it,
+    // which a page made for a glance at its figures does not need: they are made when a menu is
+    // about to open.
     QStringList m_menuKeys;
     model::assets::HistoryPeriod m_menuPeriod = model::assets::HistoryPeriod::monthly;
     int m_menuLanguage = -1;

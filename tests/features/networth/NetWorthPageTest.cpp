@@ -16,6 +16,7 @@
 #include "ui/controls/PeriodNavigator.h"
 #include "ui/page/HistoryPeriodControls.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 
 namespace netWorthPageTest {
@@ -268,6 +269,28 @@ TEST(HistoryPeriodControls, PickingWhatIsChosenReportsNothing)
     EXPECT_TRUE(controls.keyMenu()->actions().at(0)->isChecked());
     controls.keyMenu()->actions().at(1)->trigger();
     EXPECT_EQ(reports, 1);
+}
+
+// A long history's menu is made as the user goes to open it, with the chosen key ticked, and made
+// again once the keys change.
+TEST(HistoryPeriodControls, TheKeysMenuIsMadeWhenItIsAboutToOpen)
+{
+    ui::HistoryPeriodControls controls;
+    controls.setState({"2025-03", "2025-02", "2025-01"}, QStringLiteral("2025-02"), HistoryPeriod::monthly);
+    auto* menu = controls.findChild<QMenu*>(QStringLiteral("historyKeyMenu"));
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->actions().isEmpty());
+
+    QTest::mousePress(controls.keyButton(), Qt::LeftButton);
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_TRUE(menu->actions().at(1)->isChecked());
+    QTest::mouseRelease(controls.keyButton(), Qt::LeftButton);
+    menu->close();
+
+    controls.setState({"2025-04", "2025-03", "2025-02", "2025-01"}, QStringLiteral("2025-04"), HistoryPeriod::monthly);
+    Q_EMIT menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 4);
+    EXPECT_TRUE(menu->actions().at(0)->isChecked());
 }
 
 // The kept sums follow every list they are made of and the rates, and are read again, not worked
