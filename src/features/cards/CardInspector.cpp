@@ -4,8 +4,10 @@
 #include "ui/page/HeldChanges.h"
 #include "features/cards/CardInspectorLayout.h"
 #include "interface/AreaContext.h"
+#include "interface/PriceQuotes.h"
 #include "interface/WindowNavigation.h"
 #include "currency/CardCurrency.h"
+#include "currency/FxContext.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "features/cards/CardFace.h"
@@ -19,6 +21,7 @@
 #include "model/cards/KeptCardFigures.h"
 #include "model/cards/KeptLineFigures.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/ListChanges.h"
 #include "model/calendar/DueDates.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/categories/CategoryLabels.h"
@@ -142,12 +145,19 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
                         break;
                     }
         });
-    auto again = [this] {
-        rebuild();
-        refreshHistory();
-    };
-    followCurrencyInputs(this, m_context, again);
-    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, again);
+    // Heard before the refresh they bring (and at once while the page is hidden): the blocks are
+    // made again after any of them.
+    const auto outside = [this] { ++m_outsideChanges; };
+    connect(&m_context.context(), &currency::FxContext::ratesChanged, this, outside);
+    connect(&m_context.prices(), &app::PriceQuotes::quotesChanged, this, outside);
+    auto& amounts = locale::AmountDisplayStore::shared();
+    connect(&amounts, &locale::AmountDisplayStore::currencyCodeChanged, this, outside);
+    connect(&amounts, &locale::AmountDisplayStore::showDecimalsChanged, this, outside);
+    connect(&amounts, &locale::AmountDisplayStore::showCurrencySymbolChanged, this, outside);
+    connect(&ui::Theme::shared(), &ui::Theme::changed, this, outside);
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, outside);
+    followCurrencyInputs(this, m_context, [this] { follow(); });
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &CardInspector::follow);
     connect(&locale::AmountDisplayStore::shared(), &locale::AmountDisplayStore::colorCodeAmountsChanged, m_list->viewport(),
             qOverload<>(&QWidget::update));
     refreshHistory();
@@ -247,8 +257,60 @@ double CardInspector::lineRate() const { return currency::CardCurrency{m_line.cu
 
 // ---- Layout of the blocks
 
+namespace {
+
+// Whether `now` is `before` but for the descriptions of the transactions of the card `lineId`: the
+// rest of the document, every other card and this card's other fields as they were, its
+// transactions the same ones in the same places. Costs what the edit changed where the two share
+// their records, as a commit's documents do.
+bool onlyDescriptionsDiffer(const model::AppData& before, const model::AppData& now, const QString& lineId)
+{
+    if (before.creditLines.size() != now.creditLines.size()) return false;
+    model::AppData rest = before;
+    rest.creditLines = now.creditLines;
+    if (!(rest == now)) return false;
+    for (qsizetype i = 0; i < now.creditLines.size(); ++i) {
+        const model::CreditLine& a = before.creditLines.at(i);
+        const model::CreditLine& b = now.creditLines.at(i);
+        if (a.id != b.id) return false;
+        if (a.id != lineId) {
+            if (!model::sameCard(a, b)) return false;
+            continue;
+        }
+        model::CreditLine fields = a;
+        fields.transactions = b.transactions;
+        if (!(fields == b) || a.transactions.size() != b.transactions.size()) return false;
+        const model::CommonEnds ends = model::commonEnds(a.transactions, b.transactions);
+        for (qsizetype t = ends.prefix; t < a.transactions.size() - ends.suffix; ++t) {
+            model::Transaction other = a.transactions.at(t);
+            other.description = b.transactions.at(t).description;
+            if (!(other == b.transactions.at(t))) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void CardInspector::follow()
+{
+    const model::AppData* now = document();
+    const bool same = now && m_blocksDocument && m_blocksOutside == m_outsideChanges &&
+                      m_blocksDay == (m_context.store ? m_context.store->dayClock().today() : QDate()) &&
+                      m_blocksDetails == showsCardDetails() && onlyDescriptionsDiffer(*m_blocksDocument, *now, m_line.id);
+    if (same) m_blocksDocument = *now;
+    else rebuild();
+    refreshHistory();
+}
+
 void CardInspector::rebuild()
 {
+    ++m_blocksMade;
+    const model::AppData* now = document();
+    m_blocksDocument = now ? std::optional<model::AppData>(*now) : std::nullopt;
+    m_blocksDay = m_context.store ? m_context.store->dayClock().today() : QDate();
+    m_blocksDetails = showsCardDetails();
+    m_blocksOutside = m_outsideChanges;
     QWidget* fresh = inspectorLayout::column(this, DesignTokens::spacing::block);
     auto* l = static_cast<QVBoxLayout*>(fresh->layout());
     l->addWidget(buildHeader());

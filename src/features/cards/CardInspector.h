@@ -64,6 +64,9 @@ public:
     bool showsCardDetails() const;
     QString subtitle() const;
     QList<model::CreditLine> walletLines() const;
+    // How many times the figures' blocks were made (for tests): a change of the document that
+    // leaves what they show as it was makes only the history again.
+    int blocksMade() const { return m_blocksMade; }
 
     // ---- History state
     std::optional<QString> month() const { return m_month; }
@@ -123,6 +126,9 @@ protected:
 
 private:
     void rebuild();
+    // After a change of the document or of how amounts show: the blocks again unless all that
+    // changed is what only the history shows, then the history.
+    void follow();
     void refreshHistory();
     void refreshHistoryHeader();
     void fillPeriodMenu();
@@ -169,6 +175,14 @@ private:
     QListView* m_list = nullptr;
     ui::KitLabel* m_empty = nullptr;
     CardHistoryModel* m_history = nullptr;
+    // What the blocks were last made from, beside the line: the document, the day, whether the
+    // card's details show, and how often an input other than the document had changed by then.
+    std::optional<model::AppData> m_blocksDocument;
+    QDate m_blocksDay;
+    bool m_blocksDetails = false;
+    quint64 m_blocksOutside = 0;
+    quint64 m_outsideChanges = 0;
+    int m_blocksMade = 0;
 };
 
 }  // namespace pennrook::features

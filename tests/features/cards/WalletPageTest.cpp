@@ -396,8 +396,9 @@ TEST_F(WalletPages, ChangedFiguresRollOnTheStatsAndTheCards)
 }
 
 // A change of the document makes the page again only when it changes what the page shows: a
-// transaction's description leaves the stack, the figures and the header as they were (the
-// inspector alone shows it, once), an amount or a card's name does not, and neither does a setting
+// transaction's description leaves the stack, the figures, the header and the inspector's blocks as
+// they were (the inspector's history alone shows it, once); a category leaves the page but not the
+// blocks (rewards follow it); an amount or a card's name leaves neither, and neither does a setting
 // of how amounts show, which leaves the document as it was.
 TEST_F(WalletPages, AChangeMakesThePageAgainOnlyWhenWhatItShowsChanged)
 {
@@ -416,25 +417,32 @@ TEST_F(WalletPages, AChangeMakesThePageAgainOnlyWhenWhatItShowsChanged)
     struct Case {
         const char* name;
         std::function<void()> change;
-        int madeAgain;
+        int pageAgain;
+        int blocksAgain;  // the inspector's
     };
     const Case cases[] = {
-        {"description", [&] { edited([](auto& d) { d.creditLines[0].transactions.edit(1, [](auto& t) { t.description = QStringLiteral("Lunch"); }); }); }, 0},
-        {"amount", [&] { edited([](auto& d) { d.creditLines[0].transactions.edit(1, [](auto& t) { t.amount = 25'000; }); }); }, 1},
-        {"card name", [&] { edited([](auto& d) { d.creditLines[0].bankName = QStringLiteral("Harbor"); }); }, 1},
-        {"decimals", [] { auto& a = locale::AmountDisplayStore::shared(); a.setShowDecimals(!a.showDecimals()); }, 1},
-        {"decimals as they were", [] { auto& a = locale::AmountDisplayStore::shared(); a.setShowDecimals(!a.showDecimals()); }, 1},
+        {"description", [&] { edited([](auto& d) { d.creditLines[0].transactions.edit(1, [](auto& t) { t.description = QStringLiteral("Lunch"); }); }); }, 0, 0},
+        {"amount", [&] { edited([](auto& d) { d.creditLines[0].transactions.edit(1, [](auto& t) { t.amount = 25'000; }); }); }, 1, 1},
+        {"description and category", [&] { edited([](auto& d) { d.creditLines[0].transactions.edit(1, [](auto& t) {
+             t.description = QStringLiteral("Dinner");
+             t.category = QStringLiteral("dining");
+         }); }); }, 0, 1},
+        {"card name", [&] { edited([](auto& d) { d.creditLines[0].bankName = QStringLiteral("Harbor"); }); }, 1, 1},
+        {"decimals", [] { auto& a = locale::AmountDisplayStore::shared(); a.setShowDecimals(!a.showDecimals()); }, 1, 1},
+        {"decimals as they were", [] { auto& a = locale::AmountDisplayStore::shared(); a.setShowDecimals(!a.showDecimals()); }, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int refreshes = credit->refreshes();
+        const int blocks = inspector->blocksMade();
         historyMade.clear();
         c.change();
-        EXPECT_EQ(credit->refreshes(), refreshes + c.madeAgain);
+        EXPECT_EQ(credit->refreshes(), refreshes + c.pageAgain);
+        EXPECT_EQ(inspector->blocksMade(), blocks + c.blocksAgain);
         EXPECT_LE(historyMade.count(), 1);
     }
     // The inspector shows the new copy of its line all the same.
-    EXPECT_EQ(inspector->line().transactions.at(1).description, QStringLiteral("Lunch"));
+    EXPECT_EQ(inspector->line().transactions.at(1).description, QStringLiteral("Dinner"));
     EXPECT_EQ(inspector->line().transactions.at(1).amount, 25'000);
 }
 
