@@ -4,10 +4,8 @@
 #include "ui/page/HeldChanges.h"
 #include "features/cards/CardInspectorLayout.h"
 #include "interface/AreaContext.h"
-#include "interface/PriceQuotes.h"
 #include "interface/WindowNavigation.h"
 #include "currency/CardCurrency.h"
-#include "currency/FxContext.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "features/cards/CardFace.h"
@@ -145,17 +143,8 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
                         break;
                     }
         });
-    // Heard before the refresh they bring (and at once while the page is hidden): the blocks are
-    // made again after any of them.
-    const auto outside = [this] { ++m_outsideChanges; };
-    connect(&m_context.context(), &currency::FxContext::ratesChanged, this, outside);
-    connect(&m_context.prices(), &app::PriceQuotes::quotesChanged, this, outside);
-    auto& amounts = locale::AmountDisplayStore::shared();
-    connect(&amounts, &locale::AmountDisplayStore::currencyCodeChanged, this, outside);
-    connect(&amounts, &locale::AmountDisplayStore::showDecimalsChanged, this, outside);
-    connect(&amounts, &locale::AmountDisplayStore::showCurrencySymbolChanged, this, outside);
-    connect(&ui::Theme::shared(), &ui::Theme::changed, this, outside);
-    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, outside);
+    // The blocks are made again after any of them.
+    countInputsBesideTheDocument(this, m_context, &m_outsideChanges);
     followCurrencyInputs(this, m_context, [this] { follow(); });
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &CardInspector::follow);
     connect(&locale::AmountDisplayStore::shared(), &locale::AmountDisplayStore::colorCodeAmountsChanged, m_list->viewport(),

@@ -16,7 +16,6 @@
 #include "features/cards/WalletStacks.h"
 #include "ui/page/ShellKit.h"
 #include "currency/FxContext.h"
-#include "interface/PriceQuotes.h"
 #include "model/cards/KeptLineFigures.h"
 #include "model/cards/WalletCardFigures.h"
 #include "model/currency/CurrencyLists.h"
@@ -27,7 +26,6 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/layout/KitLayouts.h"
 #include "locale/AmountDisplayStore.h"
-#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "ui/tokens/Cards.h"
 
@@ -97,17 +95,9 @@ WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AreaConte
     }
 
     connect(&app.events(), &app::AppEvents::focusCardIDChanged, this, &WalletPage::applyFocus);
-    // Heard before the refresh they bring (and at once while the page is hidden): a refresh after
-    // one of them makes the page again even when its document and figures are as they were.
-    const auto outside = [this] { ++m_outsideChanges; };
-    connect(&context().context(), &currency::FxContext::ratesChanged, this, outside);
-    connect(&context().prices(), &app::PriceQuotes::quotesChanged, this, outside);
-    auto& amounts = locale::AmountDisplayStore::shared();
-    connect(&amounts, &locale::AmountDisplayStore::currencyCodeChanged, this, outside);
-    connect(&amounts, &locale::AmountDisplayStore::showDecimalsChanged, this, outside);
-    connect(&amounts, &locale::AmountDisplayStore::showCurrencySymbolChanged, this, outside);
-    connect(&ui::Theme::shared(), &ui::Theme::changed, this, outside);
-    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, outside);
+    // A refresh after one of them makes the page again even when its document and figures are as
+    // they were.
+    countInputsBesideTheDocument(this, context(), &m_outsideChanges);
     // The document among them: the page refreshes once for each change of it.
     followCurrencyInputs(this, context(), [this] { refresh(); });
     // Motion reduced while something moves: it jumps to where it was going.
