@@ -4,6 +4,7 @@
 #include "model/cards/CardHistory.h"
 #include "model/cards/CardInspection.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/ListChanges.h"
 
 namespace pennrook::model::cards {
 
@@ -28,12 +29,35 @@ double KeptCardFigures::statementBalance(const CreditLine& line, const QList<Cre
                             });
 }
 
+namespace {
+
+// Whether two versions of a card's transactions list the same months: the same list, or as many
+// records whose changed ones keep their months (a description, an amount). The records the two
+// share at either end are passed over at a glance.
+bool sameMonths(const TransactionList& before, const TransactionList& now)
+{
+    if (before.isSharedWith(now)) return true;
+    if (before.size() != now.size()) return false;
+    const CommonEnds ends = commonEnds(before, now);
+    for (qsizetype i = ends.prefix; i < now.size() - ends.suffix; ++i)
+        if (QStringView(before.at(i).date).left(7) != QStringView(now.at(i).date).left(7)) return false;
+    return true;
+}
+
+}  // namespace
+
 QStringList KeptCardFigures::historyMonths(const CreditLine& line)
 {
-    return m_months.get(line.id, {line.transactions}, [&](const SameList<TransactionList>&) {
-        ++m_workedOut;
-        return cards::historyMonths(line);
-    });
+    const QStringList* kept =
+        m_months.findMatching(line.id, [&](const SameList<TransactionList>& was) { return sameMonths(was.list, line.transactions); });
+    if (kept) {
+        // Kept for the new list from now on, so that the next edit is compared with this one.
+        QStringList months = *kept;
+        m_months.keep(line.id, {line.transactions}, months);
+        return months;
+    }
+    ++m_workedOut;
+    return m_months.keep(line.id, {line.transactions}, cards::historyMonths(line));
 }
 
 CardHistoryView KeptCardFigures::historyView(const CreditLine& line, const QString& period, const QString& search,

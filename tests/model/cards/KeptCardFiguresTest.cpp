@@ -72,7 +72,7 @@ void expectSame(const Figures& got, const Figures& want)
 }  // namespace
 
 // A change to anything a figure reads gives the figure worked out afresh; a change it does not read
-// (another card, a copy of the same document) reuses what was kept.
+// (another card, a copy of the same document, an amount for the months) reuses what was kept.
 TEST(KeptCardFigures, FollowsWhatEachFigureReadsAndKeepsItThroughOtherChanges)
 {
     struct Case {
@@ -85,6 +85,11 @@ TEST(KeptCardFigures, FollowsWhatEachFigureReadsAndKeepsItThroughOtherChanges)
         {"a charge's amount changed", [](Wallet& w) {
              Transaction t = w.lines[0].transactions.at(2);
              t.amount = 95;
+             w.lines[0].transactions.replace(2, t);
+         }, 2},
+        {"a charge moved to another month", [](Wallet& w) {
+             Transaction t = w.lines[0].transactions.at(2);
+             t.date = QStringLiteral("2024-12-30");
              w.lines[0].transactions.replace(2, t);
          }, 3},
         {"the card's statement day", [](Wallet& w) { w.lines[0].statementDay = 9; }, 2},
