@@ -148,6 +148,21 @@ bool canSaveGoal(const GoalDraft& draft, const QList<Asset>& assets, const QList
     return true;
 }
 
+namespace {
+
+// The history of a typed goal whose amount stands at `stored`, brought in line with it, with an
+// update entry for the move to `next` when there is one.
+QList<GoalEntry> historyMovedTo(const Goal& goal, double stored, double next, const GoalMoment& moment, const GoalIdMaker& newId)
+{
+    QList<GoalEntry> history = goal.history.value_or(QList<GoalEntry>());
+    alignGoalHistory(goal, stored, history, moment.today, moment, newId);
+    if (std::fabs(next - stored) >= kGoalFormHalfCent)
+        history.append(GoalEntry{newId(), moment.today, next - stored, GoalEntryKind::update, std::nullopt, moment.now});
+    return history;
+}
+
+}  // namespace
+
 std::optional<Goal> goalRecord(const GoalDraft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
                                const pennrook::currency::MoneyDisplay& money, const GoalIdMaker& newId)
 {
@@ -183,12 +198,8 @@ std::optional<Goal> goalRecord(const GoalDraft& draft, const std::optional<Goal>
 
     const double old = editing->currentAmount.value_or(0.0);
     const double next = draft.currentText == amountText(old, money) ? old : typedCurrent.value_or(0.0);
-    QList<GoalEntry> history = editing->history.value_or(QList<GoalEntry>());
-    alignGoalHistory(*editing, old, history, moment.today, moment, newId);
-    if (std::fabs(next - old) >= kGoalFormHalfCent)
-        history.append(GoalEntry{newId(), moment.today, next - old, GoalEntryKind::update, std::nullopt, moment.now});
     goal.currentAmount = next;
-    goal.history = std::move(history);
+    goal.history = historyMovedTo(*editing, old, next, moment, newId);
     return goal;
 }
 
@@ -210,12 +221,8 @@ AppData applyGoalSave(const AppData& data, const Goal& goal, const Goal& opened,
         const double typedAmount = goal.currentAmount.value_or(0.0);
         const bool retyped = std::fabs(typedAmount - opened.currentAmount.value_or(0.0)) >= kGoalFormHalfCent;
         const double next = retyped ? typedAmount : stored;
-        QList<GoalEntry> history = held->history.value_or(QList<GoalEntry>());
-        alignGoalHistory(*held, stored, history, moment.today, moment, newId);
-        if (std::fabs(next - stored) >= kGoalFormHalfCent)
-            history.append(GoalEntry{newId(), moment.today, next - stored, GoalEntryKind::update, std::nullopt, moment.now});
         saved.currentAmount = next;
-        saved.history = std::move(history);
+        saved.history = historyMovedTo(*held, stored, next, moment, newId);
     }
     return upsertingGoal(data, saved);
 }
