@@ -220,11 +220,13 @@ void WalletPage::finishMotionIfReduced()
         if (animation->state() == QAbstractAnimation::Running) animation->setCurrentTime(animation->totalDuration());
 }
 
-WalletPage::State WalletPage::state() const
+WalletPage::State WalletPage::state() const { return stateWith(lines()); }
+
+WalletPage::State WalletPage::stateWith(const QList<CreditLine>& shown) const
 {
     const auto& doc = m_store.state();
     if (!doc || doc->creditLines.isEmpty()) return State::firstCard;
-    if (lines().isEmpty()) return State::noCardOfKind;
+    if (shown.isEmpty()) return State::noCardOfKind;
     return display() == WalletDisplay::grid ? State::grid : State::stack;
 }
 
@@ -306,11 +308,11 @@ struct WalletPage::Shown {
 WalletPage::Shown WalletPage::shownNow() const
 {
     Shown now;
-    now.state = state();
     now.prefs = m_prefs;
     now.figures = figures();
     const auto& doc = m_store.state();
     now.lines = model::cards::pageLines(doc ? &*doc : nullptr, m_kind, m_prefs.sort, now.figures.byID);
+    now.state = stateWith(now.lines);
     if (const auto current = model::cards::currentLine(now.lines, m_selectedID, m_prefs.style, m_kind, m_store.dayClock()))
         now.selectedID = current->id;
     for (CreditLine& line : now.lines) line.transactions = {};

@@ -118,6 +118,8 @@ private:
     // of it is in the figures; what the inspector shows it follows by itself.
     struct Shown;
     Shown shownNow() const;
+    // The state with `shown` as the page's lines.
+    State stateWith(const QList<model::CreditLine>& shown) const;
 
     app::DocumentView& m_store;
     model::cards::WalletKind m_kind;
