@@ -184,7 +184,7 @@ void PrepaymentSheet::rebuildOptional()
         m_optionalLayout->addWidget(group);
     }
     if (!(m_showsPenalty && m_showsFees)) {
-        auto* chips = new ui::EntryChips(m_optionalHost);
+        auto* chips = new ui::EntryChips(true, m_optionalHost);
         if (!m_showsPenalty) {
             auto* chip = new ui::EntryExtraChip(localize(u"loans.bankPenalty"), QStringLiteral("plus"), chips);
             chip->setObjectName(QStringLiteral("showPenalty"));

@@ -83,7 +83,7 @@ RateScheduleSheet::RateScheduleSheet(app::LoanActions& loans, app::DocumentView&
     m_draftsLayout->setSpacing(T::spacing::block);
     addContent(m_draftsHost);
 
-    auto* chips = new ui::EntryChips(this);
+    auto* chips = new ui::EntryChips(true, this);
     auto* add = new ui::EntryExtraChip(localize(u"loans.addRatePeriod"), QStringLiteral("plus"), chips);
     add->setObjectName(QStringLiteral("addRatePeriod"));
     connect(add, &QAbstractButton::clicked, this, &RateScheduleSheet::addPeriod);

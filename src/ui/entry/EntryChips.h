@@ -100,6 +100,8 @@ class EntryTokens : public QWidget {
     Q_OBJECT
 public:
     explicit EntryTokens(bool centered = true, QWidget* parent = nullptr);
+    // A parent alone would be taken for `centered`.
+    explicit EntryTokens(QWidget* parent) = delete;
     void addWidget(QWidget* widget);
     EntryFlowLayout* flow() const { return m_flow; }
 
@@ -163,6 +165,8 @@ class EntryChips : public EntryTokens {
     Q_OBJECT
 public:
     explicit EntryChips(bool centered = false, QWidget* parent = nullptr) : EntryTokens(centered, parent) {}
+    // A parent alone would be taken for `centered`.
+    explicit EntryChips(QWidget* parent) = delete;
 };
 
 }  // namespace pennrook::ui
