@@ -47,6 +47,27 @@ TEST_F(ConsoleRoutes, OneGateInFrontOfEveryRoute)
             }
         }
 
+    // Every route the server put under "/api/console/", as it lists them itself: a caller who may
+    // not read the console is refused before any handler runs, whatever the method, and nothing it
+    // asked for happens (account 2 is still there afterwards).
+    const Reply listed = api.get(QStringLiteral("/api/test/console-routes"));
+    ASSERT_EQ(listed.status, 200);
+    const json::array& consoleRoutes = listed.member("routes")->as_array();
+    EXPECT_GT(consoleRoutes.size(), 20u);
+    for (const json::value& route : consoleRoutes) {
+        const QByteArray method = QByteArray(route.at("method").as_string().c_str());
+        QString path = QString::fromUtf8(route.at("path").as_string().c_str());
+        path.replace(QStringLiteral("<arg>"), QStringLiteral("2"));
+        for (const Caller& c : callers) {
+            if (c.status == 200) continue;
+            SCOPED_TRACE(std::string(c.who) + " " + method.toStdString() + " " + path.toStdString());
+            const Reply r = api.send(method, path, method == "GET" || method == "DELETE" ? QByteArray() : QByteArrayLiteral("{}"), c.token);
+            EXPECT_EQ(r.status, c.status);
+            EXPECT_EQ(r.error(), QString::fromUtf8(c.error));
+        }
+    }
+    EXPECT_EQ(api.get(QStringLiteral("/api/console/users/2"), admin).status, 200);
+
     // The non-administrator's session lives on: the 403 ended nothing.
     EXPECT_EQ(api.get(QStringLiteral("/api/auth/status"), customer).status, 200);
     // An administrator no longer is one from the next request on.

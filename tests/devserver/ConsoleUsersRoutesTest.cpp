@@ -194,7 +194,7 @@ TEST_F(ConsoleUsersRoutes, AccountActionsFollowTheAccountsRules)
         SCOPED_TRACE(c.name);
         const Reply r = patch(c.id, c.body, c.token);
         EXPECT_EQ(r.status, c.status) << r.body.constData();
-        if (c.error) EXPECT_EQ(r.error(), QString::fromUtf8(c.error));
+        if (c.error) { EXPECT_EQ(r.error(), QString::fromUtf8(c.error)); }
     }
     EXPECT_EQ(api.get(userPath(bobId), key).text("username"), QStringLiteral("bob_1"));
     EXPECT_EQ(api.get(QStringLiteral("/api/auth/status"), bob).status, 200);  // no refused password ended a session

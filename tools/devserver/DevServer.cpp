@@ -299,16 +299,27 @@ QString DevServer::clientAddress(const QHttpServerRequest& request)
     return isV4 ? QHostAddress(v4).toString() : address.toString();
 }
 
+bool DevServer::behindConsoleGate(const QString& path, QHttpServerRequest::Method method)
+{
+    if (!path.startsWith(QLatin1String("/api/console/"))) return false;
+    m_consoleRoutes.push_back({method, path});
+    return true;
+}
+
 void DevServer::route(const QString& path, QHttpServerRequest::Method method, Handler handler)
 {
-    m_http.route(path, method, [handler = std::move(handler)](const QHttpServerRequest& request) {
+    m_http.route(path, method, [this, gated = behindConsoleGate(path, method), handler = std::move(handler)](const QHttpServerRequest& request) {
+        if (gated)
+            if (auto refusal = consoleRefusal(*this, request)) return std::move(*refusal);
         return handler(request);
     });
 }
 
 void DevServer::routeAuthed(const QString& path, QHttpServerRequest::Method method, AuthedHandler handler)
 {
-    m_http.route(path, method, [this, handler = std::move(handler)](const QHttpServerRequest& request) {
+    m_http.route(path, method, [this, gated = behindConsoleGate(path, method), handler = std::move(handler)](const QHttpServerRequest& request) {
+        if (gated)
+            if (auto refusal = consoleRefusal(*this, request)) return std::move(*refusal);
         const auto caller = authenticate(request);
         if (!caller) return unauthorized();
         return handler(*caller, request);
@@ -317,7 +328,9 @@ void DevServer::routeAuthed(const QString& path, QHttpServerRequest::Method meth
 
 void DevServer::routeAuthedWithId(const QString& path, QHttpServerRequest::Method method, AuthedIdHandler handler)
 {
-    m_http.route(path, method, [this, handler = std::move(handler)](qint64 id, const QHttpServerRequest& request) {
+    m_http.route(path, method, [this, gated = behindConsoleGate(path, method), handler = std::move(handler)](qint64 id, const QHttpServerRequest& request) {
+        if (gated)
+            if (auto refusal = consoleRefusal(*this, request)) return std::move(*refusal);
         const auto caller = authenticate(request);
         if (!caller) return unauthorized();
         return handler(id, *caller, request);
@@ -326,7 +339,9 @@ void DevServer::routeAuthedWithId(const QString& path, QHttpServerRequest::Metho
 
 void DevServer::routeWithId(const QString& path, QHttpServerRequest::Method method, IdHandler handler)
 {
-    m_http.route(path, method, [handler = std::move(handler)](qint64 id, const QHttpServerRequest& request) {
+    m_http.route(path, method, [this, gated = behindConsoleGate(path, method), handler = std::move(handler)](qint64 id, const QHttpServerRequest& request) {
+        if (gated)
+            if (auto refusal = consoleRefusal(*this, request)) return std::move(*refusal);
         return handler(id, request);
     });
 }
@@ -334,16 +349,35 @@ void DevServer::routeWithId(const QString& path, QHttpServerRequest::Method meth
 void DevServer::routeDeferred(const QString& path, QHttpServerRequest::Method method, DeferredHandler handler)
 {
     m_http.route(path, method,
-                 [handler = std::move(handler)](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-                     handler(request, DeferredReply(std::move(responder)));
+                 [this, gated = behindConsoleGate(path, method), handler = std::move(handler)](const QHttpServerRequest& request,
+                                                                                             QHttpServerResponder&& responder) {
+                     const DeferredReply reply(std::move(responder));
+                     if (gated)
+                         if (auto refusal = consoleRefusal(*this, request)) return reply.send(*refusal);
+                     handler(request, reply);
+                 });
+}
+
+void DevServer::routeDeferredWithId(const QString& path, QHttpServerRequest::Method method, DeferredIdHandler handler)
+{
+    m_http.route(path, method,
+                 [this, gated = behindConsoleGate(path, method), handler = std::move(handler)](
+                     qint64 id, const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                     const DeferredReply reply(std::move(responder));
+                     if (gated)
+                         if (auto refusal = consoleRefusal(*this, request)) return reply.send(*refusal);
+                     handler(id, request, reply);
                  });
 }
 
 void DevServer::routeAuthedDeferred(const QString& path, QHttpServerRequest::Method method, AuthedDeferredHandler handler)
 {
     m_http.route(path, method,
-                 [this, handler = std::move(handler)](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                 [this, gated = behindConsoleGate(path, method), handler = std::move(handler)](const QHttpServerRequest& request,
+                                                                                             QHttpServerResponder&& responder) {
                      const DeferredReply reply(std::move(responder));
+                     if (gated)
+                         if (auto refusal = consoleRefusal(*this, request)) return reply.send(*refusal);
                      const auto caller = authenticate(request);
                      if (!caller) return reply.send(unauthorized());
                      handler(*caller, request, reply);

@@ -134,6 +134,8 @@ public:
     // Listens on 127.0.0.1 only; port 0 picks a free port. Returns the port.
     std::expected<quint16, QString> listen(quint16 port);
 
+    // The HTTP server, for routes whose argument is not an integer. A console route never goes
+    // here: the routes below put the console's gate in front of every path under "/api/console/".
     QHttpServer& http() { return m_http; }
     QSqlDatabase& db() { return m_db; }
 
@@ -157,7 +159,9 @@ public:
     static QString clientAddress(const QHttpServerRequest& request);
 
     // Routes. The authenticated forms answer 401 before the handler runs when the bearer token
-    // names no live session, so a handler only ever sees its own caller.
+    // names no live session, so a handler only ever sees its own caller. Every path under
+    // "/api/console/" is behind the console's gate (ConsoleGate.h), whichever form adds it: its
+    // handler runs only for an administrator's session or a live admin key.
     using Handler = std::function<QHttpServerResponse(const QHttpServerRequest&)>;
     using AuthedHandler = std::function<QHttpServerResponse(const Caller&, const QHttpServerRequest&)>;
     using AuthedIdHandler = std::function<QHttpServerResponse(qint64, const Caller&, const QHttpServerRequest&)>;
@@ -173,6 +177,14 @@ public:
     using IdHandler = std::function<QHttpServerResponse(qint64, const QHttpServerRequest&)>;
     void routeWithId(const QString& path, QHttpServerRequest::Method method, IdHandler handler);
     void routeDeferred(const QString& path, QHttpServerRequest::Method method, DeferredHandler handler);
+    using DeferredIdHandler = std::function<void(qint64, const QHttpServerRequest&, DeferredReply)>;
+    void routeDeferredWithId(const QString& path, QHttpServerRequest::Method method, DeferredIdHandler handler);
+    // The console's routes as added (method and path), for the test that knocks on every one.
+    struct RouteEntry {
+        QHttpServerRequest::Method method;
+        QString path;
+    };
+    const std::vector<RouteEntry>& consoleRoutes() const { return m_consoleRoutes; }
     void routeAuthedDeferred(const QString& path, QHttpServerRequest::Method method, AuthedDeferredHandler handler);
     // The largest body the route at `path` accepts (settings().maxBodyBytes unless set here). The
     // listening socket refuses a longer one by its Content-Length, before reading it.
@@ -261,6 +273,9 @@ private:
     QHash<QByteArray, qsizetype> m_bodyLimits;
     QHash<QByteArray, QByteArray> m_mediaTypes;
     std::vector<AccessLogEntry> m_accessLog;
+    std::vector<RouteEntry> m_consoleRoutes;
+    // Whether `path` is a console route, which is then noted.
+    bool behindConsoleGate(const QString& path, QHttpServerRequest::Method method);
     // Results of offloaded work come back through the event loop to this object. The pool is
     // declared after it, so it is destroyed (waiting for running work) first.
     QObject m_context;

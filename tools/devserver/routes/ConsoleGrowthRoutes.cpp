@@ -378,10 +378,8 @@ void seedSignups(DevServer& server)
 void routeGated(DevServer& server, const char* path, Method method,
                 std::function<QHttpServerResponse(DevServer&, const QHttpServerRequest&)> handler)
 {
-    server.route(QString::fromLatin1(path), method, [&server, handler = std::move(handler)](const QHttpServerRequest& request) {
-        if (auto refusal = consoleRefusal(server, request)) return std::move(*refusal);
-        return handler(server, request);
-    });
+    server.route(QString::fromLatin1(path), method,
+                 [&server, handler = std::move(handler)](const QHttpServerRequest& request) { return handler(server, request); });
 }
 
 QList<QString> textList(const json::object& object, std::string_view key)
@@ -420,9 +418,8 @@ DEVSERVER_ROUTES(consoleGrowth)
     routeGated(server, "/api/console/testers", Method::Get, testersPage);
     routeGated(server, "/api/console/testers/added", Method::Post, markAdded);
     routeGated(server, "/api/console/testers/email", Method::Post, sendInstallEmail);
-    server.http().route(QStringLiteral("/api/console/testers/<arg>"), Method::Delete,
-                        [&server](qint64 id, const QHttpServerRequest& request) {
-                            if (auto refusal = consoleRefusal(server, request)) return std::move(*refusal);
+    server.routeWithId(QStringLiteral("/api/console/testers/<arg>"), Method::Delete,
+                        [&server](qint64 id, const QHttpServerRequest&) {
                             auto q = server.query(QStringLiteral("DELETE FROM closed_test_signups WHERE id = ?"), {id});
                             if (!q) return DevServer::failed();
                             if (q->numRowsAffected() == 0) return DevServer::error(Status::NotFound, QStringLiteral("Not found."));

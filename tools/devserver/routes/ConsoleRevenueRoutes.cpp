@@ -294,10 +294,8 @@ QHttpServerResponse activity(DevServer& server, const QHttpServerRequest& reques
 void routeReport(DevServer& server, const char* path,
                  std::function<QHttpServerResponse(DevServer&, const QHttpServerRequest&)> report)
 {
-    server.route(QString::fromLatin1(path), Method::Get, [&server, report = std::move(report)](const QHttpServerRequest& request) {
-        if (auto refusal = consoleRefusal(server, request)) return std::move(*refusal);
-        return report(server, request);
-    });
+    server.route(QString::fromLatin1(path), Method::Get,
+                 [&server, report = std::move(report)](const QHttpServerRequest& request) { return report(server, request); });
 }
 
 }  // namespace revenueReports

@@ -168,10 +168,8 @@ QHttpServerResponse dailyStats(DevServer& server)
 
 void routeConsole(DevServer& server, const char* path, std::function<QHttpServerResponse(DevServer&)> report)
 {
-    server.route(QString::fromLatin1(path), Method::Get, [&server, report = std::move(report)](const QHttpServerRequest& request) {
-        if (auto refusal = consoleRefusal(server, request)) return std::move(*refusal);
-        return report(server);
-    });
+    server.route(QString::fromLatin1(path), Method::Get,
+                 [&server, report = std::move(report)](const QHttpServerRequest&) { return report(server); });
 }
 
 }  // namespace

@@ -373,7 +373,6 @@ std::optional<QHttpServerResponse> actionRefusal(DevServer& server, const QHttpS
 
 void patchUser(DevServer& server, qint64 id, const QHttpServerRequest& request, const DeferredReply& reply)
 {
-    if (auto refusal = consoleRefusal(server, request)) return reply.send(*refusal);
     const RequestBody body(request);
     const auto username = body.text("username");
     const auto password = body.text("password");
@@ -422,7 +421,6 @@ void patchUser(DevServer& server, qint64 id, const QHttpServerRequest& request, 
 
 QHttpServerResponse deleteUser(DevServer& server, qint64 id, const QHttpServerRequest& request)
 {
-    if (auto refusal = consoleRefusal(server, request)) return std::move(*refusal);
     std::optional<AccountRow> target;
     if (auto refusal = actionRefusal(server, request, id, target)) return std::move(*refusal);
     return deleteCheckedAccount(server, id);
@@ -473,26 +471,18 @@ DEVSERVER_ROUTES(consoleUsers)
     if (server.settings().consoleDemoAccounts > 0)
         if (auto made = makeDemoAccounts(server, server.settings().consoleDemoAccounts); !made) return made;
 
-    server.route(QStringLiteral("/api/console/users"), Method::Get, [&server](const QHttpServerRequest& request) {
-        if (auto refusal = consoleRefusal(server, request)) return std::move(*refusal);
-        return listUsers(server, request);
-    });
-    server.http().route(QStringLiteral("/api/console/users/<arg>"), Method::Get,
-                        [&server](qint64 id, const QHttpServerRequest& request) {
-                            if (auto refusal = consoleRefusal(server, request)) return std::move(*refusal);
-                            return userDetail(server, id);
-                        });
-    server.http().route(QStringLiteral("/api/console/users/<arg>/history"), Method::Get,
-                        [&server](qint64 id, const QHttpServerRequest& request) {
-                            if (auto refusal = consoleRefusal(server, request)) return std::move(*refusal);
-                            return userHistory(server, id);
-                        });
-    server.http().route(QStringLiteral("/api/console/users/<arg>"), Method::Patch,
-                        [&server](qint64 id, const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-                            patchUser(server, id, request, DeferredReply(std::move(responder)));
-                        });
-    server.http().route(QStringLiteral("/api/console/users/<arg>"), Method::Delete,
-                        [&server](qint64 id, const QHttpServerRequest& request) { return deleteUser(server, id, request); });
+    server.route(QStringLiteral("/api/console/users"), Method::Get,
+                 [&server](const QHttpServerRequest& request) { return listUsers(server, request); });
+    server.routeWithId(QStringLiteral("/api/console/users/<arg>"), Method::Get,
+                       [&server](qint64 id, const QHttpServerRequest&) { return userDetail(server, id); });
+    server.routeWithId(QStringLiteral("/api/console/users/<arg>/history"), Method::Get,
+                       [&server](qint64 id, const QHttpServerRequest&) { return userHistory(server, id); });
+    server.routeDeferredWithId(QStringLiteral("/api/console/users/<arg>"), Method::Patch,
+                               [&server](qint64 id, const QHttpServerRequest& request, DeferredReply reply) {
+                                   patchUser(server, id, request, reply);
+                               });
+    server.routeWithId(QStringLiteral("/api/console/users/<arg>"), Method::Delete,
+                       [&server](qint64 id, const QHttpServerRequest& request) { return deleteUser(server, id, request); });
     return {};
 }
 

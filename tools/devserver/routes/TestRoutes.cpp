@@ -19,6 +19,7 @@
 //   POST /api/test/notifications {email, type, message} -> {id}
 //   GET  /api/test/error-reports            -> {reports: [{accountId | null, source, message, context, platform}]}
 //   GET  /api/test/feature-requests         -> {requests: [{accountId | null, kind, message}]}
+//   GET  /api/test/console-routes           -> {routes: [{method, path}]}  every route behind the console's gate
 namespace devserver {
 namespace {
 
@@ -86,6 +87,19 @@ DEVSERVER_ROUTES(testing)
 
     server.route(QStringLiteral("/api/test/outbox"), Method::Get,
                  [&server](const QHttpServerRequest& request) { return outbox(server, request); });
+    server.route(QStringLiteral("/api/test/console-routes"), Method::Get, [&server](const QHttpServerRequest&) {
+        json::array routes;
+        for (const auto& r : server.consoleRoutes()) {
+            const char* method = r.method == Method::Get      ? "GET"
+                                 : r.method == Method::Post   ? "POST"
+                                 : r.method == Method::Patch  ? "PATCH"
+                                 : r.method == Method::Delete ? "DELETE"
+                                 : r.method == Method::Put    ? "PUT"
+                                                              : "OTHER";
+            routes.push_back(json::object{{"method", method}, {"path", jsonString(r.path)}});
+        }
+        return DevServer::json(json::object{{"routes", std::move(routes)}});
+    });
     server.route(QStringLiteral("/api/test/clock"), Method::Post, [&server](const QHttpServerRequest& request) {
         const RequestBody body(request);
         const auto seconds = body.integer("advanceSeconds");
