@@ -182,7 +182,8 @@ endfunction()
 # One CTest test per suite of a test program, listed when the tests run (cmake/TestSuites.cmake),
 # so adding a case needs no new configure. The suites that take longest are started first: a cold
 # run has no timings of its own to order by.
-set(PENNROOK_LONG_TEST_SUITES CrashLoop=120 CacheJournalTest=80 TwoClients=20 SessionStoreTest=15
+set(PENNROOK_LONG_TEST_SUITES CrashLoop=120 CacheJournalChangedByteTest=50 CacheJournalTornRecordTest=40 TwoClients=20
+    SessionStoreTest=15 CacheJournalTest=10
     CardInspectorTest=15 StatementReview=12)
 function(pennrook_test_suites target name)
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")

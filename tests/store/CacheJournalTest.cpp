@@ -227,6 +227,11 @@ protected:
     const AppData base = smallDocument();
 };
 
+// The two walks over damaged journals take seconds each: suites of their own, so that each runs beside
+// the rest of the journal's cases instead of after them.
+class CacheJournalTornRecordTest : public CacheJournalTest {};
+class CacheJournalChangedByteTest : public CacheJournalTest {};
+
 }  // namespace
 
 TEST_F(CacheJournalTest, EveryKindOfChangeReplaysToTheDocumentItMade)
@@ -510,7 +515,7 @@ TEST_F(CacheJournalTest, ARestartReplaysEveryRecordInOrderWithTheSyncState)
     EXPECT_TRUE(restoreFresh().cache->state == d);
 }
 
-TEST_F(CacheJournalTest, ATornOrDamagedLastRecordIsSetAsideAndTheEditsBeforeItAreKept)
+TEST_F(CacheJournalTornRecordTest, ATornOrDamagedLastRecordIsSetAsideAndTheEditsBeforeItAreKept)
 {
     const AppData first = storetest::withBills({"one"}, base);
     const AppData second = storetest::withBills({"one", "two"}, base);
@@ -599,7 +604,7 @@ TEST_F(CacheJournalTest, ATornOrDamagedLastRecordIsSetAsideAndTheEditsBeforeItAr
     }
 }
 
-TEST_F(CacheJournalTest, AChangedByteAnywhereCostsAtMostTheEditItHitAndTheUserIsTold)
+TEST_F(CacheJournalChangedByteTest, AChangedByteAnywhereCostsAtMostTheEditItHitAndTheUserIsTold)
 {
     // A small document, so that a start costs little: the journal is restored once per byte.
     pennrook::sample::DocumentShape shape;
