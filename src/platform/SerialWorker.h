@@ -34,7 +34,7 @@ namespace pennrook::platform {
 // A worker still running when the application object goes is ended then, the same way: its work
 // already sent runs to its end before the program does. Whatever owns it (a static, a store that
 // is never destroyed) may outlive it; its destructor then only lets go.
-class SerialWorker : EndsWithApplication {
+class SerialWorker final : EndsWithApplication {
 public:
     explicit SerialWorker(const QString& name);
     ~SerialWorker();

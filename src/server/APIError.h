@@ -15,7 +15,7 @@ namespace pennrook::server {
 struct TransportError {
     int code = 0;
     QString description;
-    QUrl url;  // the address that failed, when known
+    QUrl url{};  // the address that failed, when known
     QString domain = QStringLiteral("QNetworkReply");
 
     bool isCancellation() const;

@@ -36,11 +36,11 @@ struct WidgetSnapshot {
         double amount = 0;
         QString dueDate;  // day text
         QString kind;     // "bill", "loan" or "card"
-        std::optional<QString> cardId;
-        std::optional<QList<QString>> face;  // colour texts
-        std::optional<QString> subtitle;
-        std::optional<QString> brandId;
-        std::optional<QString> symbol;
+        std::optional<QString> cardId{};
+        std::optional<QList<QString>> face{};  // colour texts
+        std::optional<QString> subtitle{};
+        std::optional<QString> brandId{};
+        std::optional<QString> symbol{};
 
         bool operator==(const Due&) const = default;
         static std::expected<Due, platform::DecodeError> decode(const platform::JsonReader& reader);

@@ -369,7 +369,7 @@ TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
                 EXPECT_TRUE(pages->hasReadyPage(c.page));
             }
             go(c.page);
-            if (c.ofTheDocument) EXPECT_EQ(pages->currentPage(), waiting);
+            if (c.ofTheDocument) { EXPECT_EQ(pages->currentPage(), waiting); }
             EXPECT_TRUE(c.shows(pages->currentPage()));
             EXPECT_FALSE(holdsChanges(pages->currentPage()));
         }
@@ -487,7 +487,7 @@ TEST_F(PageSwitch, PagesWaitingHoldAChangeAndFadeInWithIt)
         ASSERT_TRUE(pages->hasReadyPage(page));
         go(page);
         EXPECT_FALSE(holdsChanges(pages->currentPage()));
-        if (const auto* spending = shown<TransactionsPage>()) EXPECT_TRUE(historyIDs(*spending).contains(QStringLiteral("e9")));
+        if (const auto* spending = shown<TransactionsPage>()) { EXPECT_TRUE(historyIDs(*spending).contains(QStringLiteral("e9"))); }
         EXPECT_TRUE(fadeEndsOnThePage());
     }
 }

@@ -191,7 +191,7 @@ TEST(AppLifetimePool, EndingWaitsForTheRunningWorkAndFinishesWhatItMust)
         pool.end();
         const int afterEnd = ran.load();
         EXPECT_GE(afterEnd, 1);
-        if (atExit == AtExit::finishAll) EXPECT_EQ(afterEnd, 3);
+        if (atExit == AtExit::finishAll) { EXPECT_EQ(afterEnd, 3); }
         QThread::yieldCurrentThread();
         EXPECT_EQ(ran.load(), afterEnd);
     }

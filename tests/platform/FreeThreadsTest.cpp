@@ -136,7 +136,7 @@ TEST(FreeThreads, PartsNotBegunAreTakenByTheCaller)
         platform::runParts(pool, parts);
         for (int k = 0; k < kParts; ++k) EXPECT_EQ(runs[size_t(k)].load(), 1) << k;
         EXPECT_GE(onCaller.load(), kParts - 1);
-        if (taken) EXPECT_EQ(onCaller.load(), kParts);
+        if (taken) { EXPECT_EQ(onCaller.load(), kParts); }
     }
 }
 

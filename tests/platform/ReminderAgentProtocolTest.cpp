@@ -33,7 +33,7 @@ TEST(AgentRequest, ReadsOnlyWhatHasAnIdAndATimeTheAgentCanKeep)
         SCOPED_TRACE(c.name);
         const auto request = AgentRequest::fromMap(c.map);
         ASSERT_EQ(request.has_value(), c.reads);
-        if (request) EXPECT_EQ(AgentRequest::fromMap(request->toMap()), request);
+        if (request) { EXPECT_EQ(AgentRequest::fromMap(request->toMap()), request); }
     }
 }
 

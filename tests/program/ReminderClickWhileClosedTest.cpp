@@ -128,7 +128,8 @@ protected:
         if (pidFile.open(QIODevice::ReadOnly)) {
             const qint64 pid = pidFile.readAll().trimmed().toLongLong();
             if (pid > 0) ::kill(pid_t(pid), SIGTERM);
-            QTest::qWaitFor([&] { return !hasOwner(QString::fromLatin1(platform::ReminderAgentBus::kAppService)); }, 10000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !hasOwner(QString::fromLatin1(platform::ReminderAgentBus::kAppService)); }, 10000))
+                << "the app did not end on SIGTERM";
         }
         agent.terminate();
         agent.waitForFinished(5000);

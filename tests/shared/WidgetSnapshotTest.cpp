@@ -215,8 +215,9 @@ TEST(WidgetSnapshotCoding, ReadingIsStrictWhereRequiredAndTolerantOfWhatItDoesNo
         setAt(o, c.path, c.value);
         const auto decoded = WidgetSnapshot::fromJson(textOf(o));
         EXPECT_EQ(decoded.has_value(), c.decodes) << c.name;
-        if (decoded && c.path.first() == u"generatedAt")
+        if (decoded && c.path.first() == u"generatedAt") {
             EXPECT_EQ(decoded->generatedAt, QDateTime(QDate(2025, 1, 6), QTime(10, 0), QTimeZone::utc())) << c.name;
+        }
     }
     EXPECT_FALSE(WidgetSnapshot::fromJson("not json"));
     EXPECT_FALSE(WidgetSnapshot::fromJson("[]"));

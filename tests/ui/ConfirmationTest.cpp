@@ -52,7 +52,7 @@ TEST(DeleteConfirmation, ReturnAndEscapeChooseCancelAndOnlyTheButtonDeletes)
         else ask.remove->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(removed.count(), c.removes ? 1 : 0);
-        if (box) EXPECT_FALSE(box->isVisible());
+        if (box) { EXPECT_FALSE(box->isVisible()); }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

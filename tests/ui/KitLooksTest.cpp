@@ -133,8 +133,9 @@ TEST_F(KitLooks, LabelsAlikeShareTheirSizesAndAChangeMeasuresAgain)
             for (const ThemedLabel* label : {&first, &second}) {
                 const auto plain = plainLike(*label);
                 EXPECT_EQ(label->minimumSizeHint(), plain->minimumSizeHint());
-                if (!label->wordWrap() || label->maximumWidth() >= QWIDGETSIZE_MAX)
+                if (!label->wordWrap() || label->maximumWidth() >= QWIDGETSIZE_MAX) {
                     EXPECT_EQ(label->sizeHint(), plain->sizeHint());
+                }
                 for (const int width : {80, 160, 320})
                     EXPECT_EQ(label->heightForWidth(width), plain->heightForWidth(std::min(width, label->maximumWidth())))
                         << width;

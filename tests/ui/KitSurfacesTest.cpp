@@ -147,7 +147,7 @@ TEST(KitSurfaces, AKeptRoundedFillMatchesThePathFilledInPlace)
                 }
             }
             EXPECT_LE(largest, 1) << differing << " pixels differ";
-            if (c.rotation != 0) EXPECT_EQ(differing, 0);
+            if (c.rotation != 0) { EXPECT_EQ(differing, 0); }
         }
     }
 }
@@ -307,7 +307,7 @@ TEST(KitSurfaces, TheDifferingAreaOfTwoPicturesIsTheTilesThatDiffer)
         // Whatever the tiles, every differing pixel lies inside the area.
         for (int y = 0; y < base.height(); ++y)
             for (int x = 0; x < base.width(); ++x)
-                if (base.pixel(x, y) != c.other.pixel(x, y)) EXPECT_TRUE(area.contains(QPoint(x, y))) << c.what;
+                if (base.pixel(x, y) != c.other.pixel(x, y)) { EXPECT_TRUE(area.contains(QPoint(x, y))) << c.what; }
 
         QImage frame(260, 90, QImage::Format_ARGB32_Premultiplied);
         frame.fill(QColor(1, 2, 3));

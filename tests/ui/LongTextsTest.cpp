@@ -146,7 +146,7 @@ TEST_F(LongTexts, ASegmentedControlGivesALongTitleItsWidth)
             const double room = control.segmentRect(i).width() - 2 * DesignTokens::entrySwitch::sidePadding;
             EXPECT_GE(room, DesignTokens::entrySwitch::minimumScale * paint::textWidth(font, german[i].title))
                 << width << " " << i;
-            if (i > 0) EXPECT_LE(control.segmentRect(i - 1).right(), control.segmentRect(i).left()) << i;
+            if (i > 0) { EXPECT_LE(control.segmentRect(i - 1).right(), control.segmentRect(i).left()) << i; }
         }
         EXPECT_LE(control.segmentRect(control.count() - 1).right(), control.width());
     }

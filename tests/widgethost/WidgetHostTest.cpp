@@ -195,7 +195,7 @@ TEST_F(WidgetHostTest, PlacesRestoresAndReloadsWidgetsWhenTheApplicationAsksOrTh
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("{}");
         file.close();
-        if (byRename) ASSERT_TRUE(::rename(QFile::encodeName(target).constData(), QFile::encodeName(snapshotPath).constData()) == 0);
+        if (byRename) { ASSERT_TRUE(::rename(QFile::encodeName(target).constData(), QFile::encodeName(snapshotPath).constData()) == 0); }
         ASSERT_TRUE(reloaded.wait(10000));
     }
     for (FakeWidgetView* view : placedViews()) EXPECT_GE(view->reloads, 3);

@@ -45,7 +45,7 @@ TEST(WidgetRightToLeft, TheLeadingItemStandsRightOfTheTrailingOneInArabic)
         {"PennrookNetWorthWidget", WidgetFamily::medium, u"$97,260"_s, u"$121,840"_s},       // the figure, a breakdown row's amount
     };
     for (const Case& c : cases) {
-        for (const QString lang : {u"en"_s, u"ar"_s}) {
+        for (const QString& lang : {u"en"_s, u"ar"_s}) {
             SCOPED_TRACE(std::string(c.kind) + " " + pennrook::platform::widgetFamilyName(c.family).toStdString() + " "
                          + lang.toStdString());
             WidgetCanvas canvas(nullptr, pennrook::ui::Scheme::light);

@@ -364,7 +364,6 @@ void OverviewGrowthPlot::paintLayer(QPainter& painter, Layer layer, const ui::Pa
 {
     const auto& points = m_chart.points();
     const QRectF r = m_plot;
-    const QColor revenue = ctx.color(consoleGreen());
     const QColor customers = ctx.color(customersColor());
 
     if (layer == Layer::grid) {

@@ -26,7 +26,7 @@ struct AdminInspectedApp {
     bool pro = false;       // its premium plan is called "Pro"
     bool hasUsers = true;   // it keeps accounts (else it only knows customers)
     // Given when several apps are in view: the avatar is then the app's icon instead of the initials.
-    std::optional<AdminAvatarApp> icon;
+    std::optional<AdminAvatarApp> icon{};
 };
 
 // One account on the users page: who it is (avatar, handle, e-mail, badges), what may be done to

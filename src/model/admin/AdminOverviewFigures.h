@@ -62,8 +62,8 @@ struct AdminOverviewRevenue {
     std::optional<double> summaryRefunds;  // present when the report has a summary
     QList<AdminChartAmount> seriesPoints;
     // The same points of each payment source, and each source's revenue of the report's period.
-    QList<AdminChartAmount> appleSeriesPoints, webSeriesPoints;
-    std::optional<double> periodApple, periodWeb;
+    QList<AdminChartAmount> appleSeriesPoints{}, webSeriesPoints{};
+    std::optional<double> periodApple{}, periodWeb{};
 };
 
 struct AdminOverviewInputs {

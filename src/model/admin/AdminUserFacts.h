@@ -89,7 +89,7 @@ struct AdminFactCell {
     QString label;
     QString value;
     bool positive = false;
-    QString help;
+    QString help{};
     bool operator==(const AdminFactCell&) const = default;
 };
 // The facts for the kind of person: six for an account, eight for an observed customer, two for a

@@ -37,11 +37,11 @@ struct AssetInstrument {
     // A market symbol, "fund:manual:<uuid>" for a hand-priced fund, or "fx:<CODE>" for a currency.
     QString symbol;
     QString name;
-    std::optional<QString> unit;
-    std::optional<double> ratePct;
-    std::optional<QString> startDate;
-    std::optional<QString> maturityDate;
-    std::optional<qint64> couponMonths;
+    std::optional<QString> unit{};
+    std::optional<double> ratePct{};
+    std::optional<QString> startDate{};
+    std::optional<QString> maturityDate{};
+    std::optional<qint64> couponMonths{};
 
     static std::expected<AssetInstrument, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

@@ -60,13 +60,13 @@ struct MortgageSchedule {
 // An extra principal payment on a mortgage.
 struct MortgagePrepayment {
     QString id;
-    QString date;
+    QString date{};
     double principal = 0;
     double penaltyRate = 0;
     double penaltyAmount = 0;
     double otherFees = 0;
     MortgagePrepaymentEffect effect = MortgagePrepaymentEffect::shorterTerm;
-    std::optional<double> revisedMonthlyAmount;
+    std::optional<double> revisedMonthlyAmount{};
 
     static std::expected<MortgagePrepayment, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

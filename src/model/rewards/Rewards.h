@@ -28,8 +28,8 @@ struct RewardFigures {
     double pendingCashback = 0;
     // The cashback programme's minimum monthly spend, and the spend counting toward it per month
     // ("yyyy-MM"); absent and empty without an enabled programme that has a minimum.
-    std::optional<double> threshold;
-    QMap<QString, double> monthlySpend;
+    std::optional<double> threshold{};
+    QMap<QString, double> monthlySpend{};
     bool operator==(const RewardFigures&) const = default;
 };
 

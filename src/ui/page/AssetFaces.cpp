@@ -93,7 +93,7 @@ struct AssetFaceLayer {
     // The part-covered pixels in groups of a few rows, in device pixels from the card's corner.
     QList<QRegion> edges;
     // For each group, an outline in the card's points that crosses its rows as the card's does.
-    QList<QPainterPath> outlines;
+    QList<QPainterPath> outlines{};
 };
 
 struct AssetFaceKey {

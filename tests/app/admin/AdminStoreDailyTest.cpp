@@ -53,8 +53,9 @@ TEST(AdminStoreDaily, AnAppThatFailsKeepsItsPreviousSeriesInTheCombinedOne)
         EXPECT_EQ(store.dailyByApp().value(QStringLiteral("A")).value(0).newSignups, round.remoteKept) << round.what;
         EXPECT_EQ(store.failures().contains(QStringLiteral("daily:A")), round.remoteFailed) << round.what;
         EXPECT_EQ(store.isFresh(pennrook::app::AdminResource::daily), !round.remoteFailed) << round.what;
-        if (round.remoteFailed)
+        if (round.remoteFailed) {
             EXPECT_EQ(store.pageFailure(AdminPage::overview), QStringLiteral("App A answered 500.")) << round.what;
+        }
     }
 }
 

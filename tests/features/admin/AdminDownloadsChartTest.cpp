@@ -430,7 +430,7 @@ TEST(AdminCountryLegendView, EachShadeHasASwatchOfTheTintAtItsOpacity)
             SCOPED_TRACE(i);
             EXPECT_EQ(swatches[i].size(), QSizeF(14, 10));
             EXPECT_TRUE(QRectF(legend.rect()).contains(swatches[i]));
-            if (i > 0) EXPECT_EQ(swatches[i].left() > swatches[i - 1].left(), c.direction == Qt::LeftToRight);
+            if (i > 0) { EXPECT_EQ(swatches[i].left() > swatches[i - 1].left(), c.direction == Qt::LeftToRight); }
             const QColor drawn = image.pixelColor(swatches[i].center().toPoint());
             EXPECT_NEAR(drawn.alphaF(), shades[i].opacity, 0.02);
             EXPECT_NEAR(drawn.red(), expected.red(), 8);

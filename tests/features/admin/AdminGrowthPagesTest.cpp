@@ -229,7 +229,7 @@ TEST_F(AdminOverview, ItsRowsOfTwoCardsStackWhenTheWindowIsNarrow)
             const auto* card = named<QWidget>(&page, QString::fromLatin1(main));
             const QRect a = card->geometry();
             const QRect b = named<QWidget>(&page, QString::fromLatin1(side))->geometry();
-            if (b.top() == a.top()) EXPECT_GE(a.width(), card->minimumSizeHint().width()) << main << " at " << width;
+            if (b.top() == a.top()) { EXPECT_GE(a.width(), card->minimumSizeHint().width()) << main << " at " << width; }
         }
     }
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));

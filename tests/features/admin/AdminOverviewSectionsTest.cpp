@@ -244,7 +244,7 @@ TEST(AdminGrowthTiles, EachTileIsTheConsolesFigureCardWithItsIconValueCaptionAnd
         QAbstractButton* spark = tile->historyButton();
         ASSERT_EQ(spark != nullptr, c.spark);
         EXPECT_EQ(card->trend() == spark && spark, c.spark);
-        if (spark) EXPECT_EQ(spark->isEnabled(), c.sparkEnabled);
+        if (spark) { EXPECT_EQ(spark->isEnabled(), c.sparkEnabled); }
     }
 }
 

@@ -522,7 +522,7 @@ TEST_F(AdminUsersViewTest, TheInspectorsCardsFollowThePersonAndItsLoads)
         QCoreApplication::processEvents();
         const QStringList texts = inspector.shownTexts();
         for (const QString& text : c.shows) EXPECT_TRUE(texts.contains(text)) << text.toStdString() << " in " << texts.join(u'|').toStdString();
-        if (!c.note.isEmpty()) EXPECT_TRUE(texts.contains(c.note));
+        if (!c.note.isEmpty()) { EXPECT_TRUE(texts.contains(c.note)); }
         int facts = 0;
         for (const QWidget* cell : inspector.findChildren<QWidget*>(QStringLiteral("admin.inspector.fact")))
             facts += cell->isVisibleTo(&inspector) && cell->parentWidget()->objectName() == QLatin1String("admin.inspector.factGrid");
@@ -578,7 +578,7 @@ TEST_F(AdminUsersViewTest, TheSyncedDataCardsStates)
                 tops << row->y();
             }
         EXPECT_EQ(rows, c.rows);
-        if (rows == 2) EXPECT_EQ(tops[0], tops[1]);  // side by side at this width
+        if (rows == 2) { EXPECT_EQ(tops[0], tops[1]); }  // side by side at this width
     }
 }
 
@@ -1226,7 +1226,7 @@ TEST_F(AdminUsersViewTest, TheRowMenuOffersTheAccountActionsWithTheirSymbols)
     QStringList texts;
     for (const QAction* a : menu->actions()) {
         texts << (a->isSeparator() ? QStringLiteral("|") : a->text());
-        if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+        if (!a->isSeparator()) { EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString(); }
     }
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Edit Username\u2026"), QStringLiteral("Set New Password\u2026"), QStringLiteral("|"),
                                   QStringLiteral("Delete Account\u2026")}));

@@ -104,7 +104,7 @@ TEST(AssetCards, PickCardFooterOnlyWhenWhole)
         card.show();
         QCoreApplication::processEvents();
         EXPECT_EQ(rows->isVisible(), whole);
-        if (whole) EXPECT_EQ(rows->geometry().bottom() + 1, card.height() - 14);  // at the bottom, above the margin
+        if (whole) { EXPECT_EQ(rows->geometry().bottom() + 1, card.height() - 14); }  // at the bottom, above the margin
     }
     EXPECT_EQ(features::AssetPickRows({}).sizeHint().height(), 0);
     EXPECT_GT(features::AssetPickRows({{QStringLiteral("a"), QStringLiteral("1")}}).sizeHint().height(), 0);
@@ -316,8 +316,9 @@ TEST(AssetCards, AKeptFaceIsNotReusedForACardThatDiffers)
     for (const auto& c : cases) {
         draw(first, features::AssetCardFace::FaceDrawing::cached);
         const QImage drawn = draw(c.card, features::AssetCardFace::FaceDrawing::direct);
-        if (c.card.ratio == first.ratio)  // the two cards must not look alike, or the case shows nothing
+        if (c.card.ratio == first.ratio) {  // the two cards must not look alike, or the case shows nothing
             ASSERT_GT(largestChannelDifference(drawn, draw(first, features::AssetCardFace::FaceDrawing::direct)), 0) << c.differs;
+        }
         EXPECT_EQ(largestChannelDifference(draw(c.card, features::AssetCardFace::FaceDrawing::cached), drawn), 0) << c.differs;
     }
 }
@@ -340,7 +341,7 @@ TEST(AssetCards, KeptFacesStayWithinTheirBudget)
         };
         const QImage kept = draw(features::AssetCardFace::FaceDrawing::cached);
         ASSERT_LE(features::AssetCardFace::keptFacesBytes(), features::AssetCardFace::keptFacesBudget()) << "after card " << i;
-        if (i == 79) EXPECT_EQ(largestChannelDifference(kept, draw(features::AssetCardFace::FaceDrawing::direct)), 0);
+        if (i == 79) { EXPECT_EQ(largestChannelDifference(kept, draw(features::AssetCardFace::FaceDrawing::direct)), 0); }
     }
     // Eighty cards at twice the pixels are more than the budget holds, so the bound was reached.
     EXPECT_GT(features::AssetCardFace::keptFacesBytes(), features::AssetCardFace::keptFacesBudget() / 2);

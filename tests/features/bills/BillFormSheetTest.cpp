@@ -118,7 +118,7 @@ TEST_F(BillFormSheetTest, AnAmountThatDoesNotReadSaysWhy)
         sheet->amountField()->setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(sheet->saveButton()->isEnabled(), !c.refused) << c.typed;
         EXPECT_EQ(issue->isHidden(), !c.refused) << c.typed;
-        if (c.refused) EXPECT_EQ(issue->text(), locale::amountIssueText(*c.refused, rupiah)) << c.typed;
+        if (c.refused) { EXPECT_EQ(issue->text(), locale::amountIssueText(*c.refused, rupiah)) << c.typed; }
     }
 }
 

@@ -529,7 +529,7 @@ TEST_F(BillsPageTest, CategoryChoiceSpringsTheListInUnlessMotionIsReduced)
         EXPECT_EQ(page->options().selectedCategory, category) << reduced;
         for (const model::Bill& bill : page->data().sections.otherMonthBills) EXPECT_EQ(bill.category, category) << reduced;
         for (const model::bills::BillsPayableRow& row : page->data().sections.rows)
-            if (row.bill()) EXPECT_EQ(row.bill()->category, category) << reduced;
+            if (row.bill()) { EXPECT_EQ(row.bill()->category, category) << reduced; }
         EXPECT_EQ(page->listMotion()->isRunning(), !reduced) << reduced;
         EXPECT_EQ(list->graphicsEffect() != nullptr, !reduced) << reduced;
         page->listMotion()->finish();
@@ -744,8 +744,9 @@ TEST_F(BillsPageTest, AChangeMadeElsewhereShowsOnCardsSummaryAndCalendar)
         EXPECT_EQ(stackIds(*page), c.cards);
         EXPECT_EQ(page->summaryTile()->summary().count, c.paidCount);
         EXPECT_EQ(paidOnDay(*page, 15), c.paidOn15);
-        if (!c.gymAmount.isEmpty())
+        if (!c.gymAmount.isEmpty()) {
             EXPECT_EQ(page->cardStack()->card(QStringLiteral("bill-gym"))->entry().amount, c.gymAmount);
+        }
         page.reset();
     }
 }

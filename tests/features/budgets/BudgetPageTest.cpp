@@ -199,7 +199,7 @@ TEST_F(BudgetPageTest, TheHeaderStaysPutWhateverTheCycleAndPeriod)
                 page->shiftPeriod(step);
                 QCoreApplication::processEvents();
                 SCOPED_TRACE(page->period().label().toStdString());
-                for (qsizetype i = 0; i < std::size(controls); ++i) EXPECT_EQ(place(controls[i]), first[i]) << controls[i];
+                for (std::size_t i = 0; i < std::size(controls); ++i) EXPECT_EQ(place(controls[i]), first[i]) << controls[i];
             }
         }
     }

@@ -126,7 +126,7 @@ TEST_F(CaptureInboxPageTest, ACaptureThatComesOrChangesMakesItsOwnRowOnly)
     EXPECT_NE(after[6], before[5]);
     EXPECT_TRUE(button(after[6], "save")->isEnabled());
     for (int k = 0; k < 30; ++k)
-        if (k != 5) EXPECT_EQ(after[k + 1], before[k]) << k;
+        if (k != 5) { EXPECT_EQ(after[k + 1], before[k]) << k; }
     page->dismiss(QStringLiteral("C9"));
     after = page->rows();
     ASSERT_EQ(after.size(), 30);

@@ -106,7 +106,7 @@ TEST_F(CaptureSheetTest, TextsThatAreNoBankMessageSayWhy)
         EXPECT_EQ(sheet->item().has_value(), c.drafted) << c.text;
         if (c.problem) EXPECT_EQ(sheet->problem(), locale::localize(QString::fromLatin1(c.problem))) << c.text;
         else EXPECT_FALSE(sheet->problem()) << c.text;
-        if (c.drafted) EXPECT_FALSE(sheet->problemLine()->isHidden()) << c.text;
+        if (c.drafted) { EXPECT_FALSE(sheet->problemLine()->isHidden()) << c.text; }
     }
 }
 

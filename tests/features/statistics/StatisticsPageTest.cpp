@@ -397,7 +397,7 @@ TEST_F(StatisticsPageTest, TheQuarterChartsAxisNamesItsWeeks)
         page->setKind(c.kind);
         const ui::charts::ChartLayout& layout = page->chart()->plot()->chartLayout();
         EXPECT_EQ(layout.xUnit, c.unit);
-        if (!c.unit.isEmpty()) EXPECT_TRUE(QRectF(page->chart()->plot()->rect()).contains(layout.xUnitRect));
+        if (!c.unit.isEmpty()) { EXPECT_TRUE(QRectF(page->chart()->plot()->rect()).contains(layout.xUnitRect)); }
     }
 }
 

@@ -135,7 +135,7 @@ TEST_F(Tray, EveryActionsTitleShowsWholeBesideItsShortcut)
         pennrook::locale::LanguageStore::shared().setLanguage(language);
         panel->rebuild();
         panel->adjustSize();
-        if (language == AppLanguage::en) EXPECT_EQ(panel->width(), 320);
+        if (language == AppLanguage::en) { EXPECT_EQ(panel->width(), 320); }
         const std::pair<const char*, QString> rows[] = {{"tray.addTransaction", QStringLiteral("Ctrl+N")},
                                                         {"tray.logFromClipboard", QStringLiteral("Shift+Ctrl+V")},
                                                         {"tray.open", QString()},

@@ -13,8 +13,8 @@ struct Event {
     std::optional<QString> product;
     QString source;
     QString at;
-    std::optional<double> amount;
-    std::optional<QString> currency;
+    std::optional<double> amount{};
+    std::optional<QString> currency{};
 };
 
 QStringList idsOf(const QList<Event>& events)

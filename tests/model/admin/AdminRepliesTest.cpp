@@ -100,7 +100,7 @@ TEST(AdminReplies, LossyNumbersAndDetailCounts)
         SCOPED_TRACE(c.json);
         const auto d = decodeJson<AdminUserDetail>(c.json);
         ASSERT_EQ(d.has_value(), c.decodes);
-        if (d) EXPECT_EQ(d->counts.has_value(), c.hasCounts);
+        if (d) { EXPECT_EQ(d->counts.has_value(), c.hasCounts); }
     }
 
     EXPECT_EQ(truncatedInteger(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
@@ -368,7 +368,7 @@ TEST(AdminReplies, AnAcknowledgementThatMustCarryItsFlag)
         ASSERT_TRUE(decoded.has_value());  // every one is a readable acknowledgement where the flag is optional
         const auto flag = decoded->required();
         EXPECT_EQ(flag ? std::optional<bool>(*flag) : std::nullopt, c.flag);
-        if (!flag) EXPECT_FALSE(flag.error().message().isEmpty());
+        if (!flag) { EXPECT_FALSE(flag.error().message().isEmpty()); }
     }
 }
 

@@ -68,7 +68,7 @@ TEST(AmountText, ReadingBackKeepsAnUntouchedAmountExact)
     for (const auto& c : cases) {
         const auto got = parseAmountText(QString::fromLatin1(c.text), c.current, c.rate);
         ASSERT_EQ(got.has_value(), c.amount.has_value()) << c.text;
-        if (got) EXPECT_DOUBLE_EQ(*got, *c.amount) << c.text;
+        if (got) { EXPECT_DOUBLE_EQ(*got, *c.amount) << c.text; }
     }
 }
 

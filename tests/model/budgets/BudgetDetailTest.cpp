@@ -201,7 +201,7 @@ TEST_F(BudgetDetailTest, TrendFocusChangeLineAndScale)
     for (const Case& c : cases) {
         const auto change = t.monthChange(c.hovered, now);
         ASSERT_EQ(change.has_value(), c.change.has_value()) << c.hovered.value_or("-").toStdString();
-        if (change) EXPECT_NEAR(*change, *c.change, 1e-9);
+        if (change) { EXPECT_NEAR(*change, *c.change, 1e-9); }
         // The sheet's month keeps the focus while another bar is hovered.
         EXPECT_EQ(t.focusKey(c.hovered, now), QStringLiteral("2025-03"));
     }

@@ -37,7 +37,7 @@ TEST(ShareColors, EachShareOfABarShowsItsOwnColourUnlessAnEarlierOneHasIt)
         const QList<int> shown = distinctShareColorIndices(c.own, c.paletteSize);
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(distinctShareColorIndices(c.own, c.paletteSize), shown);
-        if (c.own.size() <= c.paletteSize) EXPECT_EQ(QSet<int>(shown.begin(), shown.end()).size(), shown.size());
+        if (c.own.size() <= c.paletteSize) { EXPECT_EQ(QSet<int>(shown.begin(), shown.end()).size(), shown.size()); }
     }
 }
 

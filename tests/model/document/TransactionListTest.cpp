@@ -443,7 +443,7 @@ TEST(TransactionList, RecordsReadFromJsonShareOneValueForEachRepeatedTextAndACha
     EXPECT_EQ(read[0].category, QStringLiteral("renamed"));
     EXPECT_EQ(read[categories].category, QStringLiteral("category 0!"));
     for (qsizetype i = 1; i < read.size(); ++i)
-        if (i != categories) EXPECT_EQ(read[i], written[i]) << "at " << i;
+        if (i != categories) { EXPECT_EQ(read[i], written[i]) << "at " << i; }
     EXPECT_EQ(before, written);
     EXPECT_EQ(&*std::as_const(read[2 * categories].category), &*std::as_const(before[0].category));
 }

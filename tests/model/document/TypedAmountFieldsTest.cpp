@@ -758,7 +758,7 @@ TEST(TypedAmountFields, EveryNumberFieldReadsByTheOneRuleWithItsOwnBounds)
             const auto read = field.read(t);
             EXPECT_EQ(read.has_value(), expected.has_value()) << text;
             // Zero may stand for "none" in a record (no cashback programme, one point awarded).
-            if (read && expected && *expected != 0) EXPECT_DOUBLE_EQ(*read, *expected) << text;
+            if (read && expected && *expected != 0) { EXPECT_DOUBLE_EQ(*read, *expected) << text; }
             std::optional<QString> message = locale::amountIssueMessage(expected, field.rule);
             if (message && !field.label.isEmpty()) message = locale::labelledIssue(field.label, message);
             EXPECT_EQ(field.says(t), message) << text;

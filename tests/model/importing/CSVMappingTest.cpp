@@ -95,8 +95,9 @@ TEST(CSVMapping, TheSuggestedFormatsAreTheOnesTheFilesCellsUse)
         EXPECT_EQ(suggested.dateOrder, QString::fromLatin1(c.dateOrder));
         EXPECT_EQ(suggested.decimal, QString::fromLatin1(c.decimal));
         // What is suggested reads every row of a file of one style.
-        if (!c.rows.isEmpty() && !std::string_view(c.name).starts_with("mostly"))
+        if (!c.rows.isEmpty() && !std::string_view(c.name).starts_with("mostly")) {
             EXPECT_TRUE(importing::preview(table({"Date", "Amount"}, c.rows), suggested, {}, {}).has_value());
+        }
     }
 }
 

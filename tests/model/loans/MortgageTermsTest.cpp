@@ -38,7 +38,7 @@ TEST(MortgageTerms, TheFormSaysWhatItsScheduleCouldNotKeep)
         Mortgage mortgage;
         bool aboveOriginal = false;
         bool beyondSchedule = false;
-        std::optional<double> left;
+        std::optional<double> left{};
         bool coversNoPrincipal = false;
     };
     Mortgage above = partWayMortgage(16'000'000);  // enough for the 500 million its schedule starts at

@@ -170,7 +170,7 @@ TEST_F(RewardSheetFigures, AMilesProgrammesSaveKeepsAStoredValueTheUserDidNotEdi
         edit.rupiahPerPointEdited = c.edited;
         const std::optional<double> saved = edit.valueOfOnePoint(c.card, rate);
         ASSERT_EQ(saved.has_value(), c.saved.has_value()) << c.what;
-        if (saved) EXPECT_NEAR(*saved, *c.saved, 1e-9) << c.what;
+        if (saved) { EXPECT_NEAR(*saved, *c.saved, 1e-9) << c.what; }
     }
 }
 

@@ -19,9 +19,9 @@ const calendar::Clock kOverviewDay = calendar::Clock::atDay(QDate(2026, 3, 10));
 struct PerkCard {
     const char* id;
     bool points = false;
-    std::optional<bool> cashback;  // none: no programme; false: a programme switched off
-    std::optional<double> fee;
-    std::optional<QDate> feeDue;
+    std::optional<bool> cashback{};  // none: no programme; false: a programme switched off
+    std::optional<double> fee{};
+    std::optional<QDate> feeDue{};
 };
 
 CreditLine perkCard(const PerkCard& p)

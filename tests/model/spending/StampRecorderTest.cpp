@@ -335,8 +335,9 @@ TEST(StampRecorder, AMemoReadsOnlyTheListsThatChangedAndSettlesAsAWholePassDoes)
             const int walked = comparisons.walks();
             EXPECT_EQ(spending::stampRecorder(previous, changed, 9), stamped) << step.name;
             // Only a card that moved to another place in the list is compared anew.
-            if (previous.creditLines.size() == changed.creditLines.size())
+            if (previous.creditLines.size() == changed.creditLines.size()) {
                 EXPECT_EQ(comparisons.walks(), walked) << step.name;
+            }
         }
         previous = stamped;
         used.releaseRetired();  // as the store does behind each write

@@ -231,7 +231,7 @@ TEST_F(WidgetsSettingsPageTest, TheGalleryButtonOpensTheHostsGalleryAndSaysWhenI
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(page.galleryFailure()->isVisible(), !starts);
-        if (!starts) EXPECT_EQ(page.galleryFailure()->text(), locale::localize(u"widgets.galleryNotStarted"));
+        if (!starts) { EXPECT_EQ(page.galleryFailure()->text(), locale::localize(u"widgets.galleryNotStarted")); }
     }
     WidgetsSettingsPage withoutHost(*model, boundDocument());
     EXPECT_EQ(withoutHost.galleryButton(), nullptr);

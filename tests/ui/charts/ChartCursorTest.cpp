@@ -118,7 +118,7 @@ TEST(ChartCursor, WhatThePointerAsksWithAndWithoutAPin)
         EXPECT_EQ(cursor.hovered(), c.hoveredAfter);
         EXPECT_EQ(hovers.size(), c.hoverSignals);
         ASSERT_EQ(pins.size(), c.pinAsked ? 1 : 0);
-        if (c.pinAsked) EXPECT_EQ(pins.front().front().toInt(), *c.pinAsked);
+        if (c.pinAsked) { EXPECT_EQ(pins.front().front().toInt(), *c.pinAsked); }
     }
 
     // Hovered, then pinned elsewhere by the page: leaving the chart lets the hover go all the same.

@@ -207,7 +207,7 @@ TEST_F(ChartLayerStoreTest, AnyChangeOfWhatTheMarksAreDrawnFromDrawsThemAfresh)
         if (c.view) c.view(changed);
         const QImage image = drawn(changed, c.ratio);
         EXPECT_EQ(changed.baseRenderCount(), 1) << "drawn afresh, not taken from the first view";
-        if (c.ratio == 1) EXPECT_NE(image, original);
+        if (c.ratio == 1) { EXPECT_NE(image, original); }
 
         pennrook::locale::AppAppearanceStore::shared().setAppearance(pennrook::locale::AppAppearance::light);
         pennrook::locale::TextSizeStore::shared().setPreference(pennrook::locale::TextSizePreference::standard);

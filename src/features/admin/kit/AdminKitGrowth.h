@@ -79,12 +79,12 @@ struct GrowthTileData {
     QString caption;
     QList<double> trend;
     ui::AdaptiveColor color;
-    QList<QDateTime> dates;
+    QList<QDateTime> dates{};
     bool money = false;       // the history holds rupiah, shown in the display currency
-    QString historyCaption;   // the history sheet's caption
+    QString historyCaption{};   // the history sheet's caption
     GrowthFlatTrend flat = GrowthFlatTrend::middle;
-    QString icon;                        // a symbol name
-    std::optional<AdminAppIcon> appIcon;  // shown instead of the symbol
+    QString icon{};                        // a symbol name
+    std::optional<AdminAppIcon> appIcon{};  // shown instead of the symbol
     bool operator==(const GrowthTileData&) const = default;
 };
 // A growth figure's tile: its caption followed by " · UTC" above the history, counts only.

@@ -107,7 +107,7 @@ public:
         QList<AdminMetricObservation> history;
         // True when the history holds rupiah amounts, shown in `currency`.
         bool money = false;
-        model::admin::AdminCurrencyDisplay currency;
+        model::admin::AdminCurrencyDisplay currency{};
     };
     explicit AdminMetricTile(Spec spec, QWidget* parent = nullptr);
     const Spec& spec() const { return m_spec; }
