@@ -979,4 +979,22 @@ TEST_F(Kit, EntryGroupDividersAndHints)
     EXPECT_EQ(clicked.count(), 1);
 }
 
+TEST_F(Kit, AnIssueLineSaysASaveRefusalInPlaceOfTheAmountIssueUntilCleared)
+{
+    EntryIssueLine line;
+    EXPECT_TRUE(line.isHidden());
+    line.setIssue(QStringLiteral("No decimals"));
+    line.setSaveRefusal(QStringLiteral("Deleted"));
+    EXPECT_FALSE(line.isHidden());
+    EXPECT_EQ(line.text(), QStringLiteral("Deleted"));
+    // The form's amount issue moves on beneath the refusal and shows again once it is cleared.
+    line.setIssue(std::nullopt);
+    EXPECT_EQ(line.text(), QStringLiteral("Deleted"));
+    line.setIssue(QStringLiteral("Too large"));
+    line.setSaveRefusal(std::nullopt);
+    EXPECT_EQ(line.text(), QStringLiteral("Too large"));
+    line.setIssue(std::nullopt);
+    EXPECT_TRUE(line.isHidden());
+}
+
 }  // namespace kitBehaviourTest

@@ -5,7 +5,7 @@
 // The built-in text families, one file each. The merge order lives in BuiltInTexts.cpp.
 namespace pennrook::locale::families {
 
-BuiltInFamily commonAndServerErrors();  // "common.", "serverError."
+BuiltInFamily commonAndServerErrors();  // "common.", "forms.", "serverError."
 BuiltInFamily navigation();             // "nav."
 BuiltInFamily signIn();                 // "auth."
 BuiltInFamily dashboard();              // "dashboard.annualFee"

@@ -23,6 +23,9 @@ constexpr BuiltInText kCommonTexts[] = {
     {u"amount.numberAboveZero", u"Type a number above zero", u"Tulis bilangan di atas nol"},
     // An issue line under several fields names the field it speaks of.
     {u"common.fieldIssue", u"{field}: {issue}", u"{field}: {issue}"},
+    // A form whose record was deleted while it was open (here, or by a sync from another computer).
+    {u"forms.recordDeleted", u"This was deleted while the form was open, here or on another device. Nothing was saved.",
+     u"Ini sudah dihapus saat formulir terbuka, di sini atau di perangkat lain. Tidak ada yang disimpan."},
     {u"common.save", u"Save", u"Simpan"},
     {u"common.saving", u"Saving…", u"Menyimpan…"},
     {u"common.cancel", u"Cancel", u"Batal"},

@@ -171,8 +171,20 @@ EntryIssueLine::EntryIssueLine(QWidget* parent) : KitLabel(QString(), kIssueSize
 
 void EntryIssueLine::setIssue(const std::optional<QString>& issue)
 {
-    setText(issue.value_or(QString()));
-    setVisible(issue.has_value());
+    m_issue = issue;
+    showText(m_refusal ? m_refusal : m_issue);
+}
+
+void EntryIssueLine::setSaveRefusal(const std::optional<QString>& refusal)
+{
+    m_refusal = refusal;
+    showText(m_refusal ? m_refusal : m_issue);
+}
+
+void EntryIssueLine::showText(const std::optional<QString>& text)
+{
+    setText(text.value_or(QString()));
+    setVisible(text.has_value());
 }
 
 QSize EntryIssueLine::minimumSizeHint() const

@@ -37,18 +37,27 @@ private:
 // The line of a form that says why a typed amount does not read ("This currency has no
 // decimals"), centred in the negative colour; hidden while there is nothing to say. A reason too
 // long for one line (a field's name and the rule, in a longer language) wraps onto more, never
-// cut. Named "amountIssue" in every sheet.
+// cut. Named "amountIssue" in every sheet. A save that stored nothing (the record was deleted
+// while the form was open) says so on the same line, in place of any amount issue, until the form
+// clears it.
 class EntryIssueLine : public KitLabel {
     Q_OBJECT
 public:
     explicit EntryIssueLine(QWidget* parent = nullptr);
     void setIssue(const std::optional<QString>& issue);
+    void setSaveRefusal(const std::optional<QString>& refusal);
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showText(const std::optional<QString>& text);
+
+    std::optional<QString> m_issue;
+    std::optional<QString> m_refusal;
 };
 
 // The heading of a form section with optional trailing content at least 8 points away.

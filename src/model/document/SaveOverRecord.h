@@ -1,0 +1,20 @@
+#pragma once
+
+#include <expected>
+
+namespace pennrook::model {
+
+struct AppData;
+
+// Why a save over a stored record stored nothing.
+enum class SaveOverRecordError {
+    recordDeleted,  // the record's id is no longer in the document: deleted here or on another computer
+};
+
+// The text key of what the form then says.
+inline const char16_t* textKey(SaveOverRecordError) { return u"forms.recordDeleted"; }
+
+// A save over a stored record: the new document, or why nothing was saved.
+using SaveOverRecord = std::expected<AppData, SaveOverRecordError>;
+
+}  // namespace pennrook::model
