@@ -8,6 +8,7 @@
 //
 // Budgets: Mark Paid to repaint under 16 ms.
 
+#include "model/document/KeptResultsOwner.h"
 #include "support/DemoApp.h"
 #include "support/DocumentGenerator.h"
 

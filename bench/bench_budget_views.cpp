@@ -5,6 +5,7 @@
 //
 // Budget: the detail sheet opens under 16 ms.
 
+#include "model/document/KeptResultsOwner.h"
 #include "support/DemoApp.h"
 #include "support/DocumentGenerator.h"
 

@@ -4,6 +4,7 @@
 //
 // Budget: the rebuild after a change under 16 ms.
 
+#include "model/document/KeptResultsOwner.h"
 #include "support/DemoApp.h"
 
 #include "app/AppModel.h"

@@ -6,6 +6,7 @@
 // Budgets: figures after a period switch under 16 ms, a search keystroke to the filtered rows
 // under 16 ms, show-all on the 2,000-row month under 50 ms.
 
+#include "model/document/KeptResultsOwner.h"
 #include "support/DemoApp.h"
 #include "support/DocumentGenerator.h"
 #include "support/HeapPeak.h"

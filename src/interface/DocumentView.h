@@ -2,7 +2,6 @@
 
 #include "model/calendar/Clock.h"
 #include "model/document/AppData.h"
-#include "model/document/KeptResultsOwner.h"
 #include "model/document/SyncRecords.h"
 
 #include <QCoro/QCoroTask>
@@ -13,6 +12,10 @@
 
 #include <chrono>
 #include <optional>
+
+namespace pennrook::model {
+class KeptResultsOwner;
+}
 
 namespace pennrook::app {
 

@@ -1,6 +1,7 @@
 #include "store/AppDataStore.h"
 
 #include "currency/FxContext.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/document/ListChanges.h"
 #include "model/spending/KeptSpending.h"
 #include "platform/PoolWork.h"
@@ -25,7 +26,8 @@ AppDataStore::AppDataStore(server::APIClient& client, std::shared_ptr<StoreEffec
       m_token(client.keychain().sessionToken()),
       m_client(client),
       m_keychain(client.keychain()),
-      m_effects(std::move(effects))
+      m_effects(std::move(effects)),
+      m_kept(std::make_unique<model::KeptResultsOwner>())
 {
     // A store without its effects would drop every outside effect without a word; that is a
     // programming error, found the first time any store is made.

@@ -4,7 +4,7 @@
 #include "interface/DocumentView.h"
 #include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
-#include "model/document/KeptResultsOwner.h"
+#include "model/document/DocumentChanges.h"
 #include "model/document/SyncRecords.h"
 #include "model/spending/SpendingListAhead.h"
 #include "platform/FifoAsyncLock.h"
@@ -393,7 +393,7 @@ private:
     std::optional<app::RestoreNotice> m_restoreNotice;
 
     // Made with the store, dropped when it is retired or goes; GUI thread only.
-    mutable std::unique_ptr<model::KeptResultsOwner> m_kept = std::make_unique<model::KeptResultsOwner>();
+    mutable std::unique_ptr<model::KeptResultsOwner> m_kept;  // made with the store
     platform::FifoAsyncLock m_commitLock;
     std::function<bool()> m_mayEdit;
     std::function<Clock::time_point()> m_now = [] { return Clock::now(); };

@@ -3,6 +3,7 @@
 
 #include "currency/FxContext.h"
 #include "model/assets/KeptDailySnapshot.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/document/ListChanges.h"
 #include "model/spending/KeptSpending.h"
 #include "model/spending/StampRecorder.h"

@@ -1,3 +1,4 @@
+#include "model/document/KeptResultsOwner.h"
 #include "widgetexport/WidgetExport.h"
 
 #include "interface/AppEvents.h"

@@ -17,6 +17,7 @@
 #include "model/cards/CardInspection.h"
 #include "model/cards/KeptCardFigures.h"
 #include "model/currency/KeptCurrencyHoldings.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/statistics/StatsFiguresMemo.h"
 #include "model/transactions/TransactionsPageFigures.h"
 #include "program/Composition.h"

@@ -7,6 +7,7 @@
 #include "model/bills/BillsHistory.h"
 #include "model/cards/KeptLineFigures.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/loans/KeptLoanRows.h"
 #include "model/rewards/KeptRewardFigures.h"
 

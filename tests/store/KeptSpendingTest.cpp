@@ -5,6 +5,7 @@
 #include "StoreTestSupport.h"
 
 #include "currency/FxContext.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/transactions/TransactionsPeriods.h"
 #include "model/spending/KeptSpending.h"
 

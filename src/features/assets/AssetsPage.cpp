@@ -1,5 +1,6 @@
 #include "features/assets/AssetsPage.h"
 
+#include "model/document/KeptResultsOwner.h"
 #include "ui/Lane.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"

@@ -1,5 +1,6 @@
 #include "features/bills/BillsPage.h"
 
+#include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "interface/AppEvents.h"

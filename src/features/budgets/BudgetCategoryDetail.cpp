@@ -13,6 +13,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/budgets/BudgetLabels.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/spending/KeptSpending.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/categories/SubcategoryStyle.h"

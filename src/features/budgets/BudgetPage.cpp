@@ -3,6 +3,7 @@
 #include "interface/AppEvents.h"
 #include "interface/DocumentView.h"
 #include "interface/WindowNavigation.h"
+#include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "interface/LocalAccountData.h"

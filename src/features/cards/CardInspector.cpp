@@ -1,5 +1,6 @@
 #include "features/cards/CardInspector.h"
 
+#include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "features/cards/CardInspectorLayout.h"

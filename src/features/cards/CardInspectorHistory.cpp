@@ -12,6 +12,7 @@
 #include "currency/MoneyText.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardInspectorLayout.h"
+#include "model/document/KeptResultsOwner.h"
 #include "ui/page/WalletRows.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/calendar/DueDates.h"

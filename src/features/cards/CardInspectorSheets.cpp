@@ -14,6 +14,7 @@
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/DebitTransferSheet.h"
 #include "features/cards/StatementImportSheet.h"
+#include "model/document/KeptResultsOwner.h"
 #include "ui/page/WalletRows.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/calendar/DueDates.h"

@@ -4,6 +4,7 @@
 #include "features/cards/WalletCards.h"
 #include "interface/DocumentView.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/KeptResultsOwner.h"
 #include "ui/KitPainter.h"
 #include "locale/Localize.h"
 

@@ -1,5 +1,6 @@
 #include "features/cards/WalletPage.h"
 
+#include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "interface/AppEvents.h"

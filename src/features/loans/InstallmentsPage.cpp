@@ -1,5 +1,6 @@
 #include "features/loans/InstallmentsPage.h"
 
+#include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "interface/DocumentView.h"

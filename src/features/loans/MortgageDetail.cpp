@@ -14,6 +14,7 @@
 #include "locale/FigureTexts.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/loans/KeptLoanRows.h"
 #include "model/loans/LoanTexts.h"
 #include "model/loans/MortgageDetailFigures.h"

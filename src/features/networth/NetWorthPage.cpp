@@ -1,6 +1,7 @@
 #include "features/networth/NetWorthPage.h"
 
 #include "interface/DocumentView.h"
+#include "model/document/KeptResultsOwner.h"
 #include "ui/page/HeldChanges.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"

@@ -1,5 +1,6 @@
 #include "features/rewards/RedeemMilesSheet.h"
 
+#include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"

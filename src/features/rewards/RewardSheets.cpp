@@ -6,6 +6,7 @@
 #include "features/rewards/RedemptionHistorySheet.h"
 #include "locale/Localize.h"
 #include "interface/DocumentView.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/RedeemMilesFigures.h"
 #include "ui/page/ShellKit.h"

@@ -1,5 +1,6 @@
 #include "features/rewards/RewardsPage.h"
 
+#include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "interface/AppEvents.h"

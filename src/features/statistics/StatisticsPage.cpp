@@ -1,5 +1,6 @@
 #include "features/statistics/StatisticsPage.h"
 
+#include "model/document/KeptResultsOwner.h"
 #include "ui/page/HeldChanges.h"
 #include "interface/WindowNavigation.h"
 #include "interface/DocumentView.h"

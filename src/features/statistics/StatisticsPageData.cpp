@@ -2,6 +2,7 @@
 
 #include "currency/FxContext.h"
 #include "interface/DocumentView.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/spending/KeptSpending.h"
 #include "platform/UserDefaults.h"
 

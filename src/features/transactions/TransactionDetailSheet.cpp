@@ -1,5 +1,6 @@
 #include "features/transactions/TransactionDetailSheet.h"
 
+#include "model/document/KeptResultsOwner.h"
 #include "ui/page/TxCardThumb.h"
 #include "features/transactions/TxOwnerAvatar.h"
 #include "currency/FxContext.h"

@@ -3,6 +3,7 @@
 
 #include "features/transactions/TransactionsPage.h"
 
+#include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "interface/AppEvents.h"

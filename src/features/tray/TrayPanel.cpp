@@ -6,6 +6,7 @@
 #include "interface/WindowNavigation.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
+#include "model/document/KeptResultsOwner.h"
 #include "ui/page/ShellKit.h"
 #include "model/bills/BillBrand.h"
 #include "model/cards/KeptLineFigures.h"

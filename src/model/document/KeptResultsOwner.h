@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/document/DocumentChanges.h"
+
 #include <QtCore/QtGlobal>
 
 #include <memory>
@@ -9,16 +11,6 @@
 namespace pennrook::model {
 
 struct AppData;
-
-// Which of the document's lists a newly installed document changed, compared by value with the
-// one before it (a list read anew that equals the old one is no change).
-struct DocumentChanges {
-    bool creditLines = false;
-    bool spendingEntries = false;
-    bool sharedLimitGroups = false;
-    bool installments = false;
-    bool excludedCategories = false;
-};
 
 namespace keptDetail {
 // One address per kind of kept results, through which the owner finds its own.

@@ -1,3 +1,4 @@
+#include "model/document/KeptResultsOwner.h"
 #include "model/document/ListChanges.h"
 
 #include "model/document/AppData.h"

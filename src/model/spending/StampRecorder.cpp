@@ -1,3 +1,4 @@
+#include "model/document/KeptResultsOwner.h"
 #include "model/spending/StampRecorder.h"
 
 #include "model/document/KeptResults.h"

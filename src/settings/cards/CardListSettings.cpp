@@ -1,3 +1,4 @@
+#include "model/document/KeptResultsOwner.h"
 #include "settings/cards/CardListSettings.h"
 
 #include "ui/PlainText.h"

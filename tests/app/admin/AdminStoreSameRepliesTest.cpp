@@ -1,5 +1,6 @@
 #include "AdminFakeApps.h"
 
+#include "model/document/KeptResultsOwner.h"
 #include "support/Await.h"
 
 #include <gtest/gtest.h>

@@ -13,6 +13,7 @@
 #include "features/loans/PrepaymentSheet.h"
 #include "features/loans/RateScheduleSheet.h"
 #include "currency/MoneyText.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/loans/KeptLoanRows.h"
 #include "ui/entry/EntryChips.h"
 #include "model/loans/LoanTexts.h"

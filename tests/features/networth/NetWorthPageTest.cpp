@@ -11,6 +11,7 @@
 #include "features/networth/NetWorthSectionCard.h"
 #include "features/networth/NetWorthTrendChart.h"
 #include "model/assets/KeptNetWorthParts.h"
+#include "model/document/KeptResultsOwner.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/KitButton.h"
 #include "ui/controls/PeriodNavigator.h"

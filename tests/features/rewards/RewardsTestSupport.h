@@ -7,6 +7,7 @@
 #include "features/FeatureDocuments.h"
 #include "features/FeaturesTestSupport.h"
 
+#include "model/document/KeptResultsOwner.h"
 #include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/RewardRedemptions.h"
 

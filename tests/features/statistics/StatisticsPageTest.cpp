@@ -12,6 +12,7 @@
 #include "currency/MoneyText.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/statistics/StatsViewValues.h"
 #include "platform/UserDefaults.h"
 #include "ui/charts/ChartView.h"

@@ -10,6 +10,7 @@
 #include "features/transactions/TransactionsPage.h"
 #include "features/transactions/TransactionsPageParts.h"
 #include "model/categories/CategoryStyle.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/transactions/TransactionsPageFigures.h"
 #include "platform/UserDefaults.h"
 #include "ui/controls/CurrencyTiles.h"
