@@ -13,6 +13,7 @@
 #include "support/DocumentGenerator.h"
 #include "support/DatabaseCommit.h"
 #include "support/Growth.h"
+#include "support/PrivateSecretService.h"
 
 #include "model/calendar/Clock.h"
 #include "platform/JsonWriter.h"
@@ -67,6 +68,10 @@ using model::AppData;
 using store::AppDataStore;
 
 namespace {
+
+// The session checks read the token from a Secret Service: the program brings one of its own, on a
+// session bus of its own, wherever it runs.
+[[maybe_unused]] const bool kStoreBenchBringsSecretService = pennrook::bench::requestPrivateSecretService();
 
 // Documents by transaction count, built once per run.
 const AppData& document(int transactions)
@@ -318,8 +323,8 @@ private:
 };
 
 // A signed-in computer whose cache holds `doc` as synchronised.
-// The desktop's Secret Service when one answers (run under a session bus with an unlocked keyring
-// to see what the session checks cost), else a keychain in memory.
+// The program's own Secret Service when it answers (see kStoreBenchBringsSecretService), else a
+// keychain in memory.
 std::shared_ptr<platform::SecretStore> benchSecrets()
 {
     auto system = platform::SecretStore::system();
@@ -1424,7 +1429,7 @@ BENCHMARK(BM_StartWithThousandRecordJournal)
 namespace {
 
 // The session check every step of a commit, pull and push makes: one read of the session token
-// from the desktop's secret store (skipped when no Secret Service answers).
+// from the secret store, the program's own Secret Service (an error when it did not start).
 void BM_SessionCheck(benchmark::State& state)
 {
     auto secrets = platform::SecretStore::system();

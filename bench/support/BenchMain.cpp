@@ -1,4 +1,5 @@
 #include "ChildMode.h"
+#include "PrivateSecretService.h"
 
 #include "platform/HeapTuning.h"
 #include "ui/KeptScrollBars.h"
@@ -49,7 +50,11 @@ int main(int argc, char** argv)
     // defaults instead (the cold starts run as children inherit the choice).
     if (qEnvironmentVariableIsEmpty("PENNROOK_BENCH_SYSTEM_HEAP")) pennrook::platform::keepFreedHeapMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Before anything connects to the session bus, and outliving the application object.
+    const auto secretService = pennrook::bench::startPrivateSecretServiceIfRequested(argc, argv);
     QApplication app(argc, argv);
+    if (secretService && !secretService->waitUntilReady())
+        std::fprintf(stderr, "no private Secret Service: %s\n", qPrintable(secretService->error()));
     // The pages are drawn with the application's style.
     QApplication::setStyle(new pennrook::ui::KeptScrollBarStyle);
     if (const int child = pennrook::bench::runChildMode(argc, argv); child >= 0) return child;
