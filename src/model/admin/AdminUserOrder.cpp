@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <numeric>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace pennrook::model::admin {
 
@@ -76,9 +78,9 @@ NameKeys& nameKeys()
     return keys;
 }
 
-// -1, 0 or 1 for "a goes first", "no order", "b goes first" by the sort's own rule.
-int bySort(const AdminUserSortKey& a, const AdminUserSortKey& b, AdminUserSort sort, const QByteArray* nameA,
-           const QByteArray* nameB)
+// -1, 0 or 1 for "a goes first", "no order", "b goes first" by the sort's own rule (the sorts
+// other than by name).
+int bySort(const AdminUserSortKey& a, const AdminUserSortKey& b, AdminUserSort sort)
 {
     switch (sort) {
     case AdminUserSort::lastOnline: {
@@ -93,12 +95,54 @@ int bySort(const AdminUserSortKey& a, const AdminUserSortKey& b, AdminUserSort s
     case AdminUserSort::oldest:
         if (a.joined == b.joined) return 0;
         return a.joined < b.joined ? -1 : 1;
-    case AdminUserSort::name: {
-        const int c = nameA->compare(*nameB);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    case AdminUserSort::name: break;
     }
     return 0;
+}
+
+// What every order falls back to: the later join, the higher id, the smaller app id.
+bool laterJoinFirst(const AdminUserSortKey& a, const AdminUserSortKey& b)
+{
+    if (a.joined != b.joined) return a.joined > b.joined;
+    if (a.id != b.id) return a.id > b.id;
+    return a.appID < b.appID;
+}
+
+// The order by name, over the names' collation keys. Most comparisons are told apart by eight bytes
+// of the keys read as one number: the eight after what every key begins with (the names of one
+// server tend to share a beginning, "user", and so do their keys); only keys equal there are
+// compared whole.
+void sortByName(QList<qsizetype>& order, const QList<AdminUserSortKey>& keys)
+{
+    const QList<QByteArray> names = nameKeys().keysOf(keys);
+    qsizetype shared = names.isEmpty() ? 0 : names.front().size();
+    for (const QByteArray& name : names) {
+        const qsizetype limit = std::min(shared, name.size());
+        qsizetype same = 0;
+        while (same < limit && name[same] == names.front()[same]) ++same;
+        shared = same;
+    }
+    struct Entry {
+        quint64 head = 0;
+        std::string_view rest;  // the key after the shared beginning
+        const AdminUserSortKey* key = nullptr;
+        qsizetype index = 0;
+    };
+    std::vector<Entry> entries(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        Entry& e = entries[size_t(i)];
+        e.rest = std::string_view(names[i].constData() + shared, size_t(names[i].size() - shared));
+        for (size_t b = 0; b < 8; ++b) e.head = (e.head << 8) | (b < e.rest.size() ? quint8(e.rest[b]) : 0);
+        e.key = &keys[i];
+        e.index = i;
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.key->online != b.key->online) return a.key->online;
+        if (a.head != b.head) return a.head < b.head;
+        if (const int c = a.rest.compare(b.rest)) return c < 0;
+        return laterJoinFirst(*a.key, *b.key);
+    });
+    for (size_t i = 0; i < entries.size(); ++i) order[qsizetype(i)] = entries[i].index;
 }
 }  // namespace
 
@@ -116,18 +160,16 @@ QList<qsizetype> adminUserOrder(const QList<AdminUserSortKey>& keys, AdminUserSo
 {
     QList<qsizetype> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
-    // Names compare through collation keys made once per name, not per comparison.
-    QList<QByteArray> names;
-    if (sort == AdminUserSort::name) names = nameKeys().keysOf(keys);
+    if (sort == AdminUserSort::name) {
+        sortByName(order, keys);
+        return order;
+    }
     std::stable_sort(order.begin(), order.end(), [&](qsizetype ia, qsizetype ib) {
         const AdminUserSortKey& a = keys[ia];
         const AdminUserSortKey& b = keys[ib];
         if (a.online != b.online) return a.online;
-        const bool byName = sort == AdminUserSort::name;
-        if (const int r = bySort(a, b, sort, byName ? &names[ia] : nullptr, byName ? &names[ib] : nullptr)) return r < 0;
-        if (a.joined != b.joined) return a.joined > b.joined;
-        if (a.id != b.id) return a.id > b.id;
-        return a.appID < b.appID;
+        if (const int r = bySort(a, b, sort)) return r < 0;
+        return laterJoinFirst(a, b);
     });
     return order;
 }

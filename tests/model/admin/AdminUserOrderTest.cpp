@@ -85,6 +85,42 @@ TEST(AdminUserOrder, FourSortsWithOnlineAccountsFirst)
     EXPECT_EQ(adminUserSortFromRaw(QStringLiteral("oldest")), std::nullopt);
 }
 
+// Names that begin alike (as a server's often do) and differ before, at and well past the eighth
+// character after their shared beginning, one the beginning of another, in case, accents and
+// other scripts; the order holds whatever else the list holds.
+TEST(AdminUserOrder, NamesSharingTheirBeginningKeepTheLocaleOrder)
+{
+    const char* const ordered[] = {
+        "customer_account",          // the shared beginning itself comes before what continues it
+        "customer_account_0001",
+        "customer_account_0001a",
+        "customer_account_0002",
+        "customer_account_00020000",
+        "customer_account_00020001",
+        "customer_account_000200010000b",
+        "customer_account_000200010000C",
+        "customer_account_000200010000d",
+        "customer_account_b",
+        "Customer_Account_É",        // an accent orders after the plain letter, case aside
+        "customer_account_z",
+    };
+    QList<User> users;
+    // Given in an order of their own: reversed, with the ids counting down.
+    for (int i = int(std::size(ordered)) - 1; i >= 0; --i)
+        users.append(user(100 + i, ordered[i], "2025-01-01T00:00:00Z"));
+    QList<qint64> expected;
+    for (int i = 0; i < int(std::size(ordered)); ++i) expected.append(100 + i);
+    EXPECT_EQ(ids(adminSortedUsers(users, AdminUserSort::name)), expected);
+
+    // With no shared beginning at all, and a single account.
+    const QList<User> mixed{user(1, "zoë", "2025-01-01T00:00:00Z"), user(2, "Adam", "2025-01-01T00:00:00Z"),
+                            user(3, "émile", "2025-01-01T00:00:00Z"), user(4, "bo", "2025-01-01T00:00:00Z")};
+    EXPECT_EQ(ids(adminSortedUsers(mixed, AdminUserSort::name)), (QList<qint64>{2, 4, 3, 1}));
+    EXPECT_EQ(ids(adminSortedUsers(QList<User>{user(5, "only", "2025-01-01T00:00:00Z")}, AdminUserSort::name)),
+              (QList<qint64>{5}));
+    EXPECT_TRUE(adminSortedUsers(QList<User>{}, AdminUserSort::name).isEmpty());
+}
+
 TEST(AdminUserOrder, SearchAndFilter)
 {
     User ann = user(42, "ann", "2025-01-01T00:00:00Z");
