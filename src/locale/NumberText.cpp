@@ -1,6 +1,7 @@
 #include "locale/NumberText.h"
 
 #include "locale/Localize.h"
+#include "platform/OutsideText.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
@@ -286,7 +287,7 @@ QList<double> plainAmounts(const QString& message)
 
 QString tidyMerchant(const QString& merchant)
 {
-    QString text = merchant.trimmed();
+    QString text = platform::plainOutsideLine(merchant).trimmed();
     text = trimmedOf(text, u".,;:-").toString();
     static const QRegularExpression runs(QStringLiteral("\\s{2,}"), QRegularExpression::UseUnicodePropertiesOption);
     text.replace(runs, QStringLiteral(" "));

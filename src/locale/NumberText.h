@@ -39,7 +39,8 @@ QList<double> currencyAmounts(const QString& message);
 // Grouped numbers or numbers of at least three digits, of at least 100, in order.
 QList<double> plainAmounts(const QString& message);
 
-// A merchant name read from a message, tidied: trimmed of spaces and of ".,;:-" at both ends, runs
+// A merchant name read from a message, tidied: without direction and control characters (as
+// every outside text), trimmed of spaces and of ".,;:-" at both ends, runs
 // of white space made one space, and a name of five or more characters in capitals only written in
 // title case.
 QString tidyMerchant(const QString& merchant);

@@ -217,6 +217,7 @@ TEST(NumberText, TidyMerchant)
     EXPECT_EQ(tidyMerchant(QStringLiteral("Kopi Kenangan")), QStringLiteral("Kopi Kenangan"));
     EXPECT_EQ(tidyMerchant(QStringLiteral("\n-:ALFAMART CABANG-2;\t")), QStringLiteral("Alfamart Cabang-2"));
     EXPECT_EQ(tidyMerchant(QStringLiteral("MCDONALD'S")), QStringLiteral("Mcdonald's"));
+    EXPECT_EQ(tidyMerchant(QStringLiteral("\u202EKOPI\u2066 KENANGAN\u2069\u200F")), QStringLiteral("Kopi Kenangan"));
 }
 
 TEST(NumberText, MatchMessageCard)

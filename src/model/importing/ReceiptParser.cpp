@@ -3,6 +3,7 @@
 #include "locale/NumberText.h"
 #include "model/calendar/Clock.h"
 #include "model/capture/TransactionParser.h"
+#include "platform/OutsideText.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
@@ -152,8 +153,11 @@ ReceiptSummary parseReceipt(const QStringList& rawLines)
 {
     const ReceiptPatterns& p = receiptPatterns();
     QStringList lines;
+    // A picture's text is outside text: a direction control in a line would reorder the merchant,
+    // an item or the figures shown beside them.
     for (const QString& raw : rawLines)
-        if (QString line = receiptTrimmed(raw, receiptIsBlank); !line.isEmpty()) lines << std::move(line);
+        if (QString line = receiptTrimmed(platform::plainOutsideLine(raw), receiptIsBlank); !line.isEmpty())
+            lines << std::move(line);
 
     ReceiptSummary summary;
     std::optional<qsizetype> totalLine;

@@ -51,6 +51,8 @@ TEST(ReceiptParser, ItemsComeBeforeTheTotalLine)
     // Without a total line, a single item of the total's amount was the total.
     EXPECT_TRUE(RP::parseReceipt({"Kopi 1-2 30.000", "Rp 30.000"}).items.isEmpty());
     EXPECT_EQ(RP::parseReceipt({"Kopi 1-2 30.000", "Total 30.000"}).items, (QList<capture::ReceiptItem>{{"Kopi 1-2", 30'000}}));
+    EXPECT_EQ(RP::parseReceipt({"Kopi\u202E Susu 30.000", "Total 3\u20660.000"}).items,
+              (QList<capture::ReceiptItem>{{"Kopi Susu", 30'000}}));
 }
 
 TEST(ReceiptParser, MerchantFromTheFirstSixLines)
@@ -63,6 +65,9 @@ TEST(ReceiptParser, MerchantFromTheFirstSixLines)
         {{"Jl. Sudirman 12", "NPWP 01", "Warung Sate"}, "Warung Sate"},
         {{"Toko 123", "Indomaret Point"}, "Indomaret Point"},
         {{"1", "2", "3", "4", "5", "6", "Warung Sate"}, std::nullopt},
+        // Direction controls would turn the amount shown after the name around.
+        {{"\u202EWarung\u2067 Sate\u2069", "Kopi 30.000"}, "Warung Sate"},
+        {{"\u200E\u202A\u202C", "Kopi\u202E Susu"}, "Kopi Susu"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines.join(u'|').toStdString());
