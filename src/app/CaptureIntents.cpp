@@ -6,6 +6,7 @@
 #include "locale/BaseCurrency.h"
 #include "locale/Localize.h"
 #include "model/calendar/Clock.h"
+#include "model/capture/CaptureReview.h"
 #include "model/capture/TransactionParser.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/importing/ReceiptParser.h"
@@ -149,6 +150,8 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logBankMe
     if (message.trimmed().isEmpty())
         co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingToLog, "automation.nothingToLog"));
     model::capture::CapturedTransaction capture = bankMessageCapture(message, sender, *intentDocument(m_model), m_model.store()->dayClock());
+    // An amount no form would take is said to the caller, never left in To Review unsaveable.
+    if (auto refused = capturedAmountRefusal(capture)) co_return std::unexpected(std::move(*refused));
     auto delivering = deliverCapture(std::move(capture));
     co_return co_await delivering;
 }
@@ -181,6 +184,7 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceip
     if (!capture)
         capture = model::importing::makeCapture(model::importing::parseReceipt(*lines), text,
                                                     doc.customCategories.expense, model::capture::CaptureSource::receipt, clock);
+    if (auto refused = capturedAmountRefusal(*capture)) co_return std::unexpected(std::move(*refused));
     auto storing = m_captures.storeReceiptImage(*picture, capture->id);
     capture->receiptFile = co_await storing;
     if (!model || !generation.isCurrent()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
@@ -253,6 +257,14 @@ CaptureBusRefusal CaptureIntents::amountRefusal(double amount, locale::AmountIss
     const QString reason = locale::amountIssueText(issue, currency::moneyRule(locale::baseCurrencyCode()));
     return {CaptureBusRefusal::Kind::invalidAmount,
             locale::localize(u"automation.amountRefused", {{u"amount", shown}, {u"reason", reason}})};
+}
+
+std::optional<CaptureBusRefusal> CaptureIntents::capturedAmountRefusal(const model::capture::CapturedTransaction& capture)
+{
+    if (!capture.amount) return std::nullopt;
+    const auto issue = model::capture::capturedAmountIssue(*capture.amount);
+    if (!issue) return std::nullopt;
+    return amountRefusal(*capture.amount, *issue);
 }
 
 QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::deliverCapture(model::capture::CapturedTransaction capture)

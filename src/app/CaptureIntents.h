@@ -60,6 +60,9 @@ public:
     static std::expected<double, locale::AmountIssue> loggedAmount(double amount);
     // The refusal of an amount `loggedAmount` turned down: the amount and what is wrong with it.
     static platform::CaptureBusRefusal amountRefusal(double amount, locale::AmountIssue issue);
+    // The refusal of a capture whose amount, read from a message or a picture, is beyond what every
+    // typed amount may be; none when it has no amount (it then waits to be asked) or a good one.
+    static std::optional<platform::CaptureBusRefusal> capturedAmountRefusal(const model::capture::CapturedTransaction& capture);
 
     // How long a request waits for the session check of a starting application, in steps.
     static constexpr int kSessionWaitSteps = 100;

@@ -377,6 +377,24 @@ TEST_F(CaptureIntentsBus, ACaptureIsSavedEndToEndOrWaitsForReview)
     EXPECT_EQ(model->store()->state()->creditLines.first().transactions.size(), 1);
 }
 
+// A message's amount is held to the bound of every typed amount: one beyond it is refused with the
+// reason, as a logged amount is, and nothing waits in To Review that could never be saved.
+TEST_F(CaptureIntentsBus, ABankMessageAmountBeyondTheTypedBoundIsRefusedAndSaysWhy)
+{
+    allowAutomation(true, false);
+    const QDBusMessage refused =
+        call("LogBankMessage", {QStringLiteral("BCA: Transaksi Rp 1.000.000.000.000.001 di TOKO kartu ****4321"), QString()});
+    EXPECT_EQ(errorOf(refused), CaptureBus::errorName(CaptureBusRefusal::Kind::invalidAmount));
+    EXPECT_EQ(refused.errorMessage(),
+              pennrook::app::CaptureIntents::amountRefusal(1'000'000'000'000'001.0, pennrook::locale::AmountIssue::tooLarge).message);
+    EXPECT_TRUE(captures->inbox().isEmpty());
+
+    const QDBusMessage kept = call("LogBankMessage", {QStringLiteral("BCA: Transaksi Rp 1.000.000.000.000.000 di TOKO"), QString()});
+    ASSERT_EQ(errorOf(kept), QString()) << kept.errorMessage().toStdString();
+    ASSERT_EQ(captures->inbox().size(), 1);
+    EXPECT_EQ(captures->inbox().first().amount, 1e15);
+}
+
 // A script can put direction controls into a merchant's name to make its figures read backwards:
 // what comes over the bus is kept without them, and without control characters.
 TEST_F(CaptureIntentsBus, TextsFromAScriptLoseTheirControlAndDirectionCharacters)

@@ -648,8 +648,10 @@ void CaptureSheet::refresh()
     m_imagePanel->setVisible(m_mode == Mode::receipt);
     if (m_editor->toPlainText() != m_text) m_editor->setPlainText(m_text);
     m_drop->setReading(isReading());
-    m_problemLine->setVisible(m_problem.has_value());
-    if (m_problem) m_problemLine->setText(*m_problem);
+    // What was read or typed as the amount says why it cannot be saved, as every amount field does.
+    const std::optional<QString> problem = m_problem ? m_problem : m_item ? CR::amountProblem(m_amountText) : std::nullopt;
+    m_problemLine->setVisible(problem.has_value());
+    if (problem) m_problemLine->setText(*problem);
     m_review->setVisible(m_item.has_value());
     if (m_item) refreshReview();
     setCanSave(canSaveNow() && !m_saving);

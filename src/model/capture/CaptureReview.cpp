@@ -38,8 +38,28 @@ std::optional<QDateTime> readCaptureStamp(const QString& text)
 
 bool isReady(const CapturedTransaction& capture)
 {
-    const bool hasAmount = capture.amount && std::isfinite(*capture.amount) && *capture.amount > 0;
+    const bool hasAmount = capture.amount && !capturedAmountIssue(*capture.amount);
     return hasAmount && (capture.lineId || capture.category);
+}
+
+namespace {
+
+// The review's amount: any number of decimals (the capture's currency decides how it is kept),
+// above zero and within the bound of every typed amount.
+locale::AmountRule reviewAmountRule()
+{
+    return locale::AmountRule::positive(locale::kPlainNumberDecimals);
+}
+
+}  // namespace
+
+std::optional<locale::AmountIssue> capturedAmountIssue(double amount)
+{
+    if (!std::isfinite(amount)) return locale::AmountIssue::notANumber;
+    if (amount < 0) return locale::AmountIssue::negative;
+    if (!(amount > 0)) return locale::AmountIssue::zero;
+    if (!(amount <= reviewAmountRule().largest)) return locale::AmountIssue::tooLarge;
+    return std::nullopt;
 }
 
 std::optional<double> amountFromText(const QString& text)
@@ -48,6 +68,12 @@ std::optional<double> amountFromText(const QString& text)
     locale::AmountRule rule;
     rule.decimals = locale::kPlainNumberDecimals;
     return locale::parseTypedNumber(text, rule);
+}
+
+std::optional<QString> amountProblem(const QString& amountText)
+{
+    const locale::AmountRule rule = reviewAmountRule();
+    return locale::amountIssueMessage(locale::readTypedAmount(amountText, rule), rule);
 }
 
 QString amountInputText(const std::optional<double>& amount)
@@ -64,8 +90,7 @@ bool asksForCategory(const CapturedTransaction& capture)
 
 bool canSave(const CapturedTransaction& capture, const QString& amountText)
 {
-    const auto amount = amountFromText(amountText);
-    if (!amount || !(*amount > 0)) return false;
+    if (!locale::readTypedAmount(amountText, reviewAmountRule())) return false;
     return !asksForCategory(capture);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "locale/NumberText.h"
 #include "model/capture/CapturedTransaction.h"
 
 #include <QtCore/QDateTime>
@@ -12,8 +13,13 @@
 // typed amount reads, and the texts of an inbox row.
 namespace pennrook::model::capture {
 
-// Ready to be saved: an amount above zero, and a card or a category (either is enough).
+// Ready to be saved: an amount above zero within the bound of every typed amount, and a card or a
+// category (either is enough).
 bool isReady(const CapturedTransaction& capture);
+
+// Why an amount read from outside (a bank message, a receipt, a script) cannot be kept, by the
+// bound every typed amount is held to: none for an amount above zero and within it.
+std::optional<locale::AmountIssue> capturedAmountIssue(double amount);
 
 // The amount typed in the review, by the one reading of typed amounts (grouped by the app's marks
 // or by Indonesian grouping, "." before the decimals); nothing for any other text.
@@ -23,9 +29,11 @@ std::optional<double> amountFromText(const QString& text);
 // (12345.5 as "12,345.5"); empty for none.
 QString amountInputText(const std::optional<double>& amount);
 
-// Whether the review may save `capture` with `amountText` typed: an amount above zero, and an
-// expense with a card or else a category.
+// Whether the review may save `capture` with `amountText` typed: an amount above zero that reads
+// (within the bound of every typed amount), and an expense with a card or else a category.
 bool canSave(const CapturedTransaction& capture, const QString& amountText);
+// Why `amountText` cannot be saved, in the current language; none while it reads, or is empty.
+std::optional<QString> amountProblem(const QString& amountText);
 
 // Whether the review asks for a category: none chosen, and not an expense with a card.
 bool asksForCategory(const CapturedTransaction& capture);

@@ -228,13 +228,38 @@ TEST_F(CaptureSheetTest, SavingNeedsAnAmountAndACategoryUnlessTheExpenseIsOnACar
 {
     auto sheet = open(Mode::message, kBcaMessage);
     ASSERT_TRUE(sheet->canSaveNow());
-    for (const char* refused : {"0", "-5", "1 0"}) {
-        sheet->setAmountText(QString::fromLatin1(refused));
-        EXPECT_FALSE(sheet->canSaveNow()) << refused;
+    // Each refusal says why, as every amount field does.
+    const auto problemText = [&] {
+        auto* line = static_cast<features::transactions::TxWarningHint*>(sheet->problemLine());
+        return line->isHidden() ? QString() : line->text();
+    };
+    const struct {
+        const char* typed;
+        locale::AmountIssue issue;
+    } refusals[] = {
+        {"0", locale::AmountIssue::zero},
+        {"-5", locale::AmountIssue::negative},
+        {"1 0", locale::AmountIssue::notANumber},
+        {"1,000,000,000,000,001", locale::AmountIssue::tooLarge},
+    };
+    for (const auto& r : refusals) {
+        sheet->setAmountText(QString::fromLatin1(r.typed));
+        EXPECT_FALSE(sheet->canSaveNow()) << r.typed;
         EXPECT_FALSE(sheet->canSave()) << "the save button follows";
+        EXPECT_EQ(problemText(), locale::amountIssueText(r.issue, locale::AmountRule::positive(locale::kPlainNumberDecimals)))
+            << r.typed;
     }
     sheet->setAmountText(QStringLiteral("1,250.50"));
     EXPECT_TRUE(sheet->canSaveNow());
+    EXPECT_EQ(problemText(), QString());
+
+    // A message whose amount is beyond what any form keeps is read, and says why it cannot be saved.
+    auto huge = open(Mode::message, QStringLiteral("BCA: Transaksi Rp 1.000.000.000.000.001 di TOKO kartu ****1234"));
+    ASSERT_TRUE(huge->item());
+    EXPECT_FALSE(huge->canSaveNow());
+    EXPECT_FALSE(huge->problemLine()->isHidden());
+    EXPECT_EQ(static_cast<features::transactions::TxWarningHint*>(huge->problemLine())->text(),
+              locale::amountIssueText(locale::AmountIssue::tooLarge));
     // Income on a card needs a category; so does cash.
     sheet->setKind(model::SpendingType::income);
     EXPECT_FALSE(sheet->canSaveNow());

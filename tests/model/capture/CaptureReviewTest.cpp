@@ -50,6 +50,10 @@ TEST(CaptureReview, ReadinessNeedsAPositiveAmountAndACardOrACategory)
         {SpendingType::expense, -5, card, food, false},
         {SpendingType::expense, std::nan(""), card, food, false},
         {SpendingType::expense, std::nullopt, card, food, false},
+        // Beyond the bound of every typed amount: no form would take it, so neither does the inbox.
+        {SpendingType::expense, 1e15, card, food, true},
+        {SpendingType::expense, 1e18, card, food, false},
+        {SpendingType::expense, HUGE_VAL, card, food, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CR::isReady(reviewCapture(c.kind, c.amount, c.lineId, c.category)), c.ready)
@@ -80,8 +84,14 @@ TEST(CaptureReview, SavingNeedsAnAmountAndACategoryUnlessAnExpenseHasACard)
     EXPECT_FALSE(CR::canSave(incomeWithCard, QStringLiteral("1,250.50")));
     EXPECT_TRUE(CR::asksForCategory(incomeWithCard));
     EXPECT_TRUE(CR::canSave(cashWithCategory, QStringLiteral("10")));
-    for (const char* amount : {"0", "-10", "1 0", ""})
+    for (const char* amount : {"0", "-10", "1 0", "", "1,000,000,000,000,001"})
         EXPECT_FALSE(CR::canSave(expenseWithCard, QString::fromLatin1(amount))) << amount;
+    // Each refusal of a typed amount says why; nothing typed yet, or an amount that reads, says nothing.
+    EXPECT_EQ(CR::amountProblem(QStringLiteral("1,000,000,000,000,001")),
+              pennrook::locale::amountIssueText(pennrook::locale::AmountIssue::tooLarge));
+    EXPECT_EQ(CR::amountProblem(QStringLiteral("0")), pennrook::locale::amountIssueText(pennrook::locale::AmountIssue::zero));
+    EXPECT_EQ(CR::amountProblem(QString()), std::nullopt);
+    EXPECT_EQ(CR::amountProblem(QStringLiteral("1,250.50")), std::nullopt);
 }
 
 TEST(CaptureReview, QrisAccountNumbersReadAsAPaymentEverythingElseAsWritten)
