@@ -16,7 +16,7 @@ using platform::JsonReader;
 using platform::JsonWriter;
 
 // Every amount of the file. A figure that is not finite (a rate from a zero quote, a broken sum)
-// has no JSON form: written as 0, so the file stays readable and the widgets show the rest of it.
+// has no JSON form: the writer fails on it, and the snapshot is not written.
 struct WidgetNumberCodec {
     static std::expected<double, DecodeError> decode(const JsonReader& r)
     {
@@ -25,7 +25,7 @@ struct WidgetNumberCodec {
             return std::unexpected(r.error(DecodeError::Kind::dataCorrupted, QStringLiteral("A number too large to hold.")));
         return v;
     }
-    static void encode(JsonWriter& w, double v) { w.number(std::isfinite(v) ? v : 0.0); }
+    static void encode(JsonWriter& w, double v) { w.number(v); }
 };
 
 struct WidgetNumberListCodec {
@@ -256,7 +256,7 @@ QByteArray WidgetSnapshot::toJson() const
 {
     JsonWriter writer(2048);
     encode(writer);
-    // Nothing here can fail: numbers are made finite and dates always have a text.
+    // Dates always have a text; a number that is not finite fails the whole text.
     return writer.finish().value_or(QByteArray());
 }
 

@@ -26,8 +26,9 @@ namespace pennrook::shared {
 //
 // Reading is strict: a required field missing, null or of the wrong type, an unreadable date or a
 // malformed nested record anywhere fails the whole snapshot; keys this record does not name are
-// ignored at every level. Writing never fails: a number that is not finite is written as 0, so one
-// broken figure cannot leave the widgets without a readable file.
+// ignored at every level. A number that is not finite has no form in the file: a snapshot holding
+// one is not written at all, so the widgets keep the last file that was right rather than show a
+// broken figure as 0.
 struct WidgetSnapshot {
     // One upcoming payment.
     struct Due {
@@ -162,7 +163,7 @@ struct WidgetSnapshot {
     static std::expected<WidgetSnapshot, platform::DecodeError> decode(const platform::JsonReader& reader);
     void encode(platform::JsonWriter& writer) const;
 
-    // The file's text, and back. Writing cannot fail (see above).
+    // The file's text, and back; the text is empty when a figure is not finite (see above).
     QByteArray toJson() const;
     static std::expected<WidgetSnapshot, platform::DecodeError> fromJson(const QByteArray& json);
 };

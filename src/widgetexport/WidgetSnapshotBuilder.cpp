@@ -118,6 +118,12 @@ QCoro::Task<> WidgetSnapshotBuilder::publish(quint64 rebuild)
             return m_env.cardPicture && m_env.cardPicture(line).has_value();
         });
     QByteArray json = snapshot.toJson();
+    // A figure that is not finite cannot be written: the widgets keep the file they have, and the
+    // rebuild reports that nothing was stored.
+    if (json.isEmpty()) {
+        Q_EMIT published(false);
+        co_return;
+    }
 
     // The pictures of the cards that have one in memory now; the other cards keep the file they
     // have, and the files of cards no longer listed go.

@@ -93,7 +93,8 @@ public:
     bool isWaiting() const { return m_waiting; }
 
 Q_SIGNALS:
-    // A rebuild ended: with the snapshot stored, or not (dropped, or nothing to store it in).
+    // A rebuild ended: with the snapshot stored, or not (dropped, nothing to store it in, or a figure
+    // that is not finite, which leaves the previous file as it was).
     void published(bool stored);
 
 private:

@@ -15,6 +15,7 @@
 #include "model/document/CreditLineFigures.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
+#include "model/calendar/DayNumbers.h"
 #include "model/reminders/UpcomingDues.h"
 #include "platform/FreeThreads.h"
 #include "platform/UserDefaults.h"
@@ -350,13 +351,16 @@ QList<double> dailySpending(const QList<model::spending::SpendingDisplayEntry>& 
     const QDate from = model::budgets::parseDayKey(first);
     const QDate to = model::budgets::parseDayKey(last);
     if (!from.isValid() || !to.isValid() || to < from) return {};
-    // Summed by the row's day number, read once when the row was made; a row whose date is not a
-    // plain day falls on none of the days.
+    // Summed by the row's day number, read once when the row was made; a date with a time
+    // ("2026-04-30T23:30:00Z") falls on the day of its first 10 characters, as every reader of
+    // stored dates takes it, and a date that holds no day on none.
     const qint64 firstDay = from.toJulianDay();
     QList<double> daily(from.daysTo(to) + 1, 0.0);
     for (const model::spending::SpendingDisplayEntry& row : rows) {
-        if (row.type != model::SpendingType::expense || row.julianDay() == 0) continue;
-        const qint64 at = row.julianDay() - firstDay;
+        if (row.type != model::SpendingType::expense) continue;
+        const qint64 day = row.julianDay() != 0 ? row.julianDay() : model::calendar::plainDayNumber(QStringView(row.date()).left(10));
+        if (day == 0) continue;
+        const qint64 at = day - firstDay;
         if (at >= 0 && at < daily.size()) daily[at] += row.amount;
     }
     return daily;

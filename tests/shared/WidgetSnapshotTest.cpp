@@ -152,28 +152,26 @@ TEST(WidgetSnapshotCoding, DatesAreWrittenInUtcWholeSeconds)
     EXPECT_EQ(back->generatedAt, QDateTime(QDate(2025, 1, 6), QTime(10, 30, 15), QTimeZone::utc()));
 }
 
-// One figure that is not finite must not cost the widgets the whole file: it is written as 0 and
-// the rest reads back.
-TEST(WidgetSnapshotCoding, NumbersThatAreNotFiniteAreWrittenAsZero)
+// A figure that is not finite has no form in the file: wherever it is, nothing is written, so the
+// widgets never show it as 0.
+TEST(WidgetSnapshotCoding, ASnapshotWithAFigureThatIsNotFiniteIsNotWritten)
 {
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    WidgetSnapshot s = fullSnapshot();
-    s.totalLimit = nan;
-    s.money.conversionRate = inf;
-    s.dues[0].amount = -inf;
-    s.spending->daily = {1, nan, 3};
-    s.netWorth->changePercent = nan;
-    s.netWorth->history[0].value = inf;
-    const auto back = WidgetSnapshot::fromJson(s.toJson());
-    ASSERT_TRUE(back) << back.error().message().toStdString();
-    EXPECT_EQ(back->totalLimit, 0);
-    EXPECT_EQ(back->money.conversionRate, 0.0);
-    EXPECT_EQ(back->dues[0].amount, 0);
-    EXPECT_EQ(back->spending->daily, (QList<double>{1, 0, 3}));
-    EXPECT_EQ(back->netWorth->changePercent, 0.0);
-    EXPECT_EQ(back->netWorth->history[0].value, 0);
-    EXPECT_EQ(back->totalRemaining, 14500000);
+    static constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    static constexpr double inf = std::numeric_limits<double>::infinity();
+    const std::function<void(WidgetSnapshot&)> breaks[] = {
+        [](WidgetSnapshot& s) { s.totalLimit = nan; },
+        [](WidgetSnapshot& s) { s.money.conversionRate = inf; },
+        [](WidgetSnapshot& s) { s.dues[0].amount = -inf; },
+        [](WidgetSnapshot& s) { s.spending->daily = {1, nan, 3}; },
+        [](WidgetSnapshot& s) { s.netWorth->changePercent = nan; },
+        [](WidgetSnapshot& s) { s.netWorth->history[0].value = inf; },
+    };
+    ASSERT_FALSE(fullSnapshot().toJson().isEmpty());
+    for (size_t i = 0; i < std::size(breaks); ++i) {
+        WidgetSnapshot s = fullSnapshot();
+        breaks[i](s);
+        EXPECT_TRUE(s.toJson().isEmpty()) << i;
+    }
 }
 
 TEST(WidgetSnapshotCoding, ReadingIsStrictWhereRequiredAndTolerantOfWhatItDoesNotName)

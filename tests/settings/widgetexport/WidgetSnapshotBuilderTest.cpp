@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace widgetSnapshotBuilderTest {
 
 using namespace pennrook;
@@ -110,6 +112,30 @@ TEST_F(WidgetSnapshotBuilderTest, ABurstOfChangesMakesOneWriteAfterTheLastAndThe
     EXPECT_DOUBLE_EQ(snapshot->cards[0].limit, 10'000'000);
     QCoreApplication::processEvents();
     EXPECT_EQ(published.size(), 1);
+}
+
+// A figure that is not finite cannot be written: the widgets keep the last file, no reload is
+// asked for, and the rebuild says nothing was stored.
+TEST_F(WidgetSnapshotBuilderTest, AFigureThatIsNotFiniteKeepsThePreviousFileAndReportsTheFailure)
+{
+    QSignalSpy published(builder.get(), &WidgetSnapshotBuilder::published);
+    builder->setInput(document(2'000'000));
+    builder->schedule();
+    timers.advance(600ms);
+    ASSERT_TRUE(eventually([&] { return published.size() == 1; }));
+    ASSERT_TRUE(published.at(0).first().toBool());
+    ASSERT_EQ(reloads, 1);
+
+    builder->setInput(document(std::numeric_limits<double>::infinity()));
+    builder->schedule();
+    timers.advance(600ms);
+    ASSERT_TRUE(eventually([&] { return published.size() == 2; }));
+    EXPECT_FALSE(published.at(1).first().toBool());
+    EXPECT_EQ(reloads, 1);
+    const auto snapshot = written();
+    ASSERT_TRUE(snapshot);
+    ASSERT_EQ(snapshot->cards.size(), 1);
+    EXPECT_DOUBLE_EQ(snapshot->cards[0].limit, 2'000'000);
 }
 
 TEST_F(WidgetSnapshotBuilderTest, ClearingRemovesTheFilesAtOnceAndDropsTheWaitingRebuild)

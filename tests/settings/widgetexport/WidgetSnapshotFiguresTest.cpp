@@ -217,14 +217,20 @@ TEST(WidgetSnapshotFigures, SpendingOfTheMonthByDayAndNoneWithoutSpending)
     first.date = QStringLiteral("2025-03-01");
     auto earlier = testlite::entry("e0", 70'000);
     earlier.date = QStringLiteral("2025-01-15");
-    d.spendingEntries = {first, earlier};
+    // A date with a time falls on the day its first 10 characters name, in the bars as in the total.
+    auto timed = testlite::entry("e2", 10'000);
+    timed.date = QStringLiteral("2025-03-05T23:30:00Z");
+    d.spendingEntries = {first, earlier, timed};
     const WidgetSnapshot s = snapshotOf(d);
     ASSERT_TRUE(s.spending);
     EXPECT_EQ(s.spending->month, QStringLiteral("2025-03"));
     ASSERT_EQ(s.spending->daily.size(), 31);
     EXPECT_DOUBLE_EQ(s.spending->daily[0], 50'000);
-    for (qsizetype i = 1; i < s.spending->daily.size(); ++i) EXPECT_EQ(s.spending->daily[i], 0) << i;
-    EXPECT_DOUBLE_EQ(s.spending->topCategoryAmount, 50'000);
+    EXPECT_DOUBLE_EQ(s.spending->daily[4], 10'000);
+    for (qsizetype i = 1; i < s.spending->daily.size(); ++i)
+        if (i != 4) EXPECT_EQ(s.spending->daily[i], 0) << i;
+    EXPECT_DOUBLE_EQ(s.spending->spent, 60'000);
+    EXPECT_DOUBLE_EQ(s.spending->topCategoryAmount, 60'000);
     EXPECT_TRUE(s.spending->topCategory && s.spending->topCategoryIcon && s.spending->topCategoryColor);
     ASSERT_TRUE(s.spending->earlier);
     ASSERT_EQ(s.spending->earlier->size(), 2);
