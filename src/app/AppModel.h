@@ -193,8 +193,10 @@ public:
     QCoro::Task<bool> deleteMortgagePrepayment(model::MortgagePrepayment prepayment, model::Mortgage mortgage) override;
     QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage) override;
     QCoro::Task<bool> saveMortgage(model::Mortgage mortgage) override;
+    QCoro::Task<RecordSaveResult> saveMortgageEdits(QString mortgageId, model::RecordPatch<model::Mortgage> edits) override;
     QCoro::Task<bool> deleteInstallment(model::Installment installment) override;
     QCoro::Task<bool> saveInstallment(model::Installment installment) override;
+    QCoro::Task<RecordSaveResult> saveInstallmentEdits(QString planId, model::RecordPatch<model::Installment> edits) override;
 
     // The id of the saved (or already saved) records, "capture-" and the capture's id; nothing when
     // nothing was saved.
@@ -243,6 +245,7 @@ public:
     // paid for it, takes both back.
     QCoro::Task<bool> recordBillPayment(model::Bill bill) override;
     QCoro::Task<bool> saveBill(model::Bill bill) override;
+    QCoro::Task<RecordSaveResult> saveBillEdits(QString billId, model::RecordPatch<model::Bill> edits) override;
     // A reminder's "mark paid": "bill:" and a bill's id, or "card:" and a line's id.
     QCoro::Task<bool> markItemPaid(QString itemKey) override;
     QCoro::Task<bool> deleteBill(model::Bill bill) override;
@@ -253,7 +256,7 @@ public:
 
     QCoro::Task<bool> deleteGoal(model::Goal goal) override;
     QCoro::Task<bool> saveGoal(model::Goal goal) override;
-    QCoro::Task<bool> saveEditedGoal(model::Goal goal, model::Goal opened) override;
+    QCoro::Task<RecordSaveResult> saveGoalEdits(QString goalId, model::RecordPatch<model::Goal> edits) override;
     QCoro::Task<bool> recordGoalMoney(model::goals::GoalMoney money) override;
     QCoro::Task<bool> deleteGoalEntry(QString goalId, QString entryId) override;
 

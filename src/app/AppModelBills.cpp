@@ -4,6 +4,7 @@
 
 #include "model/document/RecordDeletions.h"
 #include "model/bills/BillPayments.h"
+#include "model/document/RecordPatch.h"
 #include "model/cards/StatementPayments.h"
 
 #include "currency/FxContext.h"
@@ -31,8 +32,18 @@ QCoro::Task<bool> AppModel::recordBillPayment(model::Bill bill)
 QCoro::Task<bool> AppModel::saveBill(model::Bill bill)
 {
     const model::calendar::Clock clock = frozenClock();
-    Change change = [bill, clock](const model::AppData& d) { return model::bills::savingBill(d, bill, clock); };
+    Change change = [bill](const model::AppData& d) { return model::bills::addingBill(d, bill); };
     co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<RecordSaveResult> AppModel::saveBillEdits(QString billId, model::RecordPatch<model::Bill> edits)
+{
+    const model::calendar::Clock clock = frozenClock();
+    RecordSaveChange change = [billId, edits, clock](const model::AppData& d) {
+        return model::bills::savingBillEdits(d, billId, edits, clock);
+    };
+    auto saving = saveOverRecord(*this, std::move(change));
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<bool> AppModel::markItemPaid(QString itemKey)

@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 
 #include "model/document/RecordDeletions.h"
+#include "model/document/RecordPatch.h"
 #include "model/goals/GoalChanges.h"
 #include "model/goals/GoalForm.h"
 
@@ -30,15 +31,16 @@ QCoro::Task<bool> AppModel::saveGoal(model::Goal goal)
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::saveEditedGoal(model::Goal goal, model::Goal opened)
+QCoro::Task<RecordSaveResult> AppModel::saveGoalEdits(QString goalId, model::RecordPatch<model::Goal> edits)
 {
     // The goal is read as the commit finds it; the moment is the press of Save.
     const QDateTime now = m_clock.now();
     const model::goals::GoalMoment moment{model::calendar::isoStamp(now), model::calendar::dayKey(now, m_clock), m_clock.timeZone()};
-    Change change = [goal, opened, moment](const model::AppData& d) {
-        return model::goals::applyGoalSave(d, goal, opened, moment, newGoalRecordId);
+    RecordSaveChange change = [goalId, edits, moment](const model::AppData& d) {
+        return model::goals::savingGoalEdits(d, goalId, edits, moment, newGoalRecordId);
     };
-    co_return co_await applyChange(std::move(change));
+    auto saving = saveOverRecord(*this, std::move(change));
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<bool> AppModel::recordGoalMoney(model::goals::GoalMoney money)

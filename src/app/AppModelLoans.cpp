@@ -3,6 +3,7 @@
 
 #include "currency/FxContext.h"
 #include "model/document/RecordDeletions.h"
+#include "model/document/RecordPatch.h"
 #include "model/loans/InstallmentRemoval.h"
 #include "model/loans/InstallmentForm.h"
 #include "model/loans/MortgageChanges.h"
@@ -31,10 +32,17 @@ QCoro::Task<bool> AppModel::recordMortgagePayment(QString rowId, bool shownPaid,
 
 QCoro::Task<bool> AppModel::saveMortgage(model::Mortgage mortgage)
 {
-    Change change = [mortgage](const model::AppData& d) -> std::optional<model::AppData> {
-        return model::loans::upsertingMortgage(d, mortgage);
-    };
+    Change change = [mortgage](const model::AppData& d) { return model::loans::addingMortgage(d, mortgage); };
     co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<RecordSaveResult> AppModel::saveMortgageEdits(QString mortgageId, model::RecordPatch<model::Mortgage> edits)
+{
+    RecordSaveChange change = [mortgageId, edits](const model::AppData& d) {
+        return model::loans::savingMortgageEdits(d, mortgageId, edits);
+    };
+    auto saving = saveOverRecord(*this, std::move(change));
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<bool> AppModel::recordInstallmentPayment(model::loans::InstallmentMonthlyRow row, QString installmentId)
@@ -48,10 +56,17 @@ QCoro::Task<bool> AppModel::recordInstallmentPayment(model::loans::InstallmentMo
 
 QCoro::Task<bool> AppModel::saveInstallment(model::Installment installment)
 {
-    Change change = [installment](const model::AppData& d) -> std::optional<model::AppData> {
-        return model::loans::upsertingInstallment(d, installment);
-    };
+    Change change = [installment](const model::AppData& d) { return model::loans::addingInstallment(d, installment); };
     co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<RecordSaveResult> AppModel::saveInstallmentEdits(QString planId, model::RecordPatch<model::Installment> edits)
+{
+    RecordSaveChange change = [planId, edits](const model::AppData& d) {
+        return model::loans::savingInstallmentEdits(d, planId, edits);
+    };
+    auto saving = saveOverRecord(*this, std::move(change));
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<bool> AppModel::saveMortgageSchedule(QString mortgageId, QString startDate, qint64 bankDueDay,

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "interface/RecordSave.h"
+
 #include <QCoro/QCoroTask>
 #include <QtCore/QString>
 
 namespace pennrook::model {
 struct Goal;
+template <class Record>
+class RecordPatch;
 namespace goals { struct GoalMoney; }
 }
 
@@ -18,9 +22,10 @@ public:
     virtual QCoro::Task<bool> deleteGoal(model::Goal goal) = 0;
     // Adds the goal, or replaces the stored goal holding its id in place.
     virtual QCoro::Task<bool> saveGoal(model::Goal goal) = 0;
-    // Replaces the stored goal its form was opened on (`opened`) with what the form saved, reading
-    // what the form does not show from the goal as stored when the change is committed.
-    virtual QCoro::Task<bool> saveEditedGoal(model::Goal goal, model::Goal opened) = 0;
+    // Sets what the goal's form changed on the stored goal `goalId` as the document holds it when
+    // the change is committed (a typed amount changed is recorded against the amount stored then);
+    // refused, storing nothing, when the goal is gone.
+    virtual QCoro::Task<RecordSaveResult> saveGoalEdits(QString goalId, model::RecordPatch<model::Goal> edits) = 0;
     // Records money added to or taken out of a typed goal against the goal as stored when the
     // change is committed; false ("not applied") when it no longer fits that goal, so the sheet
     // keeps what was typed.

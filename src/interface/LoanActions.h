@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interface/RecordSave.h"
+
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -10,6 +12,8 @@ struct Installment;
 struct Mortgage;
 struct MortgagePrepayment;
 struct MortgageSchedulePeriod;
+template <class Record>
+class RecordPatch;
 }  // namespace pennrook::model
 
 namespace pennrook::app {
@@ -32,12 +36,18 @@ public:
     virtual QCoro::Task<bool> deleteMortgagePrepayment(model::MortgagePrepayment prepayment,
                                                        model::Mortgage mortgage) = 0;
     virtual QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage) = 0;
-    // Adds the mortgage, or replaces the stored one with its id in place; its schedule and
-    // prepayments are the caller's (an edit carries them over), nothing is rebuilt.
+    // Adds a new mortgage after the others; nothing is rebuilt.
     virtual QCoro::Task<bool> saveMortgage(model::Mortgage mortgage) = 0;
+    // Sets what the mortgage form changed on the stored mortgage `mortgageId` as the document holds
+    // it when the change runs (its schedule and prepayments stay the document's; nothing is
+    // rebuilt); refused, storing nothing, when the mortgage is gone.
+    virtual QCoro::Task<RecordSaveResult> saveMortgageEdits(QString mortgageId, model::RecordPatch<model::Mortgage> edits) = 0;
     virtual QCoro::Task<bool> deleteInstallment(model::Installment installment) = 0;
-    // Adds the plan, or replaces the plan holding its id.
+    // Adds a new plan after the others.
     virtual QCoro::Task<bool> saveInstallment(model::Installment installment) = 0;
+    // Sets what the plan's form changed on the stored plan `planId` as the document holds it when
+    // the change runs; refused, storing nothing, when the plan is gone.
+    virtual QCoro::Task<RecordSaveResult> saveInstallmentEdits(QString planId, model::RecordPatch<model::Installment> edits) = 0;
 };
 
 }  // namespace pennrook::app

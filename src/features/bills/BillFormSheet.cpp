@@ -15,6 +15,7 @@
 #include "model/bills/BillBrand.h"
 #include "model/cards/CardTransactionForm.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/RecordPatch.h"
 #include "model/categories/CategoryCatalog.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
@@ -65,7 +66,8 @@ QString frequencyLabel(model::BillFrequency frequency)
 BillFormSheet::BillFormSheet(app::BillActions& bills, app::DocumentView& store, const CardServices* cards,
                              std::optional<model::Bill> bill, QWidget* parent)
     : ui::EntrySheet(parent, 520, 700), m_bills(bills), m_store(store), m_cards(cards),
-      m_state(bill ? model::bills::BillFormState::editing(*bill) : model::bills::BillFormState::adding())
+      m_state(bill ? model::bills::BillFormState::editing(*bill) : model::bills::BillFormState::adding()),
+      m_opening(m_state)
 {
     setObjectName(QStringLiteral("billFormSheet"));
     build();
@@ -140,7 +142,10 @@ void BillFormSheet::refresh()
 {
     setCanSave(m_state.canSave(currency::MoneyDisplay::current()));
     setSaving(m_saving);
-    if (m_amountIssue) m_amountIssue->setIssue(m_state.amountIssue(currency::MoneyDisplay::current()));
+    if (m_amountIssue) {
+        m_amountIssue->setIssue(m_state.amountIssue(currency::MoneyDisplay::current()));
+        m_amountIssue->setSaveRefusal(m_saveRefusal);
+    }
     const QString code = currency::displayCurrencyCode();
     m_amount->setPrefix(currency::currencySymbol(code));
     m_amount->setCaption(code + QStringLiteral(" \u00B7 ") + frequencyLabel(m_state.frequency));
@@ -443,10 +448,27 @@ void BillFormSheet::rebuildExtras(NewRow added)
 QCoro::Task<> BillFormSheet::save()
 {
     if (m_saving) co_return;
-    const std::optional<model::Bill> record =
-        m_state.record(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), currency::MoneyDisplay::current());
-    if (!record) co_return;
+    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
     QPointer<BillFormSheet> self(this);
+    if (m_state.bill) {
+        std::optional<model::RecordPatch<model::Bill>> edits = model::bills::billFormEdits(m_opening, m_state, display);
+        if (!edits) co_return;
+        m_saving = true;
+        refresh();
+        auto saving = m_bills.saveBillEdits(m_state.bill->id, std::move(*edits));
+        const app::RecordSaveResult result = co_await std::move(saving);
+        if (!self) co_return;
+        m_saving = false;
+        if (result.saved) {
+            accept();
+            co_return;
+        }
+        m_saveRefusal = result.message();
+        refresh();
+        co_return;
+    }
+    const std::optional<model::Bill> record = m_state.record(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), display);
+    if (!record) co_return;
     m_saving = true;
     refresh();
     const bool ok = co_await m_bills.saveBill(*record);

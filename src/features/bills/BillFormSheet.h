@@ -40,8 +40,9 @@ class CardServices;
 
 namespace pennrook::features::bills {
 
-// Adds a bill or edits one. Nothing is written until Save, which hands the whole bill to the
-// app's save and closes when the save answers true.
+// Adds a bill or edits one. Nothing is written until Save, which hands a new bill to the app's
+// save, or what the user changed of an edited one, and closes when the save went through. A bill
+// deleted while the form was open is not saved: the sheet stays open and says so.
 class BillFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
@@ -71,6 +72,9 @@ private:
     app::DocumentView& m_store;
     const CardServices* m_cards;
     model::bills::BillFormState m_state;
+    // The fields as the form opened, which a save compares the fields with.
+    const model::bills::BillFormState m_opening;
+    std::optional<QString> m_saveRefusal;
     bool m_saving = false;
     QWidget* m_brandBadge = nullptr;
     // The icon shown (or going), how it moves, and whether it fades by itself (a brand replacing

@@ -1,5 +1,7 @@
 #include "features/goals/GoalFormSheet.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "interface/DocumentView.h"
 #include "interface/GoalActions.h"
 #include "model/document/Asset.h"
@@ -41,6 +43,7 @@ GoalFormSheet::GoalFormSheet(app::GoalActions& goals, app::DocumentView& store, 
 {
     setObjectName(QStringLiteral("goalForm"));
     m_draft = Form::draftFor(m_goal, currency::MoneyDisplay::current());
+    m_opening = m_draft;
     setCenter(new ui::EntrySheetTitle(localize(m_goal ? u"assets.editGoal" : u"assets.addGoal")));
     const QString prefix = currency::currencySymbol(currency::displayCurrencyCode());
 
@@ -221,6 +224,7 @@ void GoalFormSheet::refresh()
 {
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     m_targetIssue->setIssue(Form::targetIssue(m_draft, money));
+    m_targetIssue->setSaveRefusal(m_saveRefusal);
     m_currentIssue->setIssue(Form::currentIssue(m_draft, money));
     setCanSave(Form::canSaveGoal(m_draft, assets(), debitCards(), money));
     setSaving(m_saving);
@@ -232,7 +236,18 @@ void GoalFormSheet::save()
     const QDateTime now = m_store.dayClock().now();
     const model::goals::GoalMoment moment{model::calendar::isoStamp(now), model::calendar::dayKey(now, m_store.dayClock()),
                                    m_store.dayClock().timeZone()};
-    std::optional<model::Goal> goal = Form::goalRecord(m_draft, m_goal, moment, currency::MoneyDisplay::current(), newGoalFormId);
+    const currency::MoneyDisplay money = currency::MoneyDisplay::current();
+    if (m_goal) {
+        // What the user changed is laid over the goal as the commit finds it, so that what reached
+        // the goal while the form was open stays.
+        std::optional<model::RecordPatch<model::Goal>> edits = Form::goalFormEdits(*m_goal, m_opening, m_draft, money);
+        if (!edits) return;
+        m_saving = true;
+        refresh();
+        runSaveEdits(m_goal->id, std::move(*edits));
+        return;
+    }
+    std::optional<model::Goal> goal = Form::goalRecord(m_draft, moment, money, newGoalFormId);
     if (!goal) return;
     m_saving = true;
     refresh();
@@ -242,14 +257,24 @@ void GoalFormSheet::save()
 QCoro::Task<> GoalFormSheet::runSave(model::Goal goal)
 {
     QPointer<GoalFormSheet> self(this);
-    // An edit is put in place against the goal as the commit finds it, so that what reached the goal
-    // while the form was open stays.
-    auto saving = m_goal ? m_goals.saveEditedGoal(std::move(goal), *m_goal) : m_goals.saveGoal(std::move(goal));
+    auto saving = m_goals.saveGoal(std::move(goal));
     const bool saved = co_await std::move(saving);
     if (!self) co_return;
     self->m_saving = false;
     self->refresh();
     if (saved) self->accept();
+}
+
+QCoro::Task<> GoalFormSheet::runSaveEdits(QString goalId, model::RecordPatch<model::Goal> edits)
+{
+    QPointer<GoalFormSheet> self(this);
+    auto saving = m_goals.saveGoalEdits(std::move(goalId), std::move(edits));
+    const app::RecordSaveResult result = co_await std::move(saving);
+    if (!self) co_return;
+    self->m_saving = false;
+    self->m_saveRefusal = result.message();
+    self->refresh();
+    if (result.saved) self->accept();
 }
 
 }  // namespace pennrook::features::goals

@@ -53,11 +53,15 @@ private:
     void refresh();
     void rebuildSourceRow();
     QCoro::Task<> runSave(model::Goal goal);
+    QCoro::Task<> runSaveEdits(QString goalId, model::RecordPatch<model::Goal> edits);
 
     app::GoalActions& m_goals;
     app::DocumentView& m_store;
     std::optional<model::Goal> m_goal;
     model::goals::GoalDraft m_draft;
+    // The fields as the form opened, which a save compares the fields with.
+    model::goals::GoalDraft m_opening;
+    std::optional<QString> m_saveRefusal;
     bool m_saving = false;
 
     ui::EntryHeroAmount* m_target;

@@ -1,5 +1,7 @@
 #include "features/loans/InstallmentFormSheet.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "interface/DocumentView.h"
 #include "interface/LoanActions.h"
 #include "features/loans/LoanFormRows.h"
@@ -51,6 +53,7 @@ InstallmentFormSheet::InstallmentFormSheet(app::LoanActions& loans, app::Documen
     const QDate today = store.dayClock().today();
     m_currentYear = today.year();
     m_draft = Form::installmentDraftFor(m_existing, today, money);
+    m_opening = m_draft;
     setCenter(new ui::EntrySheetTitle(localize(m_existing ? u"installments.editInstallment" : u"installments.addInstallment")));
     const QString prefix = installmentCurrencyPrefix();
 
@@ -167,6 +170,7 @@ void InstallmentFormSheet::refresh()
     m_term->setPrompt(termPrompt());
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     m_monthlyIssue->setIssue(Form::installmentMonthlyIssue(m_draft, money));
+    m_monthlyIssue->setSaveRefusal(m_saveRefusal);
     m_figuresIssue->setIssue(Form::installmentFiguresIssue(m_draft, money));
     setCanSave(Form::canSaveInstallment(m_draft, money));
     setSaving(m_saving);
@@ -262,12 +266,32 @@ void InstallmentFormSheet::save()
 {
     if (m_saving) return;
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
+    if (m_existing) {
+        std::optional<model::RecordPatch<model::Installment>> edits = Form::installmentFormEdits(m_opening, m_draft, money);
+        if (!edits) return;
+        m_saving = true;
+        refresh();
+        runSaveEdits(m_existing->id, std::move(*edits));
+        return;
+    }
     const QString newId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    std::optional<model::Installment> plan = Form::installmentRecord(m_draft, m_existing, newId, money);
+    std::optional<model::Installment> plan = Form::installmentRecord(m_draft, std::nullopt, newId, money);
     if (!plan) return;
     m_saving = true;
     refresh();
     runSave(std::move(*plan));
+}
+
+QCoro::Task<> InstallmentFormSheet::runSaveEdits(QString planId, model::RecordPatch<model::Installment> edits)
+{
+    QPointer<InstallmentFormSheet> self(this);
+    auto saving = m_loans.saveInstallmentEdits(std::move(planId), std::move(edits));
+    const app::RecordSaveResult result = co_await std::move(saving);
+    if (!self) co_return;
+    self->m_saving = false;
+    self->m_saveRefusal = result.message();
+    self->refresh();
+    if (result.saved) self->accept();
 }
 
 QCoro::Task<> InstallmentFormSheet::runSave(model::Installment plan)

@@ -33,9 +33,10 @@ class LoanTextToken;
 
 // Adds an installment plan, or edits one: the monthly amount, name, provider, the card it is billed
 // to, the remaining balance, the total, the term (derived from the amounts while left empty), the
-// due day and, optionally, the month of the first payment. A save stores the plan through
-// `saveInstallment` and closes the sheet once it went through; otherwise the sheet stays open with
-// what was typed.
+// due day and, optionally, the month of the first payment. A save stores a new plan through
+// `saveInstallment`, or what the user changed of an edited one through `saveInstallmentEdits`, and
+// closes the sheet once it went through; otherwise the sheet stays open with what was typed (and
+// says so when the plan was deleted meanwhile).
 class InstallmentFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
@@ -51,6 +52,8 @@ public:
     // The credit cards the billing token offers.
     QList<model::CreditLine> cardChoices() const;
     void save();
+    // Why the last save stored nothing (the plan was deleted meanwhile); none before.
+    std::optional<QString> saveRefusal() const { return m_saveRefusal; }
 
     ui::EntryHeroAmount* monthlyField() const { return m_monthly; }
     // Why the monthly amount, and why a figure of the group, cannot be saved; hidden while nothing is wrong.
@@ -74,12 +77,16 @@ private:
     ui::EntryRow* makeFirstPaymentRow();
     QWidget* makeFirstPaymentChip();
     QCoro::Task<> runSave(model::Installment plan);
+    QCoro::Task<> runSaveEdits(QString planId, model::RecordPatch<model::Installment> edits);
 
     app::LoanActions& m_loans;
     app::DocumentView& m_store;
     const CardServices* m_cards;
     std::optional<model::Installment> m_existing;
     model::loans::InstallmentDraft m_draft;
+    // The fields as the form opened, which a save compares the fields with.
+    model::loans::InstallmentDraft m_opening;
+    std::optional<QString> m_saveRefusal;
     bool m_saving = false;
     int m_currentYear = 0;
 

@@ -1,5 +1,7 @@
 #include "features/loans/MortgageFormSheet.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "interface/DocumentView.h"
 #include "interface/LoanActions.h"
 #include "currency/Currency.h"
@@ -65,6 +67,7 @@ MortgageFormSheet::MortgageFormSheet(app::LoanActions& loans, app::DocumentView&
     setObjectName(QStringLiteral("mortgageFormSheet"));
     setCenter(new ui::EntrySheetTitle(localize(m_mortgage ? u"loans.editMortgage" : u"loans.addMortgage")));
     m_input = Forms::mortgageInput(m_mortgage, currency::MoneyDisplay::current());
+    m_opening = m_input;
     const QString prefix = mortgageFormCurrencyPrefix();
     const bool weekly = m_input.frequency == model::MortgagePaymentFrequency::weekly;
 
@@ -203,6 +206,7 @@ void MortgageFormSheet::refresh()
     m_card->setState(mortgagePayingCards(m_store), m_input.paymentCreditLineId);
     const currency::MoneyDisplay display = currency::MoneyDisplay::current();
     m_amountIssue->setIssue(Forms::mortgageInstalmentIssue(m_input, display));
+    m_amountIssue->setSaveRefusal(m_saveRefusal);
     m_figuresIssue->setIssue(Forms::mortgageFiguresIssue(m_input, display));
     setCanSave(Forms::canSaveMortgage(m_input, display));
 
@@ -220,11 +224,24 @@ QString MortgageFormSheet::termsWarning() const { return m_terms->isVisibleTo(th
 QCoro::Task<bool> MortgageFormSheet::save()
 {
     if (isSaving()) co_return false;
-    const auto mortgage = Forms::mortgageToSave(m_input, m_mortgage, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
-                                                currency::MoneyDisplay::current());
+    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+    QPointer<MortgageFormSheet> self(this);
+    if (m_mortgage) {
+        std::optional<model::RecordPatch<model::Mortgage>> edits = Forms::mortgageFormEdits(m_opening, m_input, display);
+        if (!edits) co_return false;
+        setSaving(true);
+        auto saving = m_loans.saveMortgageEdits(m_mortgage->id, std::move(*edits));
+        const app::RecordSaveResult result = co_await std::move(saving);
+        if (!self) co_return result.saved;
+        setSaving(false);
+        m_saveRefusal = result.message();
+        refresh();
+        if (result.saved) accept();
+        co_return result.saved;
+    }
+    const auto mortgage = Forms::mortgageToSave(m_input, std::nullopt, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), display);
     if (!mortgage) co_return false;
     setSaving(true);
-    QPointer<MortgageFormSheet> self(this);
     auto saving = m_loans.saveMortgage(*mortgage);
     const bool ok = co_await std::move(saving);
     if (!self) co_return ok;

@@ -34,7 +34,9 @@ class LoanCardToken;
 
 // Adds a mortgage or edits its own facts: the instalment and how often it is paid, the property,
 // the bank, the paying card, the loan and its balance, the rate, the term and the due day. Its rate
-// schedule and prepayments belong to their own sheets and are carried over unchanged.
+// schedule and prepayments belong to their own sheets: an edit saves what the user changed over the
+// mortgage as the document holds it, and a mortgage deleted meanwhile is not saved (the sheet stays
+// open and says so).
 class MortgageFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
@@ -56,6 +58,9 @@ private:
     const CardServices* m_cards;
     std::optional<model::Mortgage> m_mortgage;
     model::loans::MortgageInput m_input;
+    // The fields as the form opened, which a save compares the fields with.
+    model::loans::MortgageInput m_opening;
+    std::optional<QString> m_saveRefusal;
     ui::EntryHeroAmount* m_amount = nullptr;
     ui::EntryIssueLine* m_amountIssue = nullptr;
     ui::EntryIssueLine* m_figuresIssue = nullptr;

@@ -1,5 +1,7 @@
 #include "model/bills/BillForm.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 #include "locale/DateNames.h"
@@ -114,26 +116,34 @@ std::optional<Bill> BillFormState::record(const QString& newId, const pennrook::
 {
     const std::optional<double> value = amountValue(display);
     if (!value) return std::nullopt;
-    Bill b;
-    b.id = bill ? bill->id : newId;
+    // An edit starts from the bill as opened, so that what the form does not show is the same in
+    // every bill it makes and never counts as changed.
+    Bill b = bill ? *bill : Bill{};
+    if (!bill) b.id = newId;
     b.name = trimmedOf(name, kBillFormBlanks);
     b.category = category;
     b.amount = *value;
     b.frequency = frequency;
     b.dueDay = frequency == BillFrequency::weekly ? dueWeekday : dueDay;
-    if (frequency == BillFrequency::yearly) b.dueMonth = dueMonth;
+    b.dueMonth = frequency == BillFrequency::yearly ? std::optional<qint64>(dueMonth) : std::nullopt;
     b.autoDebit = autoDebit;
     const QString trimmedPlatform = trimmedOf(platform, kBillFormBlanks);
-    if (!trimmedPlatform.isEmpty()) b.platform = trimmedPlatform;
+    b.platform = trimmedPlatform.isEmpty() ? std::nullopt : std::optional(trimmedPlatform);
     b.paymentCreditLineId = paymentCreditLineId;
     const QString trimmedNotes = trimmedOf(notes, kBillFormBlankLines);
-    if (!trimmedNotes.isEmpty()) b.notes = trimmedNotes;
-    if (bill) {
-        b.autoDebitTransactionId = bill->autoDebitTransactionId;
-        b.paidPeriods = bill->paidPeriods;
-        b.ownerAccountId = bill->ownerAccountId;
-    }
+    b.notes = trimmedNotes.isEmpty() ? std::nullopt : std::optional(trimmedNotes);
     return b;
+}
+
+std::optional<RecordPatch<Bill>> billFormEdits(const BillFormState& opened, const BillFormState& current,
+                                              const pennrook::currency::MoneyDisplay& display)
+{
+    const std::optional<Bill> edited = current.record(QString(), display);
+    if (!edited) return std::nullopt;
+    // Fields that did not read when the form opened (a stored amount the form refuses) are
+    // compared with the bill as it was opened.
+    const std::optional<Bill> before = opened.record(QString(), display);
+    return RecordPatch<Bill>::between(before ? *before : opened.bill.value_or(Bill{}), *edited);
 }
 
 QString BillFormState::dueText() const

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "model/document/AppData.h"
+#include "model/document/SaveOverRecord.h"
 #include "model/spending/TxMoney.h"
 
 #include <QtCore/QStringList>
 
 #include <optional>
+
+namespace pennrook::model {
+template <class Record>
+class RecordPatch;
+}  // namespace pennrook::model
 
 namespace pennrook::currency {
 struct MoneyDisplay;
@@ -52,12 +58,18 @@ struct BillFormState {
     // The chips shown: the first six unless all are asked for, and always the selected one.
     QStringList visibleCategories(const AppData* data) const;
     bool offersAllCategories(const AppData* data) const;
-    // The bill saved: names and texts trimmed, blank optional texts left out, the due fields the
-    // frequency uses, and the fields the form does not edit kept from the stored bill. `newId` is
-    // the identifier of a new bill.
+    // The bill the fields describe: names and texts trimmed, blank optional texts left out, the due
+    // fields the frequency uses; the fields the form does not edit as the bill was opened. `newId`
+    // is the identifier of a new bill.
     std::optional<Bill> record(const QString& newId, const pennrook::currency::MoneyDisplay& display) const;
     // What the due-day token shows, in the interface's language.
     QString dueText() const;
 };
+
+// What the form changed of the bill it was opened on: the bill of the fields `opened` held when it
+// opened against the bill of the fields `current` holds now, both read in `display`. None while
+// the current fields do not make a bill.
+std::optional<RecordPatch<Bill>> billFormEdits(const BillFormState& opened, const BillFormState& current,
+                                              const pennrook::currency::MoneyDisplay& display);
 
 }  // namespace pennrook::model::bills

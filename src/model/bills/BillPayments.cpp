@@ -1,5 +1,7 @@
 #include "model/bills/BillPayments.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "model/document/TransactionLinks.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/ListEdits.h"
@@ -187,21 +189,22 @@ AppData markBillPaidNow(const QString& billId, const AppData& data, const pennro
     return setBillPaid(*bill, period, billPaymentRecordId(bill->id, period), true, data, clock.nowStamp(), rates, clock);
 }
 
-AppData savingBill(const AppData& data, const Bill& bill, const calendar::Clock& clock)
+AppData addingBill(const AppData& data, const Bill& bill)
 {
     QList<Bill> bills = data.bills;
-    const auto same = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) { return b.id == bill.id; });
-    if (same == bills.end()) {
-        bills.append(bill);
-        return data.withBills(std::move(bills));
-    }
+    bills.append(bill);
+    return data.withBills(std::move(bills));
+}
+
+SaveOverRecord savingBillEdits(const AppData& data, const QString& billId, const RecordPatch<Bill>& edits,
+                                       const calendar::Clock& clock)
+{
+    QList<Bill> bills = data.bills;
+    const auto same = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) { return b.id == billId; });
+    if (same == bills.end()) return std::unexpected(SaveOverRecordError::recordDeleted);
     const Bill held = *same;
-    Bill saved = bill;
-    // As the paid marks: the auto-debit's transaction and the owner are not on the form, so they
-    // are taken as the document holds them now rather than as the form was opened with.
-    saved.paidPeriods = held.paidPeriods;
-    saved.autoDebitTransactionId = held.autoDebitTransactionId;
-    saved.ownerAccountId = held.ownerAccountId;
+    Bill saved = edits.appliedTo(held);
+    saved.id = held.id;
     const QString oldPeriod = currentBillPeriod(held, clock);
     const QString newPeriod = currentBillPeriod(saved, clock);
     const bool moves = oldPeriod != newPeriod && isPeriodPaid(held, oldPeriod) && !isPeriodPaid(held, newPeriod);

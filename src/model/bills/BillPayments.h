@@ -1,9 +1,15 @@
 #pragma once
 
 #include "model/document/AppData.h"
+#include "model/document/SaveOverRecord.h"
 #include "model/calendar/Clock.h"
 
 #include <QtCore/QString>
+
+namespace pennrook::model {
+template <class Record>
+class RecordPatch;
+}  // namespace pennrook::model
 
 namespace pennrook::currency {
 struct FxRates;
@@ -50,16 +56,20 @@ struct BillPaymentToggle {
 };
 BillPaymentToggle billPaymentToggle(const Bill& shown, const calendar::Clock& clock);
 
-// The bill form's save: the first bill with the same id is replaced in its place, or the bill is
-// appended as a new one.
+// The bill form's save of a new bill: appended after the others.
+AppData addingBill(const AppData& data, const Bill& bill);
+
+// The bill form's save of an edit: what the form changed (`edits`) set on the first bill with
+// `billId` as the document holds it when the save runs; every field the form did not change keeps
+// the document's value, so a period that a sync marked paid meanwhile stays paid, and a field the
+// form does not show is never put back. The bill deleted meanwhile (here or on another device) is
+// refused as such: a deleted bill is not brought back.
 //
-// The form edits the bill's fields, never its paid marks: an edited bill keeps the `paidPeriods`
-// the document holds when the save runs, not the copy the form was opened with, so a period that a
-// sync marked paid meanwhile stays paid. Its auto-debit transaction and its owner are kept the same
-// way. When the edit moves the current period (a new due day,
-// frequency or month) and the old current period was paid, the mark moves to the new period, and
-// its payment record is renamed to the new period's id (its date and amount stay), so the bill
-// does not turn unpaid and a second payment of the same period is never recorded.
-AppData savingBill(const AppData& data, const Bill& bill, const calendar::Clock& clock = calendar::Clock::system());
+// When the edit moves the current period (a new due day, frequency or month) and the old current
+// period was paid, the mark moves to the new period, and its payment record is renamed to the new
+// period's id (its date and amount stay), so the bill does not turn unpaid and a second payment of
+// the same period is never recorded.
+SaveOverRecord savingBillEdits(const AppData& data, const QString& billId, const RecordPatch<Bill>& edits,
+                                       const calendar::Clock& clock = calendar::Clock::system());
 
 }  // namespace pennrook::model::bills

@@ -1,5 +1,7 @@
 #include "model/goals/GoalForm.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "model/document/Asset.h"
 #include "model/document/CreditLine.h"
 #include "currency/MoneyText.h"
@@ -163,14 +165,14 @@ QList<GoalEntry> historyMovedTo(const Goal& goal, double stored, double next, co
 
 }  // namespace
 
-std::optional<Goal> goalRecord(const GoalDraft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
-                               const pennrook::currency::MoneyDisplay& money, const GoalIdMaker& newId)
+namespace {
+
+// The goal the fields describe, starting from `base`: what the form does not show (id, creation
+// stamp, owner, history) stays as `base` holds it.
+std::optional<Goal> goalOfFields(const GoalDraft& draft, const Goal& base, const pennrook::currency::MoneyDisplay& money)
 {
-    // A target left as it was seeded is kept exactly: converting it to the display currency and
-    // back could move it, or not read at all.
-    const bool untouched = editing && draft.targetText == amountText(editing->targetAmount, money);
-    const std::optional<double> typedTarget = untouched ? std::optional(editing->targetAmount) : goalTargetAmount(draft, money);
-    if (!typedTarget) return std::nullopt;
+    const std::optional<double> target = goalTargetAmount(draft, money);
+    if (!target) return std::nullopt;
     const Reading typedCurrent = currentReading(draft, money);
     if (draft.source == GoalFormSource::manual && !readsOrEmpty(typedCurrent)) return std::nullopt;
     GoalSource source = GoalSource::manual();
@@ -181,46 +183,53 @@ std::optional<Goal> goalRecord(const GoalDraft& draft, const std::optional<Goal>
         if (!draft.lineId) return std::nullopt;
         source = GoalSource::debitCard(*draft.lineId);
     }
-
-    Goal goal;
-    goal.id = editing ? editing->id : newId();
+    Goal goal = base;
     goal.name = trimmedName(draft.name);
-    goal.targetAmount = *typedTarget;
+    goal.targetAmount = *target;
     goal.source = source;
-    goal.createdAt = editing ? editing->createdAt : moment.now;
-    const bool manual = source.kind == GoalSource::Kind::manual;
-    if (!editing) {
-        if (manual) goal.currentAmount = typedCurrent.value_or(0.0);
-        return goal;
-    }
-    goal.ownerAccountId = editing->ownerAccountId;
-    if (!manual) return goal;
-
-    const double old = editing->currentAmount.value_or(0.0);
-    const double next = draft.currentText == amountText(old, money) ? old : typedCurrent.value_or(0.0);
-    goal.currentAmount = next;
-    goal.history = historyMovedTo(*editing, old, next, moment, newId);
+    goal.currentAmount = source.kind == GoalSource::Kind::manual ? std::optional(typedCurrent.value_or(0.0)) : std::nullopt;
     return goal;
 }
 
-AppData applyGoalSave(const AppData& data, const Goal& goal, const Goal& opened, const GoalMoment& moment,
-                      const GoalIdMaker& newId)
-{
-    const auto held = std::find_if(data.goals.cbegin(), data.goals.cend(), [&](const Goal& g) { return g.id == goal.id; });
-    if (held == data.goals.cend() || *held == opened) return upsertingGoal(data, goal);
+}  // namespace
 
-    // Money added or taken out, an entry deleted, a new owner: any of them may have reached the goal
-    // while the form was open (a sync, another window), and saving the goal keeps them. The form's
-    // own change of the amount is recorded against the amount stored now.
-    Goal saved = goal;
-    saved.createdAt = held->createdAt;
-    saved.ownerAccountId = held->ownerAccountId;
-    const bool typed = goal.source.kind == GoalSource::Kind::manual && held->source.kind == GoalSource::Kind::manual;
-    if (typed) {
-        const double stored = held->currentAmount.value_or(0.0);
-        const double typedAmount = goal.currentAmount.value_or(0.0);
-        const bool retyped = std::fabs(typedAmount - opened.currentAmount.value_or(0.0)) >= kGoalFormHalfCent;
-        const double next = retyped ? typedAmount : stored;
+std::optional<Goal> goalRecord(const GoalDraft& draft, const GoalMoment& moment, const pennrook::currency::MoneyDisplay& money,
+                               const GoalIdMaker& newId)
+{
+    std::optional<Goal> goal = goalOfFields(draft, Goal{}, money);
+    if (!goal) return std::nullopt;
+    goal->id = newId();
+    goal->createdAt = moment.now;
+    return goal;
+}
+
+std::optional<RecordPatch<Goal>> goalFormEdits(const Goal& goal, const GoalDraft& opened, const GoalDraft& current,
+                                              const pennrook::currency::MoneyDisplay& money)
+{
+    const std::optional<Goal> edited = goalOfFields(current, goal, money);
+    if (!edited) return std::nullopt;
+    // Fields that did not read when the form opened are compared with the goal as it was opened.
+    return RecordPatch<Goal>::between(goalOfFields(opened, goal, money).value_or(goal), *edited);
+}
+
+SaveOverRecord savingGoalEdits(const AppData& data, const QString& goalId, const RecordPatch<Goal>& edits,
+                                       const GoalMoment& moment, const GoalIdMaker& newId)
+{
+    const auto held = std::find_if(data.goals.cbegin(), data.goals.cend(), [&](const Goal& g) { return g.id == goalId; });
+    if (held == data.goals.cend()) return std::unexpected(SaveOverRecordError::recordDeleted);
+    Goal saved = edits.appliedTo(*held);
+    saved.id = held->id;
+    const QStringList changed = edits.changedKeys();
+    const bool typed = saved.source.kind == GoalSource::Kind::manual;
+    if (!typed && changed.contains(QStringLiteral("source"))) {
+        saved.currentAmount.reset();
+        saved.history.reset();
+    } else if (typed && !edits.isEmpty()) {
+        // Any edit of a typed goal brings its history in line with the amount stored now; the
+        // form's change of the amount is then recorded against that amount.
+        const double stored = held->source.kind == GoalSource::Kind::manual ? held->currentAmount.value_or(0.0) : 0.0;
+        const bool retyped = changed.contains(QStringLiteral("currentAmount")) || changed.contains(QStringLiteral("source"));
+        const double next = retyped ? saved.currentAmount.value_or(0.0) : stored;
         saved.currentAmount = next;
         saved.history = historyMovedTo(*held, stored, next, moment, newId);
     }

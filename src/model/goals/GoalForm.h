@@ -1,10 +1,16 @@
 #pragma once
 
 #include "model/goals/GoalChanges.h"
+#include "model/document/SaveOverRecord.h"
 
 #include <QtCore/QString>
 
 #include <optional>
+
+namespace pennrook::model {
+template <class Record>
+class RecordPatch;
+}  // namespace pennrook::model
 
 namespace pennrook::currency {
 struct MoneyDisplay;
@@ -71,20 +77,26 @@ std::optional<double> goalTargetAmount(const GoalDraft& draft, const pennrook::c
 bool canSaveGoal(const GoalDraft& draft, const QList<Asset>& assets, const QList<CreditLine>& debitCards,
                  const pennrook::currency::MoneyDisplay& money);
 
-// The goal a save stores. An edited goal keeps its id, creation stamp and owner, and its target
-// exactly while the target text is as it was seeded; a typed goal keeps its history, aligned with
-// its stored amount, and records a typed change of the amount. Following an asset or a card drops
-// the amount and the history. None when the target does not read or the chosen asset or card is
-// missing, or a typed amount does not read.
-std::optional<Goal> goalRecord(const GoalDraft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
-                               const pennrook::currency::MoneyDisplay& money, const GoalIdMaker& newId);
+// The new goal a save stores: a new id and creation stamp, and for a typed goal the amount typed.
+// None when the target does not read, the chosen asset or card is missing, or a typed amount does
+// not read.
+std::optional<Goal> goalRecord(const GoalDraft& draft, const GoalMoment& moment, const pennrook::currency::MoneyDisplay& money,
+                               const GoalIdMaker& newId);
 
-// The document with `goal`, as goalRecord built it from `opened`, saved in place of the goal holding
-// its id. What the form carries over unseen is taken from the goal as the document holds it now: its
-// creation stamp, its owner, and for a typed goal its history and its amount, unless the form
-// changed the amount, which is then recorded against the amount stored. A goal unchanged since the
-// form opened, or gone, takes `goal` as it is.
-AppData applyGoalSave(const AppData& data, const Goal& goal, const Goal& opened, const GoalMoment& moment,
-                      const GoalIdMaker& newId);
+// What the form changed of `goal`, the goal it was opened on: the goal of the fields as they opened
+// (`opened`) against the goal of the fields now, both read in `money`: its name, its target (the
+// stored one exactly while the text is as it was seeded), where its amount comes from and a typed
+// goal's amount. None while the fields cannot be saved.
+std::optional<RecordPatch<Goal>> goalFormEdits(const Goal& goal, const GoalDraft& opened, const GoalDraft& current,
+                                              const pennrook::currency::MoneyDisplay& money);
+
+// The document with what the form changed set on the goal holding `goalId`, as the document holds
+// it when the save runs: money added or taken out, an entry deleted, a new owner that reached it
+// while the form was open stay. An edit of a typed goal first brings its history in line with the
+// amount stored now, then records a typed amount the form changed against it; following an asset
+// or a card instead drops the amount and the history. A save without edits changes nothing.
+// A goal deleted meanwhile is refused as such: it is not brought back.
+SaveOverRecord savingGoalEdits(const AppData& data, const QString& goalId, const RecordPatch<Goal>& edits,
+                                       const GoalMoment& moment, const GoalIdMaker& newId);
 
 }  // namespace pennrook::model::goals

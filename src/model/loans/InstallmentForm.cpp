@@ -1,5 +1,7 @@
 #include "model/loans/InstallmentForm.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 #include "locale/NumberText.h"
@@ -187,8 +189,10 @@ std::optional<Installment> installmentRecord(const InstallmentDraft& draft, cons
     const Reading monthly = monthlyReading(draft, money);
     const Reading total = totalReading(draft, money);
     if (!remaining || !monthly || !reads(total, true) || !reads(termReading(draft), true)) return std::nullopt;
-    Installment plan;
-    plan.id = editing ? editing->id : newId;
+    // An edit starts from the plan as opened, so that what the form does not show is the same in
+    // every plan it makes and never counts as changed.
+    Installment plan = editing ? *editing : Installment{};
+    if (!editing) plan.id = newId;
     plan.name = trimmedBlanks(draft.name);
     const QString provider = trimmedBlanks(draft.provider);
     plan.provider = provider.isEmpty() ? QStringLiteral("-") : provider;
@@ -197,34 +201,37 @@ std::optional<Installment> installmentRecord(const InstallmentDraft& draft, cons
     plan.monthlyInstallment = *monthly;
     plan.remainingMonths = enteredInstallmentMonths(draft, money).value_or(0);
     plan.dueDay = std::clamp<qint64>(draft.dueDay, 1, 31);
-    if (draft.hasFirstPayment)
-        plan.firstPaymentMonth = QString::asprintf("%04d-%02d", draft.firstYear, draft.firstMonth);
+    plan.firstPaymentMonth = draft.hasFirstPayment
+                                 ? std::optional(QString::asprintf("%04d-%02d", draft.firstYear, draft.firstMonth))
+                                 : std::nullopt;
     plan.paymentCreditLineId = draft.paymentCreditLineId;
-    if (editing) {
-        plan.schedulePaidIds = editing->schedulePaidIds;
-        plan.ownerAccountId = editing->ownerAccountId;
-        plan.schedulePaymentWeeks = editing->schedulePaymentWeeks;
-    }
     return plan;
 }
 
-AppData upsertingInstallment(const AppData& data, const Installment& plan)
+std::optional<RecordPatch<Installment>> installmentFormEdits(const InstallmentDraft& opened, const InstallmentDraft& current,
+                                                            const pennrook::currency::MoneyDisplay& money)
+{
+    const std::optional<Installment> edited = installmentRecord(current, current.seed, QString(), money);
+    if (!edited) return std::nullopt;
+    // Fields that did not read when the form opened are compared with the plan as it was opened.
+    const std::optional<Installment> before = installmentRecord(opened, opened.seed, QString(), money);
+    return RecordPatch<Installment>::between(before ? *before : opened.seed.value_or(Installment{}), *edited);
+}
+
+AppData addingInstallment(const AppData& data, const Installment& plan)
 {
     QList<Installment> plans = data.installments;
-    const auto it = std::find_if(plans.begin(), plans.end(), [&](const Installment& p) { return p.id == plan.id; });
-    if (it != plans.end()) {
-        // What the form carries over from the plan it was opened on without showing it is taken as
-        // the document holds it now: a week may have been marked paid while the form was open (a
-        // sync, a reminder, another window), and saving the plan keeps it.
-        Installment saved = plan;
-        saved.schedulePaidIds = it->schedulePaidIds;
-        saved.schedulePaymentWeeks = it->schedulePaymentWeeks;
-        saved.ownerAccountId = it->ownerAccountId;
-        *it = std::move(saved);
-    } else {
-        plans.append(plan);
-    }
-    return data.withInstallments(plans);
+    plans.append(plan);
+    return data.withInstallments(std::move(plans));
+}
+
+SaveOverRecord savingInstallmentEdits(const AppData& data, const QString& planId, const RecordPatch<Installment>& edits)
+{
+    QList<Installment> plans = data.installments;
+    const auto it = std::find_if(plans.begin(), plans.end(), [&](const Installment& p) { return p.id == planId; });
+    if (it == plans.end()) return std::unexpected(SaveOverRecordError::recordDeleted);
+    *it = edits.appliedTo(*it);
+    return data.withInstallments(std::move(plans));
 }
 
 }  // namespace pennrook::model::loans

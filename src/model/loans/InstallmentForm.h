@@ -2,6 +2,7 @@
 
 #include "model/document/AppData.h"
 #include "model/document/Installment.h"
+#include "model/document/SaveOverRecord.h"
 
 #include "locale/NumberText.h"
 
@@ -10,6 +11,11 @@
 
 #include <optional>
 #include <utility>
+
+namespace pennrook::model {
+template <class Record>
+class RecordPatch;
+}  // namespace pennrook::model
 
 namespace pennrook::currency {
 struct MoneyDisplay;
@@ -78,14 +84,26 @@ std::optional<QString> installmentFiguresIssue(const InstallmentDraft& draft, co
 // and a term that are empty or read.
 bool canSaveInstallment(const InstallmentDraft& draft, const pennrook::currency::MoneyDisplay& money);
 
-// The plan a save stores; `newId` names a new plan, an edited one keeps its id and the weeks
-// already paid. None when a field cannot be saved.
+// The plan the fields describe; `newId` names a new plan, an edited one keeps its id and what the
+// form does not show as `editing` holds it. None when a field cannot be saved.
 std::optional<Installment> installmentRecord(const InstallmentDraft& draft, const std::optional<Installment>& editing, const QString& newId,
                                   const pennrook::currency::MoneyDisplay& money);
 
-// The document with the plan in place of the first plan holding its id, or appended after the
-// others when none does. A plan put in place keeps the weeks paid and the owner the document holds.
-AppData upsertingInstallment(const AppData& data, const Installment& plan);
+// What the form changed of the plan it was opened on: the plan of the fields as they opened
+// (`opened`) against the plan of the fields now, both read in `money`. None while the fields
+// cannot be saved.
+std::optional<RecordPatch<Installment>> installmentFormEdits(const InstallmentDraft& opened, const InstallmentDraft& current,
+                                                            const pennrook::currency::MoneyDisplay& money);
+
+// The document with a new plan appended after the others.
+AppData addingInstallment(const AppData& data, const Installment& plan);
+// The document with what the form changed set on the first plan holding `planId`, as the document
+// holds it when the save runs: a week marked paid while the form was open (a sync, a reminder,
+// another window) stays paid, and every field the form did not change keeps the document's
+// value. A plan deleted meanwhile is refused as such: it is not
+// brought back.
+SaveOverRecord savingInstallmentEdits(const AppData& data, const QString& planId,
+                                              const RecordPatch<Installment>& edits);
 
 }  // namespace loans
 

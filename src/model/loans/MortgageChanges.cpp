@@ -1,5 +1,7 @@
 #include "model/loans/MortgageChanges.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "model/loans/LoanPaymentRecords.h"
 #include "model/loans/MortgageRemoval.h"
 #include "model/loans/MortgageScheduleRows.h"
@@ -77,23 +79,22 @@ std::optional<AppData> togglingMortgageMonthPaid(const AppData& data, const QStr
     return writingLoanPayment(withMortgage, found->paymentCreditLineId, record, context.rates);
 }
 
-AppData upsertingMortgage(const AppData& data, const Mortgage& mortgage)
+AppData addingMortgage(const AppData& data, const Mortgage& mortgage)
+{
+    QList<Mortgage> mortgages = data.mortgages;
+    mortgages.append(mortgage);
+    return data.withMortgages(std::move(mortgages));
+}
+
+SaveOverRecord savingMortgageEdits(const AppData& data, const QString& mortgageId, const RecordPatch<Mortgage>& edits)
 {
     QList<Mortgage> mortgages = data.mortgages;
     for (Mortgage& stored : mortgages) {
-        if (stored.id != mortgage.id) continue;
-        // What the form carries over from the mortgage it was opened on without showing it is taken
-        // as the document holds it now: a month marked paid, a prepayment or a new rate schedule may
-        // have come while the form was open (a sync, another window), and saving the mortgage keeps it.
-        Mortgage saved = mortgage;
-        saved.schedule = stored.schedule;
-        saved.prepayments = stored.prepayments;
-        saved.ownerAccountId = stored.ownerAccountId;
-        stored = std::move(saved);
+        if (stored.id != mortgageId) continue;
+        stored = edits.appliedTo(stored);
         return data.withMortgages(std::move(mortgages));
     }
-    mortgages.append(mortgage);
-    return data.withMortgages(std::move(mortgages));
+    return std::unexpected(SaveOverRecordError::recordDeleted);
 }
 
 qint64 totalMortgageMonths(const QList<MortgageSchedulePeriod>& periods)

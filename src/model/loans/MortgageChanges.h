@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/document/AppData.h"
+#include "model/document/SaveOverRecord.h"
 #include "model/calendar/Clock.h"
 
 #include "currency/FxRates.h"
@@ -9,6 +10,11 @@
 #include <QtCore/QString>
 
 #include <optional>
+
+namespace pennrook::model {
+template <class Record>
+class RecordPatch;
+}  // namespace pennrook::model
 
 namespace pennrook::model {
 
@@ -41,11 +47,15 @@ inline constexpr qint64 kMaxMortgageScheduleMonths = 600;
 std::optional<AppData> togglingMortgageMonthPaid(const AppData& data, const QString& mortgageId, const QString& rowId,
                                          bool shownPaid, const MortgageContext& context);
 
-// The document with `mortgage` in place of the first stored mortgage with its id, or appended when
-// none has it; the order of the list and everything else stay as they were. No schedule is rebuilt
-// and no payment record touched: the form that saves it only edits the mortgage's own facts, so a
-// mortgage put in place keeps the schedule, the prepayments and the owner the document holds.
-AppData upsertingMortgage(const AppData& data, const Mortgage& mortgage);
+// The document with a new mortgage appended after the others.
+AppData addingMortgage(const AppData& data, const Mortgage& mortgage);
+// The mortgage form's save of an edit: what the form changed set on the stored mortgage with
+// `mortgageId` as the document holds it when the save runs; the order of the list and everything
+// else stay as they were. No schedule is rebuilt and no payment record touched: a month marked
+// paid, a prepayment or a new rate schedule that came while the form was open (a sync, another
+// window) stays, as does every field the form did not change. A mortgage deleted meanwhile is
+// refused as such: it is not brought back.
+SaveOverRecord savingMortgageEdits(const AppData& data, const QString& mortgageId, const RecordPatch<Mortgage>& edits);
 
 // The months of a schedule: the sum of its periods' months, a period below one month counting as
 // none (saturating; only compared with `kMaxMortgageScheduleMonths`).

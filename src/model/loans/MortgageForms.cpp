@@ -1,5 +1,7 @@
 #include "model/loans/MortgageForms.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "model/calendar/Clock.h"
 
 #include "currency/TypedMoney.h"
@@ -170,27 +172,32 @@ std::optional<Mortgage> mortgageToSave(const MortgageInput& input, const std::op
     const Reading tenor = tenorReading(input);
     if (!remaining || !instalment || !tenor || !readsOrEmpty(original) || !readsOrEmpty(interest)) return std::nullopt;
     const bool weekly = input.frequency == MortgagePaymentFrequency::weekly;
-    Mortgage m;
-    if (editing) {
-        m.id = editing->id;
-        m.schedule = editing->schedule;
-        m.prepayments = editing->prepayments;
-        m.ownerAccountId = editing->ownerAccountId;
-    } else {
-        m.id = newId;
-    }
+    // An edit starts from the mortgage as opened, so that what the form does not show is the same
+    // in every mortgage it makes and never counts as changed.
+    Mortgage m = editing ? *editing : Mortgage{};
+    if (!editing) m.id = newId;
     m.propertyName = trimmedMortgageName(input.propertyName);
     m.bankName = trimmedMortgageName(input.bankName);
     m.originalLoan = original.value_or(*remaining);
     m.remainingBalance = *remaining;
     m.paymentFrequency = input.frequency;
     m.monthlyInstallment = weekly ? 0 : *instalment;
-    if (weekly) m.weeklyInstallment = *instalment;
-    if (interest) m.interestRate = *interest;
+    m.weeklyInstallment = weekly ? std::optional(*instalment) : std::nullopt;
+    m.interestRate = interest ? std::optional(*interest) : std::nullopt;
     m.tenorMonths = qint64(*tenor);
     m.dueDay = weekly ? input.dueWeekday : std::clamp<qint64>(input.dueDay, 1, 31);
     m.paymentCreditLineId = input.paymentCreditLineId;
     return m;
+}
+
+std::optional<RecordPatch<Mortgage>> mortgageFormEdits(const MortgageInput& opened, const MortgageInput& current,
+                                                      const pennrook::currency::MoneyDisplay& display)
+{
+    const std::optional<Mortgage> edited = mortgageToSave(current, current.seed, QString(), display);
+    if (!edited) return std::nullopt;
+    // Fields that did not read when the form opened are compared with the mortgage as it was opened.
+    const std::optional<Mortgage> before = mortgageToSave(opened, opened.seed, QString(), display);
+    return RecordPatch<Mortgage>::between(before ? *before : opened.seed.value_or(Mortgage{}), *edited);
 }
 
 PrepaymentFigures prepaymentFigures(const PrepaymentInput& input, double remainingBalance,

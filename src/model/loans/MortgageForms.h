@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/document/Mortgage.h"
+#include "model/document/SaveOverRecord.h"
 
 #include "currency/MoneyText.h"
 #include "locale/NumberText.h"
@@ -9,6 +10,11 @@
 #include <QtCore/QString>
 
 #include <optional>
+
+namespace pennrook::model {
+template <class Record>
+class RecordPatch;
+}  // namespace pennrook::model
 
 namespace pennrook::model {
 
@@ -65,10 +71,16 @@ std::optional<QString> mortgageInstalmentIssue(const MortgageInput& input, const
 // Why a field of the figures cannot be saved, with the field's name: the original loan, the
 // remaining balance, the rate, then the term.
 std::optional<QString> mortgageFiguresIssue(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display);
-// The mortgage to save, or nothing when a field cannot be saved. An edit keeps the
-// id, the schedule, the prepayments and the owner of `editing`; a new one takes `newId`.
+// The mortgage the fields describe, or nothing when a field cannot be saved. An edit keeps the id
+// and what the form does not show (the schedule, the prepayments, the owner) as `editing` holds
+// them; a new one takes `newId`.
 std::optional<Mortgage> mortgageToSave(const MortgageInput& input, const std::optional<Mortgage>& editing,
                                        const QString& newId, const pennrook::currency::MoneyDisplay& display);
+// What the form changed of the mortgage it was opened on: the mortgage of the fields as they
+// opened (`opened`) against the mortgage of the fields now, both read in `display`. None while the
+// fields cannot be saved.
+std::optional<RecordPatch<Mortgage>> mortgageFormEdits(const MortgageInput& opened, const MortgageInput& current,
+                                                      const pennrook::currency::MoneyDisplay& display);
 
 // ---- The extra principal payment -----------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "features/bills/BillFormSheet.h"
 #include "locale/NumberText.h"
 #include "ui/entry/EntryHints.h"
+#include "locale/Localize.h"
 #include "features/FeatureDocuments.h"
 #include "ui/RowContent.h"
 #include "ui/entry/EntryChips.h"
@@ -49,6 +50,36 @@ TEST_F(BillFormSheetTest, SaveAddsTheBillAndCloses)
     EXPECT_EQ(saved.id.size(), 36);
     EXPECT_EQ(saved.id, saved.id.toUpper());
     EXPECT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
+}
+
+// A bill deleted while its form was open (here or on a partner's computer) is not brought back:
+// the save stores nothing, and the sheet stays open saying why.
+TEST_F(BillFormSheetTest, SavingADeletedBillSaysSoAndSavesNothing)
+{
+    Bill stored;
+    stored.id = QStringLiteral("b1");
+    stored.name = QStringLiteral("Gym");
+    stored.category = QStringLiteral("housing_utilities");
+    stored.amount = 250'000;
+    stored.dueDay = 5;
+    model::AppData d = model::AppData::empty();
+    d.bills = {stored};
+    install(d);
+    auto* sheet = static_cast<features::bills::BillFormSheet*>(
+        features::bills::makeBillFormSheet(nullptr, *model, store(), areaContext().services().cards(), stored));
+    QPointer<QDialog> guard(sheet);
+    sheet->show();
+    d.bills.clear();
+    install(d);
+    sheet->nameField()->field()->setText(QStringLiteral("Pool"));
+    run(sheet->save());
+    EXPECT_TRUE(store().state()->bills.isEmpty());
+    ASSERT_TRUE(guard);
+    EXPECT_TRUE(sheet->isVisible());
+    const auto* issue = sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("billFormAmountIssue"));
+    ASSERT_NE(issue, nullptr);
+    EXPECT_EQ(issue->text(), locale::localize(u"forms.recordDeleted"));
+    sheet->close();
 }
 
 // Add Bill opens with the keyboard in its amount, as the new transaction sheet does.

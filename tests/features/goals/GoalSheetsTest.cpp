@@ -4,6 +4,7 @@
 
 #include "features/FeatureDocuments.h"
 #include "features/FeaturesTestSupport.h"
+#include "ui/entry/EntryHints.h"
 
 #include "features/goals/GoalDetailSheet.h"
 #include "features/goals/GoalFormSheet.h"
@@ -133,6 +134,25 @@ TEST_F(GoalSheetsTest, EditingOnlyTheNameKeepsTheTargetAndRecordsTheStartingAmou
     ASSERT_EQ(stored().history->size(), 1);
     EXPECT_EQ(stored().history->first().kind, GoalEntryKind::start);
     EXPECT_EQ(stored().history->first().date, QStringLiteral("2025-01-02"));
+}
+
+// A goal deleted while its form was open is not brought back: the save stores nothing, and the
+// sheet stays open saying why.
+TEST_F(GoalSheetsTest, EditingADeletedGoalSaysSoAndSavesNothing)
+{
+    model::AppData d = testlite::withCategories();
+    d.goals = {typed("g", 1'000'000, 500'000)};
+    install(d);
+    GoalFormSheet* s = shown(new GoalFormSheet(*model, store(), d.goals[0]));
+    d.goals.clear();
+    install(d);
+    s->nameField()->setText(QStringLiteral("Holiday"));
+    s->save();
+    const auto* issue = s->findChild<ui::EntryIssueLine*>(QStringLiteral("goalTargetIssue"));
+    ASSERT_NE(issue, nullptr);
+    ASSERT_TRUE(eventually([&] { return issue->text() == locale::localize(u"forms.recordDeleted"); }));
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_TRUE(store().state()->goals.isEmpty());
 }
 
 TEST_F(GoalSheetsTest, MoneySheetRefusesTakingMoreThanTheGoalHolds)

@@ -114,11 +114,42 @@ TEST_F(InstallmentFormSheetTest, EditingKeepsThePlanAndItsPaidWeeks)
     EXPECT_EQ(s->firstPaymentChip(), nullptr);
     // Only credit cards are offered; the stored debit card stays chosen.
     EXPECT_EQ(menuTitles(s->cardToken()->menu()).size(), 3);
+    s->nameField()->setText(QStringLiteral("Work phone"));
     s->save();
-    ASSERT_TRUE(eventually([&] { return store().state()->installments.first().firstPaymentMonth == QStringLiteral("2025-07"); }));
+    ASSERT_TRUE(eventually([&] { return store().state()->installments.first().name == QStringLiteral("Work phone"); }));
+    // Only the name changed: the first month stays as stored, never rewritten by the form.
     model::Installment expected = stored;
-    expected.firstPaymentMonth = QStringLiteral("2025-07");
+    expected.name = QStringLiteral("Work phone");
     EXPECT_EQ(store().state()->installments, QList<model::Installment>{expected});
+}
+
+// A plan deleted while its form was open is not brought back: the save stores nothing, and the
+// sheet stays open saying why.
+TEST_F(InstallmentFormSheetTest, SavingADeletedPlanSaysSoAndSavesNothing)
+{
+    model::Installment stored;
+    stored.id = QStringLiteral("P1");
+    stored.name = QStringLiteral("Phone");
+    stored.provider = QStringLiteral("-");
+    stored.totalAmount = 12'000'000;
+    stored.remainingBalance = 9'000'000;
+    stored.monthlyInstallment = 1'000'000;
+    stored.remainingMonths = 9;
+    stored.dueDay = 5;
+    model::AppData d = *store().state();
+    d.installments = {stored};
+    install(d);
+
+    InstallmentFormSheet* s = sheet(stored);
+    d.installments.clear();
+    install(d);
+    s->nameField()->setText(QStringLiteral("Work phone"));
+    s->save();
+    EXPECT_TRUE(eventually([&] { return !s->saving(); }));
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_TRUE(store().state()->installments.isEmpty());
+    EXPECT_EQ(s->monthlyIssue()->text(), locale::localize(u"forms.recordDeleted"));
+    s->close();
 }
 
 TEST_F(InstallmentFormSheetTest, FirstPaymentMonthComesAndGoes)

@@ -24,6 +24,7 @@
 #include "model/loans/MortgageScheduleRows.h"
 #include "ui/Motion.h"
 #include "ui/entry/EntryHints.h"
+#include "locale/Localize.h"
 #include "ui/controls/ThemedLabel.h"
 #include "locale/LanguageStore.h"
 #include "ui/page/services/AreaServices.h"
@@ -423,6 +424,27 @@ TEST_F(LoansViews, MortgageFormAddsAndEditsWithoutTouchingTheSchedule)
     ASSERT_TRUE(run(edit.save()));
     EXPECT_EQ(store().state()->mortgages.first().propertyName, QStringLiteral("Home in town"));
     EXPECT_EQ(store().state()->mortgages.first().schedule, home.schedule);
+}
+
+// A mortgage deleted while its form was open (here or on a partner's computer) is not brought back:
+// the save stores nothing, and the sheet stays open saying why.
+TEST_F(LoansViews, MortgageFormOverADeletedMortgageSaysSoAndSavesNothing)
+{
+    const Mortgage home = stored("home");
+    features::loans::MortgageFormSheet edit(*model, store(), areaContext().services().cards(), home);
+    edit.show();
+    AppData gone = *store().state();
+    gone.mortgages.removeIf([](const Mortgage& m) { return m.id == QStringLiteral("home"); });
+    install(gone);
+    model::loans::MortgageInput in = edit.input();
+    in.propertyName = QStringLiteral("Home in town");
+    edit.setInput(in);
+    EXPECT_FALSE(run(edit.save()));
+    EXPECT_EQ(store().state()->mortgages, gone.mortgages);
+    EXPECT_TRUE(edit.isVisible());
+    const auto* issue = edit.findChild<ui::EntryIssueLine*>(QStringLiteral("mortgageInstallmentIssue"));
+    ASSERT_NE(issue, nullptr);
+    EXPECT_EQ(issue->text(), locale::localize(u"forms.recordDeleted"));
 }
 
 TEST_F(LoansViews, MortgageFormTakesTheBankAndAPayingCardFromItsTokens)

@@ -5,6 +5,9 @@
 
 #include "model/bills/BillPayments.h"
 
+#include "support/RecordPatchCases.h"
+#include "model/document/RecordPatch.h"
+
 #include "currency/MoneyText.h"
 
 #include <gtest/gtest.h>
@@ -122,34 +125,80 @@ TEST(BillForm, EditingKeepsWhatTheFormDoesNotShow)
     EXPECT_EQ(b->dueDay, 7);
 }
 
-// A form opened on a bill, saved after its auto-debit and its owner reached it from elsewhere (a
-// sync): the save changes what the form shows and keeps what came.
-TEST(BillForm, SavingAnOpenFormKeepsWhatReachedTheBillMeanwhile)
+namespace {
+
+const model::calendar::Clock kAt =
+    model::calendar::Clock::fixed(QDateTime(QDate(2025, 3, 20), QTime(9, 30), QTimeZone::utc()), QTimeZone::utc());
+
+// A bill filled in every field; `other` differs from it in each.
+Bill filledBill(bool other)
 {
-    Bill opened;
-    opened.id = QStringLiteral("b1");
-    opened.name = QStringLiteral("Gym");
-    opened.category = QStringLiteral("health");
-    opened.amount = 250'000;
-    opened.dueDay = 5;
-    opened.autoDebit = true;
-    opened.paymentCreditLineId = QStringLiteral("c1");
-    Bill meanwhile = opened;
-    meanwhile.autoDebitTransactionId = QStringLiteral("t1");
-    meanwhile.ownerAccountId = 7;
+    Bill b;
+    b.id = QStringLiteral("b1");
+    b.name = other ? QStringLiteral("Pool") : QStringLiteral("Gym");
+    b.category = other ? QStringLiteral("subscriptions") : QStringLiteral("custom_gym");
+    b.amount = other ? 300'000 : 250'000;
+    b.frequency = other ? BillFrequency::monthly : BillFrequency::yearly;
+    b.dueDay = other ? 20 : 15;
+    b.dueMonth = other ? 4 : 3;
+    b.autoDebit = !other;
+    b.platform = other ? QStringLiteral("Tokopedia") : QStringLiteral("Gopay");
+    b.paymentCreditLineId = other ? QStringLiteral("c2") : QStringLiteral("c1");
+    b.autoDebitTransactionId = other ? QStringLiteral("t2") : QStringLiteral("t1");
+    b.notes = other ? QStringLiteral("front desk") : QStringLiteral("card at the gate");
+    b.paidPeriods = QList<QString>{other ? QStringLiteral("2024-03-15") : QStringLiteral("2023-03-15")};
+    b.ownerAccountId = other ? 9 : 7;
+    return b;
+}
+
+// The form's save: opened on `opened`, the one edit made or none, saved over a document that
+// holds `inDocument` beside another bill.
+std::expected<Bill, model::SaveOverRecordError> savedBill(const Bill& opened, const Bill& inDocument, bool withEdit)
+{
+    Bill neighbour = filledBill(true);
+    neighbour.id = QStringLiteral("b0");
     model::AppData d;
-    d.bills = {meanwhile};
+    d.bills = {neighbour, inDocument};
+    const BillFormState opening = BillFormState::editing(opened);
+    BillFormState form = opening;
+    if (withEdit) form.name = QStringLiteral("Fitness");
+    const auto edits = model::bills::billFormEdits(opening, form, kIdr);
+    if (!edits) return std::unexpected(model::SaveOverRecordError::recordDeleted);
+    const model::SaveOverRecord out = model::bills::savingBillEdits(d, opened.id, *edits, kAt);
+    if (!out) return std::unexpected(out.error());
+    EXPECT_EQ(out->bills.size(), 2);
+    EXPECT_EQ(out->bills[0], neighbour);
+    EXPECT_EQ(out->spendingEntries, d.spendingEntries);
+    return out->bills[1];
+}
 
-    BillFormState s = BillFormState::editing(opened);
-    s.name = QStringLiteral("Pool");
-    const auto b = s.record(QStringLiteral("unused"), kIdr);
-    ASSERT_TRUE(b);
-    const model::AppData out = model::bills::savingBill(d, *b);
+}  // namespace
 
-    ASSERT_EQ(out.bills.size(), 1);
-    EXPECT_EQ(out.bills[0].name, QStringLiteral("Pool"));
-    EXPECT_EQ(out.bills[0].autoDebitTransactionId, QStringLiteral("t1"));
-    EXPECT_EQ(out.bills[0].ownerAccountId, 7);
+// What reached the bill while its form was open (a period paid, its auto-debit, a new owner, an
+// edit on another device) stays through the save, which changes only what the user changed.
+TEST(BillForm, SavesOnlyWhatTheFormChanged)
+{
+    const Bill opened = filledBill(false);
+    testsupport::expectSavesOnlyTheEdit(testsupport::FormSaveCheck<Bill>{
+        .opened = opened,
+        .other = filledBill(true),
+        .save = [&](const Bill& inDocument, bool withEdit) { return savedBill(opened, inDocument, withEdit); },
+        .edit = [](Bill& b) { b.name = QStringLiteral("Fitness"); },
+    });
+}
+
+TEST(BillForm, ABillDeletedWhileItsFormWasOpenIsNotBroughtBack)
+{
+    const Bill opened = filledBill(false);
+    const BillFormState opening = BillFormState::editing(opened);
+    BillFormState form = opening;
+    form.name = QStringLiteral("Fitness");
+    model::AppData d;
+    d.bills = {filledBill(true)};
+    d.bills[0].id = QStringLiteral("b0");
+    const model::SaveOverRecord out = model::bills::savingBillEdits(d, opened.id, *model::bills::billFormEdits(opening, form, kIdr), kAt);
+    ASSERT_FALSE(out);
+    EXPECT_EQ(out.error(), model::SaveOverRecordError::recordDeleted);
 }
 
 }  // namespace billFormTest

@@ -27,6 +27,12 @@ Bill bill(std::optional<QString> paymentLine = std::nullopt)
     return b;
 }
 
+// The document after the form's save of `edited` over the bill it was opened on, `opened`.
+AppData savedEdit(const AppData& data, const Bill& opened, const Bill& edited, const calendar::Clock& clock)
+{
+    return bills::savingBillEdits(data, opened.id, RecordPatch<Bill>::between(opened, edited), clock).value();
+}
+
 class BillPayments : public ::testing::Test {
 protected:
     // A payment stamped at the clock's moment, valued with a dollar rate of its own.
@@ -219,7 +225,7 @@ TEST_F(BillPayments, TheCurrentPeriodOfEachKindOfBill)
     EXPECT_EQ(bills::billPaymentRecordId(QStringLiteral("b1"), QStringLiteral("2025-03-15")), "bill-b1-2025-03-15");
 }
 
-TEST_F(BillPayments, SavingABillReplacesTheFirstWithItsIdOrAppends)
+TEST_F(BillPayments, SavingABillEditsTheFirstWithItsIdAndAddingAppends)
 {
     AppData d;
     Bill first = bill(), second = bill(), other = bill();
@@ -228,13 +234,15 @@ TEST_F(BillPayments, SavingABillReplacesTheFirstWithItsIdOrAppends)
     d.bills = {first, other, second};
     Bill edited = bill();
     edited.amount = 1;
-    const AppData saved = bills::savingBill(d, edited);
+    const AppData saved = savedEdit(d, bill(), edited, at);
     ASSERT_EQ(saved.bills.size(), 3);
     EXPECT_EQ(saved.bills[0].amount, 1);
     EXPECT_EQ(saved.bills[2].name, "second");
     Bill fresh = bill();
     fresh.id = QStringLiteral("new");
-    EXPECT_EQ(bills::savingBill(saved, fresh).bills.last().id, "new");
+    EXPECT_EQ(bills::addingBill(saved, fresh).bills.last().id, "new");
+    // A bill deleted while its form was open is not brought back.
+    EXPECT_FALSE(bills::savingBillEdits(AppData{}, QStringLiteral("B"), RecordPatch<Bill>::between(bill(), edited), at));
 }
 
 // The toggle asks for the state the page did not show. A bill that a sync marked paid after the
@@ -272,8 +280,7 @@ TEST_F(BillPayments, EditingTheScheduleMovesThisPeriodsPaidMark)
     Bill edited = paid.bills[0];
     edited.dueDay = 25;
     edited.amount = 1;
-    edited.paidPeriods.reset();  // the form's copy is not what decides the marks
-    const AppData saved = bills::savingBill(paid, edited, at);
+    const AppData saved = savedEdit(paid, paid.bills[0], edited, at);
     EXPECT_EQ(saved.bills[0].paidPeriods, (std::optional(QList<QString>{"2025-02-15", "2025-03-25"})));
     EXPECT_EQ(saved.bills[0].amount, 1);
     ASSERT_EQ(saved.creditLines[0].transactions.size(), 1);
@@ -292,15 +299,15 @@ TEST_F(BillPayments, EditingTheScheduleMovesThisPeriodsPaidMark)
     Bill yearly = paid.bills[0];
     yearly.frequency = BillFrequency::yearly;
     yearly.dueMonth = 12;
-    EXPECT_EQ(bills::savingBill(paid, yearly, at).bills[0].paidPeriods,
+    EXPECT_EQ(savedEdit(paid, paid.bills[0], yearly, at).bills[0].paidPeriods,
               (std::optional(QList<QString>{"2025-02-15", "2025-12-15"})));
     // An unpaid period has no mark to move; an edit that keeps the period keeps everything.
     Bill renamed = d.bills[0];
     renamed.dueDay = 25;
-    EXPECT_EQ(bills::savingBill(d, renamed, at).bills[0].paidPeriods, d.bills[0].paidPeriods);
+    EXPECT_EQ(savedEdit(d, d.bills[0], renamed, at).bills[0].paidPeriods, d.bills[0].paidPeriods);
     Bill sameDay = paid.bills[0];
     sameDay.name = QStringLiteral("Fibre");
-    EXPECT_EQ(bills::savingBill(paid, sameDay, at).creditLines, paid.creditLines);
+    EXPECT_EQ(savedEdit(paid, paid.bills[0], sameDay, at).creditLines, paid.creditLines);
 }
 
 // A sync that marked the bill paid while its form was open survives the form's save.
@@ -312,7 +319,7 @@ TEST_F(BillPayments, SavingAFormKeepsAMarkMadeMeanwhile)
     const AppData synced = setPaid(openedWith, period, record, true, d, at);
     Bill edited = openedWith;
     edited.name = QStringLiteral("Fibre");
-    const AppData saved = bills::savingBill(synced, edited, at);
+    const AppData saved = savedEdit(synced, openedWith, edited, at);
     EXPECT_EQ(saved.bills[0].name, "Fibre");
     EXPECT_EQ(saved.bills[0].paidPeriods, std::optional(QList<QString>{period}));
     EXPECT_EQ(saved.spendingEntries, synced.spendingEntries);

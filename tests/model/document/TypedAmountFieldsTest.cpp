@@ -267,7 +267,7 @@ QList<AmountField> goalAndAssetFields()
          [=](const QString& t) { return goals::targetIssue(goal(&goals::GoalDraft::targetText, t), kRupiahShown); }},
         {"goal's amount", true, false,
          [=](const QString& t) -> std::optional<double> {
-             const auto g = goals::goalRecord(goal(&goals::GoalDraft::currentText, t), std::nullopt, moment, kRupiahShown, newId);
+             const auto g = goals::goalRecord(goal(&goals::GoalDraft::currentText, t), moment, kRupiahShown, newId);
              return g ? g->currentAmount : std::nullopt;
          },
          [=](const QString& t) { return goals::currentIssue(goal(&goals::GoalDraft::currentText, t), kRupiahShown); },

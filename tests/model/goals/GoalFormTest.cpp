@@ -1,5 +1,8 @@
 #include "model/goals/GoalForm.h"
 
+#include "support/RecordPatchCases.h"
+#include "model/document/RecordPatch.h"
+
 #include "model/document/Asset.h"
 #include "model/document/CreditLine.h"
 #include "currency/MoneyText.h"
@@ -40,6 +43,30 @@ Goal typedGoal(double stored, std::optional<QList<GoalEntry>> history = std::nul
 GoalEntry entry(const char* id, double change, GoalEntryKind kind = GoalEntryKind::add)
 {
     return GoalEntry{QLatin1String(id), QStringLiteral("2025-02-01"), change, kind, std::nullopt, QStringLiteral("t")};
+}
+
+// The goal the document holds after a form opened on `opened` (in `money`) saved the fields of
+// `draft` over `doc`, or why it saved nothing.
+std::expected<Goal, SaveOverRecordError> savedOver(const AppData& doc, const Goal& opened, const Form::GoalDraft& draft,
+                                                  const MoneyDisplay& money = kIdr)
+{
+    const auto edits = Form::goalFormEdits(opened, Form::draftFor(opened, money), draft, money);
+    EXPECT_TRUE(edits);
+    if (!edits) return std::unexpected(SaveOverRecordError::recordDeleted);
+    const SaveOverRecord out = Form::savingGoalEdits(doc, opened.id, *edits, kMoment, countingIds());
+    if (!out) return std::unexpected(out.error());
+    EXPECT_EQ(out->goals.size(), doc.goals.size());
+    for (const Goal& g : out->goals)
+        if (g.id == opened.id) return g;
+    ADD_FAILURE() << "the goal is gone";
+    return std::unexpected(SaveOverRecordError::recordDeleted);
+}
+
+std::expected<Goal, SaveOverRecordError> savedOver(const Goal& opened, const Form::GoalDraft& draft, const MoneyDisplay& money = kIdr)
+{
+    AppData doc;
+    doc.goals = {opened};
+    return savedOver(doc, opened, draft, money);
 }
 
 }  // namespace
@@ -95,20 +122,21 @@ TEST(GoalForm, AnUntouchedTargetIsKeptExactlyWhateverTheDisplayCurrency)
     Form::GoalDraft d = Form::draftFor(g, usd);
     ASSERT_NE(Form::readGoalAmount(d.targetText, usd), g.targetAmount);  // a round trip would move it
     d.name = QStringLiteral("  Renamed ");
-    const auto saved = Form::goalRecord(d, g, kMoment, usd, countingIds());
+    const auto saved = savedOver(g, d, usd);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->targetAmount, g.targetAmount);
     EXPECT_EQ(saved->name, QStringLiteral("Renamed"));
 
     d.targetText = QStringLiteral("1,000");
-    EXPECT_NEAR(Form::goalRecord(d, g, kMoment, usd, countingIds())->targetAmount, 16'321'700, 0.01);
+    EXPECT_NEAR(savedOver(g, d, usd)->targetAmount, 16'321'700, 0.01);
 
     // Rupiah are typed whole: a stored target with cents is seeded as a text that does not read
     // back, and still stands while untouched.
     d = Form::draftFor(g, kIdr);
     ASSERT_FALSE(Form::readGoalAmount(d.targetText, kIdr));
     EXPECT_TRUE(Form::canSaveGoal(d, {}, {}, kIdr));
-    EXPECT_EQ(Form::goalRecord(d, g, kMoment, kIdr, countingIds())->targetAmount, g.targetAmount);
+    d.name = QStringLiteral("Renamed");
+    EXPECT_EQ(savedOver(g, d)->targetAmount, g.targetAmount);
     d.targetText = QStringLiteral("1,234,567.5");
     EXPECT_FALSE(Form::canSaveGoal(d, {}, {}, kIdr));
 }
@@ -118,7 +146,7 @@ TEST(GoalForm, NewGoalsByTheirSource)
     Form::GoalDraft d;
     d.name = QStringLiteral("Fund");
     d.targetText = QStringLiteral("1,000,000");
-    auto g = Form::goalRecord(d, std::nullopt, kMoment, kIdr, countingIds());
+    auto g = Form::goalRecord(d, kMoment, kIdr, countingIds());
     ASSERT_TRUE(g);
     EXPECT_EQ(g->id, QStringLiteral("id1"));
     EXPECT_EQ(g->targetAmount, 1'000'000);
@@ -128,33 +156,43 @@ TEST(GoalForm, NewGoalsByTheirSource)
 
     d.source = Form::GoalFormSource::debit;
     d.currentText = QStringLiteral("50");
-    EXPECT_FALSE(Form::goalRecord(d, std::nullopt, kMoment, kIdr, countingIds()));  // no card chosen
+    EXPECT_FALSE(Form::goalRecord(d, kMoment, kIdr, countingIds()));  // no card chosen
     d.lineId = QStringLiteral("d1");
-    g = Form::goalRecord(d, std::nullopt, kMoment, kIdr, countingIds());
+    g = Form::goalRecord(d, kMoment, kIdr, countingIds());
     EXPECT_EQ(g->source, GoalSource::debitCard(QStringLiteral("d1")));
     EXPECT_FALSE(g->currentAmount.has_value());
 }
 
 TEST(GoalForm, EditingATypedGoalAlignsItsHistoryBeforeRecordingTheNewAmount)
 {
-    // No history: the stored amount becomes the start entry on the creation day.
+    // No history: the stored amount becomes the start entry on the creation day, whatever the edit.
     Goal g = typedGoal(500'000);
     Form::GoalDraft d = Form::draftFor(g, kIdr);
     EXPECT_EQ(d.currentText, QStringLiteral("500,000"));
     d.name = QStringLiteral("Holiday");
-    auto saved = Form::goalRecord(d, g, kMoment, kIdr, countingIds());
+    auto saved = savedOver(g, d);
+    ASSERT_TRUE(saved);
     ASSERT_EQ(saved->history->size(), 1);
+    EXPECT_EQ(saved->history->at(0).kind, GoalEntryKind::start);
+    EXPECT_EQ(saved->history->at(0).change, 500'000);
+    // Then the change of a retyped amount.
+    d.currentText = QStringLiteral("600,000");
+    saved = savedOver(g, d);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->history->size(), 2);
     EXPECT_EQ(saved->history->at(0).kind, GoalEntryKind::start);
     EXPECT_EQ(saved->history->at(0).date, QStringLiteral("2025-01-02"));
     EXPECT_EQ(saved->history->at(0).change, 500'000);
-    EXPECT_EQ(saved->currentAmount, 500'000.0);
+    EXPECT_EQ(saved->history->at(1).change, 100'000);
+    EXPECT_EQ(saved->currentAmount, 600'000.0);
     EXPECT_EQ(saved->ownerAccountId, 7);
 
     // A history short of the amount gets the gap, then the typed change.
     g = typedGoal(500'000, QList<GoalEntry>{entry("a", 450'000)});
     d = Form::draftFor(g, kIdr);
     d.currentText = QStringLiteral("700,000");
-    saved = Form::goalRecord(d, g, kMoment, kIdr, countingIds());
+    saved = savedOver(g, d);
+    ASSERT_TRUE(saved);
     ASSERT_EQ(saved->history->size(), 3);
     EXPECT_EQ(saved->history->at(1).change, 50'000);
     EXPECT_EQ(saved->history->at(2).change, 200'000);
@@ -169,14 +207,17 @@ TEST(GoalForm, EditingATypedGoalAlignsItsHistoryBeforeRecordingTheNewAmount)
     g = typedGoal(100.4, QList<GoalEntry>{entry("a", 100.4)});
     d = Form::draftFor(g, kIdr);
     EXPECT_EQ(d.currentText, QStringLiteral("100.4"));
-    saved = Form::goalRecord(d, g, kMoment, kIdr, countingIds());
-    EXPECT_EQ(saved->history->size(), 1);
+    d.name = QStringLiteral("Holiday");
+    saved = savedOver(g, d);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->history, g.history);
     EXPECT_EQ(saved->currentAmount, 100.4);
 
     // Following an asset drops the amount and the history.
     d.source = Form::GoalFormSource::asset;
     d.assetId = QStringLiteral("gold");
-    saved = Form::goalRecord(d, g, kMoment, kIdr, countingIds());
+    saved = savedOver(g, d);
+    ASSERT_TRUE(saved);
     EXPECT_FALSE(saved->currentAmount.has_value());
     EXPECT_FALSE(saved->history.has_value());
     EXPECT_EQ(saved->createdAt, g.createdAt);
@@ -210,18 +251,75 @@ TEST(GoalForm, SavingAnOpenFormKeepsWhatReachedTheGoalMeanwhile)
         Form::GoalDraft d = Form::draftFor(opened, kIdr);
         d.name = QStringLiteral("Holiday");
         d.currentText = c.currentText;
-        const auto goal = Form::goalRecord(d, opened, kMoment, kIdr, countingIds());
-        ASSERT_TRUE(goal);
-        const AppData out = Form::applyGoalSave(doc, *goal, opened, kMoment, countingIds());
-        ASSERT_EQ(out.goals.size(), 1);
-        const Goal& saved = out.goals[0];
-        EXPECT_EQ(saved.name, QStringLiteral("Holiday"));
-        EXPECT_EQ(saved.currentAmount, c.amount);
-        EXPECT_EQ(saved.ownerAccountId, 9);
+        const auto saved = savedOver(doc, opened, d);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->name, QStringLiteral("Holiday"));
+        EXPECT_EQ(saved->currentAmount, c.amount);
+        EXPECT_EQ(saved->ownerAccountId, 9);
         QList<double> changes;
-        for (const GoalEntry& e : saved.history.value_or(QList<GoalEntry>())) changes.append(e.change);
+        for (const GoalEntry& e : saved->history.value_or(QList<GoalEntry>())) changes.append(e.change);
         EXPECT_EQ(changes, c.changes);
     }
+}
+
+namespace {
+
+// A typed goal filled in every field; `other` differs from it in each (it follows an asset).
+Goal filledGoal(bool other)
+{
+    // Either history adds up to the amount the form opened with.
+    Goal g = typedGoal(500'000, QList<GoalEntry>{entry(other ? "b" : "a", 500'000, other ? GoalEntryKind::add : GoalEntryKind::start)});
+    g.name = other ? QStringLiteral("House") : QStringLiteral("Trip");
+    g.targetAmount = other ? 90'000'000 : 4'000'000;
+    g.source = other ? GoalSource::asset(QStringLiteral("gold")) : GoalSource::manual();
+    g.currentAmount = other ? 1 : 500'000;
+    g.createdAt = other ? QStringLiteral("2025-02-02T10:00:00Z") : QStringLiteral("2025-01-02T10:00:00Z");
+    g.ownerAccountId = other ? 9 : 7;
+    return g;
+}
+
+}  // namespace
+
+// Money added or taken out, an entry deleted, a new owner or a change on another device that
+// reached the goal while its form was open stays through the save, which changes only what the
+// user changed.
+TEST(GoalForm, SavesOnlyWhatTheFormChanged)
+{
+    const Goal opened = filledGoal(false);
+    testsupport::expectSavesOnlyTheEdit(testsupport::FormSaveCheck<Goal>{
+        .opened = opened,
+        .other = filledGoal(true),
+        .save =
+            [&](const Goal& inDocument, bool withEdit) {
+                Goal neighbour = filledGoal(true);
+                neighbour.id = QStringLiteral("g0");
+                AppData doc;
+                doc.goals = {neighbour, inDocument};
+                Form::GoalDraft d = Form::draftFor(opened, kIdr);
+                if (withEdit) d.name = QStringLiteral("Holiday");
+                const auto saved = savedOver(doc, opened, d);
+                return saved;
+            },
+        .edit = [](Goal& g) { g.name = QStringLiteral("Holiday"); },
+        // A typed goal's amount moves with its history: an edit brings a history that does not add
+        // up to the amount in line, so the amount cannot change alone. An amount and an entry
+        // that came together stay (SavingAnOpenFormKeepsWhatReachedTheGoalMeanwhile).
+        .fixed = {QStringLiteral("id"), QStringLiteral("currentAmount")},
+    });
+}
+
+TEST(GoalForm, AGoalDeletedWhileItsFormWasOpenIsNotBroughtBack)
+{
+    const Goal opened = filledGoal(false);
+    Form::GoalDraft d = Form::draftFor(opened, kIdr);
+    d.currentText = QStringLiteral("700,000");
+    AppData doc;
+    doc.goals = {filledGoal(true)};
+    doc.goals[0].id = QStringLiteral("g0");
+    const SaveOverRecord out = Form::savingGoalEdits(doc, opened.id, *Form::goalFormEdits(opened, Form::draftFor(opened, kIdr), d, kIdr),
+                                                     kMoment, countingIds());
+    ASSERT_FALSE(out);
+    EXPECT_EQ(out.error(), SaveOverRecordError::recordDeleted);
 }
 
 }  // namespace goalFormTest

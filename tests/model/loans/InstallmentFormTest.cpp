@@ -1,5 +1,8 @@
 #include "model/loans/InstallmentForm.h"
 
+#include "support/RecordPatchCases.h"
+#include "model/document/RecordPatch.h"
+
 #include "currency/MoneyText.h"
 #include "locale/LanguageStore.h"
 #include "locale/NumberText.h"
@@ -205,62 +208,77 @@ TEST(InstallmentForm, EditingRoundTripsTheStoredPlan)
     EXPECT_EQ(Form::readFirstPaymentMonth(QStringLiteral("2025-03-01")), std::nullopt);
 }
 
-TEST(InstallmentForm, UpsertReplacesTheFirstPlanWithTheIdOrAppends)
+namespace {
+
+// A plan filled in every field; `other` differs from it in each.
+Installment filledPlan(bool other)
 {
-    AppData d;
-    Installment a;
-    a.id = QStringLiteral("A");
-    a.name = QStringLiteral("first");
-    Installment b = a;
-    b.name = QStringLiteral("second");
-    Installment c = a;
-    c.id = QStringLiteral("C");
-    d.installments = {a, c, b};
-    Installment edited = a;
-    edited.name = QStringLiteral("edited");
-    const AppData out = Form::upsertingInstallment(d, edited);
-    ASSERT_EQ(out.installments.size(), 3);
-    EXPECT_EQ(out.installments[0].name, QStringLiteral("edited"));
-    EXPECT_EQ(out.installments[2].name, QStringLiteral("second"));
-    Installment fresh = a;
-    fresh.id = QStringLiteral("NEW");
-    EXPECT_EQ(Form::upsertingInstallment(d, fresh).installments.last().id, QStringLiteral("NEW"));
+    Installment p;
+    p.id = QStringLiteral("P1");
+    p.name = other ? QStringLiteral("Phone") : QStringLiteral("Laptop");
+    p.provider = other ? QStringLiteral("Akulaku") : QStringLiteral("Kredivo");
+    p.totalAmount = other ? 8'000'000 : 12'000'000;
+    p.remainingBalance = other ? 4'000'000 : 9'000'000;
+    p.monthlyInstallment = other ? 500'000 : 1'000'000;
+    p.remainingMonths = other ? 8 : 9;
+    p.dueDay = other ? 20 : 5;
+    p.schedulePaidIds = QList<QString>{other ? QStringLiteral("2025-06-w1") : QStringLiteral("2025-05-w1")};
+    p.firstPaymentMonth = other ? QStringLiteral("2025-02") : QStringLiteral("2025-01");
+    p.paymentCreditLineId = other ? QStringLiteral("c2") : QStringLiteral("c1");
+    p.ownerAccountId = other ? 9 : 7;
+    p.schedulePaymentWeeks = QMap<QString, QList<QString>>{{other ? QStringLiteral("pay-2") : QStringLiteral("pay-1"), {}}};
+    return p;
 }
 
-// A form opened on a plan, saved after a week was marked paid from elsewhere (a sync, a reminder):
-// the save changes what the form shows and keeps the paid week.
-TEST(InstallmentForm, SavingAnOpenFormKeepsWhatReachedThePlanMeanwhile)
+// The form's save: opened on `opened`, the one edit made or none, saved over a document that
+// holds `inDocument` beside another plan.
+std::expected<Installment, SaveOverRecordError> savedPlan(const Installment& opened, const Installment& inDocument, bool withEdit)
 {
-    Installment opened;
-    opened.id = QStringLiteral("P1");
-    opened.name = QStringLiteral("Laptop");
-    opened.provider = QStringLiteral("Kredivo");
-    opened.totalAmount = 12'000'000;
-    opened.remainingBalance = 9'000'000;
-    opened.monthlyInstallment = 1'000'000;
-    opened.remainingMonths = 9;
-    opened.dueDay = 5;
-    opened.schedulePaidIds = QList<QString>{QStringLiteral("2025-05-w1")};
-
-    Installment meanwhile = opened;
-    meanwhile.schedulePaidIds->append(QStringLiteral("2025-06-w1"));
-    meanwhile.schedulePaymentWeeks = QMap<QString, QList<QString>>{{QStringLiteral("pay-1"), {QStringLiteral("2025-06-w1")}}};
-    meanwhile.ownerAccountId = 7;
+    Installment neighbour = filledPlan(true);
+    neighbour.id = QStringLiteral("P0");
     AppData d;
-    d.installments = {meanwhile};
+    d.installments = {neighbour, inDocument};
+    const Form::InstallmentDraft opening = Form::installmentDraftFor(opened, kToday, kIdr);
+    Form::InstallmentDraft form = opening;
+    if (withEdit) form.name = QStringLiteral("Work laptop");
+    const auto edits = Form::installmentFormEdits(opening, form, kIdr);
+    if (!edits) return std::unexpected(SaveOverRecordError::recordDeleted);
+    const SaveOverRecord out = Form::savingInstallmentEdits(d, opened.id, *edits);
+    if (!out) return std::unexpected(out.error());
+    EXPECT_EQ(out->installments.size(), 2);
+    EXPECT_EQ(out->installments[0], neighbour);
+    return out->installments[1];
+}
 
-    Form::InstallmentDraft form = Form::installmentDraftFor(opened, kToday, kIdr);
+}  // namespace
+
+// Whatever reached the plan while its form was open (a week paid from a reminder, a sync, another
+// window) stays through the save, and the save changes only what the user changed.
+TEST(InstallmentForm, SavesOnlyWhatTheFormChanged)
+{
+    const Installment opened = filledPlan(false);
+    testsupport::expectSavesOnlyTheEdit(testsupport::FormSaveCheck<Installment>{
+        .opened = opened,
+        .other = filledPlan(true),
+        .save = [&](const Installment& inDocument, bool withEdit) { return savedPlan(opened, inDocument, withEdit); },
+        .edit = [](Installment& p) { p.name = QStringLiteral("Work laptop"); },
+    });
+}
+
+TEST(InstallmentForm, APlanDeletedWhileItsFormWasOpenIsNotBroughtBack)
+{
+    const Installment opened = filledPlan(false);
+    const Form::InstallmentDraft opening = Form::installmentDraftFor(opened, kToday, kIdr);
+    Form::InstallmentDraft form = opening;
     form.name = QStringLiteral("Work laptop");
-    const auto plan = Form::installmentRecord(form, opened, QStringLiteral("NEW"), kIdr);
-    ASSERT_TRUE(plan);
-    const AppData out = Form::upsertingInstallment(d, *plan);
-
-    ASSERT_EQ(out.installments.size(), 1);
-    const Installment& saved = out.installments[0];
-    EXPECT_EQ(saved.name, QStringLiteral("Work laptop"));
-    EXPECT_EQ(saved.schedulePaidIds, meanwhile.schedulePaidIds);
-    EXPECT_EQ(saved.schedulePaymentWeeks, meanwhile.schedulePaymentWeeks);
-    EXPECT_EQ(saved.ownerAccountId, 7);
+    Installment other = filledPlan(true);
+    other.id = QStringLiteral("P0");
+    AppData d;
+    d.installments = {other};
+    const SaveOverRecord out = Form::savingInstallmentEdits(d, opened.id, *Form::installmentFormEdits(opening, form, kIdr));
+    ASSERT_FALSE(out);
+    EXPECT_EQ(out.error(), SaveOverRecordError::recordDeleted);
+    EXPECT_EQ(Form::addingInstallment(d, opened).installments.last(), opened);
 }
 
 }  // namespace installmentFormTest

@@ -1,4 +1,6 @@
 #include "model/loans/MortgageChanges.h"
+
+#include "model/document/RecordPatch.h"
 #include "model/loans/MortgageRemoval.h"
 #include "model/loans/MortgageScheduleRows.h"
 
@@ -208,20 +210,21 @@ TEST(MortgageMonthPayment, ActsOnlyWhileTheMonthIsAsShown)
     EXPECT_EQ(Changes::togglingMortgageMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), true, context()), std::nullopt);
 }
 
-TEST(MortgageSave, ReplacesTheFirstWithTheIdInPlaceElseAppends)
+TEST(MortgageSave, EditsTheFirstWithTheIdInPlaceAndAddingAppends)
 {
     AppData d;
     d.mortgages = {mortgage("a"), mortgage("b"), mortgage("b")};
     d = withSchedule(d, QStringLiteral("a"), {period("Fixed", 12, 0, 1'000'001)});
     Mortgage edited = mortgage("b");
     edited.propertyName = QStringLiteral("Flat");
-    const AppData replaced = Changes::upsertingMortgage(d, edited);
+    const AppData replaced =
+        Changes::savingMortgageEdits(d, QStringLiteral("b"), RecordPatch<Mortgage>::between(mortgage("b"), edited)).value();
     ASSERT_EQ(replaced.mortgages.size(), 3);
     EXPECT_EQ(replaced.mortgages[1].propertyName, QStringLiteral("Flat"));
     EXPECT_EQ(replaced.mortgages[2].propertyName, QStringLiteral("Home"));
     EXPECT_EQ(replaced.mortgages[0], d.mortgages[0]);
 
-    const AppData appended = Changes::upsertingMortgage(d, mortgage("c"));
+    const AppData appended = Changes::addingMortgage(d, mortgage("c"));
     ASSERT_EQ(appended.mortgages.size(), 4);
     EXPECT_EQ(appended.mortgages.last().id, QStringLiteral("c"));
 }

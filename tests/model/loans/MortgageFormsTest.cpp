@@ -2,6 +2,9 @@
 
 #include "model/loans/MortgageChanges.h"
 
+#include "support/RecordPatchCases.h"
+#include "model/document/RecordPatch.h"
+
 #include "locale/LanguageStore.h"
 #include "locale/NumberText.h"
 
@@ -175,39 +178,82 @@ TEST(MortgageForm, EditingKeepsTheScheduleAndReopensAsStored)
     }
 }
 
-// A form opened on a mortgage, saved after a month was marked paid and a prepayment recorded from
-// elsewhere (a sync, another window): the save changes what the form shows and keeps what came.
-TEST(MortgageForm, SavingAnOpenFormKeepsWhatReachedTheMortgageMeanwhile)
+namespace {
+
+// A mortgage filled in every field; `other` differs from it in each (a monthly one: the form keeps
+// the weekly instalment of a weekly mortgage only, so that row comes with the frequency).
+Mortgage filledMortgage(bool other)
 {
-    Mortgage opened;
-    opened.id = QStringLiteral("A");
-    opened.propertyName = QStringLiteral("Flat");
-    opened.bankName = QStringLiteral("BNI");
-    opened.remainingBalance = 500'000'000;
-    opened.monthlyInstallment = 6'500'000;
-    opened.tenorMonths = 120;
-    opened.dueDay = 25;
-    opened.schedule = MortgageSchedule{QStringLiteral("2024-01-25"), 25, {}, {}, {}, {QStringLiteral("p0-m1-w1")}};
+    Mortgage m;
+    m.id = QStringLiteral("A");
+    m.propertyName = other ? QStringLiteral("Villa") : QStringLiteral("Flat");
+    m.bankName = other ? QStringLiteral("BNI") : QStringLiteral("BCA");
+    m.originalLoan = other ? 800'000'000 : 600'000'000;
+    m.remainingBalance = other ? 700'000'000 : 500'000'000;
+    m.paymentFrequency = other ? MortgagePaymentFrequency::weekly : MortgagePaymentFrequency::monthly;
+    m.monthlyInstallment = other ? 7'000'000 : 6'500'000;
+    m.weeklyInstallment = other ? 1'750'000 : 1'625'000;
+    m.interestRate = other ? 7.25 : 6.5;
+    m.tenorMonths = other ? 180 : 120;
+    m.dueDay = other ? 3 : 25;
+    m.schedule = other ? MortgageSchedule{QStringLiteral("2024-02-03"), 3, {MortgageSchedulePeriod{QStringLiteral("Float"), 180, 9, 7'000'000, MortgageRateType::floating}},
+                                          {{1, 2}}, {{QStringLiteral("2024-02-03")}}, {QStringLiteral("p0-m1-w1")}}
+                       : MortgageSchedule{QStringLiteral("2024-01-25"), 25, {MortgageSchedulePeriod{QStringLiteral("Fixed"), 120, 6.5, 6'500'000, MortgageRateType::fixed}},
+                                          {{3, 4}}, {{QStringLiteral("2024-01-25")}}, {QStringLiteral("p0-m2-w1")}};
+    m.prepayments = QList<MortgagePrepayment>{MortgagePrepayment{other ? QStringLiteral("Q") : QStringLiteral("P")}};
+    m.paymentCreditLineId = other ? QStringLiteral("c2") : QStringLiteral("c1");
+    m.ownerAccountId = other ? 9 : 7;
+    return m;
+}
 
-    Mortgage meanwhile = opened;
-    meanwhile.schedule->paidIds.append(QStringLiteral("p0-m2-w1"));
-    meanwhile.prepayments = QList<MortgagePrepayment>{MortgagePrepayment{QStringLiteral("P")}};
-    meanwhile.ownerAccountId = 7;
+// The form's save: opened on `opened`, the one edit made or none, saved over a document that
+// holds `inDocument` beside another mortgage.
+std::expected<Mortgage, SaveOverRecordError> savedMortgage(const Mortgage& opened, const Mortgage& inDocument, bool withEdit)
+{
+    Mortgage neighbour = filledMortgage(true);
+    neighbour.id = QStringLiteral("B");
     AppData d;
-    d.mortgages = {meanwhile};
+    d.mortgages = {neighbour, inDocument};
+    const Forms::MortgageInput opening = Forms::mortgageInput(opened, formsIdr());
+    Forms::MortgageInput form = opening;
+    if (withEdit) form.bankName = QStringLiteral("Mandiri");
+    const auto edits = Forms::mortgageFormEdits(opening, form, formsIdr());
+    if (!edits) return std::unexpected(SaveOverRecordError::recordDeleted);
+    const SaveOverRecord out = Forms::savingMortgageEdits(d, opened.id, *edits);
+    if (!out) return std::unexpected(out.error());
+    EXPECT_EQ(out->mortgages.size(), 2);
+    EXPECT_EQ(out->mortgages[0], neighbour);
+    return out->mortgages[1];
+}
 
-    Forms::MortgageInput in = Forms::mortgageInput(opened, formsIdr());
-    in.bankName = QStringLiteral("Mandiri");
-    const auto mortgage = Forms::mortgageToSave(in, opened, QStringLiteral("NEW"), formsIdr());
-    ASSERT_TRUE(mortgage);
-    const AppData out = Forms::upsertingMortgage(d, *mortgage);
+}  // namespace
 
-    ASSERT_EQ(out.mortgages.size(), 1);
-    const Mortgage& saved = out.mortgages[0];
-    EXPECT_EQ(saved.bankName, QStringLiteral("Mandiri"));
-    EXPECT_EQ(saved.schedule, meanwhile.schedule);
-    EXPECT_EQ(saved.prepayments, meanwhile.prepayments);
-    EXPECT_EQ(saved.ownerAccountId, 7);
+// A month marked paid, a prepayment or a new rate schedule that reached the mortgage while its form
+// was open (a sync, another window) stays through the save, which changes only what the user changed.
+TEST(MortgageForm, SavesOnlyWhatTheFormChanged)
+{
+    const Mortgage opened = filledMortgage(false);
+    testsupport::expectSavesOnlyTheEdit(testsupport::FormSaveCheck<Mortgage>{
+        .opened = opened,
+        .other = filledMortgage(true),
+        .save = [&](const Mortgage& inDocument, bool withEdit) { return savedMortgage(opened, inDocument, withEdit); },
+        .edit = [](Mortgage& m) { m.bankName = QStringLiteral("Mandiri"); },
+    });
+}
+
+TEST(MortgageForm, AMortgageDeletedWhileItsFormWasOpenIsNotBroughtBack)
+{
+    const Mortgage opened = filledMortgage(false);
+    const Forms::MortgageInput opening = Forms::mortgageInput(opened, formsIdr());
+    Forms::MortgageInput form = opening;
+    form.bankName = QStringLiteral("Mandiri");
+    AppData d;
+    d.mortgages = {filledMortgage(true)};
+    d.mortgages[0].id = QStringLiteral("B");
+    const SaveOverRecord out = Forms::savingMortgageEdits(d, opened.id, *Forms::mortgageFormEdits(opening, form, formsIdr()));
+    ASSERT_FALSE(out);
+    EXPECT_EQ(out.error(), SaveOverRecordError::recordDeleted);
+    EXPECT_EQ(Forms::addingMortgage(d, opened).mortgages.last(), opened);
 }
 
 TEST(PrepaymentForm, FiguresAndTheRecordSaved)
