@@ -31,6 +31,8 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 namespace pennrook::features::admin {
 
 namespace T = ui::DesignTokens;
@@ -458,8 +460,16 @@ QCoro::Task<> AdminUsersView::deleteConfirmed(QPointer<AdminUsersView> page, Adm
 {
     if (!page) co_return;
     QPointer<app::AdminUsersAccess> users(&page->m_users);
+    // The store drops the account from its lists before it answers, while the row is still
+    // selected: an account that is going is not read again by its id (the server no longer has it).
+    const QString deleting = adminUserRowKey(user);
+    const QString openedBefore = std::exchange(page->m_openedFor, deleting);
     const bool done = co_await users->deleteUser(user);
-    if (!page || !done) co_return;
+    if (!page) co_return;
+    if (!done) {
+        if (page->m_openedFor == deleting) page->m_openedFor = openedBefore;
+        co_return;
+    }
     page->selectRow(std::nullopt);
 }
 

@@ -1,16 +1,11 @@
 // The testers page over the development server's own replies (not hand-written ones): what a
 // sign-up's details say, before and after it is marked added.
 
-#include "features/admin/AdminConsoleTestSupport.h"
+#include "features/admin/AdminOnTheServer.h"
 
 #include "features/admin/AdminTestersPage.h"
 #include "features/admin/kit/AdminKitInfo.h"
-#include "platform/JsonReader.h"
-#include "support/DevServerProcess.h"
 #include "ui/controls/ThemedLabel.h"
-
-#include <boost/json/object.hpp>
-#include <boost/json/serialize.hpp>
 
 #include <QtWidgets/QAbstractButton>
 
@@ -21,42 +16,8 @@ using namespace pennrook::features::admin;
 using featuretest::eventually;
 using featuretest::run;
 
-class AdminTestersOnTheServer : public ConsoleViewTest {
+class AdminTestersOnTheServer : public ConsoleOnTheServer {
 protected:
-    void SetUp() override
-    {
-        ConsoleViewTest::SetUp();
-        devServer.setExtraArguments({QStringLiteral("--test-mode")});
-        ASSERT_TRUE(devServer.start()) << devServer.error().toStdString();
-        client = std::make_unique<server::APIClient>(devServer.baseUrl(), keychain);
-        const auto made = platform::JsonDocument::parse(post("/api/test/admin-keys", {{"name", "testers"}}));
-        ASSERT_TRUE(made.has_value());
-        const QString key = made->root().member("key").toString().value_or(QString());
-        ASSERT_FALSE(key.isEmpty());
-        // The store reads the server as the console reads any app: with its admin key.
-        auto requester = std::make_shared<app::admin::AdminRemoteClient>(
-            app::admin::AdminApp{QStringLiteral("dev"), QStringLiteral("Development"), devServer.baseUrl(), true}, key);
-        apps = std::make_unique<app::admin::AdminApps>(defaults, keys);
-        store = std::make_unique<app::admin::AdminStore>(requester, *apps, app::admin::RemoteRequesterFactory{});
-        bridge.attach(store.get());
-    }
-    void TearDown() override
-    {
-        bridge.attach(nullptr);
-        store.reset();
-        ConsoleViewTest::TearDown();
-    }
-
-    QByteArray post(const char* path, const boost::json::object& body)
-    {
-        auto request = server::APIRequest::post(QString::fromLatin1(path));
-        const std::string text = boost::json::serialize(body);
-        request.body = QByteArray(text.data(), qsizetype(text.size()));
-        auto reply = run(client->send(std::move(request)));
-        EXPECT_TRUE(reply.has_value()) << path;
-        return reply ? reply->body : QByteArray();
-    }
-
     // The values of the selected sign-up's facts, by their titles.
     static QMap<QString, QString> facts(const AdminTestersPage& page)
     {
@@ -68,15 +29,6 @@ protected:
         for (qsizetype i = 0; i < values.size() && i < titles.size(); ++i) out.insert(titles[i], values[i]->text());
         return out;
     }
-
-    testsupport::DevServerProcess devServer;
-    platform::SessionKeychain keychain{std::make_shared<platform::InMemorySecretStore>(), QStringLiteral("testers")};
-    std::unique_ptr<server::APIClient> client;
-    QTemporaryDir dir;
-    platform::UserDefaults defaults{dir.path() + QStringLiteral("/defaults.json")};
-    app::admin::AdminKeyStore keys{std::make_shared<platform::InMemorySecretStore>(), QStringLiteral("test.admin-apps")};
-    std::unique_ptr<app::admin::AdminApps> apps;
-    std::unique_ptr<app::admin::AdminStore> store;
 };
 
 TEST_F(AdminTestersOnTheServer, ASignUpShowsWhenItCameAndWhenItWasAdded)
