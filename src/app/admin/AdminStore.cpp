@@ -189,11 +189,13 @@ std::optional<QString> AdminStore::pageFailure(AdminPage page) const
 
 std::optional<AdminUsersTotals> AdminStore::usersTotals(const QStringList& appIds) const
 {
-    QList<const AdminUsersResponse*> pages;
-    for (const QString& id : appIds)
-        if (const auto it = m_userPages.constFind(id); it != m_userPages.cend()) pages.append(&*it);
-    if (pages.isEmpty()) return std::nullopt;
-    return adminUsersTotals(pages, QDateTime::currentDateTimeUtc());
+    std::optional<AdminUsersTotals> sum;
+    for (const QString& id : appIds) {
+        const auto it = m_accountTotals.constFind(id);
+        if (it == m_accountTotals.cend()) continue;
+        sum = sum ? adminUsersTotalsSum(*sum, *it) : *it;
+    }
+    return sum;
 }
 
 std::optional<QString> AdminStore::appFailure(AdminPage page, const QString& appId) const
@@ -340,6 +342,7 @@ QCoro::Task<> AdminStore::reload(AdminPage page)
     m_cachedRevenuePeriod.reset();
     m_users.clear();
     m_userPages.clear();
+    m_accountTotals.clear();
     m_tierCounts.reset();
     m_totalAccounts.reset();
     m_online.reset();
@@ -611,6 +614,10 @@ QCoro::Task<> AdminStore::loadUsers(std::optional<QString> search, bool ifStale)
                 for (auto& user : page.users) user.appID = result.app.id;
                 // The same accounts again keep the page held, whose texts the list shown shares:
                 // replacing it would hold a second copy of every account for as long as nothing changes.
+                if (trimmed.isEmpty()) {
+                    const QList<const AdminUsersResponse*> all{&page};
+                    m_accountTotals.insert(result.app.id, adminUsersTotals(all, QDateTime::currentDateTimeUtc()));
+                }
                 if (const auto held = m_userPages.constFind(result.app.id); held == m_userPages.cend() || !(*held == page))
                     m_userPages.insert(result.app.id, std::move(page));
             }
@@ -673,20 +680,22 @@ void AdminStore::applyUserPages()
         if (it != m_userPages.cend()) pages.append(&*it);
     }
     QList<AdminUser> users;
+    // One app's accounts are its page's list itself, shared rather than copied row by row: a list
+    // of 10,000 accounts is some 7 MB of rows, held twice and built a third time at every refresh
+    // to be compared.
+    if (pages.size() == 1) users = pages.front()->users;
+    else
+        for (const AdminUsersResponse* page : pages) users += page->users;
+    QStringList scopeIds;
+    for (const auto& app : appsInScope()) scopeIds.append(app.id);
+    const std::optional<AdminUsersTotals> sum = usersTotals(scopeIds);
     std::optional<AdminTierCounts> tiers;
     std::optional<qint64> total;
     std::optional<qint64> online;
-    if (!pages.isEmpty()) {
-        // One app's accounts are its page's list itself, shared rather than copied row by row: a
-        // list of 10,000 accounts is some 7 MB of rows, held twice and built a third time at every
-        // refresh to be compared.
-        if (pages.size() == 1) users = pages.front()->users;
-        else
-            for (const AdminUsersResponse* page : pages) users += page->users;
-        const AdminUsersTotals sum = adminUsersTotals(pages, QDateTime::currentDateTimeUtc());
-        tiers = sum.tiers;
-        total = sum.total;
-        online = sum.online;
+    if (sum) {
+        tiers = sum->tiers;
+        total = sum->total;
+        online = sum->online;
     }
     if (m_users == users && m_tierCounts == tiers && m_totalAccounts == total && m_online == online) return;
     m_users = std::move(users);

@@ -272,6 +272,9 @@ private:
     std::optional<qint64> m_totalAccounts;
     std::optional<qint64> m_online;
     QMap<QString, model::admin::AdminUsersResponse> m_userPages;
+    // Each app's account figures from its last list without a search: a search's counts never
+    // stand for all of an app's accounts, also when that app cannot be read again.
+    QMap<QString, model::admin::AdminUsersTotals> m_accountTotals;
     QString m_userSearch;
     std::optional<QString> m_cachedUsersQuery;
     bool m_isLoadingUsers = false;

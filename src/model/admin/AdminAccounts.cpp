@@ -240,18 +240,27 @@ AdminUsersTotals adminUsersTotals(const QList<const AdminUsersResponse*>& pages,
                 if (!u.isAdmin) customers.append(u);
             counts = tierCountsFromUsers(customers, now);
         }
-        sum.tiers.total = saturatingAdd(sum.tiers.total, counts.total);
-        sum.tiers.lifetime = saturatingAdd(sum.tiers.lifetime, counts.lifetime);
-        sum.tiers.premium = saturatingAdd(sum.tiers.premium, counts.premium);
-        sum.tiers.trial = saturatingAdd(sum.tiers.trial, counts.trial);
-        sum.tiers.free = saturatingAdd(sum.tiers.free, counts.free);
-        sum.total = saturatingAdd(sum.total, page->stats && page->stats->total ? *page->stats->total : qint64(page->users.size()));
-        qint64 online = 0;
-        if (page->online) online = *page->online;
+        AdminUsersTotals one;
+        one.tiers = counts;
+        one.total = page->stats && page->stats->total ? *page->stats->total : qint64(page->users.size());
+        if (page->online) one.online = *page->online;
         else
-            for (const auto& u : page->users) online += (u.isOnline && !u.isAdmin) ? 1 : 0;
-        sum.online = saturatingAdd(sum.online, online);
+            for (const auto& u : page->users) one.online += (u.isOnline && !u.isAdmin) ? 1 : 0;
+        sum = adminUsersTotalsSum(sum, one);
     }
+    return sum;
+}
+
+AdminUsersTotals adminUsersTotalsSum(const AdminUsersTotals& a, const AdminUsersTotals& b)
+{
+    AdminUsersTotals sum;
+    sum.tiers.total = saturatingAdd(a.tiers.total, b.tiers.total);
+    sum.tiers.lifetime = saturatingAdd(a.tiers.lifetime, b.tiers.lifetime);
+    sum.tiers.premium = saturatingAdd(a.tiers.premium, b.tiers.premium);
+    sum.tiers.trial = saturatingAdd(a.tiers.trial, b.tiers.trial);
+    sum.tiers.free = saturatingAdd(a.tiers.free, b.tiers.free);
+    sum.total = saturatingAdd(a.total, b.total);
+    sum.online = saturatingAdd(a.online, b.online);
     return sum;
 }
 

@@ -185,5 +185,7 @@ struct AdminUsersTotals {
     bool operator==(const AdminUsersTotals&) const = default;
 };
 AdminUsersTotals adminUsersTotals(const QList<const AdminUsersResponse*>& pages, const QDateTime& now);
+// Two sets of figures counted together (each sum held at the largest count there is).
+AdminUsersTotals adminUsersTotalsSum(const AdminUsersTotals& a, const AdminUsersTotals& b);
 
 }  // namespace pennrook::model::admin

@@ -242,9 +242,9 @@ TEST(AdminStore, UsersComeFromEveryPageOfEveryApp)
     for (const auto& u : store.users()) rows << u.appID + u':' + QString::number(u.id);
     EXPECT_EQ(rows, (QStringList{"pennrook:1", "pennrook:2", "pennrook:3", "pennrook:4", "A:8", "A:9"}));
     EXPECT_TRUE(store.users()[1].email.isEmpty());  // the first row of an id is kept
-    EXPECT_EQ(store.totalAccounts(), 6);
-    EXPECT_EQ(store.online(), 1);
-    EXPECT_EQ(store.tierCounts()->lifetime, 1);
+    // A search's counts are not those of every account.
+    EXPECT_EQ(store.totalAccounts(), std::nullopt);
+    EXPECT_EQ(store.tierCounts(), std::nullopt);
     EXPECT_EQ(store.failures().value(QStringLiteral("users:A")),
               QStringLiteral("Couldn't load all users because the server repeated a page. Try again."));
     EXPECT_TRUE(store.hasMoreUsers());
@@ -255,6 +255,11 @@ TEST(AdminStore, UsersComeFromEveryPageOfEveryApp)
     console.builtIn->requests.clear();
     run(store.loadUsers(QStringLiteral("   "), false));
     EXPECT_FALSE(console.builtIn->requests.front().query.contains(QStringLiteral("q")));
+    // Its figures add up every page of every app.
+    EXPECT_EQ(store.totalAccounts(), 6);
+    EXPECT_EQ(store.online(), 1);
+    ASSERT_TRUE(store.tierCounts());
+    EXPECT_EQ(store.tierCounts()->lifetime, 1);
 }
 
 TEST(AdminStore, TheNewestRefreshOwnsTheProgress)

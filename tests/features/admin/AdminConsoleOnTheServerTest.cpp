@@ -3,11 +3,13 @@
 
 #include "features/admin/AdminOnTheServer.h"
 
+#include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminUserInspector.h"
 #include "features/admin/AdminUsersTable.h"
 #include "features/admin/AdminUsersView.h"
 #include "model/admin/AdminUserFacts.h"
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/kit/AdminKitGrowth.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -71,6 +73,43 @@ TEST_F(AdminConsoleOnTheServer, ADeletedAccountLeavesTheListWithoutAFailure)
     // The server has no such account any more.
     run(store->loadUsers(QString(), false));
     EXPECT_EQ(view.visibleUsers().size(), 2);
+}
+
+// The overview's account figures, which stand for every account, by their tiles.
+QStringList accountFigures(const AdminOverviewPage& page)
+{
+    QStringList out;
+    for (const char* id : {"users", "online", "lifetime", "free"}) {
+        const auto* tile = page.findChild<GrowthTile*>(QStringLiteral("overview.metric.") + QLatin1String(id));
+        out << (tile ? tile->data().value : QStringLiteral("<none>"));
+    }
+    return out;
+}
+
+TEST_F(AdminConsoleOnTheServer, TheOverviewNeverCountsTheAccountsOfASearch)
+{
+    for (const char* name : {"anna", "bobby", "bobbie", "carla"}) registerAccount(name);
+    const QString dash = QStringLiteral("\u2014");
+    AdminOverviewPage page(bridge, navigation());
+
+    // Searched before the whole list was ever read: no account figures yet.
+    store->setUserSearch(QStringLiteral("bobby"));
+    run(store->loadUsers(std::nullopt, false));
+    ASSERT_EQ(store->users().size(), 1);
+    EXPECT_EQ(accountFigures(page), QStringList({dash, dash, dash, dash}));
+
+    run(store->refresh(AdminPage::overview, false, false));
+    const QStringList all = accountFigures(page);
+    EXPECT_EQ(all.value(0), QStringLiteral("4"));
+    EXPECT_EQ(all.value(3), QStringLiteral("4"));
+    // A search on the users page, then the server goes away: the figures stay those of every account.
+    run(store->loadUsers(std::nullopt, false));
+    ASSERT_EQ(store->users().size(), 1);
+    EXPECT_EQ(accountFigures(page), all);
+    devServer.stop();
+    run(store->refresh(AdminPage::overview, false, false));
+    EXPECT_TRUE(store->pageFailure(AdminPage::overview).has_value());
+    EXPECT_EQ(accountFigures(page), all);
 }
 
 }  // namespace adminConsoleOnTheServerTest
