@@ -238,6 +238,21 @@ QCoro::Task<bool> AdminInboxLoader::act(QByteArray method, QString path, std::op
     co_return true;
 }
 
+void AdminInboxLoader::followSummary(const AdminSummary& summary)
+{
+    // Counts that moved tell of items the list has not got: it is read again when its page shows.
+    if (summary.feedback && m_feedbackStats && *m_feedbackStats != *summary.feedback) {
+        m_feedbackStats = summary.feedback;
+        m_store.m_resourceUpdated.remove(adminResourceKey(AdminResource::feedback));
+        Q_EMIT feedbackChanged();
+    }
+    if (summary.errors && m_errorStats && *m_errorStats != *summary.errors) {
+        m_errorStats = summary.errors;
+        m_store.m_resourceUpdated.remove(adminResourceKey(AdminResource::errors));
+        Q_EMIT errorsChanged();
+    }
+}
+
 // ---- feedback ------------------------------------------------------------------------------------
 
 QCoro::Task<> AdminInboxLoader::loadFeedback(bool ifStale)

@@ -61,6 +61,11 @@ public:
     // Clears the log on the server, then loads its first page and the summary again.
     QCoro::Task<bool> clearErrorLog();
 
+    // The summary is read at every refresh and after every change the operator makes: where it
+    // counts the feedback or the log, the lists' own figures take its counts, so a badge or a stat
+    // card never keeps what an older page of the list said.
+    void followSummary(const model::admin::AdminSummary& summary);
+
     static constexpr int kPageLimit = 200;
     static constexpr int kMarkReadBatch = 50;
 

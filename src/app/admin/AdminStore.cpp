@@ -469,6 +469,7 @@ QCoro::Task<> AdminStore::loadSummary(bool ifStale)
             setFailure(kSummary, adminFailureText(reply.error(), m_apps.apps().front()));
         co_return;
     }
+    m_inbox->followSummary(*reply);
     if (m_summary != *reply) {
         m_summary = std::move(*reply);
         Q_EMIT summaryChanged();

@@ -3,13 +3,16 @@
 
 #include "features/admin/AdminOnTheServer.h"
 
+#include "features/admin/AdminFeedbackPage.h"
 #include "features/admin/AdminOverviewPage.h"
+#include "features/admin/AdminSidebar.h"
 #include "features/admin/AdminUserInspector.h"
 #include "features/admin/AdminUsersTable.h"
 #include "features/admin/AdminUsersView.h"
 #include "model/admin/AdminUserFacts.h"
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/kit/AdminKitGrowth.h"
+#include "features/admin/kit/AdminKitInbox.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -110,6 +113,59 @@ TEST_F(AdminConsoleOnTheServer, TheOverviewNeverCountsTheAccountsOfASearch)
     run(store->refresh(AdminPage::overview, false, false));
     EXPECT_TRUE(store->pageFailure(AdminPage::overview).has_value());
     EXPECT_EQ(accountFigures(page), all);
+}
+
+// The badge and the stat cards count what the server counts after each refresh of any page and
+// after each status the operator sets, whatever the feedback list said when it was read.
+TEST_F(AdminConsoleOnTheServer, TheInboxBadgesAndFiguresFollowTheServer)
+{
+    const QString anna = registerAccount("anna");
+    const auto send = [&](const char* message, const char* kind) {
+        post("/api/feature-requests", {{"message", message}, {"kind", kind}}, anna);
+    };
+    send("Dark mode for the widgets", "feature");
+    navigation().setAdminPage(AdminPage::feedback);
+    AdminSidebarView sidebar(bridge, navigation(), events(), session());
+    AdminFeedbackPage page(bridge);
+    page.resize(1200, 800);
+    page.show();
+    const auto badge = [&] { return sidebar.row(AdminPage::feedback)->badgeText(); };
+    const auto figures = [&] {
+        QStringList values;
+        for (auto* card : page.findChildren<AdminStatCard*>()) values << card->value();
+        return values;  // features waiting, issues open, done
+    };
+    run(store->refresh(AdminPage::feedback, false, false));
+    EXPECT_EQ(badge(), QStringLiteral("1"));
+    EXPECT_EQ(figures(), (QStringList{"1", "0", "0"}));
+
+    // New feedback while another page is shown: that page's refresh reads the summary.
+    send("The sync stops at night", "issue");
+    send("Export to CSV", "feature");
+    navigation().setAdminPage(AdminPage::settings);
+    run(store->refresh(AdminPage::settings, false, false));
+    EXPECT_EQ(badge(), QStringLiteral("3"));
+    EXPECT_EQ(figures(), (QStringList{"2", "1", "0"}));
+
+    // Back on the inbox, which reads the list again as it opens, the shown item is marked done
+    // from its detail.
+    navigation().setAdminPage(AdminPage::feedback);
+    run(store->refresh(AdminPage::feedback, false, true));
+    EXPECT_EQ(page.visible().size(), 3);
+    ASSERT_TRUE(page.shown());
+    named<QAbstractButton>(&page, QStringLiteral("admin.feedbackStatus"))->click();
+    ASSERT_TRUE(eventually([&] { return badge() == QStringLiteral("2"); }));
+    EXPECT_EQ(figures().value(2), QStringLiteral("1"));
+    EXPECT_EQ(figures().value(0).toInt() + figures().value(1).toInt(), 2);
+
+    // The error log's badge likewise, once its page has been read.
+    const auto errors = [&] { return sidebar.row(AdminPage::errors)->badgeText(); };
+    run(store->refresh(AdminPage::errors, false, false));
+    EXPECT_EQ(errors(), QString());
+    post("/api/errors", {{"source", "client"}, {"message", "Sync failed"}, {"context", {{"text", "at start"}}}}, anna);
+    navigation().setAdminPage(AdminPage::settings);
+    run(store->refresh(AdminPage::settings, false, false));
+    EXPECT_EQ(errors(), QStringLiteral("1"));
 }
 
 }  // namespace adminConsoleOnTheServerTest

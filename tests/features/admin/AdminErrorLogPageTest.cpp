@@ -44,8 +44,12 @@ struct ErrorServer {
             if (r.path == QLatin1String("/api/console/error-log")) cleared = true;
             return {200, R"({"ok": true})"};
         }
+        const QString clearedStats = QStringLiteral(R"({"total": 0, "recent": 0, "client": 0, "daily": []})");
+        // The summary counts the log as its list does.
+        if (r.path == QLatin1String("/api/console/summary"))
+            return {200, (QStringLiteral(R"({"errors": )") + (cleared ? clearedStats : stats) + u'}').toUtf8()};
         if (r.path != QLatin1String("/api/console/error-log")) return summaryOnly(r);
-        if (cleared) return {200, R"({"errors": [], "stats": {"total": 0, "recent": 0, "client": 0, "daily": []}})"};
+        if (cleared) return {200, (QStringLiteral(R"({"errors": [], "stats": )") + clearedStats + u'}').toUtf8()};
         const QString oneMegabyte = u'"' + QString(1024 * 1024, u'x') + u'"';
         const QStringList rows{
             entry(5, "client:ios", QStringLiteral(R"("{\"screen\": \"cards\", \"appVersion\": \"2.1\"}")"),
