@@ -1,10 +1,14 @@
 #include "DevServerApi.h"
 
 #include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QTimeZone>
 #include <QtCore/QUrl>
+
+#include <algorithm>
 
 namespace consoleUsersRoutesTest {
 
@@ -301,6 +305,116 @@ TEST(ConsoleDemoAccounts, AreTheSameForEveryDataFolder)
     // The administrator joined today on both, after the demo accounts.
     EXPECT_EQ(first.first.mid(0, 450), second.first.mid(0, 450));
     EXPECT_EQ(first.second, second.second);
+}
+
+// A server with 300 synthetic accounts and made-up plans, read by its administrator.
+class ConsoleDemoServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.setExtraArguments({QStringLiteral("--test-mode"), QStringLiteral("--console-demo"),
+                                  QStringLiteral("--console-demo-accounts"), QStringLiteral("300")});
+        ASSERT_TRUE(server.start()) << server.error().toStdString();
+        admin = api.registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+        ASSERT_EQ(api.post(QStringLiteral("/api/test/admin"), json::object{{"email", "ann@example.com"}, {"isAdmin", true}}).status, 200);
+    }
+    // Every row of the users list.
+    QList<json::object> users()
+    {
+        QList<json::object> rows;
+        qint64 cursor = 0;
+        do {
+            const Reply r = api.get(QStringLiteral("/api/console/users?limit=200") +
+                                        (cursor ? QStringLiteral("&cursor=") + QString::number(cursor) : QString()),
+                                    admin);
+            EXPECT_EQ(r.status, 200);
+            if (r.status != 200) break;
+            for (const auto& u : r.member("users")->as_array()) rows << u.as_object();
+            cursor = r.member("nextCursor") ? r.integer("nextCursor") : 0;
+        } while (cursor);
+        return rows;
+    }
+    static QString textOf(const json::object& o, const char* key)
+    {
+        const auto* v = o.if_contains(key);
+        return v && v->is_string() ? QString::fromUtf8(v->as_string().c_str()) : QString();
+    }
+
+    testsupport::DevServerProcess server;
+    Api api{server};
+    QByteArray admin;
+};
+
+// A subscription's paid time ends one period after its last purchase, and it renews only while
+// its plan has periods still to buy.
+TEST_F(ConsoleDemoServer, SubscriptionsEndOnePeriodAfterTheirLastPurchase)
+{
+    // Late in the server's day, when every purchase of the day has been made.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const qint64 toLate = now.secsTo(QDateTime(now.date(), QTime(23, 58), QTimeZone::utc()));
+    if (toLate > 0) {
+        ASSERT_EQ(api.post(QStringLiteral("/api/test/clock"), json::object{{"advanceSeconds", toLate}}).status, 200);
+    }
+    int checked = 0;
+    for (const json::object& row : users()) {
+        if (textOf(row, "premiumUntil").isEmpty() || row.at("isLifetime").as_bool()) continue;
+        const qint64 id = row.at("id").as_int64();
+        SCOPED_TRACE(id);
+        const Reply history = api.get(QStringLiteral("/api/console/users/%1/history").arg(id), admin);
+        ASSERT_EQ(history.status, 200);
+        const auto& sub = history.member("subscription")->as_object();
+        QDate last;
+        for (const auto& e : history.member("events")->as_array()) {
+            const QString type = textOf(e.as_object(), "type");
+            if (type != u"purchased" && type != u"renewed") continue;
+            last = std::max(last, QDate::fromString(textOf(e.as_object(), "at").left(10), Qt::ISODate));
+        }
+        ASSERT_TRUE(last.isValid());
+        const bool monthly = textOf(sub, "productName") == u"Premium Monthly";
+        const QDate end = monthly ? last.addMonths(1) : last.addYears(1);
+        EXPECT_EQ(textOf(sub, "until").left(10), end.toString(Qt::ISODate));
+        EXPECT_EQ(textOf(row, "premiumUntil").left(10), end.toString(Qt::ISODate));
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
+// One deleted from the console is gone for good: a restart does not make it again.
+TEST_F(ConsoleDemoServer, ADeletedAccountStaysDeletedAfterARestart)
+{
+    const auto names = [&] {
+        QStringList out;
+        for (const json::object& row : users()) out << textOf(row, "username");
+        return out;
+    };
+    QList<json::object> rows = users();
+    const auto demo5 = std::ranges::find_if(rows, [](const json::object& r) { return textOf(r, "username") == u"demo00005"; });
+    ASSERT_NE(demo5, rows.end());
+    ASSERT_EQ(api.del(QStringLiteral("/api/console/users/%1").arg(demo5->at("id").as_int64()), admin).status, 200);
+    ASSERT_TRUE(server.restart()) << server.error().toStdString();
+    const QStringList after = names();
+    EXPECT_FALSE(after.contains(QStringLiteral("demo00005")));
+    EXPECT_TRUE(after.contains(QStringLiteral("demo00004")));
+    EXPECT_EQ(after.filter(QStringLiteral("demo")).size(), 299);
+}
+
+// Some synthetic accounts are online whenever the console looks, however long the server runs.
+TEST_F(ConsoleDemoServer, SomeAreOnlineAsTheClockMovesOn)
+{
+    for (const qint64 later : {0LL, 7 * 60LL, 3600LL, 3 * 86'400LL}) {
+        SCOPED_TRACE(later);
+        if (later) {
+            ASSERT_EQ(api.post(QStringLiteral("/api/test/clock"), json::object{{"advanceSeconds", later}}).status, 200);
+        }
+        const Reply summary = api.get(QStringLiteral("/api/console/summary"), admin);
+        ASSERT_EQ(summary.status, 200);
+        const qint64 online = summary.integer("online");
+        EXPECT_GT(online, 10);
+        EXPECT_LT(online, 150);
+        qint64 rowsOnline = 0;
+        for (const json::object& row : users()) rowsOnline += row.at("isOnline").as_bool() ? 1 : 0;
+        EXPECT_GE(rowsOnline, online);  // the rows count the administrator too
+    }
 }
 
 }  // namespace consoleUsersRoutesTest

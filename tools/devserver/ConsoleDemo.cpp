@@ -66,6 +66,27 @@ QList<Purchase> purchasesOf(const AccountPlan& plan, const QDate& today)
     return out;
 }
 
+QDate paidUntil(const AccountPlan& plan, const QDate& today)
+{
+    switch (plan.plan) {
+    case Plan::monthly:
+    case Plan::yearly: {
+        const int bought = int(purchasesOf(plan, today).size());
+        if (bought == 0) return {};
+        return plan.plan == Plan::monthly ? plan.start.addMonths(bought) : plan.start.addYears(bought);
+    }
+    case Plan::trial: return plan.until;
+    default: return {};
+    }
+}
+
+bool renewsAfter(const AccountPlan& plan, const QDate& today)
+{
+    if (plan.plan != Plan::monthly && plan.plan != Plan::yearly) return false;
+    const qsizetype bought = purchasesOf(plan, today).size();
+    return bought > 0 && bought < plan.periods;
+}
+
 Tier tierOn(const AccountPlan& plan, const QDate& day)
 {
     switch (plan.plan) {

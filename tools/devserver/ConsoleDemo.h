@@ -13,8 +13,8 @@ enum class Plan { free, trial, monthly, yearly, lifetime };
 struct AccountPlan {
     Plan plan = Plan::free;
     QDate start;   // first purchase, or the trial's first day
-    QDate until;   // paid access (or the trial) ends at the start of this day; null for lifetime
-    int periods = 0;  // paid periods bought (monthly and yearly)
+    QDate until;   // the plan's last paid day (or the trial's) ends at the start of this day; null for lifetime
+    int periods = 0;  // paid periods the account buys in all (monthly and yearly), one at each renewal
 };
 
 struct Purchase {
@@ -26,6 +26,12 @@ struct Purchase {
 AccountPlan planOf(qint64 accountId, const QDate& created);
 // The plan's purchases up to and including `today`.
 QList<Purchase> purchasesOf(const AccountPlan& plan, const QDate& today);
+
+// Where the access bought by `today` ends: a subscription's current period, which its purchases so
+// far paid for (null before the first), a trial's end; null for lifetime and free.
+QDate paidUntil(const AccountPlan& plan, const QDate& today);
+// Whether a subscription renews at the end of the period paid by `today`: it has periods still to buy.
+bool renewsAfter(const AccountPlan& plan, const QDate& today);
 
 // The tier the plan gives on `day`: free, trial, premium or lifetime.
 enum class Tier { free, trial, premium, lifetime };

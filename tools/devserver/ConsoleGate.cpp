@@ -1,5 +1,7 @@
 #include "ConsoleGate.h"
 
+#include "ConsoleDemoVisitors.h"
+
 #include <QtCore/QRandomGenerator>
 
 namespace devserver {
@@ -41,7 +43,8 @@ bool hasLiveAdminKey(DevServer& server, const QHttpServerRequest& request)
     return q && q->next();
 }
 
-std::optional<QHttpServerResponse> consoleRefusal(DevServer& server, const QHttpServerRequest& request)
+namespace {
+std::optional<QHttpServerResponse> refusalOf(DevServer& server, const QHttpServerRequest& request)
 {
     if (carriesAdminKey(request)) {
         if (hasLiveAdminKey(server, request)) return std::nullopt;
@@ -53,6 +56,15 @@ std::optional<QHttpServerResponse> consoleRefusal(DevServer& server, const QHttp
     if (!q) return DevServer::failed();
     if (q->next() && q->value(0).toBool()) return std::nullopt;
     return DevServer::error(Status::Forbidden, QStringLiteral("Forbidden"));
+}
+}  // namespace
+
+std::optional<QHttpServerResponse> consoleRefusal(DevServer& server, const QHttpServerRequest& request)
+{
+    auto refusal = refusalOf(server, request);
+    // What the console is let in to read includes the synthetic accounts' visits up to now.
+    if (!refusal) seeDemoVisitors(server);
+    return refusal;
 }
 
 QHttpServerResponse consoleNotOffered(DevServer& server, const QHttpServerRequest& request)

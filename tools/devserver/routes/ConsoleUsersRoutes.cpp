@@ -56,11 +56,14 @@ void addPlan(DevServer& server, json::object& row, qint64 id, const QString& cre
 {
     const bool demoOn = server.settings().consoleDemo;
     const auto plan = demoOn ? demo::planOf(id, QDate::fromString(createdAt.left(10), Qt::ISODate)) : demo::AccountPlan{};
-    const auto tier = demoOn ? demo::tierOn(plan, server.now().date()) : demo::Tier::free;
+    const QDate today = server.now().date();
+    const auto tier = demoOn ? demo::tierOn(plan, today) : demo::Tier::free;
     row["isLifetime"] = tier == demo::Tier::lifetime;
     row["isPremium"] = tier == demo::Tier::premium || tier == demo::Tier::lifetime;
-    if (tier == demo::Tier::premium && plan.until.isValid()) row["premiumUntil"] = jsonString(dayStart(plan.until));
-    if (tier == demo::Tier::trial && plan.until.isValid()) row["trialEndsAt"] = jsonString(dayStart(plan.until));
+    // Paid access lasts as far as the purchases so far pay for, the current period.
+    const QDate until = demo::paidUntil(plan, today);
+    if (tier == demo::Tier::premium && until.isValid()) row["premiumUntil"] = jsonString(dayStart(until));
+    if (tier == demo::Tier::trial && until.isValid()) row["trialEndsAt"] = jsonString(dayStart(until));
 }
 
 // The rows of the accounts that pass `where` (over `a`), by id, at most `limit` of them.
@@ -347,9 +350,11 @@ QHttpServerResponse userHistory(DevServer& server, qint64 id)
                                                                       : "premium"},
                              {"productName", jsonString(product)},
                              {"isExpired", ended},
-                             {"willRenew", !ended && (plan.plan == demo::Plan::monthly || plan.plan == demo::Plan::yearly)},
+                             {"willRenew", !ended && demo::renewsAfter(plan, today)},
                              {"canceled", false}};
-            if (plan.until.isValid()) sub["until"] = jsonString(dayStart(plan.until));
+            // The end of what has been paid for, as the purchases above show it.
+            if (const QDate until = ended ? plan.until : demo::paidUntil(plan, today); until.isValid())
+                sub["until"] = jsonString(dayStart(until));
             reply["subscription"] = std::move(sub);
         }
     }
@@ -427,9 +432,12 @@ QHttpServerResponse deleteUser(DevServer& server, qint64 id, const QHttpServerRe
 }
 
 // The synthetic accounts: the same ids, names and join days for every data folder; some were
-// seen today, some a while ago, some never.
+// seen today, some a while ago, some never. Each is made once for a data folder: one deleted
+// from the console stays deleted when the server starts again.
 std::expected<void, QString> makeDemoAccounts(DevServer& server, int count)
 {
+    if (auto r = server.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS demo_accounts_made (n INTEGER PRIMARY KEY)")); !r)
+        return r;
     if (!server.db().transaction()) return std::unexpected(QStringLiteral("demo accounts: no transaction"));
     const QDateTime now = server.now();
     // Sign-ups count back from the start of the day, so every server started that day makes the
@@ -439,6 +447,12 @@ std::expected<void, QString> makeDemoAccounts(DevServer& server, int count)
         const QString name = QStringLiteral("demo%1").arg(i, 5, 10, QLatin1Char('0'));
         const quint64 h = quint64(i) * 0x9E3779B97F4A7C15ull;
         const QDateTime joined = today.addSecs(-qint64((h >> 20) % (365ull * 24 * 3600)));
+        auto first = server.query(QStringLiteral("INSERT OR IGNORE INTO demo_accounts_made(n) VALUES(?)"), {i});
+        if (!first) {
+            server.db().rollback();
+            return std::unexpected(QStringLiteral("demo accounts: insert failed"));
+        }
+        if (first->numRowsAffected() != 1) continue;  // made at an earlier start: kept, or deleted since
         auto inserted = server.query(QStringLiteral("INSERT OR IGNORE INTO accounts(email, username, created_at) VALUES(?, ?, ?)"),
                                      {QString(name + QStringLiteral("@demo.invalid")), name, DevServer::timeText(joined)});
         if (!inserted) {
