@@ -89,9 +89,7 @@ QCoro::Task<std::optional<model::cards::SecureCardDetails>> SecureCardDetailsSto
         -> std::optional<model::cards::SecureCardDetails> {
         const auto data = store->read(service, account);
         if (!data || !*data) return std::nullopt;
-        auto details = platform::decodeJson<model::cards::SecureCardDetails>(**data);
-        if (!details) return std::nullopt;
-        return *details;
+        return model::cards::SecureCardDetails::fromSecret(**data);
     };
     auto details = co_await m_worker->run(std::move(lookup));
     if (!self || !stillOurs()) co_return std::nullopt;

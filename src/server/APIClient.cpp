@@ -200,12 +200,7 @@ QCoro::Task<std::expected<RawReply, APIError>> APIClient::send(APIRequest reques
         if (m_keychain.deleteIfMatches(usedToken)) SessionNotifications::shared().postSessionExpired();
         co_return std::unexpected(APIError::unauthorized());
     }
-    if (status < 200 || status > 299) {
-        auto refusal = platform::decodeJson<ErrorBody>(data);
-        if (refusal && refusal->error) co_return std::unexpected(APIError::server(*refusal->error));
-        co_return std::unexpected(
-            APIError::server(QStringLiteral("Request failed (") + QString::number(status) + QStringLiteral(").")));
-    }
+    if (status < 200 || status > 299) co_return std::unexpected(refusalOf(status, data));
     co_return RawReply{status, data};
 }
 

@@ -34,6 +34,13 @@ std::expected<ErrorBody, DecodeError> ErrorBody::decode(const platform::JsonRead
     return o.finish(std::move(body));
 }
 
+APIError refusalOf(int status, const QByteArray& body)
+{
+    auto refusal = platform::decodeJson<ErrorBody>(body);
+    if (refusal && refusal->error) return APIError::server(*refusal->error);
+    return APIError::server(QStringLiteral("Request failed (") + QString::number(status) + QStringLiteral(")."));
+}
+
 QString codingPathText(const QString& path)
 {
     QString text = path;

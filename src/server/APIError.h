@@ -3,6 +3,7 @@
 #include "platform/JsonCodec.h"
 #include "platform/JsonWriter.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
@@ -67,6 +68,11 @@ struct ErrorBody {
 
     static std::expected<ErrorBody, platform::DecodeError> decode(const platform::JsonReader& reader);
 };
+
+// What a reply with a status outside 200-299 (other than a session that expired) says: the server's
+// message from an ErrorBody, else "Request failed (<status>)." for a body without one or one that
+// does not decode.
+APIError refusalOf(int status, const QByteArray& body);
 
 // One line describing why a reply did not decode, kept in APIError::decoding for logs and reports.
 QString describeDecodingError(const platform::DecodeError& error);

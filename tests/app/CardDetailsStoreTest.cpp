@@ -99,6 +99,30 @@ TEST_F(CardDetailsStoreTest, SavesAndUpdatesOneItemAndReadsItOnlyAfterTheOwnerCo
     EXPECT_FALSE(read(QStringLiteral("unknown card")));
 }
 
+// Any program of the session can write the item: only details the sheet would have saved are read
+// back, so nothing else is ever shown or copied as the card's number.
+TEST_F(CardDetailsStoreTest, AnItemWrittenByAnotherProgramIsReadOnlyWhenItHoldsDetailsTheSheetWouldSave)
+{
+    const struct {
+        const char* name;
+        QByteArray secret;
+        bool read;
+    } cases[] = {
+        {"as the app writes it", R"({"number":"4111111111111111","expiry":"12/29","cvv":"123"})", true},
+        {"a number of letters", R"({"number":"4111\u202e1111111111","expiry":"","cvv":""})", false},
+        {"a thirteenth month", R"({"number":"4111111111111111","expiry":"13/29","cvv":""})", false},
+        {"no JSON", "4111111111111111", false},
+        {"larger than any details",
+         QByteArray(R"j({"number":"4111111111111111","expiry":"","cvv":"","x":")j") + QByteArray(2000, 'x') + R"("})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(keyring->write(kService, SecureCardDetailsStore::itemAccount(QStringLiteral("c9"), kAlice), c.secret,
+                                   QStringLiteral("elsewhere")));
+        EXPECT_EQ(read(QStringLiteral("c9")).has_value(), c.read);
+    }
+}
+
 TEST_F(CardDetailsStoreTest, NothingIsReadOrWrittenWhileLockedOrInvalidOrWithoutAnAccount)
 {
     ASSERT_TRUE(save(visa(), QStringLiteral("c1")));

@@ -40,6 +40,14 @@ QString SecureCardDetails::keepDigits(QStringView text, qsizetype limit)
     return out;
 }
 
+std::optional<SecureCardDetails> SecureCardDetails::fromSecret(const QByteArray& secret)
+{
+    if (secret.size() > kMaxSecretBytes) return std::nullopt;
+    auto details = platform::decodeJson<SecureCardDetails>(secret);
+    if (!details || !details->isValid()) return std::nullopt;
+    return std::move(*details);
+}
+
 std::expected<SecureCardDetails, platform::DecodeError> SecureCardDetails::decode(const platform::JsonReader& reader)
 {
     platform::JsonObjectReader o(reader);

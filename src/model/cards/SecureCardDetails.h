@@ -3,7 +3,10 @@
 #include "platform/JsonCodec.h"
 #include "platform/JsonWriter.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
+
+#include <optional>
 
 namespace pennrook::model::cards {
 
@@ -23,6 +26,12 @@ struct SecureCardDetails {
     static constexpr qsizetype kNumberDigits = 19;
     static constexpr qsizetype kCvvDigits = 4;
     static QString keepDigits(QStringView text, qsizetype limit);
+
+    // The details as they come back from the desktop's secret store, which any program of the
+    // session may write: only a text of at most `kMaxSecretBytes` that decodes to details the sheet
+    // would have saved (isValid); anything else is no details.
+    static constexpr qsizetype kMaxSecretBytes = 1024;
+    static std::optional<SecureCardDetails> fromSecret(const QByteArray& secret);
 
     static std::expected<SecureCardDetails, platform::DecodeError> decode(const platform::JsonReader& reader);
     void encode(platform::JsonWriter& writer) const;
