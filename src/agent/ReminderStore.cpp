@@ -30,6 +30,7 @@ QJsonObject requestJson(const platform::AgentRequest& request)
         {QStringLiteral("actions"), QJsonArray::fromStringList(request.actions)},
     };
     if (request.pay) object.insert(QStringLiteral("pay"), *request.pay);
+    if (request.payDue) object.insert(QStringLiteral("payDue"), *request.payDue);
     return object;
 }
 
@@ -43,6 +44,7 @@ std::optional<platform::AgentRequest> requestFromJson(const QJsonObject& object)
     request.body = object.value(QStringLiteral("body")).toString();
     request.route = object.value(QStringLiteral("route")).toString();
     if (object.contains(QStringLiteral("pay"))) request.pay = object.value(QStringLiteral("pay")).toString();
+    if (object.contains(QStringLiteral("payDue"))) request.payDue = object.value(QStringLiteral("payDue")).toString();
     request.timeSensitive = object.value(QStringLiteral("timeSensitive")).toBool();
     for (const QJsonValue& action : object.value(QStringLiteral("actions")).toArray())
         request.actions.append(action.toString());

@@ -141,10 +141,11 @@ public:
                                            double received) override;
     QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId) override;
     QCoro::Task<bool> deleteCard(model::CreditLine card) override;
-    QCoro::Task<bool> setStatementPaid(model::CreditLine line, bool paid) override;
+    QCoro::Task<bool> setStatementPaid(model::CreditLine line, bool paid, QString statementKey) override;
     // A statement payment from `payingLineId` (none: from elsewhere); the line is remembered as the
     // card's pay-from choice.
-    QCoro::Task<bool> payCardBill(model::CreditLine card, std::optional<QString> payingLineId, double amount) override;
+    QCoro::Task<bool> payCardBill(model::CreditLine card, std::optional<QString> payingLineId, double amount,
+                                  QString statementKey) override;
     QUrl cardArtServer() const override;
     QCoro::Task<CardArtUpload> uploadCardArt(QByteArray jpeg) override;
     model::cards::WalletPreferences walletPreferences() const override;
@@ -247,7 +248,7 @@ public:
     QCoro::Task<bool> saveBill(model::Bill bill) override;
     QCoro::Task<RecordSaveResult> saveBillEdits(QString billId, model::RecordPatch<model::Bill> edits) override;
     // A reminder's "mark paid": "bill:" and a bill's id, or "card:" and a line's id.
-    QCoro::Task<bool> markItemPaid(QString itemKey) override;
+    QCoro::Task<bool> markItemPaid(QString itemKey, QString due = {}) override;
     QCoro::Task<bool> deleteBill(model::Bill bill) override;
 
     // The overall and category budgets of the period of `cycle` that starts on `periodStart`.
@@ -413,7 +414,7 @@ public:
     // Raises and activates the main window (when the shell gave a way to).
     void bringToFront() const override;
     void openRoute(const NotificationRoute& route) override;
-    QCoro::Task<bool> markPaidFromRoute(QString key) override;
+    QCoro::Task<bool> markPaidFromRoute(QString key, QString due = {}) override;
     const std::optional<ReminderNotice>& reminderNotice() const override { return m_reminderNotice; }
     void setReminderNotice(std::optional<ReminderNotice> notice) override;
 

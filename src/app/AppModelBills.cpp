@@ -46,7 +46,7 @@ QCoro::Task<RecordSaveResult> AppModel::saveBillEdits(QString billId, model::Rec
     co_return co_await std::move(saving);
 }
 
-QCoro::Task<bool> AppModel::markItemPaid(QString itemKey)
+QCoro::Task<bool> AppModel::markItemPaid(QString itemKey, QString due)
 {
     const model::calendar::Clock clock = frozenClock();
     if (itemKey.startsWith(QStringLiteral("bill:"))) {
@@ -66,8 +66,11 @@ QCoro::Task<bool> AppModel::markItemPaid(QString itemKey)
                     found = l;
                     break;
                 }
-        Change change = [lineId = found.id, found, clock](const model::AppData& d) {
-            return model::cards::markCardPaidNow(d, lineId, found, clock);
+        // The due the reminder was made for, fixed now: pressed after midnight, the card's
+        // statement due next would already be next month's.
+        const std::optional<QString> paidDue = due.isEmpty() ? std::nullopt : std::optional<QString>(due);
+        Change change = [lineId = found.id, found, paidDue, clock](const model::AppData& d) {
+            return model::cards::markCardPaidNow(d, lineId, found, paidDue, clock);
         };
         co_return co_await applyChange(std::move(change));
     }

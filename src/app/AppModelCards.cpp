@@ -9,6 +9,7 @@
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "interface/CardPhoto.h"
+#include "model/calendar/DayKeys.h"
 #include "model/cards/StatementPayments.h"
 #include "model/rewards/RewardProgrammeChanges.h"
 #include "model/rewards/RewardRedemptions.h"
@@ -137,17 +138,28 @@ QCoro::Task<bool> AppModel::deleteCard(model::CreditLine card)
     co_return true;
 }
 
-QCoro::Task<bool> AppModel::setStatementPaid(model::CreditLine line, bool paid)
+namespace {
+
+// The statement a mark or a payment is about: the one the view showed, else the one due next.
+QString shownStatementKey(const QString& shown, const model::CreditLine& line, const model::calendar::Clock& clock)
+{
+    return model::calendar::dateFromDayKey(shown) ? shown : model::statementKey(line, clock);
+}
+
+}  // namespace
+
+QCoro::Task<bool> AppModel::setStatementPaid(model::CreditLine line, bool paid, QString statementKey)
 {
     const model::calendar::Clock clock = frozenClock();
-    const QString key = model::statementKey(line, clock);
+    const QString key = shownStatementKey(statementKey, line, clock);
     Change change = [id = line.id, group = line.sharedLimitGroupId, paid, key, clock](const model::AppData& d) {
         return model::cards::settingStatementPaid(d, id, group, paid, key, clock);
     };
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::payCardBill(model::CreditLine card, std::optional<QString> payingLineId, double amount)
+QCoro::Task<bool> AppModel::payCardBill(model::CreditLine card, std::optional<QString> payingLineId, double amount,
+                                        QString statementKey)
 {
     if (!(amount > 0)) co_return false;
     const model::calendar::Clock clock = frozenClock();
@@ -155,9 +167,10 @@ QCoro::Task<bool> AppModel::payCardBill(model::CreditLine card, std::optional<QS
     const QString outgoingId = model::rewards::newRedemptionId();
     const QString paymentId = model::rewards::newRedemptionId();
     const QString cardName = card.bankName + u' ' + card.productName;
-    const model::cards::StatementPayment payment = model::cards::prepareStatementPayment(
+    model::cards::StatementPayment payment = model::cards::prepareStatementPayment(
         card, payingLineId, amount, paymentId, outgoingId, locale::localize(u"cards.fullPaymentDescription", {}, language),
         locale::localize(u"cards.paymentToDescription", {{u"name", cardName}}, language), clock);
+    payment.statementKey = shownStatementKey(statementKey, card, clock);
     const auto rates = currency::FxContext::shared().snapshot();
     Change change = [payment, rates, clock](const model::AppData& d) {
         return model::cards::payingStatement(d, payment, *rates, clock);

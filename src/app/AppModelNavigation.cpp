@@ -357,7 +357,7 @@ void AppModel::openRoute(const NotificationRoute& route)
     }
 }
 
-QCoro::Task<bool> AppModel::markPaidFromRoute(QString key)
+QCoro::Task<bool> AppModel::markPaidFromRoute(QString key, QString due)
 {
     QPointer<AppModel> self(this);
     if (!canEdit() || !m_store || !m_store->state()) co_return false;
@@ -367,7 +367,7 @@ QCoro::Task<bool> AppModel::markPaidFromRoute(QString key)
         for (const model::CreditLine& line : m_store->state()->creditLines)
             if (line.id == id) type = line.type;
         if (!type) co_return false;
-        const bool marked = co_await markItemPaid(key);
+        const bool marked = co_await markItemPaid(key, due);
         if (!self) co_return marked;
         showPage(type == model::CreditLineType::debitCard ? Page::debitCards : Page::creditCards);
         setFocusCardID(id);

@@ -113,7 +113,7 @@ void NotificationResponder::onReminderClick(const QString& account, const QStrin
     }
     if (!m_handOver) return;
     if (action == model::reminders::markPaidAction) {
-        m_handOver(account, request.pay ? NotificationRoute{Kind::markPaid, *request.pay}
+        m_handOver(account, request.pay ? NotificationRoute{Kind::markPaid, *request.pay, request.payDue.value_or(QString())}
                                         : NotificationRoute{Kind::notifications, {}});
         return;
     }

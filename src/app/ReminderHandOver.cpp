@@ -136,7 +136,7 @@ QCoro::Task<> ReminderHandOver::act(QPointer<ReminderHandOver> self, Click click
         if (const std::optional<QString> name = payableName(*model->store()->state(), key); !name) {
             model->setReminderNotice(ReminderNotice{kReminderGoneKey, QString()});
         } else {
-            auto marking = model->markPaidFromRoute(key);
+            auto marking = model->markPaidFromRoute(key, click.route.due);
             const bool marked = co_await marking;
             // A change the store could not write is said by the window's save alert already.
             if (model && !marked && !(model->store() && model->store()->saveError()))

@@ -89,6 +89,7 @@ QList<platform::AgentRequest> ReminderScheduler::forAgent(const QList<model::rem
         handed.body = request.body;
         handed.route = request.route;
         handed.pay = request.pay;
+        handed.payDue = request.payDue;
         handed.timeSensitive = request.timeSensitive;
         if (request.payable()) handed.actions = actions;
         out.append(std::move(handed));

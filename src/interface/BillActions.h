@@ -26,8 +26,9 @@ public:
     // Sets what the bill form changed on the stored bill `billId` as the document holds it when
     // the change runs; refused, storing nothing, when the bill is gone.
     virtual QCoro::Task<RecordSaveResult> saveBillEdits(QString billId, model::RecordPatch<model::Bill> edits) = 0;
-    // A reminder's "mark paid": "bill:" and a bill's id, or "card:" and a line's id.
-    virtual QCoro::Task<bool> markItemPaid(QString itemKey) = 0;
+    // A reminder's "mark paid": "bill:" and a bill's id, or "card:" and a line's id, with the day key
+    // of the card's due the reminder was made for (empty: its statement due next).
+    virtual QCoro::Task<bool> markItemPaid(QString itemKey, QString due = {}) = 0;
     virtual QCoro::Task<bool> deleteBill(model::Bill bill) = 0;
 };
 

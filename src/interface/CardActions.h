@@ -43,11 +43,13 @@ public:
     using StatementImportRow = model::wallet::StatementRow;
     virtual QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId) = 0;
     virtual QCoro::Task<bool> deleteCard(model::CreditLine card) = 0;
-    virtual QCoro::Task<bool> setStatementPaid(model::CreditLine line, bool paid) = 0;
-    // A statement payment from `payingLineId` (none: from elsewhere); the line is remembered as the
-    // card's pay-from choice.
-    virtual QCoro::Task<bool> payCardBill(model::CreditLine card, std::optional<QString> payingLineId,
-                                          double amount) = 0;
+    // Statement `statementKey` of the line (the one the inspector shows; empty: the one due next)
+    // marked paid or not, with the statements of its shared limit group due by then.
+    virtual QCoro::Task<bool> setStatementPaid(model::CreditLine line, bool paid, QString statementKey) = 0;
+    // A statement payment from `payingLineId` (none: from elsewhere) of statement `statementKey` (as
+    // setStatementPaid names it); the line is remembered as the card's pay-from choice.
+    virtual QCoro::Task<bool> payCardBill(model::CreditLine card, std::optional<QString> payingLineId, double amount,
+                                          QString statementKey) = 0;
 
     // The server that card pictures are uploaded to (its address completes their links).
     virtual QUrl cardArtServer() const = 0;

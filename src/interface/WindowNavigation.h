@@ -130,8 +130,9 @@ public:
     virtual void bringToFront() const = 0;
     virtual void openRoute(const NotificationRoute& route) = 0;
     // Marks "card:" or "bill:" and an id paid and shows its page; false when nothing could be marked
-    // (editing not allowed, no document, no such card, the change not saved).
-    virtual QCoro::Task<bool> markPaidFromRoute(QString key) = 0;
+    // (editing not allowed, no document, no such card, the change not saved). `due`: for a card, the
+    // day key of the due the reminder was made for (empty: its statement due next).
+    virtual QCoro::Task<bool> markPaidFromRoute(QString key, QString due = {}) = 0;
     // The notice about a reminder's action that could not be done; the window clears it once the
     // user has read it.
     virtual const std::optional<ReminderNotice>& reminderNotice() const = 0;

@@ -21,6 +21,7 @@ QVariantMap AgentRequest::toMap() const
         {QStringLiteral("actions"), actions},
     };
     if (pay) map.insert(QStringLiteral("pay"), *pay);
+    if (payDue) map.insert(QStringLiteral("payDue"), *payDue);
     return map;
 }
 
@@ -40,6 +41,7 @@ std::optional<AgentRequest> AgentRequest::fromMap(const QVariantMap& map)
     request.body = map.value(QStringLiteral("body")).toString();
     request.route = map.value(QStringLiteral("route")).toString();
     if (const auto pay = map.constFind(QStringLiteral("pay")); pay != map.cend()) request.pay = pay->toString();
+    if (const auto due = map.constFind(QStringLiteral("payDue")); due != map.cend()) request.payDue = due->toString();
     request.timeSensitive = map.value(QStringLiteral("timeSensitive")).toBool();
     // Over the bus a string list may arrive as a plain list of variants.
     const QVariant actions = map.value(QStringLiteral("actions"));

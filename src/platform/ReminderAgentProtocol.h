@@ -54,9 +54,10 @@ struct AgentRequest {
     std::optional<QString> pay;
     bool timeSensitive = false;
     QStringList actions;  // key, label, key, label, ... (beyond the click on the notification itself)
+    std::optional<QString> payDue;  // the due a card's "mark paid" marks (a day key)
 
     // "id" s, "fireAt" x (milliseconds since 1970 UTC), "title" s, "body" s, "route" s, "pay" s
-    // (only when payable), "timeSensitive" b, "actions" as.
+    // (only when payable), "payDue" s (only with a due), "timeSensitive" b, "actions" as.
     QVariantMap toMap() const;
     // None when the id is empty or the time is missing or outside the years 1 to 9999; other keys
     // may be absent.

@@ -83,6 +83,7 @@ AgentRequest reminder(const QString& id, const QDateTime& at)
     request.body = QStringLiteral("Rp 450.000");
     request.route = QStringLiteral("bills");
     request.pay = QStringLiteral("bill:b1");
+    request.payDue = QStringLiteral("2026-03-20");  // kept and handed back as the app gave it
     request.actions = {QStringLiteral("pennrook.markPaid"), QStringLiteral("Mark as Paid")};
     return request;
 }

@@ -107,7 +107,7 @@ TEST_F(AppModelOperations, WhileLockedNothingChangesAndNothingIsSaid)
     const AppData before = *store().state();
     model->setLocked(true);
     EXPECT_FALSE(run(model->saveBill(bill("b1"))));
-    EXPECT_FALSE(run(model->payCardBill(card("A"), std::nullopt, 10)));
+    EXPECT_FALSE(run(model->payCardBill(card("A"), std::nullopt, 10, QString())));
     EXPECT_FALSE(run(model->deleteCardTransaction(QStringLiteral("x"), QStringLiteral("A"))));
     EXPECT_EQ(*store().state(), before);
     EXPECT_FALSE(store().saveError());
@@ -133,7 +133,7 @@ TEST_F(AppModelOperations, AChangeThatChangesNothingWritesNothing)
     model::Goal goal;
     goal.id = QStringLiteral("never-there");
     EXPECT_TRUE(run(model->deleteGoal(goal)));
-    EXPECT_TRUE(run(model->setStatementPaid(card("gone"), false)));
+    EXPECT_TRUE(run(model->setStatementPaid(card("gone"), false, QString())));
     EXPECT_EQ(store().mutationGeneration(), generation);
     EXPECT_EQ(cacheBytes(), file);
     EXPECT_FALSE(store().hasPendingChanges());
@@ -154,7 +154,7 @@ TEST_F(AppModelOperations, DemonstrationChangesStayInMemory)
     EXPECT_FALSE(serverHasBill(serverDocument(), "demo"));
 
     // A change that refuses its document refuses in demonstration mode too.
-    EXPECT_FALSE(run(model->payCardBill(card("gone"), std::nullopt, 10)));
+    EXPECT_FALSE(run(model->payCardBill(card("gone"), std::nullopt, 10, QString())));
 
     // Without a document there is nothing to change.
     store().replaceState(std::nullopt);
@@ -225,7 +225,7 @@ TEST_F(AppModelOperations, ARefusedChangeWritesNothing)
 TEST_F(AppModelOperations, AStatementPaymentThatWaitsPastMidnightKeepsItsDay)
 {
     auto hold = run(holdCommitLock(store()));
-    auto paying = model->payCardBill(card("A"), QStringLiteral("D"), 1'500'000);
+    auto paying = model->payCardBill(card("A"), QStringLiteral("D"), 1'500'000, QString());
     model->setClockForTesting(day(15));
     hold.release();
     ASSERT_TRUE(run(std::move(paying)));
@@ -247,13 +247,13 @@ TEST_F(AppModelOperations, ThePayFromChoiceIsRememberedOnlyForAPayment)
 {
     auto& defaults = platform::UserDefaults::standard();
     const QString key = pennrook::app::AppModel::payEarlySourceKey(QStringLiteral("B"));
-    EXPECT_FALSE(run(model->payCardBill(card("B"), QStringLiteral("D"), 0)));
-    EXPECT_FALSE(run(model->payCardBill(card("B"), QStringLiteral("D"), std::nan(""))));
+    EXPECT_FALSE(run(model->payCardBill(card("B"), QStringLiteral("D"), 0, QString())));
+    EXPECT_FALSE(run(model->payCardBill(card("B"), QStringLiteral("D"), std::nan(""), QString())));
     EXPECT_FALSE(defaults.contains(key));
-    EXPECT_TRUE(run(model->payCardBill(card("B"), std::nullopt, 10)));
+    EXPECT_TRUE(run(model->payCardBill(card("B"), std::nullopt, 10, QString())));
     EXPECT_EQ(defaults.stringValue(key), std::optional<QString>("other"));
     model->setDemo(true);
-    EXPECT_TRUE(run(model->payCardBill(card("B"), QStringLiteral("D"), 10)));
+    EXPECT_TRUE(run(model->payCardBill(card("B"), QStringLiteral("D"), 10, QString())));
     EXPECT_EQ(defaults.stringValue(key), std::optional<QString>("D"));
 }
 
@@ -349,12 +349,20 @@ TEST_F(AppModelOperations, BillsBudgetsStatementsAndCategories)
     EXPECT_EQ(store().state()->budgets[0].amount, 900);
 
     model::CreditLine grouped = card("A");
-    ASSERT_TRUE(run(model->setStatementPaid(grouped, true)));
+    ASSERT_TRUE(run(model->setStatementPaid(grouped, true, QString())));
     EXPECT_EQ(lineOf(*store().state(), QStringLiteral("A"))->paidPeriods, std::optional(QList<QString>{"2025-03-15"}));
-    ASSERT_TRUE(run(model->setStatementPaid(grouped, false)));
+    ASSERT_TRUE(run(model->setStatementPaid(grouped, false, QString())));
     EXPECT_EQ(lineOf(*store().state(), QStringLiteral("A"))->paidPeriods, std::optional(QList<QString>{}));
     ASSERT_TRUE(run(model->markItemPaid(QStringLiteral("card:B"))));
     EXPECT_EQ(lineOf(*store().state(), QStringLiteral("B"))->paidPeriods, std::optional(QList<QString>{"2025-03-15"}));
+    // Pressed after the due day, a reminder's mark and the inspector's (shown before midnight) mark
+    // the due they were about, never next month's, which nobody paid.
+    model->setClockForTesting(day(16));
+    ASSERT_TRUE(run(model->markItemPaid(QStringLiteral("card:A"), QStringLiteral("2025-03-15"))));
+    EXPECT_EQ(lineOf(*store().state(), QStringLiteral("A"))->paidPeriods, std::optional(QList<QString>{"2025-03-15"}));
+    ASSERT_TRUE(run(model->setStatementPaid(grouped, false, QStringLiteral("2025-03-15"))));
+    ASSERT_TRUE(run(model->setStatementPaid(grouped, true, QStringLiteral("2025-03-15"))));
+    EXPECT_EQ(lineOf(*store().state(), QStringLiteral("A"))->paidPeriods, std::optional(QList<QString>{"2025-03-15"}));
 
     ASSERT_TRUE(run(model->setCategoryCounted(QStringLiteral("fun"), model::SpendingType::income, false)));
     ASSERT_TRUE(run(model->resetExcludedCategories()));

@@ -255,6 +255,8 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndWaitInTheHandOverOrSn
 
     AgentRequest due{QStringLiteral("pennrook.reminder.due.rent"), kNow, QStringLiteral("Rent due"), QStringLiteral("Rp 900"),
                      QStringLiteral("bills"), QStringLiteral("bill:rent"), true, ReminderScheduler::payableActions()};
+    // The due it was made for goes to the agent and comes back with its Mark as Paid.
+    due.payDue = QStringLiteral("2026-03-10");
     agent->Replace(kAccount, {}, {due.toMap()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server->shown.isEmpty(); }, 20000));
     const uint number = server->shown.first().id;
@@ -279,7 +281,8 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndWaitInTheHandOverOrSn
     };
     server->invoke(number, QStringLiteral("pennrook.markPaid"), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !handedOver.isEmpty(); }, 20000));
-    EXPECT_EQ(next(), std::pair(kAccount, NotificationRoute{NotificationRoute::Kind::markPaid, QStringLiteral("bill:rent")}));
+    EXPECT_EQ(next(), std::pair(kAccount, NotificationRoute{NotificationRoute::Kind::markPaid, QStringLiteral("bill:rent"),
+                                                            QStringLiteral("2026-03-10")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return server->closeRequests.contains(number); }, 20000));
 
     server->invoke(showAgain(), QStringLiteral("default"), false);
@@ -293,6 +296,7 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndWaitInTheHandOverOrSn
     EXPECT_EQ(snoozed.fireAt, QDateTime(QDate(2026, 3, 11), QTime(9, 0), QTimeZone::utc()));
     EXPECT_EQ(snoozed.title, due.title);
     EXPECT_EQ(snoozed.pay, due.pay);
+    EXPECT_EQ(snoozed.payDue, due.payDue);
     EXPECT_EQ(snoozed.actions, due.actions);
 
     // A snooze of another account's reminder, once somebody else is signed in here, does nothing;

@@ -160,6 +160,8 @@ private:
     std::optional<InspectorSheet> m_sheet;
     QPointer<QDialog> m_sheetDialog;
     QPointer<QDialog> m_payEarly;
+    // The statement the payment section shows: the one its mark and the pay-early sheet settle.
+    QString m_shownStatementKey;
     QPointer<QMessageBox> m_confirmation;
 
     QVBoxLayout* m_top = nullptr;

@@ -78,19 +78,20 @@ void CardInspector::markPaidThisMonth()
                 if (l.type == CreditLineType::debitCard) debit.append(l);
         const auto f = figure();
         auto* sheet = new PayEarlySheet(m_context, m_line, statementBalance(), unbilledAmount(), f ? f->remaining : 0, debit, this);
+        sheet->setStatementKey(m_shownStatementKey);
         m_payEarly = sheet;
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->present();
         return;
     }
-    if (m_context.app) awaitInspectorOperation(m_context.app->cards().setStatementPaid(m_line, true));
+    if (m_context.app) awaitInspectorOperation(m_context.app->cards().setStatementPaid(m_line, true, m_shownStatementKey));
 }
 
 void CardInspector::askMarkUnpaid()
 {
     confirm(localize(u"mac.markMonthAsNotPaid"), localize(u"mac.onlyPaidBadgeChangesPayment"), localize(u"mac.markUnpaid"),
-            [model = m_context.app, line = m_line] {
-                if (model) awaitInspectorOperation(model->cards().setStatementPaid(line, false));
+            [model = m_context.app, line = m_line, key = m_shownStatementKey] {
+                if (model) awaitInspectorOperation(model->cards().setStatementPaid(line, false, key));
             });
 }
 

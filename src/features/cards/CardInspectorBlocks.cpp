@@ -118,6 +118,8 @@ QWidget* CardInspector::buildLimitSection(double limit, double fraction, double 
 QWidget* CardInspector::buildPaymentDueSection()
 {
     const cards::DueState due = dueState();
+    // What the section shows is what its mark and the pay-early sheet settle, whenever they are pressed.
+    m_shownStatementKey = due.statementKey;
     const currency::CardCurrency cc{m_line.currency};
     QWidget* section = inspectorLayout::column(this);
     auto* l = section->layout();

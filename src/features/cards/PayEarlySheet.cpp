@@ -199,7 +199,7 @@ QCoro::Task<bool> PayEarlySheet::save()
     setSaving(true);
     const auto card = selectedDebitCard();
     const std::optional<QString> funding = card ? std::optional<QString>(card->id) : std::nullopt;
-    auto paying = model->cards().payCardBill(m_line, funding, m_amount);
+    auto paying = model->cards().payCardBill(m_line, funding, m_amount, m_statementKey);
     const bool ok = co_await std::move(paying);
     if (!self) co_return ok;
     setSaving(false);

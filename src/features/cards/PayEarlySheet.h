@@ -25,6 +25,9 @@ public:
     PayEarlySheet(CurrencyViewContext context, model::CreditLine line, double amount, double unbilled, double remaining,
                   QList<model::CreditLine> debitCards, QWidget* parent = nullptr);
 
+    // The statement the payment settles: the one the inspector showed (empty: the one due next).
+    void setStatementKey(QString key) { m_statementKey = std::move(key); }
+
     static QString sourceKey(const QString& cardId);
     QString source() const;
     // Stores the source ("other" or a debit card's id) as the card's remembered choice.
@@ -52,6 +55,7 @@ private:
 
     CurrencyViewContext m_context;
     model::CreditLine m_line;
+    QString m_statementKey;
     double m_amount;
     double m_unbilled;
     double m_remaining;

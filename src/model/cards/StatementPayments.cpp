@@ -1,6 +1,7 @@
 #include "model/cards/StatementPayments.h"
 
 #include "model/document/CreditLineOperations.h"
+#include "model/calendar/DayKeys.h"
 #include "model/calendar/DueDates.h"
 
 #include "currency/FxRates.h"
@@ -16,6 +17,15 @@ bool inGroup(const CreditLine& line, const std::optional<QString>& groupId)
 
 bool sameMarks(const CreditLine& a, const CreditLine& b) { return a.paidPeriods == b.paidPeriods; }
 
+// The key of `member`'s statement settled with statement `paidKey` of another line of its group.
+QString groupMemberKey(const CreditLine& member, const QString& paidKey, const calendar::Clock& clock)
+{
+    const std::optional<QDate> due = calendar::dateFromDayKey(paidKey);
+    return memberStatementKey(member, due ? *due : clock.today());
+}
+
+bool namesADay(const std::optional<QString>& key) { return key && calendar::dateFromDayKey(*key).has_value(); }
+
 }  // namespace
 
 AppData settingStatementPaid(const AppData& data, const QString& lineId, const std::optional<QString>& groupId,
@@ -29,7 +39,7 @@ AppData settingStatementPaid(const AppData& data, const QString& lineId, const s
         if (line.id == lineId)
             marked = settingPeriodPaid(line, paid, key);
         else if (inGroup(line, groupId))
-            marked = settingPeriodPaid(line, paid, statementKey(line, clock));
+            marked = settingPeriodPaid(line, paid, groupMemberKey(line, key, clock));
         if (!marked || (sameMarks(*marked, line) && line.paidPeriods)) continue;
         lines[i] = std::move(*marked);
         changed = true;
@@ -37,14 +47,18 @@ AppData settingStatementPaid(const AppData& data, const QString& lineId, const s
     return changed ? data.withCreditLines(std::move(lines)) : data;
 }
 
-AppData markCardPaidNow(const AppData& data, const QString& lineId, const CreditLine& line, const calendar::Clock& clock)
+AppData markCardPaidNow(const AppData& data, const QString& lineId, const CreditLine& line,
+                        const std::optional<QString>& due, const calendar::Clock& clock)
 {
+    const auto current = std::find_if(data.creditLines.cbegin(), data.creditLines.cend(),
+                                      [&](const CreditLine& l) { return l.id == lineId; });
+    const QString paidKey = namesADay(due) ? *due : statementKey(current != data.creditLines.cend() ? *current : line, clock);
     QList<CreditLine> lines = data.creditLines;
     bool changed = false;
     for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
         const CreditLine& l = data.creditLines[i];
         if (l.id != lineId && !inGroup(l, line.sharedLimitGroupId)) continue;
-        const QString key = statementKey(l, clock);
+        const QString key = l.id == lineId ? paidKey : groupMemberKey(l, paidKey, clock);
         if (l.paidPeriods && l.paidPeriods->contains(key)) continue;
         lines[i] = settingPeriodPaid(l, true, key);
         changed = true;
@@ -108,7 +122,7 @@ std::optional<AppData> payingStatement(const AppData& data, const StatementPayme
         else if (mirrored && line.id == *p.payingLineId)
             lines[i] = addingTransaction(line, p.outgoing, rates);
         else if (inGroup(line, p.groupId))
-            lines[i] = settingPeriodPaid(line, true, statementKey(line, clock));
+            lines[i] = settingPeriodPaid(line, true, groupMemberKey(line, p.statementKey, clock));
     }
     return data.withCreditLines(std::move(lines));
 }

@@ -18,21 +18,27 @@ namespace pennrook::model::cards {
 // Marking a card's statement paid, by hand or with a payment.
 //
 // A statement is named by its key (`statementKey`, beside the card line's operations): the day key
-// of the next due date on or after today. Every place that shows a card's due date, its days left
-// or its paid mark reads them from there, so the inspector, the wallet, the upcoming dues, the
-// reminders and the widget agree. A mark set on one line is set as well on every other line of its
-// shared limit group, each for its own current statement.
+// of its due date. The statement to pay is the one due next, on or after today; every place that
+// shows a card's due date, its days left or its paid mark reads them from there, so the inspector,
+// the wallet, the upcoming dues, the reminders and the widget agree.
+//
+// A mark or a payment settles the statement it is about, named by the key of what the user saw (the
+// inspector's statement, the due a reminder was made for), never the one current when the change
+// runs: pressed after midnight, it would mark next month's statement, which nobody paid. A mark set
+// on one line is set as well on every other line of its shared limit group, each for its own
+// statement due by then (`memberStatementKey`).
 
-// Marks (or unmarks) statement `key` of every line `lineId`, and the current statement of every
-// other line of group `groupId`. A line that is gone is not brought back; its group is still
-// marked.
+// Marks (or unmarks) statement `key` of every line `lineId`, and each other line of group `groupId`
+// for its own statement due on or before the day `key` names (on or before today for a key that
+// names no day). A line that is gone is not brought back; its group is still marked.
 AppData settingStatementPaid(const AppData& data, const QString& lineId, const std::optional<QString>& groupId,
                              bool paid, const QString& key, const calendar::Clock& clock = calendar::Clock::system());
 
-// A reminder's "mark paid" on a card: the line and the other lines of its group (as `line` names
-// it) get their own current statement key, each added once.
+// A reminder's "mark paid" on a card: the line gets the due the reminder was made for (`due`, a day
+// key; its statement due next without one, as reminders of earlier versions carry none), and the
+// other lines of its group (as `line` names it) their own statements due by then, each added once.
 AppData markCardPaidNow(const AppData& data, const QString& lineId, const CreditLine& line,
-                        const calendar::Clock& clock = calendar::Clock::system());
+                        const std::optional<QString>& due, const calendar::Clock& clock = calendar::Clock::system());
 
 // A statement payment with everything fixed before it waits for its turn.
 struct StatementPayment {
@@ -49,7 +55,8 @@ StatementPayment prepareStatementPayment(const CreditLine& card, const std::opti
                                          const QString& paymentDescription, const QString& outgoingDescription,
                                          const calendar::Clock& clock);
 
-// Puts the payment first on the card and marks its statement paid with its group's, and puts the
+// Puts the payment first on the card and marks statement `statementKey` paid with its group's
+// statements due by then (as `settingStatementPaid` does), and puts the
 // outgoing transaction first on the paying line. Nothing when the card is no longer in the document
 // (a payment to nowhere would still take money off the paying line). A paying line that is gone, or
 // that is the card itself, gets no outgoing transaction, and the payment then names none.

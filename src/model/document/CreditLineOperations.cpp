@@ -59,6 +59,12 @@ bool isStatementPaid(const CreditLine& line, const calendar::Clock& clock)
     return line.paidPeriods && line.paidPeriods->contains(statementKey(line, clock));
 }
 
+QString memberStatementKey(const CreditLine& member, QDate due)
+{
+    return calendar::dayKey(calendar::latestOccurrence(BillFrequency::monthly, member.dueDay, std::nullopt,
+                                                       calendar::Clock::atDay(due)));
+}
+
 namespace {
 
 // Replaces `from` by `to` and drops later repeats; an absent list stays absent.

@@ -51,6 +51,11 @@ QDate statementDueDate(const CreditLine& line, const calendar::Clock& clock = ca
 // The key of the line's current statement: the day key of `statementDueDate`.
 QString statementKey(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
 bool isStatementPaid(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
+// One payment settles a whole shared limit: when the statement paid is the one due on `due`, a
+// member of the group has paid with it its own statement due on or before that day (the latest
+// date on its due day), which is due now or overdue. A member's statement due after `due` has not
+// closed yet, and nobody has paid it.
+QString memberStatementKey(const CreditLine& member, QDate due);
 
 // A copy in which category `from` reads `to`: on transactions and in the programmes' category lists
 // (which then drop repeated entries, first occurrences kept).

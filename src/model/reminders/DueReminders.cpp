@@ -25,6 +25,15 @@ QString pointsFigureText(double points)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(std::nearbyint(points), 'f', 0);
 }
 
+// The due a card's reminder is about: the item's day, `daysLeft` from today.
+std::optional<QString> cardPayDue(const calendar::UpcomingItem& item, const ItemRoute& target, const calendar::Clock& clock)
+{
+    if (!target.pay || !target.pay->startsWith(QLatin1String("card:"))) return std::nullopt;
+    const QDate day = calendar::addingDays(clock.today(), item.daysLeft);
+    if (!day.isValid()) return std::nullopt;
+    return calendar::dayKey(day);
+}
+
 std::optional<QDateTime> aheadOfNow(std::optional<QDateTime> at, const calendar::Clock& clock)
 {
     if (!at || !(*at > clock.now())) return std::nullopt;
@@ -45,6 +54,7 @@ ReminderRequest dueReminderRequest(const calendar::UpcomingItem& item, const QDa
                                              {{u"amount", amount}, {u"days", QString::number(leadDay)}});
     r.route = target.route;
     r.pay = target.pay;
+    r.payDue = cardPayDue(item, target, context.clock);
     r.timeSensitive = leadDay == 0;
     return r;
 }
@@ -168,6 +178,7 @@ QList<ReminderRequest> confirmPaidReminders(const ReminderContext& context)
         r.body = locale::localize(u"notifications.confirmPaidBody", {{u"amount", context.moneyText(item.amount)}});
         r.route = target.route;
         r.pay = target.pay;
+        r.payDue = cardPayDue(item, target, clock);
         r.timeSensitive = true;
         out.append(std::move(r));
         if (out.size() >= kMaxPaymentChecks) break;

@@ -29,6 +29,9 @@ struct ReminderRequest {
     QString body;
     QString route;              // where a click leads ("card:<id>", "bills", "addEntry", ...)
     std::optional<QString> pay;  // what "mark paid" marks ("card:<id>", "bill:<id>"); none: not payable
+    // For a card: the day key of the due the reminder was made for, the statement "mark paid" marks
+    // whenever it is pressed (after midnight too, when the card's next due is already next month's).
+    std::optional<QString> payDue;
     bool timeSensitive = false;  // shown even when the desktop holds back ordinary notices
 
     // The payable category, which offers the mark-paid and snooze actions, goes with a pay value.

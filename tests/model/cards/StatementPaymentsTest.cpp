@@ -47,8 +47,10 @@ TEST(StatementPayments, AMarkTakesTheSharedLimitGroupAlong)
     d.creditLines = {card("A", 15, group), card("B", 5, group), card("C", 5)};
     const calendar::Clock clock = on(2025, 3, 10);
     const AppData marked = cards::settingStatementPaid(d, QStringLiteral("A"), group, true, statementKey(d.creditLines[0], clock), clock);
+    // B's statement of 5 April has not closed: the payment of A's statement of 15 March settles B's
+    // of 5 March, due by then.
     EXPECT_EQ(marks(marked, 0), QList<QString>{"2025-03-15"});
-    EXPECT_EQ(marks(marked, 1), QList<QString>{"2025-04-05"});
+    EXPECT_EQ(marks(marked, 1), QList<QString>{"2025-03-05"});
     EXPECT_EQ(marks(marked, 2), QList<QString>{"absent"});
     EXPECT_EQ(cards::settingStatementPaid(marked, QStringLiteral("A"), group, true, QStringLiteral("2025-03-15"), clock), marked);
 
@@ -66,10 +68,11 @@ TEST(StatementPayments, AMarkTakesTheSharedLimitGroupAlong)
     EXPECT_EQ(none.creditLines[2].paidPeriods, std::optional(QList<QString>{}));
     EXPECT_TRUE(none.creditLines[0].transactions.isSharedWith(d.creditLines[0].transactions));
 
-    // A line deleted meanwhile is not brought back; its group is still marked.
+    // A line deleted meanwhile is not brought back; its group is still marked, for a key that names
+    // no day with the statements due by today.
     const AppData orphan = cards::settingStatementPaid(d, QStringLiteral("gone"), group, true, QStringLiteral("k"), clock);
     EXPECT_EQ(orphan.creditLines.size(), 3);
-    EXPECT_EQ(marks(orphan, 1), QList<QString>{"2025-04-05"});
+    EXPECT_EQ(marks(orphan, 1), QList<QString>{"2025-03-05"});
 }
 
 // Paying a statement early, in a shared limit group, from a debit line.
@@ -94,7 +97,7 @@ TEST(StatementPayments, PayingEarlyInASharedLimitGroup)
     EXPECT_EQ(outgoing.amount, 1'500'000);
     EXPECT_FALSE(outgoing.category);
     EXPECT_EQ(marks(out, 0), QList<QString>{"2025-03-15"});
-    EXPECT_EQ(marks(out, 1), QList<QString>{"2025-04-05"});
+    EXPECT_EQ(marks(out, 1), QList<QString>{"2025-03-05"});
     EXPECT_EQ(marks(out, 2), QList<QString>{"absent"});
     EXPECT_TRUE(out.creditLines[3].transactions.isSharedWith(d.creditLines[3].transactions));
     EXPECT_EQ(out.creditLines[3], d.creditLines[3]);
@@ -137,15 +140,33 @@ TEST(StatementPayments, ThePaymentInTheCardsCurrency)
     }
 }
 
-TEST(StatementPayments, AReminderMarksTheNextDueDateOfEachLineInTheGroup)
+TEST(StatementPayments, AReminderMarksTheDueItWasMadeForAndTheGroupsStatementsDueByThen)
 {
     AppData d;
     d.creditLines = {card("A", 15, group), card("B", 31, group), card("C", 5)};
-    const AppData out = cards::markCardPaidNow(d, QStringLiteral("A"), d.creditLines[0], on(2025, 2, 20));
-    EXPECT_EQ(marks(out, 0), QList<QString>{"2025-03-15"});
-    EXPECT_EQ(marks(out, 1), QList<QString>{"2025-02-28"});
-    EXPECT_EQ(marks(out, 2), QList<QString>{"absent"});
-    EXPECT_EQ(cards::markCardPaidNow(out, QStringLiteral("A"), d.creditLines[0], on(2025, 2, 20)), out);
+    struct Case {
+        const char* name;
+        std::optional<QString> due;
+        calendar::Clock pressed;
+        const char* a;
+        const char* b;
+    };
+    const Case cases[] = {
+        // A reminder of an earlier version names no due: the statement due next.
+        {"no due named", std::nullopt, on(2025, 2, 20), "2025-03-15", "2025-02-28"},
+        {"pressed before the due", QStringLiteral("2025-03-15"), on(2025, 2, 20), "2025-03-15", "2025-02-28"},
+        // After midnight of the due day A's next due is April's, which nobody paid.
+        {"pressed the day after", QStringLiteral("2025-03-15"), on(2025, 3, 16), "2025-03-15", "2025-02-28"},
+        {"a due that names no day", QStringLiteral("soon"), on(2025, 3, 16), "2025-04-15", "2025-03-31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AppData out = cards::markCardPaidNow(d, QStringLiteral("A"), d.creditLines[0], c.due, c.pressed);
+        EXPECT_EQ(marks(out, 0), QList<QString>{c.a});
+        EXPECT_EQ(marks(out, 1), QList<QString>{c.b});
+        EXPECT_EQ(marks(out, 2), QList<QString>{"absent"});
+        EXPECT_EQ(cards::markCardPaidNow(out, QStringLiteral("A"), d.creditLines[0], c.due, c.pressed), out);
+    }
 }
 
 }  // namespace statementPaymentsTest

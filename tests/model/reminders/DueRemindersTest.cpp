@@ -104,7 +104,7 @@ TEST(DueReminders, ACardMarkedPaidIsNotAskedAboutUntilItsNextStatement)
     const pennrook::currency::FxRates rates;
     const auto paidBy = [&](const char* how) -> AppData {
         const QString way = QString::fromLatin1(how);
-        if (way == u"reminder") return cards::markCardPaidNow(doc, visa.id, visa, markedAt);
+        if (way == u"reminder") return cards::markCardPaidNow(doc, visa.id, visa, std::nullopt, markedAt);
         if (way == u"inspector")
             return cards::settingStatementPaid(doc, visa.id, std::nullopt, true, statementKey(visa, markedAt), markedAt);
         const cards::StatementPayment payment =

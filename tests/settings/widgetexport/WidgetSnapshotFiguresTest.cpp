@@ -157,7 +157,7 @@ TEST(WidgetSnapshotFigures, ACardMarkedPaidAheadOfItsDueDayLeavesTheDues)
         return ids;
     };
     ASSERT_EQ(dueIds(snapshotOf(d)), QStringList{QStringLiteral("visa")});
-    const model::AppData paid = model::cards::markCardPaidNow(d, visa.id, visa, todayClock());
+    const model::AppData paid = model::cards::markCardPaidNow(d, visa.id, visa, std::nullopt, todayClock());
     EXPECT_EQ(dueIds(snapshotOf(paid)), QStringList());
 }
 
