@@ -186,11 +186,9 @@ public:
     QCoro::Task<bool> recordMortgagePayment(QString rowId, bool shownPaid, QString mortgageId) override;
     // Acts only while the month is as `row` shows it.
     QCoro::Task<bool> recordInstallmentPayment(model::loans::InstallmentMonthlyRow row, QString installmentId) override;
-    // These two answer true only when the change was applied, so their sheets can tell a refused
-    // input from a saved one.
-    QCoro::Task<bool> saveMortgageSchedule(QString mortgageId, QString startDate, qint64 bankDueDay,
-                                           QList<model::MortgageSchedulePeriod> periods) override;
-    QCoro::Task<bool> addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId) override;
+    // These two answer saved only when the change was applied, and a refusal when the mortgage is gone.
+    QCoro::Task<RecordSaveResult> saveMortgageSchedule(QString mortgageId, model::RecordPatch<model::Mortgage> edits) override;
+    QCoro::Task<RecordSaveResult> addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId) override;
     QCoro::Task<bool> deleteMortgagePrepayment(model::MortgagePrepayment prepayment, model::Mortgage mortgage) override;
     QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage) override;
     QCoro::Task<bool> saveMortgage(model::Mortgage mortgage) override;

@@ -20,6 +20,25 @@ model::loans::MortgageContext loanContext(const model::calendar::Clock& clock)
     return {clock.nowStamp(), currency::FxContext::shared().rates(), model::calendar::Clock::fixed(clock.now(), clock.timeZone())};
 }
 
+bool holdsMortgage(const model::AppData& data, const QString& id)
+{
+    return std::any_of(data.mortgages.cbegin(), data.mortgages.cend(), [&](const model::Mortgage& m) { return m.id == id; });
+}
+
+// A change of a stored mortgage that may refuse its input: a refusal because the mortgage is gone
+// (deleted here or on another computer) is told apart from one of the input.
+QCoro::Task<RecordSaveResult> changingStoredMortgage(DocumentActions& actions, QString mortgageId, Change change)
+{
+    auto gone = std::make_shared<bool>(false);
+    Change watched = [mortgageId, change = std::move(change), gone](const model::AppData& d) -> std::optional<model::AppData> {
+        *gone = !holdsMortgage(d, mortgageId);
+        if (*gone) return std::nullopt;
+        return change(d);
+    };
+    const bool saved = co_await actions.applyChange(std::move(watched));
+    co_return RecordSaveResult{saved, !saved && *gone ? std::optional(model::SaveOverRecordError::recordDeleted) : std::nullopt};
+}
+
 }  // namespace
 
 QCoro::Task<bool> AppModel::recordMortgagePayment(QString rowId, bool shownPaid, QString mortgageId)
@@ -69,22 +88,23 @@ QCoro::Task<RecordSaveResult> AppModel::saveInstallmentEdits(QString planId, mod
     co_return co_await std::move(saving);
 }
 
-QCoro::Task<bool> AppModel::saveMortgageSchedule(QString mortgageId, QString startDate, qint64 bankDueDay,
-                                                 QList<model::MortgageSchedulePeriod> periods)
+QCoro::Task<RecordSaveResult> AppModel::saveMortgageSchedule(QString mortgageId, model::RecordPatch<model::Mortgage> edits)
 {
-    Change change = [mortgageId, startDate, bankDueDay, periods, context = loanContext(m_clock)](
-                               const model::AppData& d) {
-        return model::loans::savingMortgageSchedule(d, mortgageId, startDate, bankDueDay, periods, context);
+    Change change = [mortgageId, edits, context = loanContext(m_clock)](const model::AppData& d) -> std::optional<model::AppData> {
+        auto saved = model::loans::savingRateScheduleEdits(d, mortgageId, edits, context);
+        return saved ? *saved : std::nullopt;
     };
-    co_return co_await applyChange(std::move(change));
+    auto saving = changingStoredMortgage(*this, mortgageId, std::move(change));
+    co_return co_await std::move(saving);
 }
 
-QCoro::Task<bool> AppModel::addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId)
+QCoro::Task<RecordSaveResult> AppModel::addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId)
 {
     Change change = [prepayment, mortgageId, context = loanContext(m_clock)](const model::AppData& d) {
         return model::loans::addingMortgagePrepayment(d, mortgageId, prepayment, context);
     };
-    co_return co_await applyChange(std::move(change));
+    auto saving = changingStoredMortgage(*this, mortgageId, std::move(change));
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<bool> AppModel::deleteMortgagePrepayment(model::MortgagePrepayment prepayment, model::Mortgage mortgage)

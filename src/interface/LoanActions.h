@@ -28,11 +28,12 @@ public:
     virtual QCoro::Task<bool> recordMortgagePayment(QString rowId, bool shownPaid, QString mortgageId) = 0;
     // Acts only while the month is as `row` shows it.
     virtual QCoro::Task<bool> recordInstallmentPayment(model::loans::InstallmentMonthlyRow row, QString installmentId) = 0;
-    // These two answer true only when the change was applied, so their sheets can tell a refused
-    // input from a saved one.
-    virtual QCoro::Task<bool> saveMortgageSchedule(QString mortgageId, QString startDate, qint64 bankDueDay,
-                                                   QList<model::MortgageSchedulePeriod> periods) = 0;
-    virtual QCoro::Task<bool> addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId) = 0;
+    // These two answer saved only when the change was applied, so their sheets can tell a refused
+    // input from a saved one, and a mortgage deleted meanwhile (refused as such) from both. The
+    // schedule's save lays what the rate schedule sheet changed (`model::loans::rateScheduleEdits`)
+    // over the schedule as the document holds it.
+    virtual QCoro::Task<RecordSaveResult> saveMortgageSchedule(QString mortgageId, model::RecordPatch<model::Mortgage> edits) = 0;
+    virtual QCoro::Task<RecordSaveResult> addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId) = 0;
     virtual QCoro::Task<bool> deleteMortgagePrepayment(model::MortgagePrepayment prepayment,
                                                        model::Mortgage mortgage) = 0;
     virtual QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage) = 0;

@@ -5,6 +5,8 @@
 #include "model/assets/AssetChanges.h"
 #include "model/categories/CategoryOverrideStores.h"
 #include "model/document/CreditLineFigures.h"
+#include "model/document/RecordPatch.h"
+#include "model/loans/MortgageChanges.h"
 #include "model/spending/SpendingDisplay.h"
 #include "platform/AccountGeneration.h"
 
@@ -165,8 +167,16 @@ TEST_F(AppModelMoneyOperations, LoanSheetsLearnWhetherTheirChangeWasApplied)
     m.dueDay = 25;
     ASSERT_TRUE(apply([m](const AppData& d) { return d.withMortgages({m}); }));
     const QList<MortgageSchedulePeriod> periods{{QStringLiteral("Fixed"), 12, 0, 1'000'000, MortgageRateType::fixed}};
-    EXPECT_FALSE(run(model->saveMortgageSchedule(QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, {})));
-    ASSERT_TRUE(run(model->saveMortgageSchedule(QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, periods)));
+    const auto schedule = [](QList<MortgageSchedulePeriod> tiers) {
+        return loans::rateScheduleEdits(std::nullopt, {QStringLiteral("2025-01-25"), 25, std::move(tiers)});
+    };
+    const pennrook::app::RecordSaveResult refused = run(model->saveMortgageSchedule(QStringLiteral("home"), schedule({})));
+    EXPECT_FALSE(refused.saved);
+    EXPECT_FALSE(refused.refusal);
+    const pennrook::app::RecordSaveResult gone = run(model->saveMortgageSchedule(QStringLiteral("flat"), schedule(periods)));
+    EXPECT_FALSE(gone.saved);
+    EXPECT_EQ(gone.refusal, SaveOverRecordError::recordDeleted);
+    ASSERT_TRUE(run(model->saveMortgageSchedule(QStringLiteral("home"), schedule(periods))).saved);
     // A month shown paid is not there to unpay; shown unpaid it is paid, and a second click from
     // the same stale screen changes nothing.
     EXPECT_FALSE(run(model->recordMortgagePayment(QStringLiteral("m1"), true, QStringLiteral("home"))));
@@ -179,10 +189,13 @@ TEST_F(AppModelMoneyOperations, LoanSheetsLearnWhetherTheirChangeWasApplied)
     p.id = QStringLiteral("P");
     p.date = QStringLiteral("2025-01-24");  // before the paid month's day
     p.principal = 1'000'000;
-    EXPECT_FALSE(run(model->addMortgagePrepayment(p, QStringLiteral("home"))));
+    EXPECT_FALSE(run(model->addMortgagePrepayment(p, QStringLiteral("home"))).saved);
     p.date = QStringLiteral("2025-01-25");
-    EXPECT_TRUE(run(model->addMortgagePrepayment(p, QStringLiteral("home"))));
-    EXPECT_FALSE(run(model->addMortgagePrepayment(p, QStringLiteral("home"))));  // the same id again
+    EXPECT_EQ(run(model->addMortgagePrepayment(p, QStringLiteral("flat"))).refusal, SaveOverRecordError::recordDeleted);
+    EXPECT_TRUE(run(model->addMortgagePrepayment(p, QStringLiteral("home"))).saved);
+    const pennrook::app::RecordSaveResult again = run(model->addMortgagePrepayment(p, QStringLiteral("home")));  // the same id again
+    EXPECT_FALSE(again.saved);
+    EXPECT_FALSE(again.refusal);
     EXPECT_EQ(doc().mortgages.first().remainingBalance, 10'000'000);
     EXPECT_TRUE(run(model->deleteMortgagePrepayment(p, doc().mortgages.first())));
     EXPECT_EQ(doc().mortgages.first().remainingBalance, 11'000'000);

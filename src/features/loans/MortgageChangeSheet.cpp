@@ -21,24 +21,24 @@ MortgageChangeSheet::MortgageChangeSheet(app::LoanActions& loans, app::DocumentV
     m_error->hide();
 }
 
-void MortgageChangeSheet::showError()
+void MortgageChangeSheet::showError(const std::optional<QString>& message)
 {
-    m_errorText = errorMessage();
+    m_errorText = message.value_or(errorMessage());
     m_error->setText(m_errorText);
     m_error->show();
 }
 
-QCoro::Task<bool> MortgageChangeSheet::finishSave(QCoro::Task<bool> change)
+QCoro::Task<bool> MortgageChangeSheet::finishSave(QCoro::Task<app::RecordSaveResult> change)
 {
     QPointer<MortgageChangeSheet> self(this);
-    const bool ok = co_await std::move(change);
-    if (!self) co_return ok;
+    const app::RecordSaveResult result = co_await std::move(change);
+    if (!self) co_return result.saved;
     setSaving(false);
-    if (ok)
+    if (result.saved)
         accept();
     else
-        showError();
-    co_return ok;
+        showError(result.message());
+    co_return result.saved;
 }
 
 QString MortgageChangeSheet::currencyPrefix()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interface/RecordSave.h"
 #include "model/document/Mortgage.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -19,7 +20,8 @@ namespace pennrook::features::loans {
 
 // What the sheets that change a saved mortgage share (a prepayment, the rate schedule): the
 // mortgage they opened with, the error line they end with, and the end of a save, which closes the
-// sheet once the app took the change and says why not when it did not.
+// sheet once the app took the change and says why not when it did not (the mortgage was deleted
+// meanwhile, or the change cannot be saved).
 class MortgageChangeSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
@@ -35,9 +37,10 @@ protected:
 
     // The error line, hidden: the sheet adds it last, so that it moves no field when it shows.
     ui::ThemedLabel* errorLine() const { return m_error; }
-    void showError();
+    // Shows `message`, else what `errorMessage` says.
+    void showError(const std::optional<QString>& message = std::nullopt);
     // Waits for `change`, handed to the app once the sheet shows it saving.
-    QCoro::Task<bool> finishSave(QCoro::Task<bool> change);
+    QCoro::Task<bool> finishSave(QCoro::Task<app::RecordSaveResult> change);
     // The display currency's symbol, before a typed amount.
     static QString currencyPrefix();
 

@@ -6,7 +6,9 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/calendar/Clock.h"
+#include "model/document/RecordPatch.h"
 #include "model/loans/LoanTexts.h"
+#include "model/loans/MortgageChanges.h"
 #include "model/loans/MortgageTerms.h"
 #include "ui/page/TxWarningHint.h"
 #include "ui/controls/ThemedLabel.h"
@@ -48,6 +50,9 @@ RateScheduleSheet::RateScheduleSheet(app::LoanActions& loans, app::DocumentView&
     m_firstPaymentDate = Drafts::initialFirstPaymentDate(m_mortgage, store.dayClock().today());
     m_bankDueDay = Drafts::initialBankDueDay(m_mortgage);
     m_drafts = Drafts::initialRateDrafts(m_mortgage, display, rateScheduleNewId);
+    m_openingFirstPaymentDate = m_firstPaymentDate;
+    m_openingBankDueDay = m_bankDueDay;
+    m_openingDrafts = m_drafts;
 
     const bool locked = Drafts::mortgageDatesLocked(m_mortgage);
     auto* dates = new ui::EntryGroup(std::nullopt, this);
@@ -307,8 +312,20 @@ QCoro::Task<bool> RateScheduleSheet::save()
         showError();
         co_return false;
     }
+    // What the sheet changed is laid over the schedule as the document holds it when the save runs;
+    // a mortgage opened without a schedule gets the whole one.
+    std::optional<model::loans::RateScheduleFields> opened;
+    if (m_mortgage.schedule) {
+        const QString openedStart =
+            model::calendar::dayKey(Drafts::mortgageScheduleStart(m_mortgage, m_openingFirstPaymentDate, m_openingBankDueDay));
+        const auto openedPeriods = Drafts::ratePeriodsToSave(m_openingDrafts, openedStart, m_openingBankDueDay, current, display);
+        opened = openedPeriods ? model::loans::RateScheduleFields{openedStart, m_openingBankDueDay, *openedPeriods}
+                               : model::loans::RateScheduleFields{m_mortgage.schedule->startDate, m_mortgage.schedule->bankDueDay,
+                                                                  m_mortgage.schedule->periods};
+    }
+    auto edits = model::loans::rateScheduleEdits(opened, {startKey, m_bankDueDay, *periods});
     setSaving(true);
-    auto saving = m_loans.saveMortgageSchedule(m_mortgage.id, startKey, m_bankDueDay, *periods);
+    auto saving = m_loans.saveMortgageSchedule(m_mortgage.id, std::move(edits));
     auto finishing = finishSave(std::move(saving));
     co_return co_await std::move(finishing);
 }

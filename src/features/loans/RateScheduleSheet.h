@@ -65,6 +65,10 @@ private:
     QDate m_firstPaymentDate;
     qint64 m_bankDueDay = 5;
     QList<model::loans::RateDraft> m_drafts;
+    // The fields as the sheet opened, which a save compares the fields with.
+    QDate m_openingFirstPaymentDate;
+    qint64 m_openingBankDueDay = 5;
+    QList<model::loans::RateDraft> m_openingDrafts;
     QWidget* m_draftsHost = nullptr;
     QVBoxLayout* m_draftsLayout = nullptr;
     QList<QPointer<QWidget>> m_headingHosts;

@@ -138,6 +138,34 @@ std::optional<AppData> savingMortgageSchedule(const AppData& data, const QString
     return data.withMortgages(std::move(mortgages));
 }
 
+namespace {
+
+Mortgage withScheduleFields(const std::optional<RateScheduleFields>& fields)
+{
+    Mortgage m;
+    if (fields) m.schedule = MortgageSchedule{fields->startDate, fields->bankDueDay, fields->periods, {}, {}, {}};
+    return m;
+}
+
+}  // namespace
+
+RecordPatch<Mortgage> rateScheduleEdits(const std::optional<RateScheduleFields>& opened, const RateScheduleFields& current)
+{
+    return RecordPatch<Mortgage>::between(withScheduleFields(opened), withScheduleFields(current));
+}
+
+std::expected<std::optional<AppData>, SaveOverRecordError> savingRateScheduleEdits(const AppData& data, const QString& mortgageId,
+                                                                                 const RecordPatch<Mortgage>& edits,
+                                                                                 const MortgageContext& context)
+{
+    const Mortgage* found = findMortgage(data, mortgageId);
+    if (!found) return std::unexpected(SaveOverRecordError::recordDeleted);
+    const Mortgage patched = edits.appliedTo(*found);
+    if (!patched.schedule) return std::optional<AppData>();
+    const MortgageSchedule& s = *patched.schedule;
+    return savingMortgageSchedule(data, mortgageId, s.startDate, s.bankDueDay, s.periods, context);
+}
+
 std::optional<AppData> addingMortgagePrepayment(const AppData& data, const QString& mortgageId,
                                         const MortgagePrepayment& prepayment, const MortgageContext& context)
 {

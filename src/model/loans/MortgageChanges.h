@@ -70,6 +70,26 @@ std::optional<AppData> savingMortgageSchedule(const AppData& data, const QString
                                       qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
                                       const MortgageContext& context);
 
+// The rate schedule as its sheet edits it: the start date, the bank's due day and the tiers.
+struct RateScheduleFields {
+    QString startDate;
+    qint64 bankDueDay = 0;
+    QList<MortgageSchedulePeriod> periods;
+    bool operator==(const RateScheduleFields&) const = default;
+};
+
+// What the rate schedule sheet changed: the fields it opened with against the fields it holds now,
+// as a change of the mortgage's schedule (nothing else of the mortgage takes part). A sheet opened
+// on a mortgage without a schedule (`opened` none) makes the whole schedule.
+RecordPatch<Mortgage> rateScheduleEdits(const std::optional<RateScheduleFields>& opened, const RateScheduleFields& current);
+
+// The rate schedule sheet's save: what it changed laid over the schedule as the document holds it
+// when the save runs, then saved as `savingMortgageSchedule` saves it, with its checks. `recordDeleted` when the mortgage is gone;
+// none inside when the schedule is refused.
+std::expected<std::optional<AppData>, SaveOverRecordError> savingRateScheduleEdits(const AppData& data, const QString& mortgageId,
+                                                                                 const RecordPatch<Mortgage>& edits,
+                                                                                 const MortgageContext& context);
+
 // Adds an extra principal payment: appended to the mortgage's prepayments, schedule rebuilt, balance
 // lowered by the principal, payment record "mortgage-prepayment-<id>-<prepayment id>" of principal,
 // penalty and fees written. Nothing (refused) when the mortgage is missing, the principal is negative

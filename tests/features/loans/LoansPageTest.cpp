@@ -330,6 +330,32 @@ TEST_F(LoansViews, RateScheduleSheetLocksPaidMonthsAndSavesARateChange)
     EXPECT_EQ(stored("home").schedule->paidIds.size(), 8);
 }
 
+// The rate schedule and prepayment sheets of a mortgage deleted while they were open save nothing
+// and say that it was deleted.
+TEST_F(LoansViews, MortgageChangeSheetsOverADeletedMortgageSayWhy)
+{
+    const Mortgage home = stored("home");
+    features::loans::RateScheduleSheet schedule(*model, store(), home);
+    features::loans::PrepaymentSheet prepayment(*model, store(), home);
+    AppData gone = *store().state();
+    gone.mortgages.removeIf([](const Mortgage& m) { return m.id == QStringLiteral("home"); });
+    install(gone);
+
+    auto changed = schedule.drafts()[1];
+    changed.rate = QStringLiteral("4.5");
+    schedule.editDraft(1, changed);
+    EXPECT_FALSE(run(schedule.save()));
+    EXPECT_EQ(schedule.error(), locale::localize(u"forms.recordDeleted"));
+
+    model::loans::PrepaymentInput in = prepayment.input();
+    in.date = QDate(2025, 3, 1);
+    in.principalText = QStringLiteral("1,000,000");
+    prepayment.setInput(in);
+    EXPECT_FALSE(run(prepayment.save()));
+    EXPECT_EQ(prepayment.error(), locale::localize(u"forms.recordDeleted"));
+    EXPECT_EQ(store().state()->mortgages, gone.mortgages);
+}
+
 // A schedule built today starts on the bank's first due day from today on, so no month of it is
 // overdue the moment it is saved; a first payment date between due days is said to fall on the next
 // one, and periods that would leave part of the loan unpaid are said to.

@@ -229,6 +229,60 @@ TEST(MortgageSave, EditsTheFirstWithTheIdInPlaceAndAddingAppends)
     EXPECT_EQ(appended.mortgages.last().id, QStringLiteral("c"));
 }
 
+// The rate schedule sheet saves the start date, due day or tiers its user changed over the schedule
+// as the document holds it: one another device changed meanwhile stays.
+TEST(MortgageSchedule, TheSheetSavesOnlyWhatItChangedOverTheStoredSchedule)
+{
+    using Fields = Changes::RateScheduleFields;
+    const QList<MortgageSchedulePeriod> tiers{period("Fixed", 12, 0, 1'000'001)};
+    const QList<MortgageSchedulePeriod> other{period("Fixed", 6, 0, 1'000'001), period("Floating", 6, 1, 1'000'001)};
+    const Fields opened{QStringLiteral("2024-01-25"), 25, tiers};
+    AppData d;
+    d.mortgages = {mortgage("home")};
+    d = withSchedule(d, QStringLiteral("home"), tiers);
+
+    struct Case {
+        const char* name;
+        Fields meanwhile;  // the schedule another device saved while the sheet was open
+        Fields sheet;      // what the sheet holds at its save
+        Fields saved;
+    };
+    const Case cases[] = {
+        {"tiers meanwhile, due day edited", {opened.startDate, 25, other}, {opened.startDate, 20, tiers}, {opened.startDate, 20, other}},
+        {"due day meanwhile, tiers edited", {opened.startDate, 20, tiers}, {opened.startDate, 25, other}, {opened.startDate, 20, other}},
+        {"start meanwhile, due day edited", {QStringLiteral("2024-02-25"), 25, tiers}, {opened.startDate, 20, tiers},
+         {QStringLiteral("2024-02-25"), 20, tiers}},
+        {"nothing edited", {QStringLiteral("2024-02-25"), 20, other}, opened, {QStringLiteral("2024-02-25"), 20, other}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppData meanwhile = Changes::savingMortgageSchedule(d, QStringLiteral("home"), c.meanwhile.startDate, c.meanwhile.bankDueDay,
+                                                            c.meanwhile.periods, context())
+                                .value();
+        meanwhile.mortgages[0].propertyName = QStringLiteral("Renamed meanwhile");
+        const auto out = Changes::savingRateScheduleEdits(meanwhile, QStringLiteral("home"), Changes::rateScheduleEdits(opened, c.sheet), context());
+        ASSERT_TRUE(out);
+        ASSERT_TRUE(*out);
+        EXPECT_EQ(**out, Changes::savingMortgageSchedule(meanwhile, QStringLiteral("home"), c.saved.startDate, c.saved.bankDueDay,
+                                                         c.saved.periods, context()));
+    }
+
+    // A sheet opened without a schedule makes the whole one, edited or not.
+    const AppData bare = [] {
+        AppData b;
+        b.mortgages = {mortgage("home")};
+        return b;
+    }();
+    const auto built = Changes::savingRateScheduleEdits(bare, QStringLiteral("home"), Changes::rateScheduleEdits(std::nullopt, opened), context());
+    ASSERT_TRUE(built && *built);
+    EXPECT_EQ(**built, d);
+
+    // A mortgage deleted while the sheet was open is not brought back.
+    const auto gone = Changes::savingRateScheduleEdits(AppData{}, QStringLiteral("home"), Changes::rateScheduleEdits(opened, opened), context());
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error(), SaveOverRecordError::recordDeleted);
+}
+
 TEST(MortgageSchedule, LengthLimitsAndPaidMonthsAreProtected)
 {
     AppData d;
