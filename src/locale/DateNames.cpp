@@ -112,6 +112,49 @@ QString formatMonthYear(int month, int year, AppLanguage language)
     return shortMonthSymbol(month, language) + u' ' + QString::number(year);
 }
 
+QString formatWeekdayDayMonth(QDate date, AppLanguage language)
+{
+    if (!date.isValid()) date = QDate(2024, 1, 1);
+    if (auto text = localeDate(date, QStringLiteral("MMMEd"), language)) return *text;
+    return shortWeekdaySymbol(date.dayOfWeek(), language) + u", " + formatDayMonth(date.month(), date.day(), language);
+}
+
+QString formatDayRange(QDate first, QDate last, AppLanguage language)
+{
+    if (!first.isValid() || !last.isValid()) return QString();
+    if (first == last) return formatDate(first.month(), first.day(), first.year(), language);
+    if (!language.isBuiltIn())
+        if (auto text = icu::formatIntervalWithSkeleton(language.localeIdentifier(), QStringLiteral("yMMMd"), first, last))
+            return *text;
+    const auto month = [language](QDate d) { return shortMonthSymbol(d.month(), language); };
+    const auto day = [](QDate d) { return QString::number(d.day()); };
+    const auto year = [](QDate d) { return QString::number(d.year()); };
+    if (first.year() != last.year())
+        return month(first) + u' ' + day(first) + u", " + year(first) + u" - " + month(last) + u' ' + day(last) + u", " +
+               year(last);
+    if (first.month() != last.month())
+        return month(first) + u' ' + day(first) + u" - " + month(last) + u' ' + day(last) + u", " + year(last);
+    return month(first) + u' ' + day(first) + u" - " + day(last) + u", " + year(first);
+}
+
+QString formatYear(int year, AppLanguage language)
+{
+    if (auto text = localeDate(QDate(year, 1, 1), QStringLiteral("y"), language)) return *text;
+    return QString::number(year);
+}
+
+std::optional<QString> localeDate(QDate date, const QString& skeleton, AppLanguage language)
+{
+    if (language.isBuiltIn() || !date.isValid()) return std::nullopt;
+    return icu::formatWithSkeleton(language.localeIdentifier(), skeleton, date);
+}
+
+QString formatLongMonthYear(int month, int year, AppLanguage language)
+{
+    if (auto text = localeDate(QDate(year, month, 1), QStringLiteral("yMMMM"), language)) return *text;
+    return monthSymbol(month, language) + u' ' + QString::number(year);
+}
+
 QString formatDayHeading(QDate date, bool withYear, AppLanguage language)
 {
     if (!language.isBuiltIn()) {

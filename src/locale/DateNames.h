@@ -48,6 +48,27 @@ QString formatDate(int month, int day, int year, AppLanguage language);
 // A month of a year ("Mar 2025"; the locale's "yMMM" pattern outside English and Indonesian:
 // "2025年3月", "мар. 2025 г."). Numbers that form no month give the short month name and the year.
 QString formatMonthYear(int month, int year, AppLanguage language);
+// The same with the month's full name ("March 2025"; the locale's "yMMMM" pattern outside English
+// and Indonesian: "2025年3月", "март 2025 г.").
+QString formatLongMonthYear(int month, int year, AppLanguage language);
+
+// A day with its weekday ("Thu, Mar 20"; the locale's "MMMEd" pattern outside English and
+// Indonesian: "3月20日(木)", "الخميس، 20 مارس").
+QString formatWeekdayDayMonth(QDate date, AppLanguage language);
+
+// The days from `first` to `last` as one span, the parts they share written once: "Mar 3 - 9, 2025",
+// "Mar 31 - Apr 6, 2025", "Dec 29, 2025 - Jan 4, 2026"; the locale's date-interval form of "yMMMd"
+// outside English and Indonesian ("3–9 мар. 2025 г."). One day alone when both are the same day.
+QString formatDayRange(QDate first, QDate last, AppLanguage language);
+
+// A year as a date of its own ("2025"; the locale's "y" pattern outside English and Indonesian:
+// "2025年", "2025년").
+QString formatYear(int year, AppLanguage language);
+
+// A date as a translated language's locale writes it for a skeleton ("yMMMd", "MMMEd", "yMMMM", …);
+// nothing for English and Indonesian, whose texts write dates in the program's own forms, and when
+// ICU cannot. For the places that keep a form of their own in those two languages.
+std::optional<QString> localeDate(QDate date, const QString& skeleton, AppLanguage language);
 
 // The title of a day in a history list: weekday, day and short month ("Thu, 20 Mar"), with the
 // year after it when `withYear` ("Thu, 20 Mar 2025"). Outside English and Indonesian the locale's

@@ -7,6 +7,7 @@
 
 #include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>
+#include <unicode/dtitvfmt.h>
 #include <unicode/dtptngen.h>
 #include <unicode/gregocal.h>
 #include <unicode/reldatefmt.h>
@@ -74,6 +75,30 @@ std::shared_ptr<::icu::SimpleDateFormat> makeSkeletonFormatter(const QString& lo
     return formatter;
 }
 
+// The same for interval formatters, kept apart: a skeleton names a different thing for each.
+struct IntervalCache {
+    QMutex mutex;
+    QHash<QString, std::shared_ptr<::icu::DateIntervalFormat>> formatters;  // "locale|skeleton"
+};
+
+IntervalCache& intervalCache()
+{
+    static auto* cache = new IntervalCache;
+    return *cache;
+}
+
+std::shared_ptr<::icu::DateIntervalFormat> makeIntervalFormatter(const QString& localeIdentifier, const QString& skeleton)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::shared_ptr<::icu::DateIntervalFormat> formatter(
+        ::icu::DateIntervalFormat::createInstance(toIcu(skeleton), gregorianLocale(localeIdentifier), status));
+    if (U_FAILURE(status) || !formatter) return nullptr;
+    formatter->adoptTimeZone(::icu::TimeZone::createTimeZone(u"UTC"));
+    return formatter;
+}
+
+UDate utcNoon(QDate date) { return UDate(QDateTime(date, QTime(12, 0), QTimeZone::utc()).toMSecsSinceEpoch()); }
+
 }  // namespace
 
 NameLists nameLists(const QString& localeIdentifier)
@@ -107,9 +132,27 @@ std::optional<QString> formatWithSkeleton(const QString& localeIdentifier, const
     auto it = cache.formatters.find(key);
     if (it == cache.formatters.end()) it = cache.formatters.insert(key, makeSkeletonFormatter(localeIdentifier, skeleton));
     if (!*it) return std::nullopt;
-    const QDateTime noon(date, QTime(12, 0), QTimeZone::utc());
     ::icu::UnicodeString out;
-    (*it)->format(UDate(noon.toMSecsSinceEpoch()), out);
+    (*it)->format(utcNoon(date), out);
+    return fromIcu(out);
+}
+
+std::optional<QString> formatIntervalWithSkeleton(const QString& localeIdentifier, const QString& skeleton, QDate first,
+                                                  QDate last)
+{
+    if (!first.isValid() || !last.isValid()) return std::nullopt;
+    IntervalCache& cache = intervalCache();
+    QMutexLocker lock(&cache.mutex);
+    const QString key = localeIdentifier + u'|' + skeleton;
+    auto it = cache.formatters.find(key);
+    if (it == cache.formatters.end()) it = cache.formatters.insert(key, makeIntervalFormatter(localeIdentifier, skeleton));
+    if (!*it) return std::nullopt;
+    const ::icu::DateInterval interval(utcNoon(first), utcNoon(last));
+    ::icu::UnicodeString out;
+    ::icu::FieldPosition position(::icu::FieldPosition::DONT_CARE);
+    UErrorCode status = U_ZERO_ERROR;
+    (*it)->format(&interval, out, position, status);
+    if (U_FAILURE(status)) return std::nullopt;
     return fromIcu(out);
 }
 

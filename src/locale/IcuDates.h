@@ -26,6 +26,12 @@ NameLists nameLists(const QString& localeIdentifier);
 // (Gregorian calendar). Nothing when ICU cannot build the formatter.
 std::optional<QString> formatWithSkeleton(const QString& localeIdentifier, const QString& skeleton, QDate date);
 
+// The days from `first` to `last` written as one span by the locale's date-interval pattern for a
+// skeleton such as "yMMMd": the parts both days share are written once ("3–9 мар. 2025 г.",
+// "2025年3月31日～4月6日"). Nothing when ICU cannot build the formatter or a day is invalid.
+std::optional<QString> formatIntervalWithSkeleton(const QString& localeIdentifier, const QString& skeleton, QDate first,
+                                                  QDate last);
+
 // How a locale numbers the weeks of a year (Gregorian calendar): the weekday a week begins on, in
 // Qt's numbering (Monday = 1 to Sunday = 7), and how many days of a new year its first week must
 // hold. The ISO rule (Monday, 4 days) when ICU does not know the locale.

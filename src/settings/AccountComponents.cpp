@@ -65,6 +65,7 @@ QString formatAccountDate(const QString& text)
     const auto date = parseServerDate(text);
     if (!date) return text;
     const QDate local = date->toLocalTime().date();
+    if (auto text = locale::localeDate(local, QStringLiteral("yMMMd"), locale::LanguageStore::shared().language())) return *text;
     return QStringLiteral("%1 %2 %3").arg(local.day()).arg(locale::shortMonthSymbol(local.month())).arg(local.year());
 }
 

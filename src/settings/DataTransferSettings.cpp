@@ -225,8 +225,8 @@ QString DataTransferSettings::backupLine() const
     const QDateTime now = store ? store->dayClock().now() : QDateTime::currentDateTime();
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const QDate day = at.toTimeZone(store ? store->dayClock().timeZone() : QTimeZone::systemTimeZone()).date();
-    const QString date =
-        QString::number(day.day()) + u' ' + locale::shortMonthSymbol(day.month(), language) + u' ' + QString::number(day.year());
+    const QString date = locale::localeDate(day, QStringLiteral("yMMMd"), language).value_or(
+        QString::number(day.day()) + u' ' + locale::shortMonthSymbol(day.month(), language) + u' ' + QString::number(day.year()));
     return localize(u"dataTransfer.exportedOn", {{u"relative", locale::relativeDateTimeText(at, now, language)}, {u"date", date}});
 }
 

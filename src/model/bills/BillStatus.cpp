@@ -1,7 +1,6 @@
 #include "model/bills/BillStatus.h"
 
 #include "locale/DateNames.h"
-#include "locale/IcuDates.h"
 #include "locale/Localize.h"
 #include "model/calendar/DueDates.h"
 #include "model/bills/BillDueDates.h"
@@ -104,11 +103,7 @@ QString billRecurrenceText(const Bill& bill, locale::AppLanguage language)
 
 QString billDueDateText(QDate date, locale::AppLanguage language)
 {
-    const int weekday = date.isValid() ? date.dayOfWeek() : 1;
-    const int month = date.isValid() ? date.month() : 1;
-    const int day = date.isValid() ? date.day() : 1;
-    return locale::shortWeekdaySymbol(weekday, language) + QStringLiteral(", ") +
-           locale::formatDayMonth(month, day, language);
+    return locale::formatWeekdayDayMonth(date, language);
 }
 
 QString billsCategoryLabel(const QString& key, locale::AppLanguage language)
@@ -128,11 +123,7 @@ const CreditLine* billPaymentCard(const Bill& bill, const AppData* data)
 
 QString billsMonthTitle(int month, int year, locale::AppLanguage language)
 {
-    const int m = std::clamp(month, 1, 12);
-    if (language.isBuiltIn()) return locale::monthSymbol(m, language) + QLatin1Char(' ') + QString::number(year);
-    if (auto text = locale::icu::formatWithSkeleton(language.localeIdentifier(), QStringLiteral("yMMMM"), QDate(year, m, 1)))
-        return *text;
-    return locale::monthSymbol(m, language) + QLatin1Char(' ') + QString::number(year);
+    return locale::formatLongMonthYear(std::clamp(month, 1, 12), year, language);
 }
 
 }  // namespace pennrook::model::bills

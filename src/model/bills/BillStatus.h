@@ -51,7 +51,7 @@ BillStatus billStatus(qint64 daysLeft, bool paid, locale::AppLanguage language);
 // How often the bill is due: "Every Monday", "Mar 5, every year" or "Day 5, every month" (a yearly
 // bill without a month reads as monthly).
 QString billRecurrenceText(const Bill& bill, locale::AppLanguage language);
-// "Mon, Mar 5": the short weekday, then the day and month.
+// "Mon, Mar 5": the short weekday, then the day and month, in the order and form of the language.
 QString billDueDateText(QDate date, locale::AppLanguage language);
 // The label of a row's category: loan payments carry the fixed keys "Mortgage" and "Installment"
 // (exact case), everything else is an expense category.

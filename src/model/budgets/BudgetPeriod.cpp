@@ -93,22 +93,15 @@ QString BudgetPeriod::label(locale::AppLanguage language) const
     const QDate s = parseDayKey(start);
     const QDate e = parseDayKey(end);
     if (!s.isValid() || !e.isValid()) return start;
-    const auto month = [language](QDate d) { return locale::shortMonthSymbol(d.month(), language); };
-    const auto day = [](QDate d) { return QString::number(d.day()); };
-    const auto year = [](QDate d) { return QString::number(d.year()); };
     switch (cycle) {
-    case BudgetCycle::daily: return month(s) + u' ' + day(s) + u", " + year(s);
-    case BudgetCycle::weekly:
-        if (s.year() != e.year())
-            return month(s) + u' ' + day(s) + u", " + year(s) + u" - " + month(e) + u' ' + day(e) + u", " + year(e);
-        if (s.month() != e.month())
-            return month(s) + u' ' + day(s) + u" - " + month(e) + u' ' + day(e) + u", " + year(e);
-        return month(s) + u' ' + day(s) + u" - " + day(e) + u", " + year(s);
-    case BudgetCycle::monthly: return month(s) + u' ' + year(s);
+    case BudgetCycle::daily: return locale::formatDate(s.month(), s.day(), s.year(), language);
+    case BudgetCycle::weekly: return locale::formatDayRange(s, e, language);
+    case BudgetCycle::monthly: return locale::formatMonthYear(s.month(), s.year(), language);
     case BudgetCycle::quarterly:
         return locale::localize(u"budget.quarterLabel",
-                                {{u"quarter", QString::number((s.month() - 1) / 3 + 1)}, {u"year", year(s)}}, language);
-    case BudgetCycle::yearly: return year(s);
+                                {{u"quarter", QString::number((s.month() - 1) / 3 + 1)}, {u"year", QString::number(s.year())}},
+                                language);
+    case BudgetCycle::yearly: return locale::formatYear(s.year(), language);
     }
     return start;
 }

@@ -142,6 +142,10 @@ QString statsPeriodLabel(StatsPeriodKind kind, const QList<QString>& monthKeys, 
     if (!month) return first;
     switch (kind) {
     case StatsPeriodKind::month:
+        if (const std::optional<qint64> year = statsReadInteger(pieces[0]); year && *month >= 1 && *month <= 12)
+            if (auto text = locale::localeDate(QDate(int(std::clamp<qint64>(*year, -9999, 9999)), int(*month), 1),
+                                               QStringLiteral("yMMM"), language))
+                return *text;
         return locale::shortMonthSymbol(int(std::clamp<qint64>(*month, 0, 13)), language) + u' ' + pieces[0];
     case StatsPeriodKind::quarter: {
         const std::optional<qint64> year = statsReadInteger(pieces[0]);

@@ -91,7 +91,7 @@ QString statsPointLabel(const IncomeExpenseTrendPoint& point, locale::AppLanguag
         bool monthOk = false, dayOk = false;
         const int month = pieces[1].toInt(&monthOk, 10);
         const int day = pieces[2].toInt(&dayOk, 10);
-        if (monthOk && dayOk) return locale::shortMonthSymbol(month, language) + u' ' + QString::number(day);
+        if (monthOk && dayOk) return locale::formatDayMonth(month, day, language);
     }
     return locale::monthYearLabel(point.key, language);
 }

@@ -19,6 +19,7 @@ QString longDayLabel(const QString& key, locale::AppLanguage language)
 {
     const auto date = dateFromDayKey(key);
     if (!date) return key;
+    if (auto text = locale::localeDate(*date, QStringLiteral("yMMMEEEEd"), language)) return *text;
     return locale::weekdaySymbol(date->dayOfWeek(), language) + QStringLiteral(", ") + QString::number(date->day()) +
            u' ' + locale::shortMonthSymbol(date->month(), language) + u' ' + QString::number(date->year());
 }
@@ -29,6 +30,7 @@ QString shortDayLabel(const QString& key, locale::AppLanguage language)
 {
     const auto date = dateFromDayKey(key);
     if (!date) return key;
+    if (auto text = locale::localeDate(*date, QStringLiteral("MMMd"), language)) return *text;
     return QString::number(date->day()) + u' ' + locale::shortMonthSymbol(date->month(), language);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "locale/DateNames.h"
+#include "locale/LanguageStore.h"
 #include "model/calendar/MonthGrid.h"
 
 #include <QtGui/QKeyEvent>
@@ -70,7 +71,7 @@ bool EntryCalendar::isAvailable(const QDate& date) const
 void EntryCalendar::showMonthOf(const QDate& date)
 {
     m_month = QDate(date.year(), date.month(), 1);
-    setAccessibleDescription(locale::monthSymbol(m_month.month()) + u' ' + QString::number(m_month.year()));
+    setAccessibleDescription(locale::formatLongMonthYear(m_month.month(), m_month.year(), locale::LanguageStore::shared().language()));
     update();
 }
 
@@ -160,7 +161,7 @@ void EntryCalendar::paintEvent(QPaintEvent*)
     const double stepsWidth = 2 * C::stepSide + 4;
     const QRectF titleRect(rtl ? C::padding + stepsWidth : C::padding, C::padding,
                            width() - 2 * C::padding - stepsWidth, C::headerHeight);
-    paint::drawTextLine(painter, titleRect, locale::monthSymbol(m_month.month()) + u' ' + QString::number(m_month.year()),
+    paint::drawTextLine(painter, titleRect, locale::formatLongMonthYear(m_month.month(), m_month.year(), locale::LanguageStore::shared().language()),
                         title, ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
     const auto step = [&](const QRectF& r, const QString& symbol, Part part) {
         if (m_pressed.part == part) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));

@@ -10,6 +10,7 @@
 #include "ui/entry/SheetPlacement.h"
 #include "ui/layout/KitLayouts.h"
 #include "locale/DateNames.h"
+#include "locale/LanguageStore.h"
 #include "ui/tokens/Kit.h"
 
 #include <QtGui/QMouseEvent>
@@ -220,7 +221,7 @@ QString entryDateText(const QDateTime& date, const QDateTime& now)
     const QDate today = now.toLocalTime().date();
     if (day == today) return kitText(QStringLiteral("spending.today"));
     if (day.year() != today.year()) return locale::formatDate(day.month(), day.day(), day.year());
-    return locale::weekdayName(date) + QStringLiteral(", ") + locale::formatDayMonth(day.month(), day.day());
+    return locale::formatWeekdayDayMonth(day, locale::LanguageStore::shared().language());
 }
 
 EntryDateToken::EntryDateToken(const QDate& date, QWidget* parent) : EntryToken({}, QStringLiteral("calendar"), parent)

@@ -134,6 +134,22 @@ TEST(BillStatus, RecurrenceDueDateAndMonthTexts)
     EXPECT_EQ(bills::billRecurrenceText(statusBill("m", 31), AppLanguage::id), "Tanggal 31, setiap bulan");
 
     EXPECT_EQ(bills::billDueDateText(QDate(2026, 3, 5), AppLanguage::en), "Thu, Mar 5");
+    // Each language writes a day with its weekday in its own order, case and punctuation.
+    const struct {
+        AppLanguage language;
+        const char* text;
+    } dueDays[] = {
+        {AppLanguage::en, "Thu, Mar 20"},       {AppLanguage::id, "Kam, Mar 20"},
+        {AppLanguage::es, "jue, 20 mar"},       {AppLanguage::ptBR, "qui., 20 de mar."},
+        {AppLanguage::fr, "jeu. 20 mars"},      {AppLanguage::de, "Do., 20. März"},
+        {AppLanguage::ru, "чт, 20 мар."},       {AppLanguage::ja, "3月20日(木)"},
+        {AppLanguage::ko, "3월 20일 (목)"},     {AppLanguage::zhHans, "3月20日周四"},
+        {AppLanguage::zhHant, "3月20日 週四"},  {AppLanguage::hi, "गुरु, 20 मार्च"},
+        {AppLanguage::ar, "الخميس، 20 مارس"},
+    };
+    static_assert(std::size(dueDays) == AppLanguage::count);
+    for (const auto& c : dueDays)
+        EXPECT_EQ(bills::billDueDateText(QDate(2025, 3, 20), c.language), QString::fromUtf8(c.text)) << c.language.code().toStdString();
     EXPECT_EQ(bills::billsMonthTitle(3, 2026, AppLanguage::en), "March 2026");
     EXPECT_EQ(bills::billsMonthTitle(3, 2026, AppLanguage::id), "Maret 2026");
     EXPECT_FALSE(bills::billsMonthTitle(3, 2026, AppLanguage::de).isEmpty());

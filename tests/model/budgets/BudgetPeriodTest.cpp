@@ -128,6 +128,44 @@ TEST(BudgetPeriods, Labels)
     }
 }
 
+// The budget header in every language: a week within a month, a week across a month and one across
+// a year, a day, a month and a year, each as the language writes a date and a span of dates.
+TEST(BudgetPeriods, LabelsInEveryLanguage)
+{
+    const budgets::BudgetPeriod shown[] = {
+        period(budgets::BudgetCycle::weekly, "2025-03-03", "2025-03-09"),
+        period(budgets::BudgetCycle::weekly, "2025-03-31", "2025-04-06"),
+        period(budgets::BudgetCycle::weekly, "2025-12-29", "2026-01-04"),
+        period(budgets::BudgetCycle::daily, "2025-03-20", "2025-03-20"),
+        period(budgets::BudgetCycle::monthly, "2025-03-01", "2025-03-31"),
+        period(budgets::BudgetCycle::yearly, "2025-01-01", "2025-12-31"),
+    };
+    const struct {
+        AppLanguage language;
+        const char* labels[std::size(shown)];
+    } cases[] = {
+        {AppLanguage::en, {"Mar 3 - 9, 2025", "Mar 31 - Apr 6, 2025", "Dec 29, 2025 - Jan 4, 2026", "Mar 20, 2025", "Mar 2025", "2025"}},
+        {AppLanguage::id, {"Mar 3 - 9, 2025", "Mar 31 - Apr 6, 2025", "Des 29, 2025 - Jan 4, 2026", "Mar 20, 2025", "Mar 2025", "2025"}},
+        {AppLanguage::es, {"3–9 mar 2025", "31 mar\u2009–\u20096 abr 2025", "29 dic 2025\u2009–\u20094 ene 2026", "20 mar 2025", "mar 2025", "2025"}},
+        {AppLanguage::ptBR, {"3\u2009–\u20099 de mar. de 2025", "31 de mar.\u2009–\u20096 de abr. de 2025",
+                             "29 de dez. de 2025\u2009–\u20094 de jan. de 2026", "20 de mar. de 2025", "mar. de 2025", "2025"}},
+        {AppLanguage::fr, {"3–9 mars 2025", "31 mars\u2009–\u20096 avr. 2025", "29 déc. 2025\u2009–\u20094 janv. 2026", "20 mars 2025", "mars 2025", "2025"}},
+        {AppLanguage::de, {"3.–9. März 2025", "31. März\u2009–\u20096. Apr. 2025", "29. Dez. 2025\u2009–\u20094. Jan. 2026", "20. März 2025", "März 2025", "2025"}},
+        {AppLanguage::ru, {"3–9 мар. 2025\u202fг.", "31 мар. – 6 апр. 2025\u202fг.", "29 дек. 2025\u202fг. – 4 янв. 2026\u202fг.", "20 мар. 2025\u202fг.",
+                           "март 2025\u202fг.", "2025"}},
+        {AppLanguage::ja, {"2025年3月3日～9日", "2025年3月31日～4月6日", "2025年12月29日～2026年1月4日", "2025年3月20日", "2025年3月", "2025年"}},
+        {AppLanguage::ko, {"2025년 3월 3일~9일", "2025년 3월 31일 ~ 4월 6일", "2025년 12월 29일 ~ 2026년 1월 4일", "2025년 3월 20일", "2025년 3월", "2025년"}},
+        {AppLanguage::zhHans, {"2025年3月3日至9日", "2025年3月31日至4月6日", "2025年12月29日至2026年1月4日", "2025年3月20日", "2025年3月", "2025年"}},
+        {AppLanguage::zhHant, {"2025年3月3日至9日", "2025年3月31日至4月6日", "2025年12月29日至2026年1月4日", "2025年3月20日", "2025年3月", "2025年"}},
+        {AppLanguage::hi, {"3–9 मार्च 2025", "31 मार्च – 6 अप्रैल 2025", "29 दिस॰ 2025 – 4 जन॰ 2026", "20 मार्च 2025", "मार्च 2025", "2025"}},
+        {AppLanguage::ar, {"3–9 مارس، 2025", "31 مارس – 6 أبريل، 2025", "29 ديسمبر، 2025 – 4 يناير، 2026", "20 مارس 2025", "مارس 2025", "2025"}},
+    };
+    static_assert(std::size(cases) == AppLanguage::count);
+    for (const auto& c : cases)
+        for (size_t i = 0; i < std::size(shown); ++i)
+            EXPECT_EQ(shown[i].label(c.language), QString::fromUtf8(c.labels[i])) << c.language.code().toStdString() << ' ' << i;
+}
+
 TEST(BudgetPeriods, MenuChoices)
 {
     const QDate today(2025, 3, 18);

@@ -63,6 +63,9 @@ TEST(StatsPeriod, MonthKeysAndLabelsOfEachKind)
         EXPECT_EQ(statistics::statsPeriodLabel(c.kind, keys, AppLanguage::en), QString::fromUtf8(c.english));
         EXPECT_EQ(statistics::statsPeriodLabel(c.kind, keys, AppLanguage::id), QString::fromUtf8(c.indonesian));
     }
+    // A month of the other languages in their own order.
+    EXPECT_EQ(statistics::statsPeriodLabel(K::month, {QStringLiteral("2025-03")}, AppLanguage::ko), QString::fromUtf8("2025년 3월"));
+    EXPECT_EQ(statistics::statsPeriodLabel(K::month, {QStringLiteral("2025-03")}, AppLanguage::fr), QStringLiteral("mars 2025"));
     EXPECT_EQ(statistics::statsMonthKey(-3, QDate(2025, 5, 31)), QStringLiteral("2025-02"));
     EXPECT_EQ(statistics::statsMonthKey(0, QDate(2025, 5, 31)), QStringLiteral("2025-05"));
 }

@@ -110,6 +110,8 @@ TEST(StatsViewValues, PointNamesOfWeeksDaysAndMonths)
         {"2025-03-05", "5", AppLanguage::en, "Mar 5"},
         {"2025-05-31", "31", AppLanguage::id, "Mei 31"},
         {"2025-03", "Mar", AppLanguage::en, "Mar 2025"},
+        {"2025-03-05", "5", AppLanguage::ja, "3月5日"},
+        {"2025-03-05", "5", AppLanguage::de, "5. März"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(statistics::statsPointLabel(point(c.key, 0, 0, false, c.label), c.language), QString::fromUtf8(c.text)) << c.key;

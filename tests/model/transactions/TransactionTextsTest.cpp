@@ -26,6 +26,10 @@ TEST(TransactionTexts, DayKeysReadAsDaysWithoutRollingOver)
     EXPECT_EQ(Texts::longDayLabel(QStringLiteral("2026-01-05"), AppLanguage::id), QStringLiteral("Senin, 5 Jan 2026"));
     EXPECT_EQ(Texts::shortDayLabel(QStringLiteral("2025-05-05"), AppLanguage::en), QStringLiteral("5 May"));
     EXPECT_EQ(Texts::shortDayLabel(QStringLiteral("2025-05-05"), AppLanguage::id), QStringLiteral("5 Mei"));
+    // The other languages write the day in their own order and case.
+    EXPECT_EQ(Texts::longDayLabel(QStringLiteral("2025-03-20"), AppLanguage::ja), QString::fromUtf8("2025年3月20日木曜日"));
+    EXPECT_EQ(Texts::longDayLabel(QStringLiteral("2025-03-20"), AppLanguage::es), QString::fromUtf8("jueves, 20 de mar de 2025"));
+    EXPECT_EQ(Texts::shortDayLabel(QStringLiteral("2025-03-20"), AppLanguage::zhHans), QString::fromUtf8("3月20日"));
     // A stored value that names no real day is shown as it is.
     for (const char* shown : {"someday", "2025-02-30", "2025-13-01"}) {
         EXPECT_EQ(Texts::longDayLabel(QLatin1String(shown), AppLanguage::en), QLatin1String(shown));
