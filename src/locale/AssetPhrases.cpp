@@ -2,6 +2,7 @@
 
 #include "locale/IcuDates.h"
 #include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 #include "locale/StringTable.h"
 
 #include <algorithm>
@@ -79,6 +80,10 @@ AssetPricingWords assetPhrases(AppLanguage language, StringTables& tables)
     take(words.todayAt, u"price.time.todayAt");
     take(words.yesterday, u"price.time.yesterday");
     take(words.daysAgo, u"price.time.daysAgo");
+    for (const QString& category : pluralCategories(language))
+        if (const QString* form = table.find(QString(QStringLiteral("price.time.daysAgo") + QChar(kPluralFormSeparator) + category)))
+            words.daysAgoForms.insert(category, *form);
+    words.language = language;
     take(words.shares, u"price.unit.shares");
     take(words.coins, u"price.unit.coins");
     take(words.fundUnits, u"price.unit.fund");

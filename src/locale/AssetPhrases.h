@@ -2,6 +2,7 @@
 
 #include "locale/AppLanguage.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 
 #include <functional>
@@ -19,6 +20,10 @@ struct AssetPricingWords {
     QString timeSeparator;
     QString yesterday;
     QString daysAgo;  // with "{n}"
+    // The forms of daysAgo for the counts the language's plural rules set apart, by category
+    // ("two", "few", ...; see `pluralCategory`); daysAgo itself is the form of every other count.
+    QHash<QString, QString> daysAgoForms{};
+    AppLanguage language = AppLanguage::en;  // whose rules choose among the forms
     QString shares;
     QString coins;
     QString fundUnits;

@@ -3,7 +3,16 @@
 #include "locale/LanguageStore.h"
 #include "locale/StringTable.h"
 
+#include <QtCore/QMutex>
+
+#include <unicode/plurrule.h>
+#include <unicode/strenum.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <atomic>
+#include <memory>
 
 namespace pennrook::locale {
 
@@ -24,7 +33,69 @@ QString lookup(StringTables& tables, QStringView key, const LocalizeArg* args, q
     return count == 0 ? *text : fillPlaceholders(*text, args, count);
 }
 
+// One set of rules per language, made on first use. A made PluralRules is only read afterwards, and
+// ICU's const calls are safe from several threads.
+const ::icu::PluralRules* pluralRules(AppLanguage language)
+{
+    static QMutex mutex;
+    static std::array<std::unique_ptr<::icu::PluralRules>, AppLanguage::count> rules;
+    static std::array<bool, AppLanguage::count> tried{};
+    QMutexLocker lock(&mutex);
+    const size_t slot = size_t(language.index());
+    if (!tried[slot]) {
+        tried[slot] = true;
+        UErrorCode status = U_ZERO_ERROR;
+        const QByteArray identifier = language.localeIdentifier().toUtf8();
+        std::unique_ptr<::icu::PluralRules> made(
+            ::icu::PluralRules::forLocale(::icu::Locale(identifier.constData()), status));
+        if (U_SUCCESS(status)) rules[slot] = std::move(made);
+    }
+    return rules[slot].get();
+}
+
+QString fromIcuText(const ::icu::UnicodeString& s) { return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length()); }
+
 }  // namespace
+
+QString pluralCategory(qint64 count, AppLanguage language)
+{
+    const ::icu::PluralRules* rules = pluralRules(language);
+    if (!rules) return QStringLiteral("other");
+    return fromIcuText(rules->select(int32_t(std::clamp<qint64>(count, INT32_MIN, INT32_MAX))));
+}
+
+QStringList pluralCategories(AppLanguage language)
+{
+    QStringList out;
+    const ::icu::PluralRules* rules = pluralRules(language);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<::icu::StringEnumeration> keywords(rules ? rules->getKeywords(status) : nullptr);
+    if (keywords && U_SUCCESS(status))
+        while (const ::icu::UnicodeString* keyword = keywords->snext(status)) {
+            if (U_FAILURE(status)) break;
+            out << fromIcuText(*keyword);
+        }
+    if (!out.contains(QStringLiteral("other"))) out << QStringLiteral("other");
+    return out;
+}
+
+QString localizeCount(QStringView key, qint64 count, std::initializer_list<LocalizeArg> args, AppLanguage language)
+{
+    if (!language.isBuiltIn()) {
+        const QString category = pluralCategory(count, language);
+        if (category != u"other") {
+            const QString formKey = key + QChar(kPluralFormSeparator) + category;
+            if (const QString* form = StringTables::shared().table(language).find(formKey))
+                return fillPlaceholders(*form, args.begin(), qsizetype(args.size()));
+        }
+    }
+    return lookup(StringTables::shared(), key, args.begin(), qsizetype(args.size()), language);
+}
+
+QString localizeCount(QStringView key, qint64 count, std::initializer_list<LocalizeArg> args)
+{
+    return localizeCount(key, count, args, LanguageStore::shared().language());
+}
 
 MissingTextObserver setMissingTextObserver(MissingTextObserver observer)
 {

@@ -5,6 +5,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <initializer_list>
 
@@ -26,6 +27,23 @@ QString localize(QStringView key, const QList<LocalizeArg>& args, AppLanguage la
 // The same in the current language of `LanguageStore::shared()` (main thread).
 QString localize(QStringView key, std::initializer_list<LocalizeArg> args = {});
 QString localize(QStringView key, const QList<LocalizeArg>& args);
+
+// A text that carries a count, in the form the language's plural rules (ICU's) choose for `count`:
+// a table may give a count text's other forms under its key, "#" and the rule's category
+// ("price.time.daysAgo#two", "#few", "#many", "#one", "#zero"); the key's own text is the form for
+// every count without one of its own. English and Indonesian choose between their two forms with
+// keys of their own ("…One", "…Other") and hold no such forms. The arguments fill the placeholders
+// as `localize` does; the count itself is written by the caller, in the app's number form.
+QString localizeCount(QStringView key, qint64 count, std::initializer_list<LocalizeArg> args, AppLanguage language);
+QString localizeCount(QStringView key, qint64 count, std::initializer_list<LocalizeArg> args);
+
+// The category of ICU's plural rules of a language for a whole count: "zero", "one", "two", "few",
+// "many" or "other". Safe from any thread.
+QString pluralCategory(qint64 count, AppLanguage language);
+// The categories the rules of a language know, "other" among them.
+QStringList pluralCategories(AppLanguage language);
+// What joins a count text's key to a category: "bills.daysLeft#one".
+inline constexpr char16_t kPluralFormSeparator = u'#';
 
 // The text of a key that is a title ("Shares") used as a word in running text ("10 shares"):
 // lower-cased, except in a language that capitalises its nouns. Current language (main thread).

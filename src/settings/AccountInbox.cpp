@@ -88,7 +88,7 @@ QString AccountInbox::dueLabelText(qint64 daysLeft)
     if (daysLeft < 0) return locale::localize(u"notifications.overdue", {{u"days", QString::number(-daysLeft)}});
     if (daysLeft == 0) return locale::localize(u"notifications.today");
     if (daysLeft == 1) return locale::localize(u"bills.dueTomorrow");
-    return locale::localize(u"notifications.daysLeft", {{u"days", QString::number(daysLeft)}});
+    return locale::localizeCount(u"notifications.daysLeft", daysLeft, {{u"days", QString::number(daysLeft)}});
 }
 
 const ui::AdaptiveColor& AccountInbox::dueLabelColor(qint64 daysLeft)

@@ -12,6 +12,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -70,6 +72,16 @@ QString languageSecondaryText(AppLanguage language, AppLanguage current)
     const icu::Locale subject(code.constData());
     icu::UnicodeString name;
     subject.getDisplayLanguage(in, name);
+    // Two languages of the list that share a language (Simplified and Traditional Chinese) are
+    // told apart by their script or region: "Chinesisch (Vereinfacht)", "Chinese (Traditional)".
+    const auto sharesItsLanguage = [&language](AppLanguage other) {
+        return other != language && other.code().section(u'-', 0, 0) == language.code().section(u'-', 0, 0);
+    };
+    const auto others = AppLanguage::allCases();
+    if (std::any_of(others.begin(), others.end(), sharesItsLanguage)) {
+        name.remove();
+        subject.getDisplayName(in, name);
+    }
     const QString languageName = fromIcu(name);
     // ICU answers with the bare code when it has no name for it.
     if (!languageName.isEmpty() && languageName != QString::fromUtf8(subject.getLanguage())

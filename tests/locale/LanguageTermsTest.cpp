@@ -4,6 +4,7 @@
 // this account?") or a statement that reads "bill" leaves the person guessing what they are about to
 // change. The words themselves live in data/terms.json, the list a translator works from.
 #include "locale/AppLanguage.h"
+#include "locale/Localize.h"
 #include "locale/StringTable.h"
 #include "platform/JsonReader.h"
 #include "support/TestPaths.h"
@@ -137,7 +138,7 @@ QStringList clashes(const LanguageTerms& terms, const EnglishCues& english, cons
     static const QRegularExpression placeholder(QStringLiteral("\\{[A-Za-z]+\\}"));
     QStringList out;
     for (auto it = table.cbegin(); it != table.cend(); ++it) {
-        const auto englishText = en.constFind(it.key());
+        const auto englishText = en.constFind(it.key().section(QChar(locale::kPluralFormSeparator), 0, 0));  // a count text's forms too
         if (englishText == en.cend()) continue;
         QString text = it.value();
         for (const QRegularExpression& other : terms.otherSenses) text.replace(other, QStringLiteral(" "));

@@ -34,11 +34,13 @@ QStringList numberFormFaults(const QHash<QString, QString>& table)
     return out;
 }
 
-// A "+", "-" or "−" written against a placeholder, outside a left-to-right isolate (U+2066 … U+2069).
+// A "+", "-" or "−" written against a placeholder, or a "%" after a placeholder or a number,
+// outside a left-to-right isolate (U+2066 … U+2069): in running right-to-left text a percent drawn
+// as "%43" beside a "58%" shown alone reads as two orders on one screen.
 QStringList looseSigns(const QHash<QString, QString>& table)
 {
     static const QRegularExpression isolated(QStringLiteral("\\x{2066}[^\\x{2069}]*\\x{2069}"));
-    static const QRegularExpression signed_(QStringLiteral("[+\\-\\x{2212}]\\{[A-Za-z]+\\}"));
+    static const QRegularExpression signed_(QStringLiteral("[+\\-\\x{2212}]\\{[A-Za-z]+\\}|(?:\\{[A-Za-z]+\\}|[0-9])%"));
     QStringList out;
     for (auto it = table.cbegin(); it != table.cend(); ++it) {
         QString text = it.value();
@@ -63,8 +65,14 @@ TEST(TranslatedNumbers, TheChecksFindWhatAReaderWouldTripOn)
     const QHash<QString, QString> arabic{
         {QStringLiteral("loose"), QStringLiteral("+{amount} استرداد نقدي")},
         {QStringLiteral("kept"), QStringLiteral("\u2066+{amount}\u2069 استرداد نقدي")},
+        {QStringLiteral("percent"), QStringLiteral("مُستخدم {percent}%")},
+        {QStringLiteral("percentKept"), QStringLiteral("مُستخدم \u2066{percent}%\u2069")},
+        {QStringLiteral("written"), QStringLiteral("عندما يتجاوز أحدها 80%")},
+        {QStringLiteral("noNumber"), QStringLiteral("السعر (%)")},
     };
-    EXPECT_EQ(looseSigns(arabic), QStringList{QStringLiteral("loose: +{amount} استرداد نقدي")});
+    EXPECT_EQ(looseSigns(arabic), (QStringList{QStringLiteral("loose: +{amount} استرداد نقدي"),
+                                               QStringLiteral("percent: مُستخدم {percent}%"),
+                                               QStringLiteral("written: عندما يتجاوز أحدها 80%")}));
 }
 
 TEST(TranslatedNumbers, EveryTableWritesNumbersInTheAppsOneForm)

@@ -8,6 +8,8 @@
 #include "settings/SettingsKit.h"
 #include "settings/SettingsSections.h"
 #include "ui/controls/CodeTile.h"
+
+#include <QtCore/QSet>
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
 #include "locale/LanguageStore.h"
@@ -169,6 +171,18 @@ TEST(LanguageRows, TilesAndSecondaryTexts)
     EXPECT_EQ(languageSecondaryText(AppLanguage::en, AppLanguage::en), QStringLiteral("United States"));
     EXPECT_EQ(languageSecondaryText(AppLanguage::de, AppLanguage::en), QStringLiteral("German"));
     EXPECT_EQ(languageSecondaryText(AppLanguage::de, AppLanguage::id), QStringLiteral("Jerman"));
+    // The two Chinese rows say which script each writes.
+    EXPECT_EQ(languageSecondaryText(AppLanguage::zhHans, AppLanguage::de), QStringLiteral("Chinesisch (Vereinfacht)"));
+    EXPECT_EQ(languageSecondaryText(AppLanguage::zhHant, AppLanguage::de), QStringLiteral("Chinesisch (Traditionell)"));
+    // In every language, no two rows of the page read the same.
+    for (const AppLanguage current : AppLanguage::allCases()) {
+        QSet<QString> seen;
+        for (const AppLanguage language : AppLanguage::allCases()) {
+            const QString text = languageSecondaryText(language, current);
+            EXPECT_FALSE(seen.contains(text)) << current.code().toStdString() << ": " << text.toStdString();
+            seen.insert(text);
+        }
+    }
 }
 
 // The code on a tile gets smaller as it grows longer, by the look's own steps; only a list row's

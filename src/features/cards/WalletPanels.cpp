@@ -61,7 +61,7 @@ class DormantRow : public ui::KitButton {
 public:
     DormantRow(const model::cards::DormantCardAlert& alert, QWidget* parent)
         : ui::KitButton(parent), m_name(model::displayName(alert.line)),
-          m_days(locale::localize(u"cards.daysAgo", {{u"days", QString::number(alert.days)}}))
+          m_days(locale::localizeCount(u"cards.daysAgo", alert.days, {{u"days", QString::number(alert.days)}}))
     {
         setObjectName(QStringLiteral("dormant-") + alert.line.id);
         setLabel(locale::localize(u"mac.walletShowCard"));

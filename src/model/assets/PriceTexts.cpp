@@ -1,5 +1,7 @@
 #include "model/assets/PriceTexts.h"
 
+#include "locale/Localize.h"
+
 #include <QtCore/QRegularExpression>
 
 #include <cmath>
@@ -95,7 +97,12 @@ QString priceUpdatedText(const std::optional<QString>& text, const PricingWords&
     }
     const double days = roundAway(seconds / 86400.0);
     if (days <= 1) return words.yesterday;
-    if (days < 30) return replaced(words.daysAgo, QStringLiteral("{n}"), QString::number(qint64(days)));
+    if (days < 30) {
+        const QString form = words.daysAgoForms.isEmpty()
+                                 ? words.daysAgo
+                                 : words.daysAgoForms.value(locale::pluralCategory(qint64(days), words.language), words.daysAgo);
+        return replaced(form, QStringLiteral("{n}"), QString::number(qint64(days)));
+    }
     const QDate d = local.date();
     return words.longDate ? words.longDate(d.day(), d.month(), d.year()) : d.toString(Qt::ISODate);
 }

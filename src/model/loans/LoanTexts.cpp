@@ -55,7 +55,7 @@ QString loanDueStatusText(const QString& key, locale::AppLanguage language, cons
     if (!days) return {};
     if (*days < 0) return locale::localize(u"bills.overdue", {}, language);
     if (*days == 0) return locale::localize(u"bills.dueToday", {}, language);
-    return locale::localize(u"bills.daysLeft", {{u"days", QString::number(*days)}}, language);
+    return locale::localizeCount(u"bills.daysLeft", *days, {{u"days", QString::number(*days)}}, language);
 }
 
 QString formatDayKey(const QString& key, const QString& dateTemplate, locale::AppLanguage language)
@@ -91,7 +91,9 @@ QString ratePeriodTypeLabel(const MortgageSchedulePeriod& period, locale::AppLan
         else if (period.label.contains(QLatin1String("fixed"), Qt::CaseInsensitive))
             type = MortgageRateType::fixed;
     }
-    if (!type) return locale::trimmedNumberText(period.rate) + u'%';
+    // The bare rate stands in running text ("{type} active"): kept as one left-to-right run, so a
+    // right-to-left sentence does not draw its sign before the number.
+    if (!type) return QChar(0x2066) + locale::trimmedNumberText(period.rate) + u'%' + QChar(0x2069);
     return *type == MortgageRateType::floating ? locale::localize(u"loans.floatingRate", {}, language)
                                                : locale::localize(u"loans.fixedRate", {}, language);
 }

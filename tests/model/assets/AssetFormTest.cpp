@@ -457,7 +457,7 @@ TEST(AssetFormPick, TheUnitWordIsWrittenAsTheLanguageWritesAWordInASentence)
         {locale::AppLanguage::ja, InstrumentKind::stockId, "株"},
         {locale::AppLanguage::zhHant, InstrumentKind::stockUs, "股"},
         {locale::AppLanguage::de, InstrumentKind::fund, "Anteile"},
-        {locale::AppLanguage::de, InstrumentKind::crypto, "Coins"},
+        {locale::AppLanguage::de, InstrumentKind::crypto, "Münzen"},
     };
     auto& languages = locale::LanguageStore::shared();
     const locale::AppLanguage before = languages.language();

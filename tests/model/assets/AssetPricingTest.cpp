@@ -372,6 +372,11 @@ TEST(PriceTexts, TimesUnitsAndPercentages)
     for (const auto& c : cases) EXPECT_EQ(priceUpdatedText(c.text, words, now, zone), c.expected) << c.text.value_or("-").toStdString();
     const auto id = pennrook::locale::assetPhrases(pennrook::locale::AppLanguage::id);
     EXPECT_EQ(priceUpdatedText(QStringLiteral("2024-03-12T07:05:00Z"), id, now, zone), QStringLiteral("hari ini 07.05"));
+    // Arabic counts the days in the form its rules give each number.
+    const auto ar = pennrook::locale::assetPhrases(pennrook::locale::AppLanguage::ar);
+    for (const auto& [day, text] : {std::pair{"2024-03-10T09:00:00Z", "قبل يومين"}, {"2024-03-07T09:00:00Z", "قبل 5 أيام"},
+                                    {"2024-02-21T09:00:00Z", "قبل 20 يومًا"}})
+        EXPECT_EQ(priceUpdatedText(QString::fromLatin1(day), ar, now, zone), QString::fromUtf8(text)) << day;
 
     EXPECT_EQ(priceDayDate(u"2024/02/05")->date(), QDate(2024, 2, 5));
     EXPECT_EQ(priceDayDate(u"2024-02-30")->date(), QDate(2024, 3, 1));

@@ -164,8 +164,23 @@ TableCheck check(const QString& code, const QHash<QString, QString>& table, cons
         else if (placeholders(*found) != placeholders(it.value())) c.placeholderMismatch << it.key();
         else if (*found == it.value() && !mayReadAsEnglish(code, it.key())) c.untranslated << it.key();
     }
-    for (auto it = table.cbegin(); it != table.cend(); ++it)
-        if (!english.contains(it.key())) c.extra << it.key();
+    // A count text's other forms ("key#few") belong to a key of the table, name a category of the
+    // language's plural rules, and use no placeholder its English text lacks (a form may write its
+    // count in words: "قبل يومين").
+    const std::optional<AppLanguage> language = AppLanguage::fromCode(code);
+    const QStringList categories = language ? locale::pluralCategories(*language) : QStringList();
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        if (english.contains(it.key())) continue;
+        const QString base = it.key().section(QChar(locale::kPluralFormSeparator), 0, 0);
+        const QString category = it.key().section(QChar(locale::kPluralFormSeparator), 1);
+        const auto baseEnglish = english.constFind(base);
+        const QStringList used = placeholders(it.value());
+        const bool isForm = baseEnglish != english.cend() && category != u"other" && categories.contains(category)
+                            && std::all_of(used.cbegin(), used.cend(),
+                                           [&](const QString& p) { return placeholders(*baseEnglish).contains(p); });
+        if (!isForm) c.extra << it.key();
+        else if (it->trimmed().isEmpty()) c.empty << it.key();
+    }
     for (QStringList* list : {&c.missing, &c.extra, &c.empty, &c.placeholderMismatch, &c.untranslated}) list->sort();
     return c;
 }
@@ -180,6 +195,30 @@ void expectWhole(const QString& what, const TableCheck& c)
         << what.toStdString() << " differs from English in its placeholders:" << named(c.placeholderMismatch).toStdString();
     EXPECT_TRUE(c.untranslated.isEmpty())
         << what.toStdString() << " reads as English:" << named(c.untranslated).toStdString();
+}
+
+// A count text's forms are kept when they name a category of the language's rules and only the
+// English placeholders; any other key nothing reads is reported.
+TEST(TranslationTables, ACountTextsFormsBelongToItsKeyAndItsLanguagesRules)
+{
+    const QHash<QString, QString> english{{QStringLiteral("bills.daysLeft"), QStringLiteral("{days}d left")}};
+    const QHash<QString, QString> arabic{
+        {QStringLiteral("bills.daysLeft"), QStringLiteral("بقي {days} يوم")},
+        {QStringLiteral("bills.daysLeft#two"), QStringLiteral("بقي يومان")},
+        {QStringLiteral("bills.daysLeft#few"), QStringLiteral("بقي {days} أيام")},
+        {QStringLiteral("bills.daysLeft#dual"), QStringLiteral("بقي يومان")},       // no such category
+        {QStringLiteral("bills.daysLeft#many"), QStringLiteral("بقي {count} يومًا")},  // another placeholder
+        {QStringLiteral("bills.daysLeft#other"), QStringLiteral("بقي {days} يوم")},  // the key itself
+        {QStringLiteral("bills.dueToday#one"), QStringLiteral("اليوم")},             // no such key
+    };
+    EXPECT_EQ(check(QStringLiteral("ar"), arabic, english).extra,
+              (QStringList{"bills.daysLeft#dual", "bills.daysLeft#many", "bills.daysLeft#other", "bills.dueToday#one"}));
+    // Russian knows no "two".
+    EXPECT_EQ(check(QStringLiteral("ru"), {{QStringLiteral("bills.daysLeft"), QStringLiteral("Осталось {days} дн.")},
+                                           {QStringLiteral("bills.daysLeft#two"), QStringLiteral("Осталось 2 дня")}},
+                    english)
+                  .extra,
+              QStringList{"bills.daysLeft#two"});
 }
 
 TEST(TranslationTables, EveryLanguageHoldsEveryKeyInItsOwnWordsWithTheEnglishPlaceholders)

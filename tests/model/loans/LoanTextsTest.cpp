@@ -91,8 +91,8 @@ TEST(LoanTexts, RateTypesAndListLines)
     EXPECT_EQ(loans::ratePeriodTypeLabel(tier("Promo", 5, MortgageRateType::floating), AppLanguage::en), QStringLiteral("Floating rate"));
     EXPECT_EQ(loans::ratePeriodTypeLabel(tier("Fixed then FLOATING", 5, std::nullopt), AppLanguage::en), QStringLiteral("Floating rate"));
     EXPECT_EQ(loans::ratePeriodTypeLabel(tier("fixed 3 years", 5, std::nullopt), AppLanguage::en), QStringLiteral("Fixed rate"));
-    EXPECT_EQ(loans::ratePeriodTypeLabel(tier("Promo", 6.25, std::nullopt), AppLanguage::en), QStringLiteral("6.25%"));
-    EXPECT_EQ(loans::ratePeriodTypeLabel(tier("Promo", 7, std::nullopt), AppLanguage::en), QStringLiteral("7%"));
+    EXPECT_EQ(loans::ratePeriodTypeLabel(tier("Promo", 6.25, std::nullopt), AppLanguage::en), QStringLiteral("\u20666.25%\u2069"));
+    EXPECT_EQ(loans::ratePeriodTypeLabel(tier("Promo", 7, std::nullopt), AppLanguage::en), QStringLiteral("\u20667%\u2069"));
 
     Mortgage weekly;
     weekly.bankName = QStringLiteral("BCA");
