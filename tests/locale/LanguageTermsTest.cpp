@@ -1,8 +1,10 @@
-// One word, one thing: in every translated table the word a language gives to a bill, a statement,
-// a card, a budget, an account, an installment, a transaction, an asset, a goal or a reward appears
-// only in texts that speak of that thing. A bill that reads "account" in a confirmation ("Delete
-// this account?") or a statement that reads "bill" leaves the person guessing what they are about to
-// change. The words themselves live in data/terms.json, the list a translator works from.
+// One word, one thing, both ways: in every translated table the word a language gives to a bill, a
+// statement, a card, a budget, a user's account, a bank account, an installment plan, a loan's
+// payment, a transaction, an asset, a goal or a reward appears only in texts that speak of that
+// thing, and a text that speaks of the thing writes it with that word, not with a second one. A bill
+// that reads "account" in a confirmation ("Delete this account?") or a statement that reads "bill"
+// leaves the person guessing what they are about to change; a plan called by two names reads as two
+// things. The words themselves live in data/terms.json, the list a translator works from.
 #include "locale/AppLanguage.h"
 #include "locale/Localize.h"
 #include "locale/StringTable.h"
@@ -22,27 +24,25 @@ using locale::AppLanguage;
 using Patterns = QList<QRegularExpression>;
 using Table = QHash<QString, QString>;
 
-const QStringList& concepts()
-{
-    static const QStringList names{
-        QStringLiteral("bill"),  QStringLiteral("statement"),   QStringLiteral("card"),
-        QStringLiteral("budget"), QStringLiteral("account"),    QStringLiteral("installment"),
-        QStringLiteral("transaction"), QStringLiteral("asset"), QStringLiteral("goal"),
-        QStringLiteral("reward"),
-    };
-    return names;
-}
-
 struct LanguageTerms {
     QHash<QString, Patterns> terms;  // thing -> the words the language gives it
     Patterns otherSenses;            // phrases where such a word means something else
 };
 
+// Which texts name a thing, so that they must write it with its word.
+struct Named {
+    Patterns cues;       // in the English text
+    QStringList keys;    // texts about the thing in other words
+    QStringList except;  // texts whose cue means something else
+};
+
 // How the English side names a thing.
 struct EnglishCues {
+    QStringList concepts;  // in the file's order
     QHash<QString, Patterns> cues;
     QHash<QString, QStringList> families;  // key prefixes whose texts are about the thing
     QHash<QString, QStringList> keys;      // single keys about the thing in other words
+    QHash<QString, Named> named;
 };
 
 struct TermList {
@@ -88,20 +88,29 @@ TermList readTermList(const QString& path)
     }
     const platform::JsonReader root = document->root();
     const platform::JsonReader en = root.member("en");
-    for (const QString& thing : concepts()) {
+    en.member("cues").forEachMember([&](std::string_view name, const platform::JsonReader&) {
+        list.english.concepts << QString::fromUtf8(name.data(), qsizetype(name.size()));
+    });
+    if (list.english.concepts.isEmpty()) list.errors << QStringLiteral("en names no concept");
+    for (const QString& thing : std::as_const(list.english.concepts)) {
         const std::string c = thing.toStdString();
         list.english.cues.insert(thing, patternsOf(en.member("cues").member(c), QStringLiteral("en ") + thing,
                                                      list.errors));
         list.english.families.insert(thing, textsOf(en.member("families").member(c)));
         list.english.keys.insert(thing, textsOf(en.member("keys").member(c)));
+        const platform::JsonReader named = en.member("named").member(c);
+        list.english.named.insert(thing, {patternsOf(named.member("cues"), QStringLiteral("en named ") + thing, list.errors),
+                                          textsOf(named.member("keys")), textsOf(named.member("except"))});
         if (list.english.cues.value(thing).isEmpty()) list.errors << QStringLiteral("en has no cue for ") + thing;
+        if (list.english.named.value(thing).cues.isEmpty() && list.english.named.value(thing).keys.isEmpty())
+            list.errors << QStringLiteral("en says of no text that it names ") + thing;
     }
     for (const AppLanguage language : AppLanguage::allCases()) {
         if (language.isBuiltIn()) continue;
         const QString code = language.code();
         const platform::JsonReader entry = root.member(code.toStdString());
         LanguageTerms terms;
-        for (const QString& thing : concepts()) {
+        for (const QString& thing : std::as_const(list.english.concepts)) {
             const Patterns words = patternsOf(entry.member("terms").member(thing.toStdString()),
                                               code + u' ' + thing, list.errors);
             if (words.isEmpty()) list.errors << code + QStringLiteral(" has no word for ") + thing;
@@ -131,26 +140,98 @@ bool englishNames(const EnglishCues& english, const QString& thing, const QStrin
     return english.keys.value(thing).contains(key);
 }
 
-// Every text of `table` that uses a word the list gives to a thing its English does not name,
-// as "key [thing]: text".
+// Whether the English text of `key` names the thing so plainly that its translation must write it.
+bool englishNamesPlainly(const EnglishCues& english, const QString& thing, const QString& key, const QString& text)
+{
+    const Named& named = english.named[thing];
+    if (named.keys.contains(key)) return true;
+    if (named.except.contains(key)) return false;
+    for (const QRegularExpression& cue : named.cues)
+        if (cue.match(text).hasMatch()) return true;
+    return false;
+}
+
+bool usesAny(const Patterns& words, const QString& text)
+{
+    for (const QRegularExpression& word : words)
+        if (word.match(text).hasMatch()) return true;
+    return false;
+}
+
+const QRegularExpression& placeholder()
+{
+    static const QRegularExpression re(QStringLiteral("\\{[A-Za-z]+\\}"));
+    return re;
+}
+
+// The English text of a key of a translated table; a count text's forms ("key#few") have their key's.
+const QString* englishOf(const Table& en, const QString& key)
+{
+    const auto it = en.constFind(key.section(QChar(locale::kPluralFormSeparator), 0, 0));
+    return it == en.cend() ? nullptr : &*it;
+}
+
+// Every text of `table` that uses a word the list gives to a thing its English does not name, as
+// "key [thing]: text". A word the language gives to two things may stand where either is named.
 QStringList clashes(const LanguageTerms& terms, const EnglishCues& english, const Table& table, const Table& en)
 {
-    static const QRegularExpression placeholder(QStringLiteral("\\{[A-Za-z]+\\}"));
     QStringList out;
     for (auto it = table.cbegin(); it != table.cend(); ++it) {
-        const auto englishText = en.constFind(it.key().section(QChar(locale::kPluralFormSeparator), 0, 0));  // a count text's forms too
-        if (englishText == en.cend()) continue;
+        const QString* englishText = englishOf(en, it.key());
+        if (!englishText) continue;
         QString text = it.value();
         for (const QRegularExpression& other : terms.otherSenses) text.replace(other, QStringLiteral(" "));
-        text.replace(placeholder, QStringLiteral(" "));
-        for (const QString& thing : concepts()) {
-            bool uses = false;
-            for (const QRegularExpression& word : terms.terms.value(thing)) uses = uses || word.match(text).hasMatch();
-            if (uses && !englishNames(english, thing, it.key(), *englishText))
-                out << it.key() + QStringLiteral(" [") + thing + QStringLiteral("]: ") + it.value();
+        text.replace(placeholder(), QStringLiteral(" "));
+        QList<QRegularExpression> reported;  // a word two things share is reported once
+        for (const QString& thing : english.concepts) {
+            for (const QRegularExpression& word : terms.terms.value(thing)) {
+                if (reported.contains(word) || !word.match(text).hasMatch()) continue;
+                bool named = false;
+                for (const QString& owner : english.concepts)
+                    named = named || (terms.terms.value(owner).contains(word)
+                                      && englishNames(english, owner, it.key(), *englishText));
+                if (!named) {
+                    reported << word;
+                    out << it.key() + QStringLiteral(" [") + thing + QStringLiteral("]: ") + it.value();
+                }
+            }
         }
     }
     out.sort();
+    return out;
+}
+
+// Every text of `table` whose English names a thing plainly but which writes it with none of the
+// thing's words, as "key [thing]: text".
+QStringList secondWords(const LanguageTerms& terms, const EnglishCues& english, const Table& table, const Table& en)
+{
+    QStringList out;
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        const QString* englishText = englishOf(en, it.key());
+        if (!englishText) continue;
+        QString text = it.value();
+        text.replace(placeholder(), QStringLiteral(" "));
+        QString englishWords = *englishText;
+        englishWords.replace(placeholder(), QStringLiteral(" "));
+        for (const QString& thing : english.concepts)
+            if (englishNamesPlainly(english, thing, it.key(), englishWords) && !usesAny(terms.terms.value(thing), text))
+                out << it.key() + QStringLiteral(" [") + thing + QStringLiteral("]: ") + it.value();
+    }
+    out.sort();
+    return out;
+}
+
+// The words of the list that no text of `table` uses, as "thing: pattern": a word the check guards
+// while the language writes another never catches anything.
+QStringList unusedWords(const LanguageTerms& terms, const EnglishCues& english, const Table& table)
+{
+    QStringList out;
+    for (const QString& thing : english.concepts)
+        for (const QRegularExpression& word : terms.terms.value(thing)) {
+            bool used = false;
+            for (auto it = table.cbegin(); it != table.cend() && !used; ++it) used = word.match(*it).hasMatch();
+            if (!used) out << thing + QStringLiteral(": ") + word.pattern();
+        }
     return out;
 }
 
@@ -194,6 +275,35 @@ TEST(LanguageTerms, FindsAWordThatBelongsToAnotherConcept)
                     .isEmpty());
 }
 
+// A thing written with a second word is caught where the English names it plainly: Russian's plan
+// word for a loan's monthly payment, a trade for a transaction; a word the list guards that no
+// text uses is caught too.
+TEST(LanguageTerms, FindsAThingWrittenWithASecondWordAndAWordNoTextUses)
+{
+    const TermList& list = shippedTermList();
+    ASSERT_TRUE(list.languages.contains(QStringLiteral("ru")));
+    const LanguageTerms& ru = list.languages[QStringLiteral("ru")];
+    const Table en{{QStringLiteral("loans.monthlyInstallment"), QStringLiteral("Monthly installment")},
+                   {QStringLiteral("installments.addInstallment"), QStringLiteral("Add Installment")},
+                   {QStringLiteral("price.addLot"), QStringLiteral("Add transaction")},
+                   {QStringLiteral("cards.useCardArt"), QStringLiteral("Use this card art")}};
+    const Table written{{QStringLiteral("loans.monthlyInstallment"), QStringLiteral("Ежемесячная рассрочка")},
+                        {QStringLiteral("installments.addInstallment"), QStringLiteral("Добавить рассрочку")},
+                        {QStringLiteral("price.addLot"), QStringLiteral("Добавить сделку")},
+                        {QStringLiteral("cards.useCardArt"), QStringLiteral("Использовать это изображение")}};
+    EXPECT_EQ(secondWords(ru, list.english, written, en),
+              (QStringList{QStringLiteral("loans.monthlyInstallment [loanPayment]: Ежемесячная рассрочка"),
+                           QStringLiteral("price.addLot [transaction]: Добавить сделку")}));
+    // The payment's own word passes; so does the plan's word for the plan itself.
+    EXPECT_TRUE(secondWords(ru, list.english, {{QStringLiteral("loans.monthlyInstallment"), QStringLiteral("Ежемесячный платёж")}}, en)
+                    .isEmpty());
+
+    LanguageTerms guarded = list.languages[QStringLiteral("es")];
+    guarded.terms[QStringLiteral("installment")] = {QRegularExpression(QStringLiteral("\\bplazos\\b"))};
+    EXPECT_TRUE(unusedWords(guarded, list.english, locale::stringTable(AppLanguage::es).entries())
+                    .contains(QStringLiteral("installment: \\bplazos\\b")));
+}
+
 TEST(LanguageTerms, EachTranslatedTableGivesEachWordToOneConcept)
 {
     const TermList& list = shippedTermList();
@@ -203,9 +313,17 @@ TEST(LanguageTerms, EachTranslatedTableGivesEachWordToOneConcept)
     for (const AppLanguage language : AppLanguage::allCases()) {
         if (language.isBuiltIn()) continue;
         const QString code = language.code();
-        const QStringList found = clashes(list.languages.value(code), list.english, locale::stringTable(language).entries(), en);
+        const LanguageTerms& terms = list.languages.value(code);
+        const Table& table = locale::stringTable(language).entries();
+        const QStringList found = clashes(terms, list.english, table, en);
         EXPECT_TRUE(found.isEmpty()) << code.toStdString() << " uses a word of one thing for another:\n  "
                                      << found.join(QStringLiteral("\n  ")).toStdString();
+        const QStringList second = secondWords(terms, list.english, table, en);
+        EXPECT_TRUE(second.isEmpty()) << code.toStdString() << " writes a thing with a word of its own:\n  "
+                                      << second.join(QStringLiteral("\n  ")).toStdString();
+        const QStringList unused = unusedWords(terms, list.english, table);
+        EXPECT_TRUE(unused.isEmpty()) << code.toStdString() << " lists words no text uses:\n  "
+                                      << unused.join(QStringLiteral("\n  ")).toStdString();
     }
 }
 
