@@ -355,7 +355,9 @@ void LoginView::applyMode()
     m_emailCaption->setText(signUp ? localize(u"auth.email") : localize(u"mac.emailUsername"));
     m_email->setPlaceholderText(localize(u"auth.emailPlaceholder"));
     m_username->setPlaceholderText(localize(u"auth.usernamePlaceholder"));
-    m_password->setPlaceholderText(signUp ? localize(u"auth.passwordPlaceholderSignup") : kBullets);
+    // An empty password field asks for the password in words: a row of dots would read as one the
+    // app remembered.
+    m_password->setPlaceholderText(signUp ? localize(u"auth.passwordPlaceholderSignup") : localize(u"auth.passwordPlaceholderLogIn"));
     m_usernameRow->setVisible(signUp);
     m_dividerUsername->setVisible(signUp);
     m_confirmRow->setVisible(signUp);

@@ -22,6 +22,7 @@ constexpr BuiltInText kSignInTexts[] = {
     {u"auth.usernamePlaceholder", u"yourname", u"namakamu"},
     {u"auth.usernameHint", u"3-20 characters: lowercase letters, numbers, hyphen (-) or underscore (_)", u"3-20 karakter: huruf kecil, angka, tanda hubung (-) atau garis bawah (_)"},
     {u"auth.passwordPlaceholderSignup", u"At least 8 characters", u"Minimal 8 karakter"},
+    {u"auth.passwordPlaceholderLogIn", u"Your password", u"Kata sandimu"},
     {u"auth.confirmPassword", u"Confirm Password", u"Konfirmasi Kata Sandi"},
     {u"auth.createAccountButton", u"Create Account", u"Buat Akun"},
     {u"auth.orContinueWith", u"or continue with", u"atau lanjut dengan"},
