@@ -47,6 +47,30 @@ QString groupDigits(QStringView digits)
     return out;
 }
 
+QString sanitizeAmountInput(QStringView text, int maxDecimals)
+{
+    constexpr qsizetype kWholeDigits = 15;
+    QString whole;
+    QString fraction;
+    bool point = false;
+    for (const QChar c : text) {
+        const int digit = c.digitValue();
+        if (c.isDigit() && digit >= 0 && digit <= 9) {
+            if (!point && whole.size() < kWholeDigits) whole += QChar(u'0' + digit);
+            else if (point && fraction.size() < maxDecimals) fraction += QChar(u'0' + digit);
+        } else if (c == u'.' && !point && maxDecimals >= 1) {
+            point = true;
+        }
+    }
+    if (whole.isEmpty() && !point) return {};
+    qsizetype zeros = 0;
+    while (zeros < whole.size() && whole[zeros] == u'0') ++zeros;
+    whole.remove(0, zeros);
+    QString out = groupDigits(whole.isEmpty() ? QStringLiteral("0") : whole);
+    if (point) out += u'.' + fraction;
+    return out;
+}
+
 std::optional<double> parseCDecimal(QStringView text)
 {
     // Checked by hand first: from_chars would also take "inf", "nan" and more.

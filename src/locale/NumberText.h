@@ -19,6 +19,15 @@ namespace pennrook::locale {
 // ("1.250.000", "1e5", "12,5") is left as typed, for readTypedAmount to read or to refuse.
 QString groupAmountInput(QStringView text, QStringView previous = {});
 
+// The text of a typed number kept in its one normal form, as the rewards' fields keep it on every
+// keystroke: read in order, a digit of any script (written as its ASCII digit) joins the whole part
+// while that has fewer than 15 digits, or, after a ".", the fraction while it has fewer than
+// `maxDecimals`; the first "." starts the fraction when a decimal is allowed; everything else, ","
+// too, is dropped. Without a digit or a "." kept the text is empty; otherwise the whole part loses
+// its leading zeros ("0" when none remain) and is grouped with ",", then "." and the fraction follow
+// when a "." was kept ("0012345.678" with 2 decimals becomes "12,345.67").
+QString sanitizeAmountInput(QStringView text, int maxDecimals);
+
 // ASCII digits with "," before every group of three counted from the right ("1234567" becomes
 // "1,234,567").
 QString groupDigits(QStringView digits);

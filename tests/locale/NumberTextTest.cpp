@@ -45,6 +45,34 @@ TEST(NumberText, GroupAmountInput)
             << e.previous << " -> " << e.typed;
 }
 
+TEST(NumberText, SanitizeAmountInput)
+{
+    const struct {
+        const char* typed;
+        int decimals;
+        const char* kept;
+    } cases[] = {
+        {"", 2, ""},
+        {"abc,", 2, ""},
+        {"1234567.891", 2, "1,234,567.89"},
+        {"1,2,3,4", 2, "1,234"},
+        {"0012345.6", 2, "12,345.6"},
+        {"000", 2, "0"},
+        {".", 2, "0."},
+        {"12.", 2, "12."},
+        {"1.2.3", 2, "1.23"},
+        {"12.5", 0, "125"},
+        {".", 0, ""},
+        {"-12", 2, "12"},
+        {"1234567890123456789", 2, "123,456,789,012,345"},
+        {"123456789012345678.9", 2, "123,456,789,012,345.9"},
+        {"\u0661\u0662\u0663", 2, "123"},  // Arabic-Indic digits, written as ASCII
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sanitizeAmountInput(QString::fromUtf8(c.typed), c.decimals), QString::fromUtf8(c.kept))
+            << c.typed << " with " << c.decimals;
+}
+
 TEST(TypedAmount, OneReadingRule)
 {
     const auto rupiah = AmountRule::nonNegative(0);

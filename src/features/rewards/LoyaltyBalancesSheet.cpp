@@ -35,6 +35,8 @@ using ui::FontWeight;
 namespace {
 
 constexpr double kBalanceFieldWidth = T::rewards::balanceFieldWidth;
+// Balances are typed with at most two decimals.
+constexpr int kBalanceDecimals = 2;
 constexpr double kBalanceFieldHeight = T::rewards::balanceFieldHeight;
 
 // The capsule behind a row's balance field.
@@ -210,10 +212,9 @@ QWidget* LoyaltyBalancesSheet::makeRow(const LoyaltyRow& r, QWidget* parent)
     inside->addWidget(field);
     line->addWidget(capsule);
     const QString id = r.id;
-    // Kept as typed, regrouped only where that reads the same: the sheet says why a balance
-    // cannot be saved rather than dropping what the user sees go.
+    // Normalised as it is typed: grouped digits, at most 15 whole ones and 2 decimals.
     connect(field, &QLineEdit::textEdited, this, [this, field, id](const QString& text) {
-        ui::regroupAmountField(field, text);
+        ui::sanitizeAmountField(field, text, kBalanceDecimals);
         m_edits.texts.insert(id, field->text());
         styleBalanceField(field);
         refreshIssue();
@@ -340,7 +341,8 @@ LoyaltyBalanceEditor::LoyaltyBalanceEditor(app::RewardActions& rewards, app::App
     m_issue->setObjectName(QStringLiteral("balanceEditorIssue"));
     addContent(m_issue);
     addContent(new ui::EntryHint(localize(u"rewards.balanceEditHint"), Qt::AlignCenter, this));
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) { ui::regroupAmountField(m_field, text); });
+    connect(m_field, &QLineEdit::textEdited, this,
+            [this](const QString& text) { ui::sanitizeAmountField(m_field, text, kBalanceDecimals); });
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
         const std::optional<QString> issue = LoyaltyBalanceEdits::issueOf(text);
         m_issue->setIssue(issue);

@@ -187,9 +187,10 @@ void RedeemMilesSheet::selectProgram(const QString& catalogId)
 
 void RedeemMilesSheet::setAmountText(const QString& text)
 {
-    // Kept as typed, regrouped where that reads the same; what does not read is said below it.
+    // Normalised as it is typed: grouped digits, at most 15 whole ones, and decimals only for
+    // points (cashback is whole rupiah).
     if (text != m_amount->text()) m_amount->setText(text);
-    ui::regroupAmountField(m_amount, text);
+    ui::sanitizeAmountField(m_amount, m_amount->text(), RMF::redeemAmountRule(m_selection.source).decimals);
     m_selection.amountText = m_amount->text();
     refresh();
 }

@@ -55,6 +55,24 @@ void regroupAmountField(QLineEdit* field, const QString& text, bool rewrite)
     field->setProperty(kAmountFieldShownProperty, field->text());
 }
 
+void sanitizeAmountField(QLineEdit* field, const QString& text, int maxDecimals)
+{
+    const QString kept = locale::sanitizeAmountInput(text, maxDecimals);
+    if (kept == text) return;
+    // The digits and point after the caret, kept or not, stay after it.
+    const auto counted = [](QChar c) { return c.isDigit() || c == u'.'; };
+    const int caret = field->cursorPosition();
+    qsizetype after = std::count_if(text.begin() + std::clamp<qsizetype>(caret, 0, text.size()), text.end(), counted);
+    qsizetype position = kept.size();
+    while (position > 0 && after > 0) {
+        --position;
+        if (counted(kept[position])) --after;
+    }
+    // Not silenced: whoever reads the field as it changes reads the kept text last.
+    field->setText(kept);
+    field->setCursorPosition(int(position));
+}
+
 // ---- BareLineEdit
 
 BareLineEdit::BareLineEdit(double designSize, FontWeight weight, QWidget* parent)

@@ -196,6 +196,12 @@ private:
 // happens. Either way the field remembers the text, to tell its own commas from typed ones next.
 void regroupAmountField(QLineEdit* field, const QString& text, bool rewrite = true);
 
+// Keeps an amount field's text in the normal form of sanitizeAmountInput with at most
+// `maxDecimals` decimals, rewritten at once when the typed text differs (digits past 15 whole ones,
+// letters, a second point go as they are typed), the caret kept among the same digits counted
+// from the end.
+void sanitizeAmountField(QLineEdit* field, const QString& text, int maxDecimals);
+
 // The font of the hero figures: 44 semibold with tracking −0.8 (the hero amount's tokens).
 QFont heroFigureFont(double scale = 1.0);
 

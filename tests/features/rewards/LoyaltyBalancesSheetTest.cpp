@@ -137,13 +137,23 @@ TEST_F(LoyaltyBalancesSheetTest, ASaveWritesEveryChangedRowOrNone)
     const qint64 oneChange = store().stateRevision() - start;
 
     sheet = open(*store().state());
-    // A third decimal is kept and said, never dropped unseen.
+    // Typed as it is kept: grouped as it goes, a third decimal, a second point and letters do not
+    // take, and the whole part stops at 15 digits.
+    const struct {
+        const char* typed;
+        const char* shown;
+    } typings[] = {
+        {"12345.678", "12,345.67"},
+        {"1a2b3.4.5", "123.45"},
+        {"00012", "12"},
+        {"12345678901234567", "123,456,789,012,345"},
+    };
+    for (const auto& t : typings) {
+        type(sheet, "krisflyer", t.typed);
+        EXPECT_EQ(sheet->field(QStringLiteral("krisflyer"))->text(), t.shown) << t.typed;
+        EXPECT_TRUE(sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("balancesIssue"))->isHidden()) << t.typed;
+    }
     type(sheet, "krisflyer", "12345.678");
-    EXPECT_EQ(sheet->field(QStringLiteral("krisflyer"))->text(), "12,345.678");
-    EXPECT_FALSE(sheet->canSave());
-    EXPECT_FALSE(sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("balancesIssue"))->isHidden());
-    type(sheet, "krisflyer", "12345.67");
-    EXPECT_EQ(sheet->field(QStringLiteral("krisflyer"))->text(), "12,345.67");
     type(sheet, "hilton_honors", "2500");
     const qint64 before = store().stateRevision();
     EXPECT_TRUE(saveAndWait(sheet));

@@ -10,6 +10,7 @@
 #include "ui/page/services/AreaServices.h"
 #include "ui/page/ShellKit.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -68,10 +69,52 @@ TEST_F(RedeemMilesSheetTest, OffersWhatEachCardCanRedeemAndStartsFromTheAskedCar
     EXPECT_EQ(sheet->cardTokenTitle(), "Bank Cash Card");
     EXPECT_EQ(sheet->programTokenTitle(), "Asia Miles");
     EXPECT_EQ(sheet->chipTitles(), (QStringList{"Use max"}));
-    sheet->setAmountText(QStringLiteral("12.5"));
-    EXPECT_EQ(sheet->amountText(), "12.5");  // kept as typed, never 125: cashback has no decimals, and says so
-    EXPECT_FALSE(sheet->canSave());
-    EXPECT_FALSE(sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("redeemAmountIssue"))->isHidden());
+    // Cashback is whole rupiah: a point typed goes like any other mark ("12.500" is twelve thousand
+    // five hundred, as Indonesian grouping writes it).
+    QLineEdit* amount = sheet->findChild<QLineEdit*>(QStringLiteral("redeemAmount"));
+    ASSERT_NE(amount, nullptr);
+    QTest::keyClicks(amount, QStringLiteral("12.500"));
+    EXPECT_EQ(sheet->amountText(), "12,500");
+}
+
+// The amount is kept in one form as the user types: grouped as it goes, at most 15 whole digits
+// and 2 decimals for points, letters and a second point never taking; a digit typed inside the
+// figure lands where the caret is and the caret stays after it.
+TEST_F(RedeemMilesSheetTest, TheTypedAmountRegroupsAndKeepsFifteenWholeDigits)
+{
+    RedeemMilesSheet* sheet = open(rewardsHousehold(), QStringLiteral("points"));
+    QLineEdit* amount = sheet->findChild<QLineEdit*>(QStringLiteral("redeemAmount"));
+    ASSERT_NE(amount, nullptr);
+    const struct {
+        const char* typed;
+        const char* shown;
+    } typings[] = {
+        {"1234", "1,234"},
+        {"1234567890123456789", "123,456,789,012,345"},
+        {"1x2,3.4.567", "123.45"},
+        {"0007.5", "7.5"},
+        {".", "0."},
+    };
+    for (const auto& t : typings) {
+        amount->selectAll();
+        QTest::keyClick(amount, Qt::Key_Backspace);
+        QTest::keyClicks(amount, QString::fromUtf8(t.typed));
+        EXPECT_EQ(amount->text(), t.shown) << t.typed;
+        EXPECT_EQ(sheet->amountText(), t.shown) << t.typed;
+    }
+
+    amount->selectAll();
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    QTest::keyClicks(amount, QStringLiteral("1234"));
+    amount->setCursorPosition(1);  // after the "1"
+    QTest::keyClick(amount, Qt::Key_9);
+    EXPECT_EQ(amount->text(), "19,234");
+    QTest::keyClick(amount, Qt::Key_5);
+    EXPECT_EQ(amount->text(), "195,234");
+    QTest::keyClick(amount, Qt::Key_A);
+    EXPECT_EQ(amount->text(), "195,234");
+    QTest::keyClick(amount, Qt::Key_0);
+    EXPECT_EQ(amount->text(), "1,950,234");
 }
 
 TEST_F(RedeemMilesSheetTest, UseMaxRedeemsTheWholeFractionalBalance)
