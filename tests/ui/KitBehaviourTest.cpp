@@ -444,6 +444,44 @@ TEST_F(Kit, CalendarPicksDaysStepsMonthsAndKeepsToItsRange)
     EXPECT_FALSE(token.isOpen());
 }
 
+// The ring of the keyboard's day shows only while the keyboard steers: a click on a month's step
+// leaves the next month's days drawn as an untouched calendar draws them (the same day of that month
+// ringed would read as today), while an arrow key rings the day it moved to.
+TEST_F(Kit, TheCalendarRingsTheKeyboardsDayOnlyWhileTheKeyboardSteers)
+{
+    const auto dayPicture = [](EntryCalendar& calendar, const QDate& day) {
+        return calendar.grab(calendar.dayRect(day).toAlignedRect()).toImage();
+    };
+    EntryCalendar untouched(QDate(2025, 3, 12));
+    untouched.showNextMonth();
+    untouched.resize(untouched.sizeHint());
+    untouched.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&untouched));
+
+    EntryCalendar calendar(QDate(2025, 3, 12));
+    calendar.resize(calendar.sizeHint());
+    calendar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calendar));
+    calendar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calendar));
+    QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.nextRect().center().toPoint());
+    ASSERT_EQ(calendar.shownMonth(), QDate(2025, 4, 1));
+    ASSERT_TRUE(calendar.hasFocus());
+    EXPECT_FALSE(calendar.showsKeyboardRing());
+    // The chosen day sits in March; April's days draw as in a calendar nobody touched.
+    for (const QDate day : {QDate(2025, 4, 12), QDate(2025, 4, 1)})
+        EXPECT_EQ(dayPicture(calendar, day), dayPicture(untouched, day)) << day.toString(Qt::ISODate).toStdString();
+
+    QTest::keyClick(&calendar, Qt::Key_Right);
+    EXPECT_EQ(calendar.focusedDate(), QDate(2025, 4, 13));
+    EXPECT_TRUE(calendar.showsKeyboardRing());
+    EXPECT_NE(dayPicture(calendar, QDate(2025, 4, 13)), dayPicture(untouched, QDate(2025, 4, 13)));
+
+    // A click hands the days back to the pointer.
+    QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.previousRect().center().toPoint());
+    EXPECT_FALSE(calendar.showsKeyboardRing());
+}
+
 // The calendar in a sheet, driven through the sheet's window as the desktop delivers the pointer
 // and the keys: a pick hands the keyboard back to the field being typed in, a click outside the open
 // calendar closes it and still does what it was aimed at (one click on Save saves), and a click on

@@ -9,6 +9,7 @@
 #include "locale/LanguageStore.h"
 #include "model/calendar/MonthGrid.h"
 
+#include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -207,12 +208,32 @@ void EntryCalendar::paintEvent(QPaintEvent*)
             } else if (!inMonth) ink = withOpacity(ctx.color(T::inkTertiary()), C::otherMonthOpacity);
         }
         paint::drawTextLine(painter, cell, QString::number(date.day()), kitFont(C::daySize, weight), ink, Qt::AlignCenter);
-        if (hasFocus() && date == m_focus) paint::drawFocusRing(painter, disc, C::dayDiameter / 2, ctx);
+        if (showsKeyboardRing() && date == m_focus) paint::drawFocusRing(painter, disc, C::dayDiameter / 2, ctx);
     }
+}
+
+bool EntryCalendar::showsKeyboardRing() const { return hasFocus() && m_keyboardSteers; }
+
+void EntryCalendar::focusInEvent(QFocusEvent* event)
+{
+    // Reached with Tab, the keyboard steers from the start; a click or a popup's opening leaves the
+    // ring off until a key moves over the days.
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardSteers = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    QWidget::focusInEvent(event);
+}
+
+void EntryCalendar::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardSteers = false;
+    QWidget::focusOutEvent(event);
 }
 
 void EntryCalendar::mousePressEvent(QMouseEvent* event)
 {
+    // The ring marks the keyboard's day only while the keyboard steers: after a click on a month's
+    // step it would ring the same day of the next month, which reads as today.
+    m_keyboardSteers = false;
     m_pressed = event->button() == Qt::LeftButton ? hitAt(event->position()) : Hit{};
     update();
 }
@@ -270,6 +291,8 @@ void EntryCalendar::keyPressEvent(QKeyEvent* event)
         break;
     default: QWidget::keyPressEvent(event); return;
     }
+    m_keyboardSteers = true;
+    update();
     event->accept();
 }
 

@@ -28,8 +28,10 @@ public:
     QDate shownMonth() const { return m_month; }
     void showPreviousMonth();
     void showNextMonth();
-    // The day the keyboard is on.
+    // The day the keyboard is on; it is ringed only while the keyboard steers (the calendar was
+    // reached with Tab, or a key moved over it since the last click).
     QDate focusedDate() const { return m_focus; }
+    bool showsKeyboardRing() const;
 
     // Where a day of the six weeks shown is drawn; an empty rectangle for a day not shown.
     QRectF dayRect(const QDate& date) const;
@@ -49,6 +51,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     enum class Part { none, previous, next, day };
@@ -69,6 +73,7 @@ private:
     QDate m_last;
     QDate m_hovered;
     Hit m_pressed;
+    bool m_keyboardSteers = false;
 };
 
 }  // namespace pennrook::ui
