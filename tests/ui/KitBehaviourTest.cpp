@@ -18,6 +18,7 @@
 #include "locale/LanguageStore.h"
 
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QClipboard>
 #include <QtGui/QPainter>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -480,6 +481,40 @@ TEST_F(Kit, TheCalendarRingsTheKeyboardsDayOnlyWhileTheKeyboardSteers)
     // A click hands the days back to the pointer.
     QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.previousRect().center().toPoint());
     EXPECT_FALSE(calendar.showsKeyboardRing());
+}
+
+// A long text pasted into an amount field never widens its sheet: the sheet keeps its width, every
+// row stays as wide as the sheet shows it, and the line under the field that says why the amount
+// is refused stays in sight. Both of the kit's amount fields, the hero figure and a money row.
+TEST_F(Kit, APastedTextNeverWidensTheSheet)
+{
+    EntrySheet sheet(nullptr, 520, 700);
+    auto* hero = new EntryHeroAmount;
+    hero->setPrefix(QStringLiteral("Rp"));
+    auto* refusal = new QLabel(QStringLiteral("Enter an amount"));
+    auto* money = new EntryMoneyRow(QStringLiteral("Credit limit"), QStringLiteral("0"), QStringLiteral("Rp"));
+    sheet.addContent(hero);
+    sheet.addContent(refusal);
+    sheet.addContent(money);
+    sheet.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const int width = sheet.width();
+    QWidget* content = sheet.body()->scrollArea()->widget();
+    QWidget* viewport = sheet.body()->scrollArea()->viewport();
+    QApplication::clipboard()->setText(QString(2'000, QLatin1Char('9')));
+    for (QLineEdit* field : {hero->field(), money->field()}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_GT(field->text().size(), 2'000);  // pasted, and grouped
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(sheet.width(), width);
+        EXPECT_LE(content->width(), viewport->width());
+        for (QWidget* row : {static_cast<QWidget*>(hero), static_cast<QWidget*>(refusal), static_cast<QWidget*>(money)})
+            EXPECT_LE(row->mapTo(&sheet, QPoint(row->width(), 0)).x(), sheet.width()) << row->metaObject()->className();
+        EXPECT_TRUE(refusal->isVisible());
+        EXPECT_LE(field->mapTo(&sheet, QPoint(field->width(), 0)).x(), sheet.width());
+    }
 }
 
 // The calendar in a sheet, driven through the sheet's window as the desktop delivers the pointer

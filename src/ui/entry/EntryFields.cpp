@@ -398,8 +398,12 @@ QSize EntryHeroAmount::sizeHint() const
 
 QSize EntryHeroAmount::minimumSizeHint() const
 {
-    const QSize ideal = sizeHint();
-    return {ceilInt(ideal.width() * HA::minimumScale), ideal.height()};
+    // What is typed never widens the row (nor the sheet around it): a long figure shrinks to half
+    // its size and then scrolls within the field. Only the prompt and the prefix count.
+    const QFont font = figureFont(1.0);
+    double width = paint::textWidth(font, m_field->placeholderText()) + HA::fieldSlack;
+    if (!m_prefix.isEmpty()) width += paint::textWidth(font, m_prefix) + HA::prefixSpacing;
+    return {ceilInt(width * HA::minimumScale), sizeHint().height()};
 }
 
 void EntryHeroAmount::resizeEvent(QResizeEvent*) { place(); }

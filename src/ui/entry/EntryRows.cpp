@@ -295,7 +295,9 @@ EntryTextRow::EntryTextRow(const QString& label, const QString& prompt, const QS
 
 namespace {
 
-// The field of a money row takes exactly the width of its text (or of its placeholder).
+// The field of a money row takes exactly the width of its text (or of its placeholder) while the
+// row has room; a longer text scrolls within it rather than widening the row: it gives way down to
+// the width of its placeholder.
 class HuggingField : public BareLineEdit {
 public:
     using BareLineEdit::BareLineEdit;
@@ -304,7 +306,11 @@ public:
         const QString shown = text().isEmpty() ? placeholderText() : text();
         return {ceilInt(paint::textWidth(font(), shown) + T::entryRow::valueSlack), QLineEdit::sizeHint().height()};
     }
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        const double least = paint::textWidth(font(), placeholderText()) + T::entryRow::valueSlack;
+        return {std::min(sizeHint().width(), ceilInt(least)), QLineEdit::sizeHint().height()};
+    }
 };
 
 }  // namespace
@@ -318,7 +324,7 @@ EntryMoneyRow::EntryMoneyRow(const QString& label, const QString& prompt, const 
     m_field->setPlaceholderText(prompt);
     m_field->setAccessibleName(label);
     m_field->setLayoutAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    m_field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_field->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* value = new QWidget(this);
     auto* row = new QHBoxLayout(value);
     row->setContentsMargins(0, 0, 0, 0);

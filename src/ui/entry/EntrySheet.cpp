@@ -210,6 +210,20 @@ FitScrollArea::FitScrollArea(QWidget* parent) : QScrollArea(parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    viewport()->installEventFilter(this);
+}
+
+bool FitScrollArea::eventFilter(QObject* watched, QEvent* event)
+{
+    // The rows are as wide as the sheet shows them, whatever one of them would like: a row that
+    // asks for more (a long text pasted into a field) never pushes the others out of sight.
+    if (watched == viewport() && event->type() == QEvent::Resize) keepContentWidth();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void FitScrollArea::keepContentWidth()
+{
+    if (QWidget* content = widget()) content->setMaximumWidth(std::max(1, viewport()->width()));
 }
 
 int FitScrollArea::heightForWidth(int width) const

@@ -85,6 +85,12 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void keepContentWidth();
 };
 
 // The scrolling body of a sheet: rows 14 apart, inset 20 at the sides, 6 on top and 22 below, in a
