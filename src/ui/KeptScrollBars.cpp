@@ -10,6 +10,7 @@
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pennrook::ui {
@@ -73,6 +74,41 @@ bool copyFits(const QPainter& painter, const QRect& rect, double& ratio)
 
 KeptScrollBarStyle::KeptScrollBarStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
+void KeptScrollBarStyle::drawScrollBar(const QStyle* fusion, const QStyleOptionSlider* bar, QPainter* painter,
+                                       const QWidget* widget)
+{
+    // Fusion's bar, its arrows and frame as they are; its handle is lighter than its groove, which on
+    // the app's light surfaces reads as a small thumb running the wrong way. The groove is drawn
+    // again in the window's colour and the handle as a thumb in the text colour over it.
+    fusion->drawComplexControl(CC_ScrollBar, bar, painter, widget);
+    const QPalette& palette = bar->palette;
+    const QColor track = palette.color(QPalette::Window);
+    const QColor ink = palette.color(QPalette::WindowText);
+    const bool onThumb = bar->activeSubControls & SC_ScrollBarSlider;
+    double strength = 0.3;
+    if (!(bar->state & State_Enabled)) strength = 0.12;
+    else if (onThumb && (bar->state & State_Sunken)) strength = 0.5;
+    else if (onThumb && (bar->state & State_MouseOver)) strength = 0.4;
+    const auto mixed = [&](double a) {
+        return QColor::fromRgbF(float(track.redF() * (1 - a) + ink.redF() * a), float(track.greenF() * (1 - a) + ink.greenF() * a),
+                                float(track.blueF() * (1 - a) + ink.blueF() * a));
+    };
+    const QRect groove = fusion->subControlRect(CC_ScrollBar, bar, SC_ScrollBarGroove, widget);
+    const QRect slider = fusion->subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget);
+    painter->save();
+    painter->fillRect(groove, track);
+    if (bar->maximum > bar->minimum && slider.isValid() && (bar->subControls & SC_ScrollBarSlider)) {
+        const bool vertical = bar->orientation == Qt::Vertical;
+        const QRectF thumb = QRectF(slider).adjusted(vertical ? 3 : 1, vertical ? 1 : 3, vertical ? -3 : -1, vertical ? -1 : -3);
+        const double radius = std::min(thumb.width(), thumb.height()) / 2;
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(mixed(strength));
+        painter->drawRoundedRect(thumb, radius, radius);
+    }
+    painter->restore();
+}
+
 void KeptScrollBarStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                                       const QString& text, QPalette::ColorRole textRole) const
 {
@@ -93,10 +129,13 @@ void KeptScrollBarStyle::drawComplexControl(ComplexControl control, const QStyle
                                             const QWidget* widget) const
 {
     const auto* bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr;
-    double ratio = 1;
-    if (!bar || !painter || !copyFits(*painter, bar->rect, ratio)
-        || baseStyle()->styleHint(SH_ScrollBar_Transient, option, widget)) {
+    if (!bar || !painter) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    double ratio = 1;
+    if (!copyFits(*painter, bar->rect, ratio) || baseStyle()->styleHint(SH_ScrollBar_Transient, option, widget)) {
+        drawScrollBar(baseStyle(), bar, painter, widget);
         return;
     }
     BarKey key{bar->rect.size(), ratio,        int(bar->state),      int(bar->subControls), int(bar->activeSubControls),
@@ -119,7 +158,7 @@ void KeptScrollBarStyle::drawComplexControl(ComplexControl control, const QStyle
             p.setBackgroundMode(painter->backgroundMode());
             p.setBrushOrigin(painter->brushOrigin());
             p.setLayoutDirection(painter->layoutDirection());
-            QProxyStyle::drawComplexControl(control, option, &p, widget);
+            drawScrollBar(baseStyle(), bar, &p, widget);
         }
         qsizetype cost = 1;
         if (paint::everyPixelOpaque(picture)) {
@@ -132,7 +171,7 @@ void KeptScrollBarStyle::drawComplexControl(ComplexControl control, const QStyle
         kept = barPictures().object(key);
     }
     if (!kept || kept->picture.isNull()) {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        drawScrollBar(baseStyle(), bar, painter, widget);
         return;
     }
     // In bands: a clip other than a rectangle would hand one tall copy to the worker threads.

@@ -2,9 +2,12 @@
 
 #include <QtWidgets/QProxyStyle>
 
+class QStyleOptionSlider;
+
 namespace pennrook::ui {
 
-// The application's style: Fusion, with each scroll bar kept as a picture of what Fusion draws.
+// The application's style: Fusion, with each scroll bar drawn with a thumb darker than its track
+// (drawScrollBar) and kept as a picture of that drawing.
 //
 // A page's scroll bar runs the window's height, and Fusion fills its groove and handle with
 // gradients; fills that tall are split across Qt's worker threads and waited for, which on a busy
@@ -24,6 +27,12 @@ public:
     // (see paint::drawTextKept): a page made afresh draws the same labels as the last one did.
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+
+    // A scroll bar as the app draws it afresh: Fusion's (`fusion`) with its groove in the window's
+    // colour and its handle a rounded thumb in the text colour over it, stronger under the pointer
+    // and while dragged, faint while disabled.
+    static void drawScrollBar(const QStyle* fusion, const QStyleOptionSlider* bar, QPainter* painter,
+                              const QWidget* widget = nullptr);
 
     // How many pictures are kept and their bytes; for tests.
     static qsizetype keptPictures();

@@ -1,14 +1,18 @@
-// The application's style keeps each scroll bar as a picture of what Fusion draws: the bar on
-// screen must be the very pixels Fusion would have drawn, in every state a bar is seen in.
+// The application's style keeps each scroll bar as a picture of what it draws: the bar on screen
+// must be the very pixels drawing it afresh gives, in every state a bar is seen in; and the thumb
+// reads as one, darker than its track, where the content shown stands and as long as its share.
 
 #include "ui/KeptScrollBars.h"
 
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleFactory>
+#include <QtWidgets/QStyleOption>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,19 @@
 namespace keptScrollBarsTest {
 
 using pennrook::ui::KeptScrollBarStyle;
+
+// The app's scroll bar drawn afresh every time, never from a kept picture.
+class FreshBarStyle : public QProxyStyle {
+public:
+    FreshBarStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override
+    {
+        if (const auto* bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr)
+            KeptScrollBarStyle::drawScrollBar(baseStyle(), bar, painter, widget);
+        else QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+};
 
 struct BarCase {
     const char* name;
@@ -53,10 +70,10 @@ QImage drawn(QScrollBar& bar, double ratio)
     return target;
 }
 
-TEST(KeptScrollBars, ACopiedBarHasTheVeryPixelsFusionDraws)
+TEST(KeptScrollBars, ACopiedBarHasTheVeryPixelsDrawnAfresh)
 {
     KeptScrollBarStyle kept;
-    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    std::unique_ptr<QStyle> fresh(new FreshBarStyle);
     const BarCase cases[] = {
         {"tall page bar", Qt::Vertical, {15, 1100}, 4000, 0, true, false, Qt::LeftToRight, 1},
         {"scrolled half way", Qt::Vertical, {15, 900}, 4000, 2000, true, false, Qt::LeftToRight, 1},
@@ -71,7 +88,7 @@ TEST(KeptScrollBars, ACopiedBarHasTheVeryPixelsFusionDraws)
         QImage images[2];
         for (int i = 0; i < 2; ++i) {
             QScrollBar bar(c.orientation);
-            bar.setStyle(i == 0 ? static_cast<QStyle*>(&kept) : fusion.get());
+            bar.setStyle(i == 0 ? static_cast<QStyle*>(&kept) : fresh.get());
             bar.setPalette(palette(c.dark));
             bar.setLayoutDirection(c.direction);
             bar.setRange(0, c.maximum);
@@ -84,7 +101,7 @@ TEST(KeptScrollBars, ACopiedBarHasTheVeryPixelsFusionDraws)
         }
         EXPECT_EQ(images[0], images[1]);
     }
-    // Fusion's bars are opaque: they are copied, not drawn each time.
+    // The bars are opaque: they are copied, not drawn each time.
     EXPECT_GE(KeptScrollBarStyle::keptBytes(), qsizetype(15 * 1100 * 4));
     EXPECT_LE(KeptScrollBarStyle::keptBytes(), KeptScrollBarStyle::kKeptBytes);
 }
@@ -94,11 +111,11 @@ TEST(KeptScrollBars, ACopiedBarHasTheVeryPixelsFusionDraws)
 TEST(KeptScrollBars, EachPositionHasItsOwnPictureWithinTheBound)
 {
     KeptScrollBarStyle kept;
-    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    std::unique_ptr<QStyle> fresh(new FreshBarStyle);
     QScrollBar bar(Qt::Vertical);
     QScrollBar plain(Qt::Vertical);
     bar.setStyle(&kept);
-    plain.setStyle(fusion.get());
+    plain.setStyle(fresh.get());
     for (QScrollBar* b : {&bar, &plain}) {
         b->setRange(0, 5000);
         b->setPageStep(400);
@@ -110,6 +127,66 @@ TEST(KeptScrollBars, EachPositionHasItsOwnPictureWithinTheBound)
         ASSERT_EQ(drawn(bar, 1), drawn(plain, 1)) << value;
     }
     EXPECT_LE(KeptScrollBarStyle::keptBytes(), KeptScrollBarStyle::kKeptBytes);
+}
+
+// The thumb is the darker part of the bar, where the content shown stands and as long as its share:
+// over content twice as tall as its view, the upper half at the start; a click on the track below it
+// pages down, and at the end it is the lower half. Light and dark alike.
+TEST(KeptScrollBars, TheThumbIsDarkerThanItsTrackAndFollowsTheContent)
+{
+    KeptScrollBarStyle kept;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QScrollArea area;
+        area.setStyle(&kept);
+        area.verticalScrollBar()->setStyle(&kept);
+        area.setPalette(palette(dark));
+        area.setFrameShape(QFrame::NoFrame);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        auto* content = new QWidget;
+        content->setFixedSize(300, 1200);
+        area.setWidget(content);
+        area.resize(320, 600);
+        area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        QScrollBar* bar = area.verticalScrollBar();
+        ASSERT_EQ(bar->maximum(), bar->pageStep());  // twice the view
+
+        // The thumb's run along the bar's middle: the pixels that stand out from the track.
+        const auto thumb = [&] {
+            const QImage image = bar->grab().toImage();
+            const QColor track = palette(dark).color(QPalette::Window);
+            const int x = image.width() / 2;
+            int first = -1, last = -1;
+            // Between the arrow buttons at both ends, each as long as the bar is wide.
+            for (int y = image.width() + 1; y < image.height() - image.width() - 1; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                const int away = std::abs(c.lightness() - track.lightness());
+                if (away > 40) {
+                    if (first < 0) first = y;
+                    last = y;
+                }
+            }
+            return std::pair{first, last};
+        };
+        const int height = bar->height();
+        auto [top, bottom] = thumb();
+        ASSERT_GE(top, 0);
+        // Darker (lighter in dark) than the track, in its upper half.
+        EXPECT_LT(top, height / 4);
+        EXPECT_GT(bottom - top, height / 3);
+        EXPECT_LT(bottom, height * 2 / 3);
+        const QColor inside = bar->grab().toImage().pixelColor(bar->width() / 2, (top + bottom) / 2);
+        EXPECT_EQ(inside.lightness() < palette(dark).color(QPalette::Window).lightness(), !dark);
+
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, height * 5 / 6));
+        ASSERT_EQ(bar->value(), bar->maximum());
+        std::tie(top, bottom) = thumb();
+        EXPECT_GT(top, height / 3);
+        EXPECT_GT(bottom, height * 3 / 4);
+        EXPECT_GT(bottom - top, height / 3);
+    }
 }
 
 // Labels and controls draw their texts through the style: the kept style's are Fusion's pixels, in
