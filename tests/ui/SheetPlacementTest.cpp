@@ -88,9 +88,11 @@ TEST(SheetPlacement, AnOpenSheetKeepsItsTopAndMovesUpOnlyAsFarAsTheScreenNeeds)
     }
 }
 
-// The sheet as a user meets it: centred as it opens; rows that come and go afterwards leave its top
-// (and so every row above them) where it was, unless the screen's bottom pushes it up.
-TEST(SheetPlacement, AShownSheetGrowsDownwardAndMovesUpOnlyAtTheScreensEdge)
+// The sheet as a user meets it: it opens where a sheet of its reach (its rows' largest height) would
+// be centred; rows that come and go afterwards, above or below the field being typed in, leave its
+// top, its header's buttons and every row above them where they were: it grows and shrinks
+// downward, never moving between two clicks.
+TEST(SheetPlacement, AShownSheetGrowsDownwardAndKeepsItsHeaderUnderThePointer)
 {
     QWidget window;
     const QRect available = window.screen()->availableGeometry();
@@ -98,64 +100,64 @@ TEST(SheetPlacement, AShownSheetGrowsDownwardAndMovesUpOnlyAtTheScreensEdge)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    pennrook::ui::EntrySheet sheet(&window, 420, 100'000);
+    pennrook::ui::EntrySheet sheet(&window, 420, 500);
     auto* first = new QLabel(QStringLiteral("Amount"));
     first->setMinimumHeight(40);
     sheet.addContent(first);
+    auto* field = new QLineEdit;
+    sheet.addContent(field);
+    sheet.setFirstFocus(field);
     sheet.present();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     QTest::qWait(50);
-    const QPoint centre = window.frameGeometry().center();
-    EXPECT_LE(std::abs(sheet.frameGeometry().center().y() - centre.y()), 1) << "it opens centred";
-    const int top = sheet.frameGeometry().top();
-    const int firstRowY = first->mapToGlobal(QPoint()).y();
-    const int opened = sheet.height();
-
-    // A hint row appears under the first one: the sheet grows downward.
-    auto* hint = new QLabel(QStringLiteral("Hint"));
-    hint->setMinimumHeight(60);
-    sheet.addContent(hint);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.height() > opened; }, 5000));
-    QTest::qWait(50);
-    EXPECT_EQ(sheet.frameGeometry().top(), top);
-    EXPECT_EQ(first->mapToGlobal(QPoint()).y(), firstRowY) << "the row above what appeared stays under the pointer";
-
-    // It goes again: the top still stays.
-    const int grown = sheet.height();
-    hint->hide();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.height() < grown; }, 5000));
-    QTest::qWait(50);
-    EXPECT_EQ(sheet.frameGeometry().top(), top);
-    const int shrunk = sheet.height();
-
-    // A row appearing above the field being typed in moves the sheet up by as much, so the field
-    // stays where the user is typing.
-    auto* field = new QLineEdit;
-    sheet.addContent(field);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isVisible() && sheet.height() > shrunk; }, 5000));
-    QTest::qWait(50);
+    const int header = sheet.height() - sheet.body()->height();
+    const int reach = header + 500;
+    const QRect window_ = window.frameGeometry();
+    const int frame = sheet.frameGeometry().height() - sheet.height();
+    EXPECT_LE(std::abs(sheet.frameGeometry().top() - (window_.top() + (window_.height() - reach - frame) / 2)), 1)
+        << "it opens where a sheet of its reach is centred";
     sheet.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
     field->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), field);
-    const int fieldY = field->mapToGlobal(QPoint()).y();
-    const int withField = sheet.height();
-    auto* above = new QLabel(QStringLiteral("A warning above"));
-    above->setMinimumHeight(50);
-    sheet.body()->rows()->insertWidget(0, above);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.height() > withField; }, 5000));
-    QTest::qWait(50);
-    EXPECT_EQ(field->mapToGlobal(QPoint()).y(), fieldY);
-    EXPECT_LT(sheet.frameGeometry().top(), top);
-    const int topWithWarning = sheet.frameGeometry().top();
+    const int top = sheet.frameGeometry().top();
+    const QPoint save = sheet.saveButton()->mapToGlobal(QPoint());
+    const QPoint cancel = sheet.cancelButton()->mapToGlobal(QPoint());
+    const int firstRowY = first->mapToGlobal(QPoint()).y();
+    const auto expectInPlace = [&](const char* when) {
+        EXPECT_EQ(sheet.frameGeometry().top(), top) << when;
+        EXPECT_EQ(sheet.saveButton()->mapToGlobal(QPoint()), save) << when;
+        EXPECT_EQ(sheet.cancelButton()->mapToGlobal(QPoint()), cancel) << when;
+        EXPECT_EQ(first->mapToGlobal(QPoint()).y(), firstRowY) << when;
+    };
 
-    // Rows past the screen's bottom: up as far as needed, and no further.
-    auto* tall = new QLabel(QStringLiteral("Tall"));
-    tall->setMinimumHeight(available.height() - 260);
-    sheet.addContent(tall);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.frameGeometry().bottom() == available.bottom(); }, 5000));
+    // A badge appears between the first row and the field being typed in: the sheet grows
+    // downward; the field moves down with its rows and keeps the keyboard.
+    const int opened = sheet.height();
+    const int fieldY = field->mapToGlobal(QPoint()).y();
+    auto* badge = new QLabel(QStringLiteral("Badge"));
+    badge->setMinimumHeight(82);
+    sheet.body()->rows()->insertWidget(1, badge);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.height() > opened; }, 5000));
     QTest::qWait(50);
-    EXPECT_LT(sheet.frameGeometry().top(), topWithWarning);
+    expectInPlace("a row appeared above the field");
+    EXPECT_GT(field->mapToGlobal(QPoint()).y(), fieldY);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    // It goes again: everything is back where it was.
+    const int grown = sheet.height();
+    badge->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.height() < grown; }, 5000));
+    QTest::qWait(50);
+    expectInPlace("the row went");
+    EXPECT_EQ(field->mapToGlobal(QPoint()).y(), fieldY);
+
+    // Rows up to its reach still grow it downward, within the screen: it made room as it opened.
+    auto* tall = new QLabel(QStringLiteral("Tall"));
+    tall->setMinimumHeight(600);
+    sheet.addContent(tall);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.height() == reach; }, 5000));
+    QTest::qWait(50);
+    expectInPlace("grown to its reach");
     EXPECT_TRUE(available.contains(sheet.frameGeometry()));
 }
 
@@ -199,7 +201,8 @@ TEST(SheetPlacement, AnOpenSheetThatGrowsStaysOnTheScreenAndScrolls)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     const QPoint centre = window.frameGeometry().center();
     EXPECT_LE(std::abs(sheet.frameGeometry().center().x() - centre.x()), 1);
-    EXPECT_LE(std::abs(sheet.frameGeometry().center().y() - centre.y()), 1);
+    // It may grow past the screen's height: it opens at the top of the screen.
+    EXPECT_EQ(sheet.frameGeometry().top(), available.top());
 
     // Rows arrive after the sheet opened, many more than the screen holds.
     for (int i = 0; i < 80; ++i) {

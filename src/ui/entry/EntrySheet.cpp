@@ -383,6 +383,7 @@ void EntrySheet::fitHeight()
     const QSize limit = sheetSizeLimit(this);
     setFixedWidth(std::min(m_width, limit.width()));
     const int header = layout()->itemAt(0)->sizeHint().height();
+    setSheetReach(this, std::min(header + int(std::ceil(m_body->maxHeight())), limit.height()));
     setFixedHeight(std::min(header + m_body->heightForWidth(width()), limit.height()));
 }
 
@@ -475,6 +476,7 @@ void DetailSheet::fitHeight()
     m_header->setFixedHeight(T::spacing::block + row + T::spacing::m);
     const QSize limit = sheetSizeLimit(this);
     setFixedWidth(std::min(m_width, limit.width()));
+    setSheetReach(this, std::min(m_header->height() + int(std::ceil(m_body->maxHeight())), limit.height()));
     setFixedHeight(std::min(m_header->height() + m_body->heightForWidth(width()), limit.height()));
     placeHeader();
 }

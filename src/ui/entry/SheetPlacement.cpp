@@ -62,7 +62,12 @@ QScreen* screenOf(const QWidget* sheet)
     return sheet->screen() ? sheet->screen() : QGuiApplication::primaryScreen();
 }
 
-// Places the sheet and answers the top of its frame as placed.
+// The height a sheet may grow to while it shows, as its frame gave it (none: its size as it opens).
+constexpr const char* kSheetReachProperty = "pennrookSheetReach";
+
+// Places the sheet and answers the top of its frame as placed. Opening (no kept top), it stands
+// where a sheet of its reach would be centred, so that rows coming later grow it downward without
+// moving it; only its size counts across.
 int place(QDialog* sheet, std::optional<int> keptTop)
 {
     const QScreen* screen = screenOf(sheet);
@@ -72,6 +77,9 @@ int place(QDialog* sheet, std::optional<int> keptTop)
     // Without a parent window the sheet is centred on its screen's available area.
     const QRect over = parent && parent->isVisible() ? parent->frameGeometry() : available;
     const QMargins frame = frameOf(sheet);
+    const int reach = sheet->property(kSheetReachProperty).toInt();
+    if (!keptTop && reach > sheet->height())
+        keptTop = sheetGeometry(over, QSize(sheet->width(), reach), frame, available).top() - frame.top();
     const QRect placed = sheetGeometry(over, sheet->size(), frame, available, keptTop);
     if (placed.size() != sheet->size()) {
         // Fixed sizes are the sheets' own fitting; the screen's limit comes first.
@@ -83,18 +91,17 @@ int place(QDialog* sheet, std::optional<int> keptTop)
     return placed.top() - frame.top();
 }
 
-// Centres the sheet as it is shown (and as it settles on its size before it is first drawn); from
-// then on, while it shows, keeps its rows where the user sees them as its size changes: the field
-// being typed in stays put (a row appearing above it moves the sheet up by as much), and otherwise
-// the top stays and the sheet grows downward; only the screen's edges move it further. The top is
-// the placer's own record, not the window's position, which the desktop may report late.
+// Places the sheet as it is shown (and as it settles on its size before it is first drawn); from
+// then on, while it shows, keeps its top where it stands as its size changes: rows that come and
+// go grow or shrink it downward, so its header's buttons and every row above the change stay under
+// the pointer; only the screen's edges move it further. The top is the placer's own record, not the
+// window's position, which the desktop may report late.
 class SheetPlacer : public QObject {
 public:
     explicit SheetPlacer(QDialog* sheet) : QObject(sheet), m_sheet(sheet)
     {
         setObjectName(QStringLiteral("sheetPlacer"));
         sheet->installEventFilter(this);
-        connect(qApp, &QApplication::focusChanged, this, &SheetPlacer::noteFocus);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -107,20 +114,14 @@ public:
             break;
         case QEvent::Resize:
             // Until the sheet was first drawn nobody saw where it stood: it is still opening and is
-            // centred with the size it settles on.
-            if (m_sheet->isVisible()) {
-                if (m_seen) layOut();
-                placeNow(m_seen ? keptTop() : std::nullopt);
-            }
+            // placed for the size it settles on.
+            if (m_sheet->isVisible()) placeNow(m_seen ? m_top : std::nullopt);
             break;
         case QEvent::Move:
             // The desktop drew its frame (or another one): placed again with it.
             if (m_sheet->isVisible() && marginsOf(m_sheet) != m_frame) placeNow(m_seen ? m_top : std::nullopt);
             break;
-        case QEvent::Paint:
-            if (!m_seen) noteFocus();
-            m_seen = true;
-            break;
+        case QEvent::Paint: m_seen = true; break;
         case QEvent::Hide: m_top.reset(); break;
         default: break;
         }
@@ -128,59 +129,17 @@ public:
     }
 
 private:
-    int offsetOf(const QWidget* field) const { return field->mapTo(m_sheet.data(), QPoint()).y(); }
-
-    // Where the field with the keyboard stands on the screen (counted from the top of the sheet's
-    // frame), as the user sees it now.
-    void noteFocus()
-    {
-        QWidget* focus = QApplication::focusWidget();
-        if (!m_sheet || !m_top || !focus || !m_sheet->isAncestorOf(focus) || !focus->isVisible()) {
-            m_focus = nullptr;
-            return;
-        }
-        m_focus = focus;
-        m_focusY = *m_top + offsetOf(focus);
-    }
-
-    // The rows laid out for the sheet's new size now, where the layout would do it only after this
-    // filter, so that the field being typed in is found where it will be drawn.
-    void layOut()
-    {
-        if (QLayout* layout = m_sheet->layout()) {
-            layout->activate();
-            layout->setGeometry(m_sheet->rect());
-        }
-    }
-
-    bool anchored() const { return m_focus && m_focus == QApplication::focusWidget() && m_focus->isVisible(); }
-
-    // The top that leaves the field being typed in where it was, else the top as it stands. Worked
-    // out from where the field is to stay, not step by step: the desktop may confirm sizes late and
-    // out of turn, and each answer places the sheet for the size it reports.
-    std::optional<int> keptTop() const
-    {
-        if (!m_top) return std::nullopt;
-        if (!anchored()) return m_top;
-        return m_focusY - offsetOf(m_focus);
-    }
-
     void placeNow(std::optional<int> keptTop)
     {
         m_placing = true;
         m_top = place(m_sheet, keptTop);
         m_frame = marginsOf(m_sheet);
         m_placing = false;
-        // Where the screen's edge held the sheet back, the field moved after all: it stays there.
-        if (!m_seen) return;
-        if (!anchored() || !keptTop || *m_top != *keptTop) noteFocus();
     }
 
     QPointer<QDialog> m_sheet;
     std::optional<int> m_top;
     QMargins m_frame;
-    QPointer<QWidget> m_focus;
-    int m_focusY = 0;
     bool m_seen = false;
     bool m_placing = false;
 };
@@ -316,6 +275,11 @@ QSize sheetSizeLimit(const QWidget* sheet)
     const QRect available = screen->availableGeometry();
     return {std::max(1, available.width() - frame.left() - frame.right()),
             std::max(1, available.height() - frame.top() - frame.bottom())};
+}
+
+void setSheetReach(QDialog* sheet, int height)
+{
+    if (sheet) sheet->setProperty(kSheetReachProperty, std::max(0, height));
 }
 
 void keepSheetPlaced(QDialog* sheet)

@@ -40,11 +40,16 @@ void placeDropDown(QWidget* card, const QWidget* anchor, int gap, DropDownAlignm
 // The largest size a sheet of `widget`'s window may take on its screen, frame excluded.
 QSize sheetSizeLimit(const QWidget* sheet);
 
-// Keeps `sheet` placed by sheetGeometry over its parent window: centred as it is shown, and, while
-// it shows, with its top kept where it stands whenever its size changes (a sheet fits its height to
-// its rows as they come and go), always within the screen's available area. Safe to call more than
-// once.
+// Keeps `sheet` placed by sheetGeometry over its parent window: as it is shown, where a sheet of its
+// reach (setSheetReach; else its size) would be centred, and, while it shows, with its top kept
+// where it stands whenever its size changes (a sheet fits its height to its rows as they come and
+// go), always within the screen's available area. A sheet that grows thus grows downward and never
+// moves its header under the pointer; where it may have to move, it moves as it opens, before the
+// user aims at anything. Safe to call more than once.
 void keepSheetPlaced(QDialog* sheet);
+// The height, frame excluded, that `sheet` may grow to while it shows (its rows' largest height and
+// its header), for keepSheetPlaced to leave room for as it opens.
+void setSheetReach(QDialog* sheet, int height);
 
 // Keeps a window of its own (the main window, the settings window) wholly within its screen's
 // available area, frame included: as it is shown, whenever its size changes and once the desktop

@@ -95,14 +95,14 @@ TEST_F(BillFormSheetTest, TheSheetOpensTypingItsAmount)
     EXPECT_EQ(sheet->amountField()->text(), QStringLiteral("350,000"));
 }
 
-// Typing a brand's name brings its badge in above the amount: the sheet moves up by as much, so the
-// name field being typed in, and the rows under it, stay under the pointer.
-TEST_F(BillFormSheetTest, TheBrandBadgeComingInLeavesTheNameFieldWhereItWas)
+// Typing a brand's name brings its badge in above the amount: the sheet grows downward, so its ✓
+// and ✕ and its top stay under the pointer; the name field moves down with its rows and keeps the
+// keyboard. When the badge goes, everything is back where it was.
+TEST_F(BillFormSheetTest, TheBrandBadgeComingInLeavesTheHeaderWhereItWas)
 {
     install(model::AppData::empty());
     QWidget window;
-    // Low on the screen, so that the sheet has room above it to move up into.
-    window.setGeometry(window.screen()->availableGeometry().adjusted(20, 200, -20, 0));
+    window.setGeometry(window.screen()->availableGeometry().adjusted(20, 20, -20, -20));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     std::unique_ptr<QDialog> dialog(features::bills::makeBillFormSheet(&window, *model, store(), areaContext().services().cards(), std::nullopt));
@@ -115,16 +115,28 @@ TEST_F(BillFormSheetTest, TheBrandBadgeComingInLeavesTheNameFieldWhereItWas)
     ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == name; }));
     const int nameY = name->mapToGlobal(QPoint()).y();
     const int top = sheet->frameGeometry().top();
+    const int opened = sheet->height();
+    const QPoint save = sheet->saveButton()->mapToGlobal(QPoint());
+    const QPoint cancel = sheet->cancelButton()->mapToGlobal(QPoint());
     for (const char key : {'P', 'L', 'N'}) QTest::keyClick(sheet->windowHandle(), key);
     auto* badge = sheet->findChild<QWidget*>(QStringLiteral("billFormBrand"));
     ASSERT_TRUE(badge && badge->isVisible());
     ASSERT_TRUE(eventually([&] { return !sheet->brandMotion()->isRunning(); }));
     QTest::qWait(50);
-    EXPECT_LT(sheet->frameGeometry().top(), top);
-    // Within the pixel the badge's animated height rounds to; it would otherwise move by half its
-    // height (the sheet centred again) or all of it (the sheet's top kept).
-    EXPECT_NEAR(name->mapToGlobal(QPoint()).y(), nameY, 1);
+    EXPECT_GT(sheet->height(), opened);
+    EXPECT_EQ(sheet->frameGeometry().top(), top);
+    EXPECT_EQ(sheet->saveButton()->mapToGlobal(QPoint()), save);
+    EXPECT_EQ(sheet->cancelButton()->mapToGlobal(QPoint()), cancel);
+    EXPECT_GT(name->mapToGlobal(QPoint()).y(), nameY);
+    EXPECT_EQ(QApplication::focusWidget(), name);
     EXPECT_EQ(name->text(), QStringLiteral("PLN"));
+
+    for (int i = 0; i < 3; ++i) QTest::keyClick(sheet->windowHandle(), Qt::Key_Backspace);
+    ASSERT_TRUE(eventually([&] { return sheet->height() == opened && !sheet->brandMotion()->isRunning(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(sheet->frameGeometry().top(), top);
+    EXPECT_EQ(sheet->saveButton()->mapToGlobal(QPoint()), save);
+    EXPECT_NEAR(name->mapToGlobal(QPoint()).y(), nameY, 1);
 }
 
 // An amount the one reading of typed amounts refuses is said under it, never read in part:
