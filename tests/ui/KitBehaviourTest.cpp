@@ -517,6 +517,31 @@ TEST_F(Kit, APastedTextNeverWidensTheSheet)
     }
 }
 
+// A sheet opened from another window (the tray's panel) takes the keyboard at once, although its
+// parent was brought to the front a moment before and the desktop handed that activation over only
+// after the sheet showed: what the user types goes into the amount, without a click first.
+TEST_F(Kit, ASheetOpenedFromAnotherWindowTakesTheKeysAtOnce)
+{
+    QWidget main;
+    main.resize(900, 700);
+    QWidget panel(nullptr, Qt::Tool);  // the panel the request came from
+    panel.resize(300, 200);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    panel.hide();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EntrySheet sheet(&main, 420, 700);
+    auto* amount = new EntryHeroAmount;
+    sheet.addContent(amount);
+    sheet.setFirstFocus(amount->field());
+    sheet.present();
+    main.activateWindow();  // the parent's activation, handed over late
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isActiveWindow() && QApplication::focusWidget() == amount->field(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25000"));
+    EXPECT_EQ(amount->text(), QStringLiteral("25,000"));
+}
+
 // The calendar in a sheet, driven through the sheet's window as the desktop delivers the pointer
 // and the keys: a pick hands the keyboard back to the field being typed in, a click outside the open
 // calendar closes it and still does what it was aimed at (one click on Save saves), and a click on

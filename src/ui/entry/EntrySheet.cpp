@@ -402,6 +402,14 @@ void EntrySheet::setFirstFocus(QWidget* field) { m_firstFocus = field; }
 void EntrySheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The sheet takes the keyboard as it opens, also when what opened it was another window (the
+    // tray's panel) and its parent was brought to the front a moment before: the parent's
+    // activation must not leave the keys with a window the sheet blocks.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) return;
+        raise();
+        if (!isActiveWindow()) activateWindow();
+    });
     // After the dialog's own choice of a first widget, which runs as it shows.
     if (m_firstFocus)
         QTimer::singleShot(0, m_firstFocus, [field = m_firstFocus] {
