@@ -2,7 +2,12 @@
 
 #include "locale/Localize.h"
 #include "widgethost/WidgetHost.h"
+#include "widgethost/ScreenFit.h"
 #include "widgethost/WidgetWindow.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QWindow>
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
@@ -96,6 +101,72 @@ AddWidgetGallery::AddWidgetGallery(WidgetHost& host, QWidget* parent) : QWidget(
     const QSize large = platform::widgetFamilySize(WidgetFamily::large);
     resize(kGalleryListWidth + 3 * kGalleryMargin + small.width() + medium.width() + large.width() + 5 * kGallerySpacing,
            large.height() + 200);
+}
+
+void AddWidgetGallery::present()
+{
+    m_placed = false;
+    if (isVisible()) placeOnScreen();
+    show();
+    raise();
+    activateWindow();
+    // The desktop may refuse a window the user did not click for and leave it under the one in use.
+    QTimer::singleShot(300, this, [this] {
+        if (isVisible() && !isActiveWindow()) keepAbove(true);
+    });
+}
+
+void AddWidgetGallery::keepAbove(bool above)
+{
+    if (m_keptAbove == above || !windowHandle()) return;
+    m_keptAbove = above;
+    windowHandle()->setFlag(Qt::WindowStaysOnTopHint, above);
+    if (above) raise();
+}
+
+void AddWidgetGallery::placeOnScreen()
+{
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    m_frame = QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                       frame.bottom() - inner.bottom());
+    const QRect placed = centredOnScreen(size(), m_frame, screen->availableGeometry());
+    m_placing = true;
+    if (placed.size() != size()) {
+        setMinimumSize(minimumSize().boundedTo(placed.size()));
+        resize(placed.size());
+    }
+    setGeometry(placed);
+    m_placing = false;
+}
+
+bool AddWidgetGallery::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (m_placing) return handled;
+    switch (event->type()) {
+    case QEvent::Show:
+        if (!m_placed) placeOnScreen();
+        m_placed = true;
+        break;
+    case QEvent::Move: {
+        // The desktop framed it (or placed it where it liked as it mapped it): centred again with
+        // the frame, once; a later move is the user's.
+        const QRect frame = frameGeometry();
+        const QRect inner = geometry();
+        const QMargins now(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+        if (now != m_frame) placeOnScreen();
+        break;
+    }
+    case QEvent::WindowActivate: keepAbove(false); break;
+    case QEvent::Hide: m_placed = false; break;
+    default: break;
+    }
+    return handled;
 }
 
 int AddWidgetGallery::kindCount() const { return m_kinds->count(); }

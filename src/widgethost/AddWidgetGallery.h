@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QMargins>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -18,6 +19,11 @@ class AddWidgetGallery : public QWidget {
 public:
     explicit AddWidgetGallery(WidgetHost& host, QWidget* parent = nullptr);
 
+    // Opens the gallery in front, centred on the screen with the pointer and within its usable area
+    // (shrunk to it on a small screen). Where the desktop keeps it behind the window in use (it was
+    // not opened by a click of its own), it stays above the others until it is first activated.
+    void present();
+
     // Shows the previews of the kind at `row` of the list.
     void selectKind(int row);
     int kindCount() const;
@@ -25,7 +31,12 @@ public:
 Q_SIGNALS:
     void widgetAdded(const QString& id);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void placeOnScreen();
+    void keepAbove(bool above);
     void showPreviews();
     // The kinds' names and the chosen one's title and description, in the language of the host's
     // latest reading of the snapshot.
@@ -40,6 +51,10 @@ private:
     QLabel* m_description = nullptr;
     QPointer<QWidget> m_previews;
     QHBoxLayout* m_previewRow = nullptr;
+    QMargins m_frame;
+    bool m_placing = false;
+    bool m_placed = false;
+    bool m_keptAbove = false;
 };
 
 }  // namespace pennrook::widgethost

@@ -56,4 +56,15 @@ QPoint positionOnScreens(QPoint saved, QSize size, const QList<ScreenArea>& scre
                   clampInto(saved.y(), size.height(), usable.top(), usable.height()));
 }
 
+QRect centredOnScreen(QSize size, QMargins frame, QRect available)
+{
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const QSize fitted(std::max(1, std::min(size.width(), available.width() - frameWidth)),
+                       std::max(1, std::min(size.height(), available.height() - frameHeight)));
+    const int left = available.left() + (available.width() - fitted.width() - frameWidth) / 2;
+    const int top = available.top() + (available.height() - fitted.height() - frameHeight) / 2;
+    return {QPoint(left + frame.left(), top + frame.top()), fitted};
+}
+
 }  // namespace pennrook::widgethost

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QList>
+#include <QtCore/QMargins>
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
 #include <QtCore/QSize>
@@ -29,5 +30,9 @@ QList<ScreenArea> desktopScreenAreas();
 // area of the screen nearest to it, moved no further than it must. Without any screen known, it
 // stays where it was.
 QPoint positionOnScreens(QPoint saved, QSize size, const QList<ScreenArea>& screens);
+
+// Where a window of `size` (without its frame) opens on a screen's usable area: shrunk to the area
+// with its frame when larger, centred on it. The answer is its geometry without the frame.
+QRect centredOnScreen(QSize size, QMargins frame, QRect available);
 
 }  // namespace pennrook::widgethost

@@ -3,9 +3,12 @@
 #include "support/TempHome.h"
 #include "widgethost/FakeWidgetExtension.h"
 #include "widgethost/WidgetHost.h"
+#include "widgethost/ScreenFit.h"
 #include "widgethost/WidgetWindow.h"
 
+#include <QtGui/QScreen>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -128,6 +131,46 @@ TEST_F(AddWidgetGalleryTest, ShowsEachKindsLivePreviewsInEverySizeAndPlacesTheCh
     const QRect second(host->placements().widgets.at(1).position, pennrook::platform::widgetFamilySize(WidgetFamily::large));
     EXPECT_FALSE(first.intersects(second));
     EXPECT_EQ(extension.liveViews(WidgetPresentation::placed).size(), 2);
+}
+
+// Opened as the host offers it, the gallery stands in front, centred on the screen and wholly
+// within its usable area, shrunk to it where the screen is smaller than the gallery (it asks for
+// more than 1,200 pixels across).
+TEST_F(AddWidgetGalleryTest, OpensInFrontCentredWithinTheScreen)
+{
+    QWidget window;  // the window in use
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    AddWidgetGallery gallery(*host);
+    gallery.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gallery));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&gallery));
+    const QRect available = gallery.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(gallery.frameGeometry()))
+        << gallery.frameGeometry().x() << "," << gallery.frameGeometry().y() << " " << gallery.frameGeometry().width() << "x"
+        << gallery.frameGeometry().height();
+    EXPECT_LE(std::abs(gallery.frameGeometry().center().x() - available.center().x()), 1);
+    EXPECT_LE(std::abs(gallery.frameGeometry().center().y() - available.center().y()), 1);
+
+    // Closed and offered again after the user moved it: centred anew.
+    gallery.move(available.topLeft() + QPoint(5, 5));
+    gallery.close();
+    gallery.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gallery));
+    EXPECT_TRUE(available.contains(gallery.frameGeometry()));
+    EXPECT_LE(std::abs(gallery.frameGeometry().center().y() - available.center().y()), 1);
+}
+
+// The screen's usable area holds the opened window, frame and all, centred; a larger window is
+// shrunk to it.
+TEST(ScreenFitCentred, AWindowOpensCentredAndShrunkToTheScreen)
+{
+    using pennrook::widgethost::centredOnScreen;
+    const QMargins frame(1, 22, 1, 1);
+    const QRect screen(0, 30, 1600, 970);
+    EXPECT_EQ(centredOnScreen(QSize(1206, 582), frame, screen), QRect(QPoint(196 + 1, 30 + 182 + 22), QSize(1206, 582)));
+    EXPECT_EQ(centredOnScreen(QSize(1206, 800), frame, QRect(0, 0, 1280, 720)), QRect(QPoint(36 + 1, 22), QSize(1206, 697)));
+    EXPECT_EQ(centredOnScreen(QSize(1400, 300), QMargins(), QRect(1600, 0, 1280, 720)), QRect(1600, 210, 1280, 300));
 }
 
 }  // namespace addWidgetGalleryTest

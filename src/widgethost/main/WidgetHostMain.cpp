@@ -124,9 +124,7 @@ int main(int argc, char** argv)
     std::unique_ptr<widgethost::AddWidgetGallery> gallery;
     const auto showGallery = [&] {
         if (!gallery) gallery = std::make_unique<widgethost::AddWidgetGallery>(host);
-        gallery->show();
-        gallery->raise();
-        gallery->activateWindow();
+        gallery->present();
     };
     QObject::connect(&host, &widgethost::WidgetHost::galleryRequested, &app, showGallery);
     // Started in the background the host offers the gallery once, after sign-in, never at start:
