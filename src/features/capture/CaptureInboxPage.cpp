@@ -559,7 +559,9 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture, QWidget**
     flow->addWidget(category);
     column->addWidget(transactions::relaxed(chips));
 
-    if (needsCategory) {
+    {
+        // The note keeps its room once a card or category is chosen: the row keeps its height, so
+        // its buttons and the rows under it stay where the user is about to click.
         auto* note = new QWidget;
         note->setObjectName(QStringLiteral("needsCategory"));
         auto* noteRow = new QHBoxLayout(note);
@@ -569,6 +571,10 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture, QWidget**
                                          ui::FontWeight::regular, inboxAmber());
         noteRow->addWidget(text);
         noteRow->addStretch(1);
+        QSizePolicy policy = note->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        note->setSizePolicy(policy);
+        note->setVisible(needsCategory);
         column->addWidget(note);
     }
 

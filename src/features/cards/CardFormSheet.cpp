@@ -673,7 +673,8 @@ void CardFormSheet::chooseArt()
     gallery->onUse = [form](const model::cards::CardArtOption& option) {
         if (form) form->useCatalogueArt(option);
     };
-    gallery->open();
+    // Measured before it shows, so that it opens at its size and where its reach fits.
+    gallery->present();
 }
 
 void CardFormSheet::choosePhoto()

@@ -95,7 +95,9 @@ TEST_F(CaptureInboxPageTest, ThirtyCapturesShowInInboxOrderWithTheReadyCount)
     // A capture without an amount offers to add one; one without card or category asks for them.
     EXPECT_TRUE(rows[0]->findChild<QWidget*>(QStringLiteral("addAmount")));
     EXPECT_FALSE(rows[1]->findChild<QWidget*>(QStringLiteral("addAmount")));
-    EXPECT_TRUE(rows[1]->findChild<QWidget*>(QStringLiteral("needsCategory")));
+    ASSERT_TRUE(rows[1]->findChild<QWidget*>(QStringLiteral("needsCategory")));
+    EXPECT_TRUE(rows[1]->findChild<QWidget*>(QStringLiteral("needsCategory"))->isVisibleTo(rows[1]));
+    EXPECT_FALSE(rows[2]->findChild<QWidget*>(QStringLiteral("needsCategory"))->isVisibleTo(rows[2]));
     EXPECT_FALSE(button(rows[1], "save")->isEnabled());
     EXPECT_TRUE(button(rows[2], "save")->isEnabled());
 }
@@ -197,6 +199,32 @@ TEST_F(CaptureInboxPageTest, ARowsMenusOfferTheCardsAndCategoriesAsTheyStandWhen
     // Chosen from the menu, the category lands on the capture.
     chip->menu()->actions().last()->trigger();
     EXPECT_EQ(inbox.captures.first().category, QStringLiteral("kopi_custom"));
+}
+
+// Picking a row's card from the token's menu: the row answers in place, and the
+// row's buttons and the rows under it stay where they were, so the next click lands where it was
+// aimed.
+TEST_F(CaptureInboxPageTest, PickingACardLeavesTheRowsWhereTheyWere)
+{
+    inbox.captures = {waiting(QStringLiteral("A"), 10'000, std::nullopt), waiting(QStringLiteral("B"), 20'000, std::nullopt)};
+    auto page = open();
+    page->resize(1200, 800);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    const auto saveOf = [&](const char* id) { return button(page->row(QString::fromUtf8(id)), "save"); };
+    QCoreApplication::processEvents();
+    const QPoint saveA = saveOf("A")->mapTo(page.get(), QPoint());
+    const QPoint saveB = saveOf("B")->mapTo(page.get(), QPoint());
+    auto* token = page->row(QStringLiteral("A"))->findChild<features::transactions::TxCardToken*>(QStringLiteral("cardToken"));
+    ASSERT_TRUE(token);
+    QMenu* menu = token->menu();  // as it opens
+    ASSERT_TRUE(menu);
+    menu->actions().last()->trigger();  // the card
+    ASSERT_TRUE(inbox.captures.first().lineId.has_value());
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(page->row(QStringLiteral("A"))->findChild<QWidget*>(QStringLiteral("needsCategory"))->isVisibleTo(page->row(QStringLiteral("A"))));
+    EXPECT_EQ(saveOf("A")->mapTo(page.get(), QPoint()), saveA);
+    EXPECT_EQ(saveOf("B")->mapTo(page.get(), QPoint()), saveB);
 }
 
 TEST_F(CaptureInboxPageTest, CompletingARowInPlaceMakesItReady)
