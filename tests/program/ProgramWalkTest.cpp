@@ -33,13 +33,18 @@
 #include "store/AppDataStore.h"
 #include "support/FreshProcess.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntrySheet.h"
 #include "ui/page/AddMenuButton.h"
 #include "ui/page/PageFrame.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
 #include <QtGui/QScreen>
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStackedWidget>
@@ -186,7 +191,8 @@ protected:
 
     // Runs a trigger that should present a sheet, notes what it showed, then closes it the way the
     // model closes its requests.
-    void expectSheet(const QString& how, const QString& view, const std::function<void()>& trigger)
+    void expectSheet(const QString& how, const QString& view, const std::function<void()>& trigger,
+                     const std::function<void(QDialog*)>& inspect = {})
     {
         const QList<QDialog*> before = shownDialogs();
         trigger();
@@ -198,7 +204,71 @@ protected:
         });
         EXPECT_TRUE(appeared) << how.toStdString() << " (" << view.toStdString() << ") opens no sheet";
         if (shown) record(how, view, shown->objectName() == QStringLiteral("placeholderSheet"));
+        if (shown && inspect) inspect(shown);
         closeSheets();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // A form as the user meets it: a long text pasted into any of its fields never widens it and
+    // never pushes its rows out of sight, and the rows that come and go with it (a refusal, a badge)
+    // grow or shrink it downward: its top and its ✓ and ✕ stay under the pointer, on the screen.
+    static void expectFormHoldsStill(const QString& how, QDialog* dialog)
+    {
+        auto* sheet = qobject_cast<pennrook::ui::EntrySheet*>(dialog);
+        if (!sheet) return;
+        settle();
+        const int top = sheet->frameGeometry().top();
+        const int width = sheet->width();
+        const QPoint save = sheet->saveButton()->mapToGlobal(QPoint());
+        const QPoint cancel = sheet->cancelButton()->mapToGlobal(QPoint());
+        QApplication::clipboard()->setText(QString(2'000, QLatin1Char('9')));
+        const QList<QLineEdit*> fields = sheet->findChildren<QLineEdit*>();
+        for (QLineEdit* field : fields) {
+            if (!field->isVisible() || field->isReadOnly() || !field->isEnabled()) continue;
+            const std::string what = how.toStdString() + ": a paste into \"" + field->objectName().toStdString() + "\"";
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            settle();
+            EXPECT_EQ(sheet->width(), width) << what;
+            const QScrollArea* body = sheet->body()->scrollArea();
+            EXPECT_LE(body->widget()->width(), body->viewport()->width()) << what;
+            EXPECT_LE(field->mapTo(sheet, QPoint(field->width(), 0)).x(), sheet->width()) << what;
+            EXPECT_EQ(sheet->frameGeometry().top(), top) << what;
+            EXPECT_EQ(sheet->saveButton()->mapToGlobal(QPoint()), save) << what;
+            EXPECT_EQ(sheet->cancelButton()->mapToGlobal(QPoint()), cancel) << what;
+            expectEveryWindowOnTheScreen(QString::fromStdString(what));
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            settle();
+        }
+    }
+
+    // The card form's gallery of card pictures, a sheet over the sheet: it opens on the screen,
+    // over its form, and stays where it opened while it settles on its size.
+    static void expectCardArtOverTheForm(const QString& how, QDialog* form)
+    {
+        auto* choose = form->findChild<QAbstractButton*>(QStringLiteral("chooseCardArt"));
+        ASSERT_NE(choose, nullptr) << how.toStdString();
+        choose->click();
+        QDialog* gallery = nullptr;
+        ASSERT_TRUE(eventually([&] {
+            gallery = form->findChild<QDialog*>(QStringLiteral("cardArtGallery"));
+            return gallery && gallery->isVisible();
+        })) << how.toStdString() << ": Choose from Gallery opens no gallery";
+        const int top = gallery->frameGeometry().top();
+        QTest::qWait(100);
+        settle();
+        expectEveryWindowOnTheScreen(how + QStringLiteral(": card art gallery"));
+        EXPECT_EQ(gallery->frameGeometry().top(), top) << how.toStdString() << ": the gallery moved after it opened";
+        gallery->reject();
+        settle();
     }
 
     // A sheet is a window of its own, framed by the desktop over its parent; one that became a
@@ -405,7 +475,11 @@ void ProgramWalk::walkEverything()
     for (const auto& s : sheets) expectSheet(QString::fromUtf8(s.how), QString::fromUtf8(s.view), [&] { s.open(*model); });
     for (const AddForm form : {AddForm::transaction, AddForm::card, AddForm::bill, AddForm::asset, AddForm::goal,
                                AddForm::mortgage, AddForm::installment})
-        expectSheet(QStringLiteral("add form ") + formView(form), formView(form), [&] { model->setAddForm(form); });
+        expectSheet(QStringLiteral("add form ") + formView(form), formView(form), [&] { model->setAddForm(form); },
+                    [&](QDialog* sheet) {
+                        if (form == AddForm::card) expectCardArtOverTheForm(QStringLiteral("add form card"), sheet);
+                        expectFormHoldsStill(QStringLiteral("add form ") + formView(form), sheet);
+                    });
 
     // ---- Links of the application's scheme and notification routes.
     const auto link = [](const QString& path) {

@@ -1,11 +1,14 @@
 #include "widgethost/AddWidgetGallery.h"
 
+#include "support/FreshProcess.h"
 #include "support/TempHome.h"
 #include "widgethost/FakeWidgetExtension.h"
 #include "widgethost/WidgetHost.h"
 #include "widgethost/ScreenFit.h"
 #include "widgethost/WidgetWindow.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QScreen>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -160,6 +163,41 @@ TEST_F(AddWidgetGalleryTest, OpensInFrontCentredWithinTheScreen)
     EXPECT_TRUE(available.contains(gallery.frameGeometry()));
     EXPECT_LE(std::abs(gallery.frameGeometry().center().y() - available.center().y()), 1);
 }
+
+// The same on the screens users have, each in a run of its own with the platform made for it: the
+// gallery never runs past the screen's bottom.
+class AddWidgetGalleryOnScreen : public AddWidgetGalleryTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(AddWidgetGalleryOnScreen, OpensWithinTheScreen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QSize size = GetParam();
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    {
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"({"screens": [{"name": "gallery", "x": 0, "y": 0, "width": %1, "height": %2,
+                                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .toUtf8());
+    }
+    if (!testsupport::inFreshProcess({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config}}))
+        return;
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), size);
+    AddWidgetGallery gallery(*host);
+    gallery.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gallery));
+    const QRect available = gallery.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(gallery.frameGeometry()));
+    EXPECT_LE(std::abs(gallery.frameGeometry().center().y() - available.center().y()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AddWidgetGalleryOnScreen, ::testing::Values(QSize(1600, 1000), QSize(1280, 720)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 // The screen's usable area holds the opened window, frame and all, centred; a larger window is
 // shrunk to it.
