@@ -9,6 +9,7 @@
 #include "interface/SessionState.h"
 #include "interface/WindowNavigation.h"
 #include "model/admin/AdminConsoleFigures.h"
+#include "model/admin/AdminDisplay.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
@@ -378,9 +379,7 @@ void AdminSettingsPage::rebuildApps()
         auto* texts = new QVBoxLayout;
         texts->setSpacing(T::admin::stackedTextSpacing);
         texts->addWidget(new ui::ThemedLabel(app.name, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), row));
-        const QString host = app.baseURL.host(QUrl::FullyEncoded);
-        const QString address = app.builtIn ? QString::fromLatin1(kProductDomain)
-                                            : (host.isEmpty() ? app.baseURL.toString() : host);
+        const QString address = app.builtIn ? QString::fromLatin1(kProductDomain) : adminAppAddress(app.baseURL);
         // Cut in the middle when too long: an address keeps its start and its end.
         auto* addressLine = new ui::ElidedLabel(address, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), Qt::ElideMiddle, row);
         addressLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

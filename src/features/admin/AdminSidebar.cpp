@@ -133,15 +133,18 @@ QMenu* AdminScopeMenu::buildMenu(QWidget* parent)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSection(QStringLiteral("Apps"));
     const QString selected = selectedValue();
-    const QColor ink = ui::PaintContext::current(this).color(T::inkPrimary());
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const QColor ink = ctx.color(T::inkPrimary());
     QAction* all = ui::addMenuChoice(menu, QStringLiteral("All Apps"), selected == u"all",
                                      [this] { choose(QStringLiteral("all")); });
     all->setIcon(ui::symbolIcon(QStringLiteral("square.stack.3d.up"), 13, ink));
     menu->addSeparator();
     for (const app::AdminAppEntry& app : m_console.apps()) {
         QAction* item = ui::addMenuChoice(menu, app.name, selected == app.id, [this, id = app.id] { choose(id); });
-        const bool branded = adminAppIconFor(app.id, app.name, app.baseURL).has_value();
-        if (!branded) item->setIcon(ui::symbolIcon(QStringLiteral("app"), 13, ink));
+        // Every item has its picture: a brand's mark, else the app symbol (a bare checkable item
+        // would show an empty check box in its place).
+        const auto brand = adminAppIconFor(app.id, app.name, app.baseURL);
+        item->setIcon(brand ? AdminAppIconView::brandIcon(*brand, 16, ctx) : ui::symbolIcon(QStringLiteral("app"), 13, ink));
     }
     menu->addSeparator();
     QAction* manage = menu->addAction(QStringLiteral("Manage Apps\u2026"));

@@ -30,12 +30,14 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 
 namespace pennrook::features::admin {
@@ -477,6 +479,13 @@ void AdminTestersPage::rebuild()
 
     const QList<AdminTester> shown = adminShownTesters(m_growth.testers(), m_filter);
     const auto selected = adminSelectedTester(shown, m_selected);
+    // The selected tester keeps its place in the list's window as the rows are made again: one
+    // marked added moves down into its group, and the list scrolls with it.
+    // Rows made by a rebuild whose placing is still to come have no place yet: the first one counts.
+    if (selected && !m_keptInView)
+        for (const AdminTesterRow* row : rows())
+            if (row->tester().id == selected->id)
+                m_keptInView = KeptInView{selected->id, row->y() - m_scroll->verticalScrollBar()->value()};
     for (AdminTesterRow* row : rows()) row->deleteLater();
     for (AdminTesterRow* row : rows()) row->setParent(nullptr);
     int at = 0;
@@ -504,6 +513,24 @@ void AdminTestersPage::rebuild()
     const double extra = m_growth.hasMoreTesters() ? 52 : 12;
     m_scroll->setFixedHeight(int(std::min(std::max(ui::scaledSize(kTesterRow) * double(shown.size()) + extra, ui::scaledSize(T::admin::testerListMinHeight)),
                                           ui::scaledSize(520))));
+    if (m_keptInView) {
+        // The row's new top, the rows standing one under the other; the list scrolls there once
+        // its range has grown to the new rows.
+        std::optional<int> top;
+        int y = 0;
+        for (const AdminTesterRow* row : rows()) {
+            if (row->tester().id == m_keptInView->id) top = y;
+            y += row->sizeHint().height();
+        }
+        if (top) {
+            QTimer::singleShot(0, this, [this, value = *top - m_keptInView->offset] {
+                m_keptInView.reset();
+                m_scroll->verticalScrollBar()->setValue(value);
+            });
+        } else {
+            m_keptInView.reset();
+        }
+    }
     rebuildDetail(selected);
 }
 

@@ -101,6 +101,13 @@ private:
     ui::GlassCapsuleButton* m_loadMore;
     std::optional<model::admin::AdminTesterStatus> m_filter;
     std::optional<qint64> m_selected;
+    // The selected tester's row and its top within the list's window before the rows were made
+    // again, until it is placed there once more.
+    struct KeptInView {
+        qint64 id;
+        int offset;
+    };
+    std::optional<KeptInView> m_keptInView;
     QSet<qint64> m_copiedNewIds;
     // What was copied last, for 2 s: "new" for the new addresses, "email:" and the id for one.
     QString m_copied;

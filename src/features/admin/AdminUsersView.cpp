@@ -11,6 +11,7 @@
 #include "interface/AdminUsersAccess.h"
 #include "interface/WindowNavigation.h"
 #include "locale/TextSizeStore.h"
+#include "model/admin/AdminDisplay.h"
 #include "model/admin/AdminUserFacts.h"
 #include "platform/TypedText.h"
 #include "ui/Accent.h"
@@ -342,7 +343,7 @@ void AdminUsersView::rebuild()
     if (rows.isEmpty())
         empty = !all.isEmpty()             ? QStringLiteral("No accounts match these filters.")
                 : m_users.isLoadingUsers() ? QStringLiteral("Loading accounts\u2026")
-                : !searched.isEmpty()      ? QStringLiteral("No accounts match \u201C") + searched + QStringLiteral("\u201D.")
+                : !searched.isEmpty()      ? QStringLiteral("No accounts match \u201C") + adminQuotedSearch(searched) + QStringLiteral("\u201D.")
                                            : QStringLiteral("No accounts loaded yet.");
     m_table->setEmptyText(empty);
 

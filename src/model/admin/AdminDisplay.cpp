@@ -5,6 +5,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QLocale>
+#include <QtCore/QUrl>
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -115,6 +116,24 @@ std::optional<QString> countryFlag(const std::optional<QString>& code)
         flag += QString::fromUcs4(one, 1);
     }
     return flag;
+}
+
+QString adminAppAddress(const QUrl& baseURL)
+{
+    if (baseURL.host().isEmpty()) return baseURL.toString();
+    QUrl place = baseURL;
+    place.setUserInfo({});
+    return place.authority(QUrl::FullyEncoded);  // "host", "host:port", "[::1]:port"
+}
+
+QString adminQuotedSearch(const QString& search, int limit)
+{
+    qsizetype units = 0;
+    int taken = 0;
+    for (; taken < limit && units < search.size(); ++taken)
+        units += (search[units].isHighSurrogate() && units + 1 < search.size()) ? 2 : 1;
+    if (units >= search.size()) return search;
+    return search.left(units) + u'\u2026';
 }
 
 QString platformName(const std::optional<QString>& code)

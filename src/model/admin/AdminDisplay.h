@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QUrl;
+
 // The console's display texts for server values: countries with their flags, platforms, data sizes,
 // the labelled context of an error-log entry and the labels of synced-data counts. The console's
 // texts are English; region names follow the user's locale.
@@ -24,6 +26,15 @@ std::optional<QString> adminCountryCode(const std::optional<QString>& code);
 std::optional<QString> countryName(const std::optional<QString>& code);
 // The flag emoji of the code; nothing for an unknown code.
 std::optional<QString> countryFlag(const std::optional<QString>& code);
+
+// An admin app's address as its line in the console names it: the host (percent-encoded) with its
+// port when the address gives one (two servers on one computer differ only there), else the whole
+// address.
+QString adminAppAddress(const QUrl& baseURL);
+
+// A search the console quotes back: at most `limit` characters (code points), the rest cut to "…".
+inline constexpr int kAdminQuotedSearchLimit = 40;
+QString adminQuotedSearch(const QString& search, int limit = kAdminQuotedSearchLimit);
 
 // "iOS", "macOS", "Android", "Web" in any case; "—" for anything else.
 QString platformName(const std::optional<QString>& code);

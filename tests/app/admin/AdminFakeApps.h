@@ -155,7 +155,7 @@ struct Console {
         return *store;
     }
 
-private:
+    // The apps the registry keeps in the preferences, as a test may rewrite them before make().
     QList<AdminApp> currentStored() const
     {
         const auto data = defaults.dataValue(QString::fromLatin1(AdminApps::kAppsKey));

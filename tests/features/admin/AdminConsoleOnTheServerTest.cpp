@@ -6,10 +6,13 @@
 #include "features/admin/AdminFeedbackPage.h"
 #include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminSidebar.h"
+#include "features/admin/AdminTestersPage.h"
 #include "features/admin/AdminUserInspector.h"
 #include "features/admin/AdminUsersTable.h"
 #include "features/admin/AdminUsersView.h"
 #include "model/admin/AdminUserFacts.h"
+#include "ui/controls/SearchCapsule.h"
+#include "ui/entry/EntryFields.h"
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/kit/AdminKitGrowth.h"
 #include "features/admin/kit/AdminKitInbox.h"
@@ -17,6 +20,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+
 
 namespace adminConsoleOnTheServerTest {
 
@@ -166,6 +171,59 @@ TEST_F(AdminConsoleOnTheServer, TheInboxBadgesAndFiguresFollowTheServer)
     navigation().setAdminPage(AdminPage::settings);
     run(store->refresh(AdminPage::settings, false, false));
     EXPECT_EQ(errors(), QStringLiteral("1"));
+}
+
+// A long search typed into the field that finds nobody is quoted back cut short, inside the list.
+TEST_F(AdminConsoleOnTheServer, ASearchThatFindsNobodyIsQuotedWithinTheList)
+{
+    registerAccount("anna");
+    run(store->loadUsers(QString(), false));
+    AdminUsersView view(bridge, navigation());
+    view.resize(1300, 800);
+    view.show();
+    auto* search = view.findChild<ui::SearchCapsule*>(QStringLiteral("admin.users.search"));
+    ASSERT_TRUE(search);
+    QTest::keyClicks(search->field(), QString(500, u'x'));
+    ASSERT_TRUE(eventually([&] { return store->userSearch().size() == 500 && !store->isLoadingUsers() && store->users().isEmpty(); }));
+    auto* empty = view.findChild<QLabel*>(QStringLiteral("admin.users.empty"));
+    ASSERT_TRUE(empty);
+    ASSERT_TRUE(eventually([&] { return empty->isVisible(); }));
+    EXPECT_EQ(empty->text(), QStringLiteral("No accounts match \u201C") + QString(40, u'x') + QStringLiteral("\u2026\u201D."));
+    QCoreApplication::processEvents();
+    // Every line of it lies within the list's card.
+    const QWidget* list = view.table();
+    const QRect inList(empty->mapTo(list, QPoint(0, 0)), empty->size());
+    EXPECT_TRUE(list->rect().contains(inList)) << inList.x() << ' ' << inList.width() << ' ' << list->width();
+    EXPECT_LE(empty->minimumSizeHint().width(), list->width());
+}
+
+// A tester marked added from the detail moves into the added group, and the list scrolls with it.
+TEST_F(AdminConsoleOnTheServer, ATesterMarkedAddedStaysInView)
+{
+    for (int i = 0; i < 24; ++i) {
+        const std::string n = std::to_string(i);
+        post("/api/test/testers", {{"email", "tester" + n + "@mail.test"}, {"name", "Tester " + n}, {"country", "ID"}, {"language", "id"}});
+    }
+    run(store->refresh(AdminPage::testers, false, false));
+    AdminTestersPage page(bridge);
+    page.resize(1300, 900);
+    page.show();
+    ASSERT_EQ(page.rows().size(), 24);
+    page.rows().front()->click();
+    const qint64 picked = page.rows().front()->tester().id;
+    auto* list = page.findChild<QScrollArea*>(QStringLiteral("admin-testers-list"));
+    ASSERT_TRUE(list);
+    const auto inView = [&] {
+        for (const AdminTesterRow* row : page.rows())
+            if (row->tester().id == picked)
+                return list->viewport()->rect().contains(QRect(row->mapTo(list->viewport(), QPoint(0, 0)), row->size()));
+        return false;
+    };
+    ASSERT_TRUE(inView());
+
+    page.findChild<QAbstractButton*>(QStringLiteral("testers.detail.markAdded"))->click();
+    ASSERT_TRUE(eventually([&] { return !page.isWorking() && page.rows().size() == 24 && page.rows().back()->tester().id == picked; }));
+    EXPECT_TRUE(eventually(inView));
 }
 
 }  // namespace adminConsoleOnTheServerTest

@@ -13,9 +13,11 @@
 #include "features/admin/kit/AdminKitButtons.h"
 #include "features/admin/kit/AdminKitMarks.h"
 #include "features/admin/kit/AdminKitSheet.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/entry/EntrySheet.h"
 
+#include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
@@ -108,6 +110,18 @@ TEST_F(AdminSidebar, ThreeAppsShowTheScopeMenuWhichKeepsTheChoiceAndReloads)
     // Under the section "Apps".
     EXPECT_EQ(items, (QStringList{QStringLiteral("All Apps"), QStringLiteral("Pennrook"),
                                   QStringLiteral("App A"), QStringLiteral("App B"), QStringLiteral("Manage Apps\u2026")}));
+    // Each choice shows its picture where the platform would otherwise draw an empty check box:
+    // the product's own app its brand mark, the others the app symbol.
+    for (QAction* a : menu->actions()) {
+        if (!a->isCheckable()) continue;
+        SCOPED_TRACE(a->text().toStdString());
+        const QImage picture = a->icon().pixmap(QSize(16, 16)).toImage();
+        ASSERT_FALSE(picture.isNull());
+        bool painted = false;
+        for (int y = 0; y < picture.height() && !painted; ++y)
+            for (int x = 0; x < picture.width() && !painted; ++x) painted = qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_TRUE(painted);
+    }
 
     const qsizetype before = console->remotes[QStringLiteral("B")]->requests.size();
     sidebar.scopeMenu()->choose(QStringLiteral("B"));
@@ -328,6 +342,23 @@ TEST_F(AdminSettings, CountsAppsAndKeysAsTheRegistryAndTheSummarySay)
     named<QAbstractButton>(&page, QStringLiteral("admin.queue.testers"))->click();
     EXPECT_EQ(navigation().adminPage(), AdminPage::testers);
     EXPECT_TRUE(eventually([&] { return !bridge.isRefreshing(); }));
+}
+
+// Two development servers on this computer differ only in their ports, which their lines show.
+TEST_F(AdminSettings, AppsOnThisComputerAreToldApartByTheirPorts)
+{
+    open(summaryOnly, {QStringLiteral("A"), QStringLiteral("B")});
+    QList<app::admin::AdminApp> stored = console->currentStored();
+    ASSERT_EQ(stored.size(), 2);
+    stored[0].baseURL = QUrl(QStringLiteral("http://127.0.0.1:8081"));
+    stored[1].baseURL = QUrl(QStringLiteral("http://127.0.0.1:8082/"));
+    console->writeStored(stored);
+    console->make();
+    bridge.attach(console->store.get());
+    AdminSettingsPage page(bridge, navigation(), events(), session());
+    QStringList addresses;
+    for (const auto* line : page.findChildren<ui::ElidedLabel*>(QStringLiteral("admin.appAddress"))) addresses << line->fullText();
+    EXPECT_EQ(addresses, (QStringList{QStringLiteral("pennrook.app"), QStringLiteral("127.0.0.1:8081"), QStringLiteral("127.0.0.1:8082")}));
 }
 
 TEST_F(AdminSettings, RemovingTheAppShownAloneGoesBackToAllApps)

@@ -2,6 +2,7 @@
 #include "model/admin/AdminDisplay.h"
 
 #include <QtCore/QTimeZone>
+#include <QtCore/QUrl>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,29 @@ TEST(AdminDisplay, PlatformsSizesAndSources)
                               {"client::-ios", "iOS"},       {"Client:ios", "Server"}, {"server", "Server"},
                               {"client:web", "Web"}};
     for (const Source& s : sources) EXPECT_EQ(adminErrorSourceLabel(QString::fromLatin1(s.source)), QString::fromLatin1(s.label));
+}
+
+// An app's line names its host and the port the address gives; a search quoted back is cut to 40
+// characters, never through a character.
+TEST(AdminDisplay, AppAddressesAndQuotedSearches)
+{
+    const struct {
+        const char* url;
+        const char* shown;
+    } addresses[] = {
+        {"https://admin.example", "admin.example"},         {"https://admin.example/", "admin.example"},
+        {"http://127.0.0.1:8081", "127.0.0.1:8081"},        {"http://localhost:39807/", "localhost:39807"},
+        {"http://[::1]:9000", "[::1]:9000"},                {"https://ann:secret@admin.example:8443/api", "admin.example:8443"},
+        {"https://xn--bcher-kva.example", "xn--bcher-kva.example"},
+    };
+    for (const auto& a : addresses) EXPECT_EQ(adminAppAddress(QUrl(QString::fromLatin1(a.url))), QString::fromLatin1(a.shown)) << a.url;
+
+    EXPECT_EQ(adminQuotedSearch(QStringLiteral("bobby")), QStringLiteral("bobby"));
+    EXPECT_EQ(adminQuotedSearch(QString(40, u'a')), QString(40, u'a'));
+    EXPECT_EQ(adminQuotedSearch(QString(500, u'a')), QString(40, u'a') + u'\u2026');
+    // Characters outside the first plane count once and are never halved.
+    const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(41);
+    EXPECT_EQ(adminQuotedSearch(faces), QString::fromUtf8("\xF0\x9F\x98\x80").repeated(40) + u'\u2026');
 }
 
 namespace {

@@ -11,9 +11,12 @@
 #include "ui/tokens/Admin.h"
 
 #include <QtCore/QLocale>
+#include <QtGui/QIcon>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pennrook::features::admin {
 
@@ -163,6 +166,21 @@ void AdminAppIconView::paintIcon(QPainter& painter, QPointF origin, std::optiona
     ui::paint::strokeInside(painter, square, radius, edge, 0.5);
     if (online) paintOnlineDot(painter, square, ctx);
     painter.restore();
+}
+
+QIcon AdminAppIconView::brandIcon(AdminAppIcon icon, double size, const ui::PaintContext& ctx)
+{
+    QIcon out;
+    for (const double dpr : {1.0, 2.0}) {
+        QPixmap pixmap(QSize(int(std::ceil(size * dpr)), int(std::ceil(size * dpr))));
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintIcon(painter, {0, 0}, icon, size, QColor(), false, ctx);
+        painter.end();
+        out.addPixmap(pixmap);
+    }
+    return out;
 }
 
 void AdminAppIconView::paintEvent(QPaintEvent*)

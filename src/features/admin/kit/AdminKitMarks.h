@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QIcon;
+
 namespace pennrook::ui {
 struct PaintContext;
 }
@@ -65,6 +67,8 @@ public:
     // Draws the mark with its top-left corner at `origin`, for views that paint one among their content.
     static void paintIcon(QPainter& painter, QPointF origin, std::optional<AdminAppIcon> icon, double size,
                           const QColor& color, bool online, const ui::PaintContext& ctx);
+    // The brand mark as a menu item's icon, `size` points square, sharp on a dense screen too.
+    static QIcon brandIcon(AdminAppIcon icon, double size, const ui::PaintContext& ctx);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -346,6 +346,16 @@ void addShots(Registry& r)
             page.setSearch(f.console.accounts.search);
         });
     });
+    // A search pasted whole, of one unbroken word, that the server found nobody for: quoted back
+    // cut short within the list.
+    r.addScreen(area, view, QStringLiteral("noMatchLongSearch"), {}, [] {
+        return usersPage([](Fixture& f, features::admin::AdminUsersView& page) {
+            f.console.accounts.list.clear();
+            f.console.accounts.search = QStringLiteral("x").repeated(500);
+            page.selectRow(std::nullopt);
+            page.setSearch(f.console.accounts.search);
+        });
+    });
     r.addScreen(area, view, QStringLiteral("stillLoading"), {}, [] {
         return usersPage([](Fixture& f, features::admin::AdminUsersView& page) {
             f.console.accounts.pending = true;
