@@ -9,6 +9,7 @@
 #include "model/assets/PlainAssetTransfers.h"
 #include "model/assets/PriceUpdates.h"
 #include "model/document/RecordDeletions.h"
+#include "model/document/RecordPatch.h"
 
 #include <atomic>
 #include <memory>
@@ -52,6 +53,13 @@ QCoro::Task<bool> AppModel::saveAsset(model::Asset asset)
 {
     Change change = [asset](const model::AppData& d) { return model::assets::upsertingAsset(d, asset); };
     co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<RecordSaveResult> AppModel::saveAssetEdits(QString assetId, model::RecordPatch<model::Asset> edits)
+{
+    RecordSaveChange change = [assetId, edits](const model::AppData& d) { return model::assets::savingAssetEdits(d, assetId, edits); };
+    auto saving = saveOverRecord(*this, std::move(change));
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<bool> AppModel::saveLot(model::AssetLot lot, QString assetId)

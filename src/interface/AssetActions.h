@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interface/RecordSave.h"
+
 #include <QCoro/QCoroTask>
 #include <QtCore/QDate>
 #include <QtCore/QList>
@@ -11,6 +13,8 @@ namespace pennrook::model {
 struct Asset;
 struct AssetLot;
 struct Transaction;
+template <class Record>
+class RecordPatch;
 namespace assets {
 struct PendingUpdate;
 }
@@ -37,6 +41,10 @@ public:
     // The asset form's save: the record replaces the asset with its id in place, or is added at
     // the end of the list when no asset has it.
     virtual QCoro::Task<bool> saveAsset(model::Asset asset) = 0;
+    // A save over a stored holding (its form's edit, a switch of its pricing): what it changed set
+    // on the holding as the document holds it when the change runs; refused, storing nothing, when
+    // the holding is gone.
+    virtual QCoro::Task<RecordSaveResult> saveAssetEdits(QString assetId, model::RecordPatch<model::Asset> edits) = 0;
     virtual QCoro::Task<bool> saveLot(model::AssetLot lot, QString assetId) = 0;
     virtual QCoro::Task<bool> deleteLot(QString lotId, QString assetId) = 0;
     virtual QCoro::Task<bool> setFundNAV(QString assetId, double price, QDate date) = 0;

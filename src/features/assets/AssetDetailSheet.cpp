@@ -1,5 +1,7 @@
 #include "features/assets/AssetDetailSheet.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "ui/PlainText.h"
 #include "interface/AreaContext.h"
 #include "interface/SessionState.h"
@@ -595,8 +597,11 @@ QCoro::Task<> AssetDetailSheet::runSwitchToManual()
     app::AreaContext* model = &m_app;
     std::optional<model::Asset> found = model->assets().asset(m_assetID);
     if (!found) co_return;
-    found->pricing = model::AssetPricingMode::manual;
-    co_await model->assets().updateAsset(*found);
+    model::Asset manual = *found;
+    manual.pricing = model::AssetPricingMode::manual;
+    // Only the pricing changes, over the holding as the commit finds it.
+    auto saving = model->assets().saveAssetEdits(m_assetID, model::RecordPatch<model::Asset>::between(*found, manual));
+    co_await std::move(saving);
 }
 
 }  // namespace pennrook::features::assets

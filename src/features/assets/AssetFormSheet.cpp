@@ -1,5 +1,7 @@
 #include "features/assets/AssetFormSheet.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "features/assets/AssetLotRows.h"
 
 #include "interface/AreaContext.h"
@@ -102,6 +104,7 @@ AssetFormSheet::AssetFormSheet(app::AreaContext& app, app::DocumentView& store, 
 {
     setObjectName(QStringLiteral("assetForm"));
     m_draft = Form::seedAssetDraft(m_asset, m_asset ? std::nullopt : target, context());
+    m_opening = m_draft;
     setSaveLabel(localize(m_asset ? u"common.save" : u"assets.addAsset"));
 
     m_modeSwitch = new ui::EntrySheetSwitch({{false, localize(u"assets.modeManual"), {}},
@@ -660,7 +663,10 @@ void AssetFormSheet::refreshFigures()
         }
     }
     placeHero();
-    if (m_issue) m_issue->setIssue(m_draft.automatic ? Form::marketAssetIssue(m_draft, ctx) : Form::manualAssetIssue(m_draft, ctx));
+    if (m_issue) {
+        m_issue->setIssue(m_draft.automatic ? Form::marketAssetIssue(m_draft, ctx) : Form::manualAssetIssue(m_draft, ctx));
+        m_issue->setSaveRefusal(m_saveRefusal);
+    }
     setCanSave(Form::canSaveAsset(m_draft, ctx));
     setSaving(m_saving);
     refreshPreviewPrice();
@@ -712,6 +718,16 @@ void AssetFormSheet::save()
     if (m_saving) return;
     const Form::AssetFormContext ctx = context();
     if (!Form::canSaveAsset(m_draft, ctx)) return;
+    if (m_asset) {
+        // What the user changed is laid over the holding as the commit finds it: its lots, a price
+        // or an owner that came while the form was open stay.
+        auto edits = Form::assetFormEdits(m_opening, m_draft, ctx, m_store.dayClock().nowStamp());
+        if (!edits) return;
+        m_saving = true;
+        setSaving(true);
+        runSaveEdits(m_asset->id, std::move(*edits));
+        return;
+    }
     auto record = Form::savedAsset(m_draft, ctx, m_store.dayClock().nowStamp(), newAssetFormUuid);
     if (!record) return;
     m_saving = true;
@@ -729,6 +745,20 @@ QCoro::Task<> AssetFormSheet::runSave(model::Asset asset)
     self->setSaving(false);
     self->refreshFigures();
     if (saved) self->accept();
+}
+
+QCoro::Task<> AssetFormSheet::runSaveEdits(QString assetId, model::RecordPatch<model::Asset> edits)
+{
+    QPointer<AssetFormSheet> self(this);
+    app::AreaContext* model = &m_app;
+    auto saving = model->assets().saveAssetEdits(std::move(assetId), std::move(edits));
+    const app::RecordSaveResult result = co_await std::move(saving);
+    if (!self) co_return;
+    self->m_saving = false;
+    self->m_saveRefusal = result.message();
+    self->setSaving(false);
+    self->refreshFigures();
+    if (result.saved) self->accept();
 }
 
 // ---- For tests ----------------------------------------------------------------------------------------

@@ -79,6 +79,7 @@ private:
     // The form of a stored lot, or of a new one.
     void openLotForm(const std::optional<model::AssetLot>& lot);
     QCoro::Task<> runSave(model::Asset asset);
+    QCoro::Task<> runSaveEdits(QString assetId, model::RecordPatch<model::Asset> edits);
     QCoro::Task<> runRefresh(QStringList symbols);
 
     app::AreaContext& m_app;
@@ -86,6 +87,9 @@ private:
     app::PriceQuotes& m_prices;
     std::optional<model::Asset> m_asset;
     model::assets::AssetDraft m_draft;
+    // The fields as the form opened, which a save compares the fields with.
+    model::assets::AssetDraft m_opening;
+    std::optional<QString> m_saveRefusal;
     Search m_search;
     bool m_saving = false;
     bool m_rebuildPending = false;

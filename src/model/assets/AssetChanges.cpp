@@ -1,5 +1,7 @@
 #include "model/assets/AssetChanges.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "model/document/AppData.h"
 #include "model/document/TransactionLinks.h"
 
@@ -62,6 +64,13 @@ AppData upsertingAsset(const AppData& data, const Asset& asset)
     QList<Asset> assets = data.assets;
     assets.append(asset);
     return data.withAssets(std::move(assets));
+}
+
+SaveOverRecord savingAssetEdits(const AppData& data, const QString& assetId, const RecordPatch<Asset>& edits)
+{
+    const Asset* found = findAsset(data, assetId);
+    if (!found) return std::unexpected(SaveOverRecordError::recordDeleted);
+    return replacingAll(data, assetId, edits.appliedTo(*found));
 }
 
 std::optional<AppData> settingFundPrice(

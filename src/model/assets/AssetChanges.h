@@ -2,6 +2,7 @@
 
 #include "model/document/Asset.h"
 #include "model/assets/AssetPricing.h"
+#include "model/document/SaveOverRecord.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -9,6 +10,11 @@
 
 #include <functional>
 #include <optional>
+
+namespace pennrook::model {
+template <class Record>
+class RecordPatch;
+}  // namespace pennrook::model
 
 namespace pennrook::model {
 
@@ -33,6 +39,12 @@ AppData replacingAsset(const AppData& data, const Asset& asset);
 
 // The asset put in place of the one with its id, or added at the end when none has it.
 AppData upsertingAsset(const AppData& data, const Asset& asset);
+
+// A save over a stored holding (its form, a switch of its pricing): what it changed (`edits`) set
+// on every asset with `assetId` as the document holds it when the save runs. Whatever else reached
+// the holding meanwhile (its lots, a price, its owner) stays. A holding deleted meanwhile is
+// refused as such: it is not brought back.
+SaveOverRecord savingAssetEdits(const AppData& data, const QString& assetId, const RecordPatch<Asset>& edits);
 
 // The hand-typed unit price of a fund on day `day`, set on the asset as it is in `data` and valued
 // with `valuation` when that gives a value. Nothing (refused) when no asset has the id.

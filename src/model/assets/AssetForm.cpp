@@ -1,5 +1,7 @@
 #include "model/assets/AssetForm.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "locale/BaseCurrency.h"
 #include "locale/FigureTexts.h"
 #include "locale/Localize.h"
@@ -493,6 +495,23 @@ std::optional<Asset> savedAsset(const AssetDraft& draft, const AssetFormContext&
         r.pricing = AssetPricingMode::manual;
     }
     return r;
+}
+
+std::optional<RecordPatch<Asset>> assetFormEdits(const AssetDraft& opened, const AssetDraft& current, const AssetFormContext& context,
+                                                 const QString& now)
+{
+    const auto noNewId = [] { return QString(); };
+    const std::optional<Asset> edited = savedAsset(current, context, now, noNewId);
+    if (!edited) return std::nullopt;
+    // Fields that did not read when the form opened are compared with the holding as it was opened.
+    const std::optional<Asset> built = savedAsset(opened, context, now, noNewId);
+    Asset before = built ? *built : context.asset.value_or(Asset{});
+    before.updatedAt = edited->updatedAt;
+    RecordPatch<Asset> edits = RecordPatch<Asset>::between(before, *edited);
+    // A save that changes something stamps the holding it changes.
+    if (edits.isEmpty()) return edits;
+    before.updatedAt.clear();
+    return RecordPatch<Asset>::between(before, *edited);
 }
 
 void applyPickedHit(AssetDraft& draft, const InstrumentHit& hit, const std::function<QString()>& newUuid)

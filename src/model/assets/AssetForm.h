@@ -14,6 +14,11 @@
 #include <functional>
 #include <optional>
 
+namespace pennrook::model {
+template <class Record>
+class RecordPatch;
+}  // namespace pennrook::model
+
 // The one add and edit form of a holding as pure state: what it starts from, what it derives on
 // every keystroke (the rate, the value in rupiah, the preview valuation), whether it can be saved,
 // and the record a save writes. The sheet only holds a draft and shows these figures.
@@ -103,6 +108,12 @@ bool canSaveAsset(const AssetDraft& draft, const AssetFormContext& context);
 // `newId` names a new asset.
 std::optional<Asset> savedAsset(const AssetDraft& draft, const AssetFormContext& context, const QString& now,
                                 const std::function<QString()>& newId);
+
+// What the form changed of the holding it was opened on (`context.asset`): the record the fields
+// as they opened (`opened`) make against the one the fields make now, both with `context` and
+// `now`. None while the fields cannot be saved.
+std::optional<RecordPatch<Asset>> assetFormEdits(const AssetDraft& opened, const AssetDraft& current, const AssetFormContext& context,
+                                                 const QString& now);
 
 // Takes over a hit of the instrument search: its instrument (a new hand-priced fund symbol for
 // "fund:manual"), its name when none is typed, and its category unless the user chose one.

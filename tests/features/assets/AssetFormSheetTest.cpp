@@ -264,6 +264,26 @@ TEST_F(AssetFormViews, AnEditedHoldingKeepsItsLots)
     EXPECT_EQ(store().state()->assets.size(), 1);
 }
 
+// A holding deleted while its form was open (here or on a partner's computer) is not brought back:
+// the save stores nothing, and the sheet stays open saying why.
+TEST_F(AssetFormViews, SavingADeletedHoldingSaysSoAndSavesNothing)
+{
+    const Asset stock = followedStock();
+    install(AppData::empty().withAssets({stock}));
+    AssetFormSheet sheet(areaContext(), store(), stock);
+    sheet.show();
+    QCoreApplication::processEvents();
+    install(AppData::empty());
+    type(child<ui::EntryNameField>(&sheet, "assetName")->field(), QStringLiteral("Bank shares"));
+    ASSERT_TRUE(sheet.canSave());
+    sheet.save();
+    auto* issue = child<ui::EntryIssueLine>(&sheet, "assetIssue");
+    ASSERT_TRUE(issue);
+    ASSERT_TRUE(eventually([&] { return issue->text() == locale::localize(u"forms.recordDeleted"); }));
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_TRUE(store().state()->assets.isEmpty());
+}
+
 // A holding typed with 500 shares gets its first transaction, a buy of 300 from another account:
 // the lot form says, before Save, that the typed shares give way to the transactions, and the
 // holding then holds what it says.

@@ -3,6 +3,11 @@
 
 #include "model/assets/AssetForm.h"
 
+#include "support/RecordPatchCases.h"
+#include "model/assets/AssetChanges.h"
+#include "model/document/AppData.h"
+#include "model/document/RecordPatch.h"
+
 #include "model/calendar/Clock.h"
 #include "locale/LanguageStore.h"
 
@@ -416,6 +421,97 @@ TEST(AssetFormSave, EditsKeepTheHoldingsLotsAsTheDocumentHasThem)
     EXPECT_EQ(saved->units, 250.0);
     EXPECT_EQ(saved->lots, usd.asset->lots);
     EXPECT_EQ(saved->value, 4'000'000.0);
+}
+
+namespace {
+
+const QString kSavedAt = QStringLiteral("2025-03-10T08:00:00Z");
+
+// A followed stock filled in every field; `other` differs from it in each.
+Asset filledHolding(bool other)
+{
+    Asset a = stockHolding();
+    a.name = other ? QStringLiteral("Telkom") : QStringLiteral("BCA");
+    a.category = other ? QStringLiteral("bonds") : QStringLiteral("stock");
+    a.value = other ? 400'000 : 925'000;
+    a.notes = other ? QStringLiteral("long term") : QStringLiteral("dividends");
+    a.updatedAt = other ? QStringLiteral("2025-03-02") : QStringLiteral("2025-03-01");
+    a.ownerAccountId = other ? 9 : 7;
+    a.instrument = AssetInstrument{other ? InstrumentKind::stockUs : InstrumentKind::stockId,
+                                   other ? QStringLiteral("TLKM.JK") : QStringLiteral("BBCA.JK"),
+                                   other ? QStringLiteral("Telkom Indonesia") : QStringLiteral("Bank Central Asia"),
+                                   other ? QStringLiteral("lot") : QStringLiteral("share"),
+                                   other ? 6.5 : 5.5,
+                                   other ? QStringLiteral("2024-02-01") : QStringLiteral("2024-01-01"),
+                                   other ? QStringLiteral("2027-02-01") : QStringLiteral("2027-01-01"),
+                                   other ? 6 : 3};
+    a.units = other ? 40 : 100;
+    a.pricing = other ? AssetPricingMode::manual : AssetPricingMode::automatic;
+    a.lastPrice = other ? 10'000 : 9250;
+    a.lastPriceCurrency = other ? QStringLiteral("USD") : QStringLiteral("IDR");
+    a.lastPriceAt = other ? QStringLiteral("2025-03-02T01:00:00Z") : QStringLiteral("2025-03-01T01:00:00Z");
+    a.fxRate = other ? 16'000 : 1;
+    a.manualPrice = other ? 9'999 : 9'000;
+    a.manualPriceAt = other ? QStringLiteral("2025-03-02") : QStringLiteral("2025-03-01");
+    a.lots = QList<AssetLot>{other ? lot("l9", "2025-02-09") : lot("l1", "2025-01-05")};
+    return a;
+}
+
+// The form's save: opened on `opened`, the one edit made or none, saved over a document that holds
+// `inDocument` beside another holding.
+std::expected<Asset, model::SaveOverRecordError> savedHolding(const Asset& opened, const Asset& inDocument, bool withEdit)
+{
+    Asset neighbour = filledHolding(true);
+    neighbour.id = QStringLiteral("other");
+    model::AppData d;
+    d.assets = {neighbour, inDocument};
+    Form::AssetFormContext ctx = context();
+    ctx.asset = opened;
+    ctx.currentAsset = inDocument;
+    const Form::AssetDraft opening = Form::seedAssetDraft(opened, std::nullopt, ctx);
+    Form::AssetDraft form = opening;
+    if (withEdit) form.name = QStringLiteral("Bank shares");
+    const auto edits = Form::assetFormEdits(opening, form, ctx, kSavedAt);
+    if (!edits) return std::unexpected(model::SaveOverRecordError::recordDeleted);
+    const model::SaveOverRecord out = Form::savingAssetEdits(d, opened.id, *edits);
+    if (!out) return std::unexpected(out.error());
+    EXPECT_EQ(out->assets.size(), 2);
+    EXPECT_EQ(out->assets[0], neighbour);
+    return out->assets[1];
+}
+
+}  // namespace
+
+// Lots, a price, an owner or an edit on another device that reached the holding while its form was
+// open stay through the save, which changes only what the user changed (and stamps the holding).
+TEST(AssetFormSave, SavesOnlyWhatTheFormChanged)
+{
+    const Asset opened = filledHolding(false);
+    testsupport::expectSavesOnlyTheEdit(testsupport::FormSaveCheck<Asset>{
+        .opened = opened,
+        .other = filledHolding(true),
+        .save = [&](const Asset& inDocument, bool withEdit) { return savedHolding(opened, inDocument, withEdit); },
+        .edit =
+            [](Asset& a) {
+                a.name = QStringLiteral("Bank shares");
+                a.updatedAt = kSavedAt;
+            },
+    });
+}
+
+TEST(AssetFormSave, AHoldingDeletedWhileItsFormWasOpenIsNotBroughtBack)
+{
+    Form::AssetFormContext ctx = context();
+    ctx.asset = filledHolding(false);
+    const Form::AssetDraft opening = Form::seedAssetDraft(ctx.asset, std::nullopt, ctx);
+    Form::AssetDraft form = opening;
+    form.name = QStringLiteral("Bank shares");
+    model::AppData d;
+    d.assets = {filledHolding(true)};
+    d.assets[0].id = QStringLiteral("other");
+    const model::SaveOverRecord out = Form::savingAssetEdits(d, ctx.asset->id, *Form::assetFormEdits(opening, form, ctx, kSavedAt));
+    ASSERT_FALSE(out);
+    EXPECT_EQ(out.error(), model::SaveOverRecordError::recordDeleted);
 }
 
 TEST(AssetFormPick, AHitFillsTheInstrumentNameAndUntouchedCategory)
