@@ -12,6 +12,7 @@
 #include "platform/JsonReader.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QSet>
 
 namespace consoleRouteSweepTest {
@@ -38,6 +39,7 @@ protected:
         key = made.text("key").toUtf8();
         const Reply clock = api.post(QStringLiteral("/api/test/clock"), json::object{{"advanceSeconds", 0}});
         now = QDateTime::fromString(clock.text("now"), Qt::ISODate);
+        sinceNow.start();
         ASSERT_TRUE(now.isValid()) << clock.body.constData();
     }
 
@@ -55,19 +57,23 @@ protected:
         return std::move(*decoded);
     }
 
-    // A time of an answer: readable, and not after the server's clock.
+    // A time of an answer: readable, and not after the server's clock. That clock runs on while the
+    // sweep reads (synthetic accounts are seen meanwhile): it stands as far on as the time since it
+    // was read, and a second more for the whole seconds it is read in.
     void expectPast(const QString& at, const char* what)
     {
         const QDateTime t = QDateTime::fromString(at, Qt::ISODate);
         EXPECT_TRUE(t.isValid()) << what << " " << at.toStdString();
-        EXPECT_LE(t, now) << what << " " << at.toStdString() << " is after the server's clock "
-                          << now.toString(Qt::ISODate).toStdString();
+        const QDateTime clock = now.addMSecs(sinceNow.elapsed() + 1000);
+        EXPECT_LE(t, clock) << what << " " << at.toStdString() << " is after the server's clock "
+                            << clock.toString(Qt::ISODate).toStdString();
     }
 
     testsupport::DevServerProcess server;
     devservertest::Api api{server};
     QByteArray key;
     QDateTime now;
+    QElapsedTimer sinceNow;
 };
 
 TEST_F(ConsoleRouteSweep, EveryRouteAnswersEveryKindOfCustomerInAFormTheConsoleReads)
