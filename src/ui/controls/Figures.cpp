@@ -103,10 +103,10 @@ AnimatedNumber::AnimatedNumber(const QString& text, QWidget* parent)
     followTheme(this);
 }
 
-void AnimatedNumber::setText(const QString& text)
+void AnimatedNumber::setText(const QString& text, bool mayRoll)
 {
     const bool wider = paint::textWidth(textFont(), text) > paint::textWidth(textFont(), m_roll->text());
-    m_roll->setText(text);
+    m_roll->setText(text, mayRoll);
     setAccessibleName(text);
     if (wider || text.size() != m_roll->text().size()) updateGeometry();
 }

@@ -49,7 +49,8 @@ public:
     explicit AnimatedNumber(const QString& text = {}, QWidget* parent = nullptr);
 
     QString text() const { return m_roll->text(); }
-    void setText(const QString& text);
+    // `mayRoll` as NumericValueAnimation::setText takes it.
+    void setText(const QString& text, bool mayRoll = true);
     void setTextFont(const QFont& font);
     void setColor(const AdaptiveColor& color);
     void setAlignment(Qt::Alignment alignment);

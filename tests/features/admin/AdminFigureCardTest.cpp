@@ -68,6 +68,30 @@ TEST(AdminFigureCard, ShowsOnlyThePartsItIsGiven)
     }
 }
 
+// A figure that arrives where the card showed none (its report still on the way) appears at once,
+// as the console's first entry brings its reports one by one; a figure that changes rolls.
+TEST(AdminFigureCard, AFigureArrivingWhereNoneWasAppearsAtOnceAndAChangedOneRolls)
+{
+    const struct {
+        const char* from;
+        const char* to;
+        bool rolls;
+    } cases[] = {
+        {"\u2014", "1,204", false},
+        {"", "1,204", false},
+        {"1,204", "1,250", true},
+        {"1,250", "\u2014", true},  // a figure that goes is a change the card shows
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        AdminFigureCard card({QStringLiteral("Users"), QString::fromUtf8(c.from), std::nullopt, std::nullopt, T::inkPrimary()},
+                             nullptr, nullptr);
+        card.setValue(QString::fromUtf8(c.to));
+        EXPECT_EQ(card.valueView()->text(), QString::fromUtf8(c.to));
+        EXPECT_EQ(card.valueView()->animation()->isRunning(), c.rolls);
+    }
+}
+
 TEST(AdminFigureCard, TheTrendSitsAtTheValueLinesEndAndTheValueKeepsItsWidth)
 {
     AdminFigureCard card({QStringLiteral("Monthly Recurring Revenue"), QStringLiteral("1,234,567,890"), QStringLiteral("IDR"),

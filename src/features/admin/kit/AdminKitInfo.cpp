@@ -1,6 +1,7 @@
 #include "features/admin/kit/AdminKitInfo.h"
 
 #include "features/admin/kit/AdminKitCard.h"
+#include "model/admin/AdminDisplay.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -170,7 +171,12 @@ void AdminFigureCard::setTitle(const QString& title)
     setAccessibleName(title);
 }
 
-void AdminFigureCard::setValue(const QString& value) { m_value->setText(value); }
+void AdminFigureCard::setValue(const QString& value)
+{
+    // A figure that comes where the card showed none (the dash while its report was on its way,
+    // as on the console's first entry) appears at once; only a figure that changes rolls.
+    m_value->setText(value, m_value->text() != model::admin::adminMissingFigure());
+}
 
 void AdminFigureCard::setCaption(const QString& caption)
 {
