@@ -29,8 +29,10 @@ public:
     AdminStore& store() const { return *m_store; }
 
 private:
+    class StillMemory;
     std::unique_ptr<AdminApps> m_apps;
     std::unique_ptr<AdminStore> m_store;
+    std::unique_ptr<StillMemory> m_stillMemory;
 };
 
 }  // namespace pennrook::app::admin
