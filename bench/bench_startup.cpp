@@ -120,6 +120,21 @@ double cpuMsOf(qint64 pid)
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
+// The CPU time all threads of the process `pid` have used so far, in milliseconds, to the
+// nanosecond the scheduler counts (the clock ticks of /proc/PID/stat are 10 ms apart).
+double scheduledCpuMsOf(qint64 pid)
+{
+    double ns = 0;
+    bool any = false;
+    for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/task/%2/schedstat").arg(pid).arg(task));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        ns += stat.readAll().split(' ').value(0).toDouble();
+        any = true;
+    }
+    return any ? ns / 1e6 : -1;
+}
+
 // ---- the made-up computer -------------------------------------------------------------------------
 
 class StartComputer {
@@ -343,7 +358,12 @@ bool readyOrSkipped(const StartComputer& computer, benchmark::State& state)
 }
 
 // The program started with `env` reads the frame probe's commands and tells of its frames.
-void withFrameProbe(QProcessEnvironment& env) { env.insert(QStringLiteral("PENNROOK_FRAME_PROBE"), QStringLiteral("1")); }
+void withFrameProbe(QProcessEnvironment& env)
+{
+    // With the frames listed (PENNROOK_BENCH_FRAMES=widgets), each names every widget it painted.
+    const bool names = qEnvironmentVariable("PENNROOK_BENCH_FRAMES") == u"widgets";
+    env.insert(QStringLiteral("PENNROOK_FRAME_PROBE"), names ? QStringLiteral("widgets") : QStringLiteral("1"));
+}
 
 // One start of the program in `environment` (the computer's when none); none when it painted no
 // main window with the document in time. `whileShown` runs once it shows the document, before the
@@ -541,7 +561,54 @@ struct SwitchFigures {
     double lastFrameMs = 0;   // from the command to the end of the last frame
     int lateFrames = 0;       // frames begun later than kLateFrameMs after the command
     std::string lateFirst;    // the first widget painted in the first late frame
+    // As the user sees it: from the command to the end of the first frame (the window's, or a
+    // fade's step the display drew), and each fade step's lateness: how much later than a 60 Hz
+    // frame after the step before (the fade's start for the first) it was on screen.
+    double firstChangedMs = 0;
+    int steps = 0;
+    double stepLateMaxMs = 0;
+    int stepsLateOverFrame = 0;  // later than one frame
 };
+
+constexpr double kFrameSlotMs = 1000.0 / 60.0;
+
+// A switch's steps and frames as the probe told them, in nanoseconds of its monotonic clock.
+struct SwitchTimeline {
+    qint64 fadeStartNs = -1;
+    std::vector<std::pair<qint64, bool>> steps;  // when issued; drawn by the display
+    std::vector<qint64> drawnNs;                 // when the display answered after a step it drew
+    std::vector<qint64> frameEndsNs;
+};
+
+// The user's figures of one switch from its timeline: a step the display drew is on screen when
+// the display answered after it, one the window paints at the end of the window's next frame.
+void addUserFigures(SwitchFigures& f, const SwitchTimeline& t, qint64 goNs)
+{
+    std::vector<qint64> shown;
+    size_t drawn = 0;
+    for (const auto& [issued, byDisplay] : t.steps) {
+        qint64 at = -1;
+        if (byDisplay) {
+            while (drawn < t.drawnNs.size() && t.drawnNs[drawn] < issued) ++drawn;
+            at = drawn < t.drawnNs.size() ? t.drawnNs[drawn++] : issued;
+        } else {
+            const auto frame = std::lower_bound(t.frameEndsNs.begin(), t.frameEndsNs.end(), issued);
+            if (frame != t.frameEndsNs.end()) at = *frame;
+        }
+        if (at >= 0) shown.push_back(at);
+    }
+    qint64 first = t.frameEndsNs.empty() ? -1 : t.frameEndsNs.front();
+    if (!shown.empty() && (first < 0 || shown.front() < first)) first = shown.front();
+    f.firstChangedMs = first >= 0 ? double(first - goNs) / 1e6 : 0;
+    f.steps = int(shown.size());
+    qint64 before = t.fadeStartNs >= 0 ? t.fadeStartNs : goNs;
+    for (const qint64 at : shown) {
+        const double late = std::max(0.0, double(at - before) / 1e6 - kFrameSlotMs);
+        f.stepLateMaxMs = std::max(f.stepLateMaxMs, late);
+        if (late > kFrameSlotMs) ++f.stepsLateOverFrame;
+        before = at;
+    }
+}
 
 constexpr double kLateFrameMs = 300;
 
@@ -556,6 +623,8 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
     const QRegularExpression told(QStringLiteral("^pennrook-frame (go|go-unknown|cpu) ns=(\\d+) cpu-ns=(\\d+)"));
     const QRegularExpression frame(
         QStringLiteral("^pennrook-frame paint start-ns=(\\d+) end-ns=(\\d+) cpu-ns=(\\d+) widgets=(\\d+) first=(.*)"));
+    const QRegularExpression fade(QStringLiteral("^pennrook-frame fade (start|step by=display|step by=window|drawn) ns=(\\d+)"));
+    SwitchTimeline timeline;
     qint64 goNs = -1, goCpu = 0, lastEndNs = 0, lastCpu = 0, previousCpu = 0;
     bool settled = false;
     QDeadlineTimer limit(limitMs);
@@ -587,9 +656,20 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
                     f.settledCpuMs = double(t.captured(3).toLongLong() - goCpu) / 1e6;
                     settled = true;
                 }
+            } else if (const auto d = fade.match(line); d.hasMatch() && goNs >= 0 && !askedCpu) {
+                const QString what = d.captured(1);
+                const qint64 ns = d.captured(2).toLongLong();
+                if (what == u"start") {
+                    if (timeline.fadeStartNs < 0) timeline.fadeStartNs = ns;
+                } else if (what == u"drawn") {
+                    timeline.drawnNs.push_back(ns);
+                } else {
+                    timeline.steps.emplace_back(ns, what.endsWith(u"display"));
+                }
             } else if (const auto p = frame.match(line); p.hasMatch() && goNs >= 0 && !askedCpu) {
                 const qint64 startNs = p.captured(1).toLongLong();
                 lastEndNs = p.captured(2).toLongLong();
+                timeline.frameEndsNs.push_back(lastEndNs);
                 lastCpu = p.captured(3).toLongLong();
                 if (++f.frames == 1) f.firstCpuMs = double(lastCpu - goCpu) / 1e6;
                 if (qEnvironmentVariableIsSet("PENNROOK_BENCH_FRAMES"))
@@ -608,6 +688,7 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
     }
     f.cpuMs = double(lastCpu - goCpu) / 1e6;
     f.lastFrameMs = lastEndNs > goNs ? double(lastEndNs - goNs) / 1e6 : 0;
+    if (goNs >= 0) addUserFigures(f, timeline, goNs);
     return f;
 }
 
@@ -620,7 +701,8 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
 // frame. On an X display the fade's steps are drawn by the display (see DisplayFade), so they are
 // no frames of the window's own: a switch then paints the page's picture, the fade's first frame
 // and the page at its end. With PENNROOK_BENCH_FRAMES set, each frame is
-// listed with the CPU since the one before and the widget it began with; a profiler can be kept to
+// listed with the CPU since the one before and the widget it began with (set to "widgets", with
+// every widget it painted too); a profiler can be kept to
 // the revisits (tellProfiler), or with PENNROOK_BENCH_PROFILE_FIRST_VISIT set to a page's name
 // ("debitCards") to that page's first visit.
 void BM_RunningProgramPageSwitch(benchmark::State& state)
@@ -926,6 +1008,7 @@ public:
     }
     const QString& error() const { return m_error; }
     bool hasWindowManager() const { return m_windowManager.state() == QProcess::Running; }
+    qint64 serverPid() const { return m_server.processId(); }
     // The computer's environment with the program on this display.
     QProcessEnvironment environmentFor(QProcessEnvironment env) const
     {
@@ -1079,6 +1162,100 @@ void BM_RunningProgramResidentEveryPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RunningProgramResidentEveryPage)->ArgName("display")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- page switches as the user sees them
+
+// Switching pages in the running program on the 40,000-transaction document as in
+// BM_RunningProgramPageSwitch, a round of first visits and a round of revisits, measured as the
+// user sees them: per switch the time from the command to its first changed frame, and each step
+// of the fade against its 60 Hz slot (later than a frame after the step before it), with the CPU
+// the display's server spent beside the program's GUI thread. `path`: 0 an X display whose server
+// draws the fade's steps from memory it shares with the program (DisplayFade), 1 the same display
+// without shared memory (QT_XCB_NO_MITSHM=1, as where the display has none: the window paints
+// every step and sends its pixels), 2 off screen (no display at all). A step the display draws is
+// timed when the display answers a request sent after it. Goals: the first changed frame within
+// 16 ms on a revisit and 33 ms on a first visit (medians over the pages), no step late by more than
+// a frame (steps_late_over_frame 0).
+void BM_RunningProgramPageSwitchFrames(benchmark::State& state)
+{
+    const int path = int(state.range(0));
+    std::optional<PrivateDisplay> display;
+    if (path < 2) {
+        display.emplace();
+        if (!display->error().isEmpty()) {
+            state.SkipWithError(qPrintable(display->error()));
+            return;
+        }
+    }
+    StartComputer computer;
+    if (!readyOrSkipped(computer, state)) return;
+    QProcessEnvironment env = display ? display->environmentFor(computer.environment()) : computer.environment();
+    if (path == 1) env.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
+    withFrameProbe(env);
+    const QList<app::Page> order = app::Pages::sidebarOrder();
+    QList<app::Page> round = order.mid(1);
+    round.append(order.first());
+    const qint64 server = display ? display->serverPid() : 0;
+    for (auto _ : state) {
+        std::vector<double> firstChanged[2], guiCpu[2], serverCpu[2];
+        double stepLateMax = 0;
+        int stepsLate = 0, steps = 0;
+        bool unknown = false;
+        const auto figures = startProgramOnce(computer, env, [&](QProcess& program) {
+            QThread::msleep(3000);  // the start settled: the first pull answered and the tray followed
+            for (int pass = 0; pass < 2; ++pass) {
+                for (app::Page page : round) {
+                    const QString raw = app::Pages::rawValue(page);
+                    const double serverBefore = server ? scheduledCpuMsOf(server) : 0;
+                    const SwitchFigures f = switchOnce(program, QStringLiteral("command.page.") + raw);
+                    const double serverMs = server ? scheduledCpuMsOf(server) - serverBefore : 0;
+                    if (!f.known) {
+                        unknown = true;
+                        return;
+                    }
+                    firstChanged[pass].push_back(f.firstChangedMs);
+                    guiCpu[pass].push_back(f.cpuMs);
+                    serverCpu[pass].push_back(serverMs);
+                    stepLateMax = std::max(stepLateMax, f.stepLateMaxMs);
+                    stepsLate += f.stepsLateOverFrame;
+                    steps += f.steps;
+                    std::fprintf(stderr,
+                                 "%s %-16s first changed frame %6.1f ms, %2d steps, latest %5.1f ms late (%d over a frame), "
+                                 "GUI %6.1f ms CPU, X server %6.1f ms CPU\n",
+                                 pass == 0 ? "first" : "again", qPrintable(raw), f.firstChangedMs, f.steps, f.stepLateMaxMs,
+                                 f.stepsLateOverFrame, f.cpuMs, serverMs);
+                }
+            }
+        });
+        if (!figures) {
+            state.SkipWithError(qPrintable(QStringLiteral("the program painted no main window with the document; see ") +
+                                           computer.logFile()));
+            return;
+        }
+        if (unknown || firstChanged[1].empty()) {
+            state.SkipWithError("the program has no command for a page (or no frame probe)");
+            return;
+        }
+        state.counters["first_changed_first_median_ms"] = medianOf(firstChanged[0]);
+        state.counters["first_changed_first_max_ms"] = *std::max_element(firstChanged[0].begin(), firstChanged[0].end());
+        state.counters["first_changed_again_median_ms"] = medianOf(firstChanged[1]);
+        state.counters["first_changed_again_max_ms"] = *std::max_element(firstChanged[1].begin(), firstChanged[1].end());
+        state.counters["steps"] = steps;
+        state.counters["step_late_max_ms"] = stepLateMax;
+        state.counters["steps_late_over_frame"] = stepsLate;
+        state.counters["gui_cpu_first_median_ms"] = medianOf(guiCpu[0]);
+        state.counters["gui_cpu_again_median_ms"] = medianOf(guiCpu[1]);
+        if (server) {
+            state.counters["x_cpu_first_median_ms"] = medianOf(serverCpu[0]);
+            state.counters["x_cpu_again_median_ms"] = medianOf(serverCpu[1]);
+        }
+        state.counters["goal_first_changed_again_ms"] = 16;
+        state.counters["goal_first_changed_first_ms"] = 33;
+        state.counters["load_avg"] = loadAverageNow();
+        state.SetLabel(path == 0 ? "X display, shared memory" : path == 1 ? "X display, no shared memory" : "off screen");
+    }
+}
+BENCHMARK(BM_RunningProgramPageSwitchFrames)->ArgName("path")->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The console's memory while its overview stays open, in the running program on a display of its
 // own, for an administrator of the development server's made-up console (10,000 accounts, plans and

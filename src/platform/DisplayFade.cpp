@@ -1,4 +1,5 @@
 #include "platform/DisplayFade.h"
+#include "platform/PhaseProbe.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -305,6 +306,11 @@ void DisplayFade::draw(int level, const QRegion& clip)
     }
     xcb_flush(c);
     m_display.drawnSinceSync = true;
+    // Timed: the display has drawn the step once it answers a request sent after it.
+    if (PhaseProbe::installed()) {
+        PhaseProbe::Scope drawn("fade.displayDrawn");
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
 }
 
 DisplayFade::Display* DisplayFade::freeDisplayOf(const QWindow& window, unsigned& native)

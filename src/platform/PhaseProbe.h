@@ -13,6 +13,9 @@ public:
 
     // Installs `hook` for the whole process (none to remove it).
     static void install(Hook hook) { s_hook.store(hook, std::memory_order_release); }
+    // Whether a hook is installed: work done only to be timed (waiting for a display to finish
+    // what it was sent) is done only then.
+    static bool installed() { return s_hook.load(std::memory_order_acquire) != nullptr; }
 
     class Scope {
     public:

@@ -11,6 +11,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QSocketNotifier>
+#include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
@@ -63,8 +64,27 @@ const char* screenName(features::RootView::Screen screen)
 std::atomic<qint64> g_lastSyncedNs{0};
 std::atomic<qint64> g_lastInstallNs{0};
 
+// A page fade's moments, told as they come (on the GUI thread): its start, each step as it is
+// issued (drawn by the display at once, or by the window's next frame) and when the display
+// answered after drawing one.
+void tellFade(const char* phase, bool begin)
+{
+    const char* what = nullptr;
+    if (begin && std::strcmp(phase, "fade.start") == 0) what = "start";
+    else if (begin && std::strcmp(phase, "fade.step.display") == 0) what = "step by=display";
+    else if (begin && std::strcmp(phase, "fade.step.window") == 0) what = "step by=window";
+    else if (!begin && std::strcmp(phase, "fade.displayDrawn") == 0) what = "drawn";
+    if (!what) return;
+    std::printf("pennrook-frame fade %s ns=%lld\n", what, static_cast<long long>(monotonicNsNow()));
+    std::fflush(stdout);
+}
+
 void notePhase(const char* phase, bool begin)
 {
+    if (std::strncmp(phase, "fade.", 5) == 0) {
+        tellFade(phase, begin);
+        return;
+    }
     if (!begin && (std::strcmp(phase, "writer.journalSync") == 0 || std::strcmp(phase, "writer.fsyncRename") == 0))
         g_lastSyncedNs.store(monotonicNsNow(), std::memory_order_relaxed);
     else if (begin && std::strcmp(phase, "gui.install") == 0)
@@ -139,6 +159,12 @@ public:
         // A hidden widget paints only into a picture (a page made ahead, a fade's picture): no frame.
         if (!widget || widget->window() != m_window || !widget->isVisible() || !widget->isVisibleTo(m_window)) return false;
         ++m_frameWidgets;
+        if (m_namesPainted) {
+            QString name = QString::fromLatin1(widget->metaObject()->className());
+            name = name.mid(name.lastIndexOf(u':') + 1);
+            if (!widget->objectName().isEmpty()) name += u'#' + widget->objectName();
+            if (!m_framePainted.contains(name)) m_framePainted.append(name);
+        }
         if (m_frameOpen) return false;
         m_frameOpen = true;
         m_frameStartNs = monotonicNsNow();
@@ -149,12 +175,14 @@ public:
             if (!parent->objectName().isEmpty()) m_frameFirst += u'<' + parent->objectName();
         m_frameFirst += QStringLiteral(" %1x%2").arg(widget->width()).arg(widget->height());
         QTimer::singleShot(0, this, [this] {
-            std::printf("pennrook-frame paint start-ns=%lld end-ns=%lld cpu-ns=%lld widgets=%d first=%s\n",
+            const QString painted = m_framePainted.isEmpty() ? QString() : QStringLiteral(" painted=") + m_framePainted.join(u',');
+            std::printf("pennrook-frame paint start-ns=%lld end-ns=%lld cpu-ns=%lld widgets=%d first=%s%s\n",
                         static_cast<long long>(m_frameStartNs), static_cast<long long>(monotonicNsNow()),
-                        static_cast<long long>(threadCpuNsNow()), m_frameWidgets, qPrintable(m_frameFirst));
+                        static_cast<long long>(threadCpuNsNow()), m_frameWidgets, qPrintable(m_frameFirst), qPrintable(painted));
             std::fflush(stdout);
             m_frameOpen = false;
             m_frameWidgets = 0;
+            m_framePainted.clear();
         });
         return false;
     }
@@ -264,6 +292,9 @@ private:
     int m_frameWidgets = 0;
     qint64 m_frameStartNs = 0;
     QString m_frameFirst;
+    // PENNROOK_FRAME_PROBE=widgets: each frame names every widget it painted, once.
+    const bool m_namesPainted = qEnvironmentVariable("PENNROOK_FRAME_PROBE") == u"widgets";
+    QStringList m_framePainted;
 };
 
 }  // namespace

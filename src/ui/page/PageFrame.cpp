@@ -10,6 +10,7 @@
 #include "interface/AreaContext.h"
 #include "platform/ColorScheme.h"
 #include "platform/DisplayFade.h"
+#include "platform/PhaseProbe.h"
 #include "platform/SoftAssert.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
@@ -324,12 +325,16 @@ public:
         const bool changes = level != ui::paint::crossFadeLevel(m_progress);
         m_progress = progress;
         if (!changes) return;
+        // A step's time, for the frame probe: drawn by the display right here, else by the window's
+        // next frame.
+        const bool byDisplay = m_display && isVisible();
+        platform::PhaseProbe::Scope step(byDisplay ? "fade.step.display" : "fade.step.window");
         // The display draws the step straight onto the window where nothing of the window is over
         // the pictures; under a part above them (a translucent sheet's dimming) the window paints
         // the step itself, with that part over it. The window's frame keeps the picture of what
         // was shown under the rest: a paint the window asks for there meanwhile (an exposure)
         // paints the step as below, and the fade's end paints the new page over all of it.
-        if (m_display && isVisible()) {
+        if (byDisplay) {
             const QRegion open = openArea();
             m_display->draw(level, onWindow(open));
             if (const QRegion covered = m_changing - open; !covered.isEmpty()) update(covered);
@@ -804,6 +809,7 @@ void PageContainer::show(Page page, bool animate)
     // measured against the pictures above it on the next frame, for nothing drawn. The fade's end
     // paints the page once, whole.
     next->setUpdatesEnabled(false);
+    platform::PhaseProbe::Scope started("fade.start");
     m_fade->start();
 }
 
