@@ -31,7 +31,7 @@ struct NotificationRoute {
     QString payload;
     // With `markPaid` on a card: the day key of the due the reminder was made for; empty when it
     // names none (its statement due next is marked then).
-    QString due;
+    QString due{};
 
     bool operator==(const NotificationRoute&) const = default;
 };

@@ -54,7 +54,7 @@ struct AgentRequest {
     std::optional<QString> pay;
     bool timeSensitive = false;
     QStringList actions;  // key, label, key, label, ... (beyond the click on the notification itself)
-    std::optional<QString> payDue;  // the due a card's "mark paid" marks (a day key)
+    std::optional<QString> payDue{};  // the due a card's "mark paid" marks (a day key)
 
     // "id" s, "fireAt" x (milliseconds since 1970 UTC), "title" s, "body" s, "route" s, "pay" s
     // (only when payable), "payDue" s (only with a due), "timeSensitive" b, "actions" as.

@@ -223,7 +223,8 @@ bool FitScrollArea::eventFilter(QObject* watched, QEvent* event)
 
 void FitScrollArea::keepContentWidth()
 {
-    if (QWidget* content = widget()) content->setMaximumWidth(std::max(1, viewport()->width()));
+    // Not before the viewport has a width: a content capped at nothing would stay so until the next resize.
+    if (QWidget* content = widget(); content && viewport()->width() > 0) content->setMaximumWidth(viewport()->width());
 }
 
 int FitScrollArea::heightForWidth(int width) const

@@ -153,7 +153,7 @@ void expectAgreement(const AppData& d, const calendar::Clock& clock, const Owed&
     const QList<calendar::UpcomingItem> upcoming = reminders::upcomingPayments(d, rates, clock);
     const auto found = std::find_if(upcoming.cbegin(), upcoming.cend(), [&](const auto& i) { return i.id == item; });
     EXPECT_EQ(found == upcoming.cend(), owed.paid) << "upcoming dues";
-    if (found != upcoming.cend()) EXPECT_EQ(found->daysLeft, daysLeft) << "upcoming dues";
+    if (found != upcoming.cend()) { EXPECT_EQ(found->daysLeft, daysLeft) << "upcoming dues"; }
 
     // The inspector.
     const cards::DueState state = cards::dueState(lineOf(d, QLatin1String(owed.card)), clock);
@@ -180,7 +180,7 @@ void expectAgreement(const AppData& d, const calendar::Clock& clock, const Owed&
     const shared::WidgetSnapshot widget = widgetexport::draftWidgetSnapshot(d, entries, rates, clock).snapshot;
     const auto shown = std::find_if(widget.dues.cbegin(), widget.dues.cend(), [&](const auto& w) { return w.id == item; });
     EXPECT_EQ(shown == widget.dues.cend(), owed.paid) << "widget";
-    if (shown != widget.dues.cend()) EXPECT_EQ(shown->dueDate, QLatin1String(owed.due)) << "widget";
+    if (shown != widget.dues.cend()) { EXPECT_EQ(shown->dueDate, QLatin1String(owed.due)) << "widget"; }
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST(WidgetSnapshotFigures, SpendingOfTheMonthByDayAndNoneWithoutSpending)
     EXPECT_DOUBLE_EQ(s.spending->daily[0], 50'000);
     EXPECT_DOUBLE_EQ(s.spending->daily[4], 10'000);
     for (qsizetype i = 1; i < s.spending->daily.size(); ++i)
-        if (i != 4) EXPECT_EQ(s.spending->daily[i], 0) << i;
+        if (i != 4) { EXPECT_EQ(s.spending->daily[i], 0) << i; }
     EXPECT_DOUBLE_EQ(s.spending->spent, 60'000);
     EXPECT_DOUBLE_EQ(s.spending->topCategoryAmount, 60'000);
     EXPECT_TRUE(s.spending->topCategory && s.spending->topCategoryIcon && s.spending->topCategoryColor);
