@@ -1,6 +1,7 @@
 #include "app/NotificationResponder.h"
 
 #include "app/ReminderScheduler.h"
+#include "interface/AdminPageTable.h"
 #include "model/reminders/ReminderRequest.h"
 #include "platform/AccountGeneration.h"
 #include "server/SessionStore.h"
@@ -122,12 +123,11 @@ void NotificationResponder::onReminderClick(const QString& account, const QStrin
 
 AdminPage NotificationResponder::adminPageFor(const std::optional<QString>& destination)
 {
-    if (!destination) return AdminPage::alerts;
-    if (*destination == u"feedback") return AdminPage::feedback;
-    if (*destination == u"testers") return AdminPage::testers;
-    if (*destination == u"transactions") return AdminPage::transactions;
-    if (*destination == u"errors") return AdminPage::errors;
-    return AdminPage::alerts;  // "users", "revenue", "alerts" and anything else
+    // A page whose row says a notice opens it, named exactly; the notifications for any other.
+    if (destination)
+        for (const AdminPageRow& row : adminPageRows())
+            if (row.noticeOpens && *destination == QLatin1StringView(row.raw)) return row.page;
+    return AdminPage::alerts;
 }
 
 bool NotificationResponder::adminPresentation() const

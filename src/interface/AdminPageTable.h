@@ -61,6 +61,9 @@ struct AdminPageRow {
     // The list that, once paged past its first page, a timed refresh leaves as the administrator
     // paged it (only the summary moves).
     std::optional<AdminResource> pagedList;
+    // A console notification naming it (by its raw name) opens it; one naming any other page, or
+    // none, opens the notifications.
+    bool noticeOpens;
 };
 
 // Every page in the sidebar's order.

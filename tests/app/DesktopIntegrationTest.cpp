@@ -253,6 +253,17 @@ TEST(NotificationRouting, AnswersBecomeRoutesOnlyForWhatTheNotificationNames)
     EXPECT_EQ(NotificationResponder::adminPageFor(QStringLiteral("users")), app::AdminPage::alerts);
     EXPECT_EQ(NotificationResponder::adminPageFor(QStringLiteral("feedback")), app::AdminPage::feedback);
     EXPECT_EQ(NotificationResponder::adminPageFor(QStringLiteral("Errors")), app::AdminPage::alerts);
+    // Every destination a console notice names, read from the page table: four open their page,
+    // the others (and a page's title in place of its name) the notifications.
+    const std::pair<const char*, app::AdminPage> destinations[] = {
+        {"feedback", app::AdminPage::feedback},     {"testers", app::AdminPage::testers},
+        {"transactions", app::AdminPage::transactions}, {"errors", app::AdminPage::errors},
+        {"revenue", app::AdminPage::alerts},        {"alerts", app::AdminPage::alerts},
+        {"overview", app::AdminPage::alerts},       {"Error Log", app::AdminPage::alerts},
+        {"", app::AdminPage::alerts},
+    };
+    for (const auto& [destination, page] : destinations)
+        EXPECT_EQ(NotificationResponder::adminPageFor(QString::fromLatin1(destination)), page) << destination;
 }
 
 TEST_F(DesktopIntegration, AMarkPaidAnswerCountsOnlyFromTheNotificationServerAndForOurNotification)

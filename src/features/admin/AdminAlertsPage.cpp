@@ -92,7 +92,7 @@ AdminAlertsPage::AdminAlertsPage(app::AdminConsoleAccess& console, QWidget* pare
     setObjectName(QStringLiteral("admin.alerts"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AdminScaffold(QStringLiteral("Notifications"), console, app::AdminPage::alerts, true, this);
+    m_scaffold = new AdminScaffold(console, app::AdminPage::alerts, true, this);
     outer->addWidget(m_scaffold);
 
     m_markRead = new AdminToolbarButton(QStringLiteral("Mark shown as read"), QStringLiteral("envelope.open"), m_scaffold);

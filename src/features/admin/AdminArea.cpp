@@ -1,6 +1,7 @@
 #include "features/admin/AdminArea.h"
 
 #include "features/admin/AdminContainer.h"
+#include "features/admin/AdminPages.h"
 #include "features/admin/AdminSidebar.h"
 #include "interface/AreaContext.h"
 #include "ui/page/Registry.h"
@@ -16,7 +17,7 @@ void registerArea(features::Registry& registry)
         },
         [](app::AreaContext& context, QWidget* parent) -> QWidget* {
             return new features::admin::AdminContainer(context.adminConsole(), context.navigation(), context.events(),
-                                                       context.session(), parent);
+                                                       context.session(), &features::admin::makeAdminPageView, parent);
         });
 }
 

@@ -1,6 +1,5 @@
 #include "features/admin/AdminContainer.h"
 
-#include "features/admin/AdminPages.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminCurrencyAccess.h"
 #include "interface/AppEvents.h"
@@ -15,9 +14,10 @@
 namespace pennrook::features::admin {
 
 AdminContainer::AdminContainer(app::AdminConsoleAccess& console, app::WindowNavigation& navigation,
-                               app::AppEvents& events, app::SessionState& session, QWidget* parent, IsActive isActive,
-                               Clock now)
+                               app::AppEvents& events, app::SessionState& session, AdminPageMaker makeView,
+                               QWidget* parent, IsActive isActive, Clock now)
     : QWidget(parent), m_console(console), m_navigation(navigation), m_events(events), m_session(session),
+      m_makeView(makeView),
       m_isActive(isActive ? std::move(isActive)
                           : IsActive([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; })),
       m_now(std::move(now)),
@@ -95,7 +95,7 @@ void AdminContainer::arrive()
 
 QWidget* AdminContainer::makePageView(app::AdminPage page)
 {
-    return makeAdminPageView(page, {m_console, m_navigation, m_events, m_session, m_now}, this);
+    return m_makeView(page, {m_console, m_navigation, m_events, m_session, m_now}, this);
 }
 
 QCoro::Task<> AdminContainer::firstLoad(quint64 run, app::AdminPage page)

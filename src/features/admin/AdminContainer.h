@@ -24,6 +24,18 @@ class WindowNavigation;
 
 namespace pennrook::features::admin {
 
+// What a page's view is made with.
+struct AdminPageContext {
+    app::AdminConsoleAccess& console;
+    app::WindowNavigation& navigation;
+    app::AppEvents& events;
+    app::SessionState& session;
+    std::function<QDateTime()> now;  // the pages' clock; the system's when empty
+};
+
+// Makes the view of a page; the area hands the container its page list's.
+using AdminPageMaker = QWidget* (*)(app::AdminPage page, const AdminPageContext& context, QWidget* parent);
+
 // The console's page area: the view of the page the window names and its refreshes. A page's first
 // load skips what is fresher than 30 seconds; then, 30 seconds after the end of each pass, the
 // whole page is fetched again, but only while the application is active and the page is on
@@ -41,7 +53,8 @@ public:
     using Clock = std::function<QDateTime()>;
 
     AdminContainer(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, app::AppEvents& events,
-                   app::SessionState& session, QWidget* parent = nullptr, IsActive isActive = {}, Clock now = {});
+                   app::SessionState& session, AdminPageMaker makeView, QWidget* parent = nullptr,
+                   IsActive isActive = {}, Clock now = {});
     ~AdminContainer() override;
 
     app::AdminPage shownPage() const { return m_shown; }
@@ -64,6 +77,7 @@ private:
     app::WindowNavigation& m_navigation;
     app::AppEvents& m_events;
     app::SessionState& m_session;
+    AdminPageMaker m_makeView;
     IsActive m_isActive;
     Clock m_now;
     QVBoxLayout* m_layout;

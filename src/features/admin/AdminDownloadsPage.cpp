@@ -72,7 +72,7 @@ private:
 // ---- page ----------------------------------------------------------------------------------------
 
 AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget* parent)
-    : AdminScaffold(QStringLiteral("Downloads"), console, AdminPage::downloads, true, parent),
+    : AdminScaffold(console, AdminPage::downloads, true, parent),
       m_console(console),
       m_growth(console.growth())
 {

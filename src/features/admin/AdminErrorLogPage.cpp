@@ -113,8 +113,7 @@ AdminErrorLogPage::AdminErrorLogPage(app::AdminConsoleAccess& console, QWidget* 
     : QWidget(parent), m_console(console),
       m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
 {
-    AdminInboxFrame frame = makeAdminInboxFrame(this, QStringLiteral("admin.errorLog"), QStringLiteral("Error Log"), console,
-                                                app::AdminPage::errors);
+    AdminInboxFrame frame = makeAdminInboxFrame(this, QStringLiteral("admin.errorLog"), console, app::AdminPage::errors);
     m_scaffold = frame.scaffold;
     QList<AdminFilterChoice> choices;
     for (const char* origin : {"all", "client", "server", "", "iOS", "Android", "Web"}) {

@@ -65,8 +65,7 @@ AdminFeedbackPage::AdminFeedbackPage(app::AdminConsoleAccess& console, QWidget* 
     : QWidget(parent), m_console(console),
       m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
 {
-    AdminInboxFrame frame = makeAdminInboxFrame(this, QStringLiteral("admin.feedback"), QStringLiteral("Feedback"), console,
-                                                app::AdminPage::feedback);
+    AdminInboxFrame frame = makeAdminInboxFrame(this, QStringLiteral("admin.feedback"), console, app::AdminPage::feedback);
     m_scaffold = frame.scaffold;
     QList<AdminFilterChoice> choices;
     for (const char* filter : {"all", "feature", "issue"}) {

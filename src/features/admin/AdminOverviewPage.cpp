@@ -202,7 +202,7 @@ public:
 
 AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, QWidget* parent,
                                      std::function<QDateTime()> now)
-    : AdminScaffold(QStringLiteral("Overview"), console, AdminPage::overview, true, parent),
+    : AdminScaffold(console, AdminPage::overview, true, parent),
       m_console(console),
       m_growth(console.growth()),
       m_navigation(navigation),

@@ -12,87 +12,74 @@
 #include "features/admin/AdminTestersPage.h"
 #include "features/admin/AdminTransactionsPage.h"
 #include "features/admin/AdminUsersView.h"
+#include "interface/AdminPageTable.h"
 #include "interface/WindowNavigation.h"
 
 namespace pennrook::features::admin {
 
 namespace {
 
-using Maker = QWidget* (*)(const AdminPageContext&, QWidget*);
+using app::AdminPage;
+using C = AdminPageContext;
 
-// The view of each page, in the page table's order.
-constexpr Maker kMakers[] = {
-    [](const AdminPageContext& c, QWidget* parent) -> QWidget* {
-        return new AdminOverviewPage(c.console, c.navigation, parent, c.now);
-    },
-    [](const AdminPageContext& c, QWidget* parent) -> QWidget* { return new AdminUsersView(c.console, c.navigation, parent); },
-    [](const AdminPageContext& c, QWidget* parent) -> QWidget* {
-        auto* downloads = new AdminDownloadsPage(c.console, parent);
-        app::WindowNavigation* navigation = &c.navigation;
-        QObject::connect(downloads, &AdminDownloadsPage::retentionAsked, downloads,
-                         [navigation] { navigation->setAdminPage(AdminPage::retention); });
-        return downloads;
-    },
-    [](const AdminPageContext& c, QWidget* parent) -> QWidget* { return new AdminRetentionPage(c.console, parent, c.now); },
-    [](const AdminPageContext& c, QWidget* parent) -> QWidget* {
-        return new AdminRevenuePage(c.console, c.navigation, parent, c.now);
-    },
-    [](const AdminPageContext& c, QWidget* parent) -> QWidget* {
-        return new AdminTransactionsPage(c.console, c.navigation, parent, c.now);
-    },
-    [](const AdminPageContext& c, QWidget* parent) -> QWidget* { return new AdminAlertsPage(c.console, parent); },
-    [](const AdminPageContext& c, QWidget* parent) -> QWidget* {
-        return new AdminSettingsPage(c.console, c.navigation, c.events, c.session, parent);
-    },
-    [](const AdminPageContext& c, QWidget* parent) -> QWidget* { return new AdminFeedbackPage(c.console, parent, c.now); },
-    [](const AdminPageContext& c, QWidget* parent) -> QWidget* { return new AdminTestersPage(c.console, parent); },
-    [](const AdminPageContext& c, QWidget* parent) -> QWidget* { return new AdminErrorLogPage(c.console, parent, c.now); },
+constexpr AdminPageView kViews[] = {
+    {AdminPage::overview,
+     [](AdminPage, const C& c, QWidget* parent) -> QWidget* {
+         return new AdminOverviewPage(c.console, c.navigation, parent, c.now);
+     }},
+    {AdminPage::users,
+     [](AdminPage, const C& c, QWidget* parent) -> QWidget* { return new AdminUsersView(c.console, c.navigation, parent); }},
+    {AdminPage::downloads,
+     [](AdminPage, const C& c, QWidget* parent) -> QWidget* {
+         auto* downloads = new AdminDownloadsPage(c.console, parent);
+         app::WindowNavigation* navigation = &c.navigation;
+         QObject::connect(downloads, &AdminDownloadsPage::retentionAsked, downloads,
+                          [navigation] { navigation->setAdminPage(AdminPage::retention); });
+         return downloads;
+     }},
+    {AdminPage::retention,
+     [](AdminPage, const C& c, QWidget* parent) -> QWidget* { return new AdminRetentionPage(c.console, parent, c.now); }},
+    {AdminPage::revenue,
+     [](AdminPage, const C& c, QWidget* parent) -> QWidget* {
+         return new AdminRevenuePage(c.console, c.navigation, parent, c.now);
+     }},
+    {AdminPage::transactions,
+     [](AdminPage, const C& c, QWidget* parent) -> QWidget* {
+         return new AdminTransactionsPage(c.console, c.navigation, parent, c.now);
+     }},
+    {AdminPage::alerts,
+     [](AdminPage, const C& c, QWidget* parent) -> QWidget* { return new AdminAlertsPage(c.console, parent); }},
+    {AdminPage::settings,
+     [](AdminPage, const C& c, QWidget* parent) -> QWidget* {
+         return new AdminSettingsPage(c.console, c.navigation, c.events, c.session, parent);
+     }},
+    {AdminPage::feedback,
+     [](AdminPage, const C& c, QWidget* parent) -> QWidget* { return new AdminFeedbackPage(c.console, parent, c.now); }},
+    {AdminPage::testers,
+     [](AdminPage, const C& c, QWidget* parent) -> QWidget* { return new AdminTestersPage(c.console, parent); }},
+    {AdminPage::errors,
+     [](AdminPage, const C& c, QWidget* parent) -> QWidget* { return new AdminErrorLogPage(c.console, parent, c.now); }},
 };
-static_assert(std::size(kMakers) == static_cast<std::size_t>(AdminPage::errors) + 1);
+
+// One entry for each page, standing where the page's row stands, so a page's view is found by its
+// value and a page added to the table without an entry here does not build. A page without a view
+// of its own (no maker) shows its scaffold and its row's empty state.
+constexpr bool oneViewPerPage()
+{
+    if (std::size(kViews) != static_cast<std::size_t>(AdminPage::errors) + 1) return false;
+    for (std::size_t i = 0; i < std::size(kViews); ++i)
+        if (static_cast<std::size_t>(kViews[i].page) != i) return false;
+    return true;
+}
+static_assert(oneViewPerPage());
 
 }  // namespace
 
-const QList<AdminPage>& allAdminPages()
-{
-    static const QList<AdminPage> pages = [] {
-        QList<AdminPage> list;
-        for (const app::AdminPageRow& row : app::adminPageRows()) list.append(row.page);
-        return list;
-    }();
-    return pages;
-}
-
-QString adminPageRawValue(AdminPage page) { return QString::fromLatin1(app::adminPageRow(page).raw); }
-
-std::optional<AdminPage> adminPageFromRawValue(const QString& raw)
-{
-    for (const app::AdminPageRow& row : app::adminPageRows())
-        if (raw == QLatin1StringView(row.raw)) return row.page;
-    return std::nullopt;
-}
-
-QString adminPageTitle(AdminPage page) { return QString::fromLatin1(app::adminPageRow(page).title); }
-QString adminPageSymbol(AdminPage page) { return QString::fromLatin1(app::adminPageRow(page).symbol); }
-
-const QList<AdminPageGroup>& adminPageGroups()
-{
-    static const QList<AdminPageGroup> groups = [] {
-        QList<AdminPageGroup> list;
-        for (const app::AdminPageRow& row : app::adminPageRows()) {
-            const QString title = app::adminPageGroupTitle(row.group);
-            if (list.isEmpty() || list.back().title != title) list.append({title, {}});
-            list.back().pages.append(row.page);
-        }
-        return list;
-    }();
-    return groups;
-}
-
-bool adminPageShowsCurrency(AdminPage page) { return app::adminPageRow(page).showsCurrency; }
+std::span<const AdminPageView> adminPageViews() { return kViews; }
 
 QWidget* makeAdminPageView(AdminPage page, const AdminPageContext& context, QWidget* parent)
 {
-    if (const Maker make = kMakers[static_cast<std::size_t>(page)]) return make(context, parent);
+    if (const AdminPageMaker make = kViews[static_cast<std::size_t>(page)].make) return make(page, context, parent);
     return makeEmptyAdminPage(context.console, page, parent);
 }
 

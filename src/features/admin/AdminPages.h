@@ -1,58 +1,22 @@
 #pragma once
 
-#include "interface/AdminPageTable.h"
+#include "features/admin/AdminContainer.h"
 
-#include <QtCore/QDateTime>
-#include <QtCore/QList>
-#include <QtCore/QString>
-
-#include <functional>
-#include <optional>
-
-class QWidget;
-
-namespace pennrook::app {
-class AdminConsoleAccess;
-class AppEvents;
-class SessionState;
-class WindowNavigation;
-}  // namespace pennrook::app
+#include <span>
 
 namespace pennrook::features::admin {
 
-using app::AdminPage;
-using app::kDefaultAdminPage;
-
-// Every console page in the sidebar's order.
-const QList<AdminPage>& allAdminPages();
-QString adminPageRawValue(AdminPage page);
-// Only an exact, case-sensitive raw value names a page.
-std::optional<AdminPage> adminPageFromRawValue(const QString& raw);
-QString adminPageTitle(AdminPage page);
-QString adminPageSymbol(AdminPage page);
-
-struct AdminPageGroup {
-    QString title;
-    QList<AdminPage> pages;
+// A console page's view: the page it draws (its row in the page table gives its title, its symbol
+// and what it reads) and what makes it.
+struct AdminPageView {
+    app::AdminPage page;
+    AdminPageMaker make;
 };
-// "Workspace" and "Manage".
-const QList<AdminPageGroup>& adminPageGroups();
 
-inline AdminPage shownAdminPage(const std::optional<AdminPage>& page) { return page.value_or(kDefaultAdminPage); }
-
-// The pages whose toolbar carries the display-currency menu.
-bool adminPageShowsCurrency(AdminPage page);
-
-// What a page's view is made with.
-struct AdminPageContext {
-    app::AdminConsoleAccess& console;
-    app::WindowNavigation& navigation;
-    app::AppEvents& events;
-    app::SessionState& session;
-    std::function<QDateTime()> now;  // the pages' clock; the system's when empty
-};
+// Every page's view in the page table's order; only this list names the pages' views.
+std::span<const AdminPageView> adminPageViews();
 
 // The view of the page; a page without a view of its own shows its scaffold and empty state.
-QWidget* makeAdminPageView(AdminPage page, const AdminPageContext& context, QWidget* parent);
+QWidget* makeAdminPageView(app::AdminPage page, const AdminPageContext& context, QWidget* parent);
 
 }  // namespace pennrook::features::admin

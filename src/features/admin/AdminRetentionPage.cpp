@@ -58,7 +58,7 @@ QWidget* spinning(int height, const QString& name, QWidget* parent)
 }  // namespace
 
 AdminRetentionPage::AdminRetentionPage(app::AdminConsoleAccess& console, QWidget* parent, std::function<QDateTime()> now)
-    : AdminScaffold(QStringLiteral("Retention"), console, AdminPage::retention, true, parent),
+    : AdminScaffold(console, AdminPage::retention, true, parent),
       m_console(console),
       m_growth(console.growth()),
       m_now(now ? std::move(now) : std::function<QDateTime()>([] { return QDateTime::currentDateTimeUtc(); }))

@@ -115,7 +115,7 @@ private:
 
 AdminRevenuePage::AdminRevenuePage(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, QWidget* parent,
                                    Clock now)
-    : AdminScaffold(QStringLiteral("Revenue"), console, app::AdminPage::revenue, true, parent), m_console(console),
+    : AdminScaffold(console, app::AdminPage::revenue, true, parent), m_console(console),
       m_navigation(navigation), m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
 {
     addTrailing(new AdminPeriodMenu(console, this, [this] { return m_now().toLocalTime().date(); }));

@@ -1,7 +1,7 @@
 #include "features/admin/AdminScaffold.h"
 
 #include "features/admin/AdminCurrencyMenu.h"
-#include "features/admin/AdminPages.h"
+#include "features/admin/kit/AdminPageNames.h"
 #include "features/admin/kit/AdminKitButtons.h"
 #include "features/admin/kit/AdminKitChartControls.h"
 #include "features/admin/kit/AdminKitMarks.h"
@@ -94,8 +94,7 @@ QString AdminScaffold::unpricedNote(qint64 unpriced)
                           "they are excluded from converted totals.");
 }
 
-AdminScaffold::AdminScaffold(const QString& title, app::AdminConsoleAccess& console, app::AdminPage page, bool scrolls,
-                             QWidget* parent)
+AdminScaffold::AdminScaffold(app::AdminConsoleAccess& console, app::AdminPage page, bool scrolls, QWidget* parent)
     : QWidget(parent), m_console(console), m_page(page)
 {
     setObjectName(QStringLiteral("admin.page.") + adminPageRawValue(page));
@@ -108,7 +107,7 @@ AdminScaffold::AdminScaffold(const QString& title, app::AdminConsoleAccess& cons
     auto* bar = new QHBoxLayout(toolbar);
     bar->setContentsMargins(kSidePadding - T::spacing::s, T::spacing::ml, kSidePadding - T::spacing::m, T::spacing::s);
     bar->setSpacing(T::spacing::m);
-    bar->addWidget(new PageTitle(title, toolbar), 0, Qt::AlignVCenter);
+    bar->addWidget(new PageTitle(adminPageTitle(page), toolbar), 0, Qt::AlignVCenter);
     bar->addStretch(1);
     m_trailing = new QHBoxLayout;
     m_trailing->setSpacing(T::spacing::m);
@@ -229,7 +228,7 @@ void AdminScaffold::refreshBanners()
 
 QWidget* makeEmptyAdminPage(app::AdminConsoleAccess& console, app::AdminPage page, QWidget* parent)
 {
-    auto* scaffold = new AdminScaffold(adminPageTitle(page), console, page, true, parent);
+    auto* scaffold = new AdminScaffold(console, page, true, parent);
     if (const app::AdminPageRow& row = app::adminPageRow(page); row.emptyTitle) {
         auto* empty = new EmptyState(QString::fromLatin1(row.symbol), QString::fromLatin1(row.emptyTitle),
                                      QString::fromLatin1(row.emptyBody), scaffold);

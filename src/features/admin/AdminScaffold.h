@@ -52,14 +52,13 @@ private:
     ui::ThemedLabel* m_text;
 };
 
-// The frame of a console page: the title, the page's own controls and the refresh button in the
+// The frame of a console page: the title (its row's), the page's own controls and the refresh button in the
 // toolbar; the failure of the page ("Try Again"), the last action's error ("Dismiss") and the note
 // on purchases without a rate above the content, in one column at most 1500 points wide.
 class AdminScaffold : public QWidget {
     Q_OBJECT
 public:
-    AdminScaffold(const QString& title, app::AdminConsoleAccess& console, app::AdminPage page, bool scrolls = true,
-                  QWidget* parent = nullptr);
+    AdminScaffold(app::AdminConsoleAccess& console, app::AdminPage page, bool scrolls = true, QWidget* parent = nullptr);
 
     void addTrailing(QWidget* control);
     void addContent(QWidget* content, int stretch = 0);

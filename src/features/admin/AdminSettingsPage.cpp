@@ -1,10 +1,10 @@
 #include "features/admin/AdminSettingsPage.h"
 
 #include "features/admin/AdminAppSheet.h"
-#include "features/admin/AdminPages.h"
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/kit/AdminKitCard.h"
 #include "features/admin/kit/AdminKitMarks.h"
+#include "features/admin/kit/AdminPageNames.h"
 #include "interface/AppEvents.h"
 #include "interface/SessionState.h"
 #include "interface/WindowNavigation.h"
@@ -224,7 +224,7 @@ AdminSettingsPage::AdminSettingsPage(app::AdminConsoleAccess& console, app::Wind
     setObjectName(QStringLiteral("admin.settings"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AdminScaffold(QStringLiteral("Settings"), console, AdminPage::settings, true, this);
+    m_scaffold = new AdminScaffold(console, AdminPage::settings, true, this);
     outer->addWidget(m_scaffold);
 
     auto* grid = new QWidget(m_scaffold);

@@ -1,7 +1,7 @@
 #include "features/admin/AdminSidebar.h"
 
-#include "features/admin/AdminPages.h"
 #include "features/admin/kit/AdminKitMarks.h"
+#include "features/admin/kit/AdminPageNames.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AppEvents.h"
 #include "interface/SessionState.h"

@@ -263,7 +263,7 @@ void AdminTesterRow::contextMenuEvent(QContextMenuEvent* event)
 }
 
 AdminTestersPage::AdminTestersPage(app::AdminConsoleAccess& console, QWidget* parent)
-    : AdminScaffold(QStringLiteral("Android Testers"), console, AdminPage::testers, true, parent),
+    : AdminScaffold(console, AdminPage::testers, true, parent),
       m_console(console),
       m_growth(console.growth())
 {

@@ -76,7 +76,7 @@ private:
 
 AdminTransactionsPage::AdminTransactionsPage(app::AdminConsoleAccess& console, app::WindowNavigation& navigation,
                                              QWidget* parent, Clock now, QTimeZone zone)
-    : AdminScaffold(QStringLiteral("Transactions"), console, app::AdminPage::transactions, true, parent),
+    : AdminScaffold(console, app::AdminPage::transactions, true, parent),
       m_console(console), m_navigation(navigation),
       m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); })), m_zone(std::move(zone))
 {

@@ -53,7 +53,7 @@ AdminUsersView::AdminUsersView(app::AdminConsoleAccess& console, app::WindowNavi
     setObjectName(QStringLiteral("admin.usersPage"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AdminScaffold(QStringLiteral("Users"), console, app::AdminPage::users, false, this);
+    m_scaffold = new AdminScaffold(console, app::AdminPage::users, false, this);
     outer->addWidget(m_scaffold);
 
     m_search = new ui::SearchCapsule(QStringLiteral("Search username, email or ID"), this);

@@ -13,9 +13,11 @@
 #include "features/admin/kit/AdminKitButtons.h"
 #include "features/admin/kit/AdminKitMarks.h"
 #include "features/admin/kit/AdminKitSheet.h"
+#include "features/admin/kit/AdminPageNames.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/entry/EntrySheet.h"
+#include "ui/page/PageFrame.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
@@ -148,7 +150,7 @@ TEST_F(AdminScaffoldBanners, FailureAndActionErrorShowInOrderAndDismissRemovesOn
         if (*down) return {500, R"({"error": "The console is down for maintenance <b>now</b>."})"};
         return summaryOnly(r);
     });
-    AdminScaffold page(QStringLiteral("Settings"), bridge, AdminPage::settings);
+    AdminScaffold page(bridge, AdminPage::settings);
     page.show();
     EXPECT_TRUE(page.failureBanner()->isHidden());
     EXPECT_TRUE(page.actionErrorBanner()->isHidden());
@@ -199,7 +201,7 @@ TEST_F(AdminScaffoldBanners, RefreshButtonIsUnavailableWhileTheStoreRefreshes)
 {
     app::admin::AdminStore& store = open(summaryOnly);
     console->builtIn->setDelay(80);
-    AdminScaffold page(QStringLiteral("Settings"), bridge, AdminPage::settings);
+    AdminScaffold page(bridge, AdminPage::settings);
     EXPECT_TRUE(page.refreshButton()->isEnabled());
     auto refresh = store.refresh(AdminPage::settings, true, false);
     EXPECT_FALSE(page.refreshButton()->isEnabled());
@@ -225,7 +227,7 @@ TEST_F(AdminContainerLoop, FetchesNothingWhileInactiveAndClearsTheActionErrorOnA
     bool active = false;
     store.setActionError(QStringLiteral("Couldn't delete it."));
     navigation().setAdminPage(AdminPage::settings);
-    AdminContainer container(bridge, navigation(), events(), session(), nullptr, [&] { return active; });
+    AdminContainer container(bridge, navigation(), events(), session(), &makeAdminPageView, nullptr, [&] { return active; });
     container.setInterval(std::chrono::milliseconds(20));
     container.show();
     EXPECT_EQ(store.actionError(), std::nullopt);
@@ -260,7 +262,7 @@ TEST_F(AdminContainerLoop, MadeAheadAndKeptItLoadsOnlyWhileEntered)
 {
     open();
     navigation().setAdminPage(std::nullopt);
-    AdminContainer container(bridge, navigation(), events(), session(), nullptr, [] { return true; });
+    AdminContainer container(bridge, navigation(), events(), session(), &makeAdminPageView, nullptr, [] { return true; });
     container.setInterval(std::chrono::milliseconds(20));
     container.show();
     EXPECT_EQ(container.shownPage(), AdminPage::overview);
@@ -295,12 +297,31 @@ TEST_F(AdminContainerLoop, EveryPageHasItsScaffoldWithARefreshButton)
 {
     open();
     navigation().setAdminPage(AdminPage::overview);
-    AdminContainer container(bridge, navigation(), events(), session(), nullptr, [] { return false; });
+    AdminContainer container(bridge, navigation(), events(), session(), &makeAdminPageView, nullptr, [] { return false; });
     for (AdminPage page : allAdminPages()) {
         navigation().setAdminPage(page);
         ASSERT_EQ(container.shownPage(), page);
         EXPECT_NE(container.pageView()->findChild<AdminRefreshButton*>(QStringLiteral("admin.refresh")), nullptr)
             << adminPageRawValue(page).toStdString();
+    }
+    EXPECT_TRUE(eventually([&] { return !bridge.isRefreshing(); }));
+}
+
+TEST_F(AdminContainerLoop, EveryRowOfThePageTableMakesItsViewUnderItsTitle)
+{
+    open();
+    const AdminPageContext context{bridge, navigation(), events(), session(), {}};
+    for (const app::AdminPageRow& row : app::adminPageRows()) {
+        SCOPED_TRACE(row.raw);
+        std::unique_ptr<QWidget> view(makeAdminPageView(row.page, context, nullptr));
+        auto* scaffold = qobject_cast<AdminScaffold*>(view.get());
+        if (!scaffold) scaffold = view->findChild<AdminScaffold*>();
+        ASSERT_NE(scaffold, nullptr);
+        EXPECT_EQ(scaffold->page(), row.page);
+        EXPECT_EQ(scaffold->objectName(), QStringLiteral("admin.page.") + QLatin1StringView(row.raw));
+        const auto* title = scaffold->findChild<pennrook::features::PageTitle*>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), QLatin1StringView(row.title));
     }
     EXPECT_TRUE(eventually([&] { return !bridge.isRefreshing(); }));
 }

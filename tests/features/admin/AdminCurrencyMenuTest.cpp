@@ -9,6 +9,7 @@
 #include "features/admin/AdminPages.h"
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminPageNames.h"
 
 #include <QtWidgets/QMenu>
 
@@ -161,18 +162,18 @@ TEST_F(AdminCurrencyViews, ScaffoldShowsTheMenuOnlyOnThePagesWithMoney)
 {
     const QList<AdminPage> withMoney{AdminPage::overview, AdminPage::users, AdminPage::revenue, AdminPage::transactions};
     for (AdminPage page : allAdminPages()) {
-        AdminScaffold scaffold(adminPageTitle(page), bridge, page);
+        AdminScaffold scaffold(bridge, page);
         EXPECT_EQ(scaffold.currencyMenu() != nullptr, withMoney.contains(page)) << adminPageRawValue(page).toStdString();
     }
     // Without a currency store behind the console there is no menu at all.
     bridge.setCurrencies(nullptr);
-    AdminScaffold revenue(QStringLiteral("Revenue"), bridge, AdminPage::revenue);
+    AdminScaffold revenue(bridge, AdminPage::revenue);
     EXPECT_EQ(revenue.currencyMenu(), nullptr);
 }
 
 TEST_F(AdminCurrencyViews, RefreshButtonFetchesTheQuoteAgainOnlyInDollars)
 {
-    AdminScaffold page(QStringLiteral("Revenue"), bridge, AdminPage::revenue);
+    AdminScaffold page(bridge, AdminPage::revenue);
     page.refreshButton()->click();
     EXPECT_TRUE(eventually([&] { return !bridge.isRefreshing() && !console->builtIn->requests.isEmpty(); }));
     QTest::qWait(20);
@@ -189,7 +190,7 @@ TEST_F(AdminCurrencyViews, RefreshButtonFetchesTheQuoteAgainOnlyInDollars)
 TEST_F(AdminCurrencyViews, ContainerChecksTheQuoteOnArrivalAndWhenDollarsAreChosen)
 {
     navigation().setAdminPage(AdminPage::revenue);
-    AdminContainer container(bridge, navigation(), events(), session(), nullptr, [] { return false; });
+    AdminContainer container(bridge, navigation(), events(), session(), &makeAdminPageView, nullptr, [] { return false; });
     QTest::qWait(20);
     EXPECT_TRUE(prices->requests.isEmpty());  // rupiah: nothing to fetch
     currencies->setCurrency(AdminCurrency::usd);

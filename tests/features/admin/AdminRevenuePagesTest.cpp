@@ -7,6 +7,7 @@
 
 #include "app/admin/AdminCurrencyStore.h"
 #include "features/admin/AdminContainer.h"
+#include "features/admin/AdminPages.h"
 #include "features/admin/AdminPurchaseViews.h"
 #include "features/admin/AdminRevenueChart.h"
 #include "features/admin/AdminRevenuePage.h"
@@ -516,7 +517,7 @@ TEST_F(AdminMoneyPages, ContainerOpensBothPagesFromTheSidebarRows)
 {
     open(withRevenue(report(120000)));
     navigation().setAdminPage(AdminPage::revenue);
-    AdminContainer container(bridge, navigation(), events(), session(), nullptr, [] { return false; });
+    AdminContainer container(bridge, navigation(), events(), session(), &makeAdminPageView, nullptr, [] { return false; });
     EXPECT_NE(qobject_cast<AdminRevenuePage*>(container.pageView()), nullptr);
     navigation().setAdminPage(AdminPage::transactions);
     EXPECT_NE(qobject_cast<AdminTransactionsPage*>(container.pageView()), nullptr);

@@ -12,14 +12,14 @@ namespace pennrook::features::admin {
 
 namespace T = ui::DesignTokens;
 
-AdminInboxFrame makeAdminInboxFrame(QWidget* page, const QString& name, const QString& title,
-                                    app::AdminConsoleAccess& console, app::AdminPage shown)
+AdminInboxFrame makeAdminInboxFrame(QWidget* page, const QString& name, app::AdminConsoleAccess& console,
+                                    app::AdminPage shown)
 {
     page->setObjectName(name);
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
     AdminInboxFrame frame;
-    frame.scaffold = new AdminScaffold(title, console, shown, false, page);
+    frame.scaffold = new AdminScaffold(console, shown, false, page);
     outer->addWidget(frame.scaffold);
     return frame;
 }

@@ -34,8 +34,8 @@ struct AdminInboxFrame {
     QWidget* content = nullptr;
     QVBoxLayout* column = nullptr;
 };
-AdminInboxFrame makeAdminInboxFrame(QWidget* page, const QString& name, const QString& title,
-                                    app::AdminConsoleAccess& console, app::AdminPage shown);
+AdminInboxFrame makeAdminInboxFrame(QWidget* page, const QString& name, app::AdminConsoleAccess& console,
+                                    app::AdminPage shown);
 void addAdminInboxContent(AdminInboxFrame& frame);
 
 // One choice of an inbox filter: its value, its entry in the menu and the capsule's title while it

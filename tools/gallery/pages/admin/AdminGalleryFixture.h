@@ -5,6 +5,7 @@
 
 #include "app/AppModel.h"
 #include "features/admin/AdminContainer.h"
+#include "features/admin/AdminPages.h"
 #include "features/admin/AdminSidebar.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
@@ -60,7 +61,8 @@ QWidget* adminConsoleWindow(AdminGalleryFixture<Console>* fixture, QSize size, c
     sidebar->setFixedWidth(236);
     row->addWidget(sidebar);
     row->addWidget(new features::admin::AdminContainer(fixture->console, *fixture->model, *fixture->model,
-                                                       *fixture->model, window, [] { return false; }, std::move(now)),
+                                                       *fixture->model, &features::admin::makeAdminPageView, window,
+                                                       [] { return false; }, std::move(now)),
                    1);
     fixture->setParent(window);
     return window;
