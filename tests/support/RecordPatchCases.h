@@ -149,15 +149,24 @@ Record withRowFrom(Record a, const Record& b, const QString& row)
 template <class Record>
 struct FormSaveCheck {
     // The record the form opens on, and one that differs from it in every row.
-    Record opened;
-    Record other;
+    Record opened{};
+    Record other{};
     // Runs the form, opened on `opened`, to its save over a document that holds `inDocument` now
     // (with the form's one edit made, or none) and answers the record the document then holds.
-    std::function<std::expected<Record, pennrook::model::SaveOverRecordError>(const Record& inDocument, bool withEdit)> save;
+    std::function<std::expected<Record, pennrook::model::SaveOverRecordError>(const Record& inDocument, bool withEdit)> save{};
     // What the form's one edit does to a record.
-    std::function<void(Record&)> edit;
-    // Rows the document cannot change under an open form (the record's id): left out of the cases.
+    std::function<void(Record&)> edit{};
+    // Rows the document cannot change under an open form (the record's id), or that the form's save
+    // sets whatever they hold (what a kind of record never has): left out of the cases. A nested
+    // record's key stands for all its rows.
     QStringList fixed = {QStringLiteral("id")};
+
+    bool isFixed(const QString& row) const
+    {
+        for (const QString& f : fixed)
+            if (row == f || row.startsWith(f + u'.')) return true;
+        return false;
+    }
 };
 
 template <class Record>
@@ -166,7 +175,7 @@ void expectSavesOnlyTheEdit(const FormSaveCheck<Record>& check)
     const QStringList alike = rowsAlike(check.opened, check.other);
     QStringList unexpected;
     for (const QString& row : alike)
-        if (!check.fixed.contains(row)) unexpected << row;
+        if (!check.isFixed(row)) unexpected << row;
     ASSERT_TRUE(unexpected.isEmpty()) << "the fixtures must be filled and differ in every row; alike: "
                                       << unexpected.join(u", ").toStdString();
 
@@ -183,7 +192,7 @@ void expectSavesOnlyTheEdit(const FormSaveCheck<Record>& check)
         EXPECT_EQ(*saved, edited);
     }
     for (const QString& row : leafRowsOf<Record>()) {
-        if (check.fixed.contains(row)) continue;
+        if (check.isFixed(row)) continue;
         SCOPED_TRACE("changed meanwhile: " + row.toStdString());
         const Record inDocument = withRowFrom(check.opened, check.other, row);
         const auto unchanged = check.save(inDocument, false);

@@ -5,6 +5,7 @@
 #include "interface/DocumentActions.h"
 #include "interface/DocumentView.h"
 #include "interface/OutsideEffects.h"
+#include "interface/RecordSave.h"
 #include "interface/SessionState.h"
 #include "interface/CardPictures.h"
 #include "currency/FxContext.h"
@@ -72,6 +73,7 @@ CardFormModel::CardFormModel(app::AreaContext& app, std::optional<model::CreditL
     : RateCheckingForm(app, parent)
 {
     m_state = model::cards::initialCardForm(existing, type, cashMode, context());
+    m_opening = m_state;
     m_preparation.setMaxThreadCount(1);
 }
 
@@ -198,20 +200,20 @@ QCoro::Task<> CardFormModel::importPhoto(QString filePath)
 QCoro::Task<bool> CardFormModel::save()
 {
     if (m_saving || !m_app) co_return false;
-    const auto plan = model::cards::buildCardSave(m_state, context(), newUuid);
+    const auto plan = model::cards::buildCardSave(m_opening, m_state, context(), newUuid);
     if (!plan) co_return false;
     m_saving = true;
     Q_EMIT changed();
     QPointer<CardFormModel> self(this);
     app::AreaContext* appModel = m_app;
-    auto change = [plan](const model::AppData& d) -> std::optional<model::AppData> {
-        return model::cards::applyCardSave(d, plan->newGroup, plan->isEditing, plan->line);
-    };
-    const bool ok = co_await appModel->documentActions().applyChange(std::move(change));
+    app::RecordSaveChange change = [plan](const model::AppData& d) { return model::cards::applyCardSave(d, *plan); };
+    const app::RecordSaveResult result = co_await app::saveOverRecord(appModel->documentActions(), std::move(change));
+    const bool ok = result.saved;
     if (ok && appModel && plan->previousImageUrl != plan->line.imageUrl)
         appModel->outsideEffects().deleteUploadedCardArt(plan->previousImageUrl);
     if (!self) co_return ok;
     m_saving = false;
+    if (result.refusal) m_saveRefusal = result.message();
     Q_EMIT changed();
     if (ok) Q_EMIT saved();
     co_return ok;
@@ -223,6 +225,7 @@ CashFormModel::CashFormModel(app::AreaContext& app, std::optional<model::CreditL
     : RateCheckingForm(app, parent)
 {
     m_state = model::cards::initialCashForm(existing, context());
+    m_opening = m_state;
 }
 
 model::cards::CardFormContext CashFormModel::context() const
@@ -253,19 +256,25 @@ void CashFormModel::pickCurrency(const QString& code)
 QCoro::Task<bool> CashFormModel::save()
 {
     if (m_state.saving || !m_app) co_return false;
-    const auto wallet = model::cards::buildCashSave(m_state, context(), newUuid);
+    const model::cards::CardFormContext now = context();
+    const auto wallet = model::cards::buildCashSave(m_state, now, newUuid);
     if (!wallet) co_return false;
-    const bool isNew = !m_state.isEditing();
+    // An edit saves what differs from the wallet the opening state makes with the same context (or,
+    // when that state could not be saved, from the wallet the form opened on).
+    std::optional<model::CreditLine> opened;
+    if (m_state.existing) opened = model::cards::buildCashSave(m_opening, now, newUuid).value_or(*m_state.existing);
     m_state.saving = true;
     Q_EMIT changed();
     QPointer<CashFormModel> self(this);
     app::AreaContext* appModel = m_app;
-    auto change = [wallet = *wallet, isNew](const model::AppData& d) -> std::optional<model::AppData> {
-        return model::cards::applyCashSave(d, wallet, isNew);
+    app::RecordSaveChange change = [wallet = *wallet, opened](const model::AppData& d) {
+        return model::cards::applyCashSave(d, wallet, opened);
     };
-    const bool ok = co_await appModel->documentActions().applyChange(std::move(change));
+    const app::RecordSaveResult result = co_await app::saveOverRecord(appModel->documentActions(), std::move(change));
+    const bool ok = result.saved;
     if (!self) co_return ok;
     m_state.saving = false;
+    if (result.refusal) m_saveRefusal = result.message();
     Q_EMIT changed();
     if (ok) Q_EMIT saved();
     co_return ok;

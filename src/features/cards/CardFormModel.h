@@ -61,6 +61,8 @@ public:
     // Why a typed money field does not read, for the sheet to say.
     std::optional<QString> amountIssue() const;
     bool isSaving() const { return m_saving; }
+    // Why the last save stored nothing (the card was deleted while the form was open).
+    std::optional<QString> saveRefusal() const { return m_saveRefusal; }
 
     void useCatalogueArt(const model::cards::CardArtOption& option);
     void removeArt();
@@ -77,6 +79,8 @@ public:
 
 private:
     model::cards::CardFormState m_state;
+    model::cards::CardFormState m_opening;
+    std::optional<QString> m_saveRefusal;
     bool m_saving = false;
     app::CardPictures* m_cache = nullptr;
     QThreadPool m_preparation;
@@ -93,11 +97,15 @@ public:
     model::cards::CardFormContext context() const;
     bool canSave() const;
     std::optional<QString> amountIssue() const;
+    // Why the last save stored nothing (the wallet was deleted while the form was open).
+    std::optional<QString> saveRefusal() const { return m_saveRefusal; }
     void pickCurrency(const QString& code);
     QCoro::Task<bool> save();
 
 private:
     model::cards::CashFormState m_state;
+    model::cards::CashFormState m_opening;
+    std::optional<QString> m_saveRefusal;
 };
 
 }  // namespace pennrook::features

@@ -170,7 +170,10 @@ void CardFormSheet::refresh()
     preview->bank = m_form->state().bankName.isEmpty() ? localize(u"cards.bankNamePlaceholder") : m_form->state().bankName;
     preview->product = m_form->state().productName;
     preview->update();
-    if (m_issue) m_issue->setIssue(m_form->amountIssue());
+    if (m_issue) {
+        m_issue->setIssue(m_form->amountIssue());
+        m_issue->setSaveRefusal(m_form->saveRefusal());
+    }
     setCanSave(m_form->canSave());
     setSaving(m_form->isSaving());
 }

@@ -57,7 +57,10 @@ void CashFormSheet::refresh()
     const auto& s = m_form->state();
     m_preview->setLine(model::cards::buildCashLine(s, s.existing ? s.existing->id : QStringLiteral("preview"), 0, std::nullopt,
                                                   QDateTime::currentDateTime()));
-    if (m_issue) m_issue->setIssue(m_form->amountIssue());
+    if (m_issue) {
+        m_issue->setIssue(m_form->amountIssue());
+        m_issue->setSaveRefusal(m_form->saveRefusal());
+    }
     setCanSave(m_form->canSave());
     setSaving(m_form->state().saving);
 }

@@ -1,5 +1,7 @@
 #include "model/cards/CardForm.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
@@ -406,6 +408,8 @@ std::optional<double> annualFeeValue(const rewards::RewardsCatalogEntry* preset,
 std::optional<PointsProgram> pointsProgramValue(const rewards::RewardsCatalogEntry* preset, const CardFormState& s,
                                                 const CardFormContext& context)
 {
+    // What the form does not show of the programme (the points total, the rupiah per point) is kept
+    // as the line had it when the form opened; the save takes only what the user changed.
     const std::optional<PointsProgram> edited = s.existing ? s.existing->pointsProgram : std::nullopt;
     if (preset && preset->pointsPerAmount && *preset->pointsPerAmount > 0) {
         PointsProgram p;
@@ -423,16 +427,14 @@ std::optional<PointsProgram> pointsProgramValue(const rewards::RewardsCatalogEnt
     if (s.type != CreditLineType::creditCard || !s.pointsEnabled) return std::nullopt;
     const auto perAmount = readCardAmount(s.pointsPerAmountText, context);
     if (!perAmount || *perAmount <= 0) return std::nullopt;
-    PointsProgram p;
+    PointsProgram p = edited.value_or(PointsProgram{});
     p.enabled = true;
     p.pointsPerAmount = *perAmount;
     const auto awarded = locale::parseTypedNumber(s.pointsAwardedText, pointsNumberRule());
     p.pointsAwarded = awarded && *awarded > 0 ? *awarded : 1;
-    if (!s.doubleCategories.isEmpty()) p.doubleCategories = sortedList(s.doubleCategories);
-    if (edited) {
-        p.adjustment = edited->adjustment;
-        p.rupiahPerPoint = edited->rupiahPerPoint;
-    }
+    p.doubleCategories = s.doubleCategories.isEmpty() ? std::nullopt : std::optional(sortedList(s.doubleCategories));
+    p.manualExpiryDate.reset();
+    p.manualExpiryAmount.reset();
     if (s.pointsExpiryEnabled) {
         p.manualExpiryDate = dayText(s.pointsExpiryDate);
         p.manualExpiryAmount = locale::parseTypedNumber(s.pointsExpiryAmountText, pointsNumberRule());
@@ -455,16 +457,16 @@ std::optional<CashbackProgram> cashbackProgramValue(const rewards::RewardsCatalo
     if (s.type != CreditLineType::creditCard || !s.cashbackEnabled) return std::nullopt;
     const auto rate = locale::parseTypedNumber(s.cashbackRateText, cashbackRateRule());
     if (!rate || *rate <= 0) return std::nullopt;
-    CashbackProgram c;
+    // The cashback total the form does not show is kept as the line had it when the form opened.
+    CashbackProgram c = s.existing ? s.existing->cashbackProgram.value_or(CashbackProgram{}) : CashbackProgram{};
     c.enabled = true;
     c.ratePercent = *rate;
     auto money = [&](const QString& text) { return text.isEmpty() ? std::nullopt : readCardAmount(text, context); };
     c.minTransactionAmount = money(s.cashbackMinTransactionText);
     c.minMonthlySpend = money(s.cashbackMinMonthlySpendText);
     c.monthlyCap = money(s.cashbackMonthlyCapText);
-    if (!s.cashbackCategories.isEmpty()) c.categories = sortedList(s.cashbackCategories);
+    c.categories = s.cashbackCategories.isEmpty() ? std::nullopt : std::optional(sortedList(s.cashbackCategories));
     c.onlineOnly = s.cashbackOnlineOnly;
-    if (s.existing && s.existing->cashbackProgram) c.adjustment = s.existing->cashbackProgram->adjustment;
     return c;
 }
 
@@ -482,12 +484,22 @@ std::optional<QList<CardMilesProgram>> milesProgramsValue(const rewards::Rewards
     return s.existing ? s.existing->milesPrograms : std::nullopt;
 }
 
-std::optional<CardSave> buildCardSave(const CardFormState& s, const CardFormContext& context,
-                                      const std::function<QString()>& newId)
+namespace {
+
+std::optional<CardSave> cardSaveOf(const CardFormState& s, const CardFormContext& context,
+                                   const std::function<QString()>& newId)
 {
     if (!canSaveCard(s, context)) return std::nullopt;
     const bool debit = s.type == CreditLineType::debitCard;
-    CreditLine line;
+    const CreditLine* edited = s.existing ? &*s.existing : nullptr;
+    // An edit starts from the line as the form opened on it, so that what the form does not show
+    // (its transactions, creation time, paid fees, owner) is the same in the line made from the
+    // opening state and in the one made from the state now, and never part of what the save changes.
+    // Every field the form shows is set below, whatever it held.
+    CreditLine line = edited ? *edited : CreditLine{};
+    line.currency.reset();
+    line.currencyLimit.reset();
+    line.sharedLimitGroupId.reset();
     std::optional<SharedLimitGroup> newGroup;
 
     if ((debit || !s.isShared) && s.currency) {
@@ -524,64 +536,74 @@ std::optional<CardSave> buildCardSave(const CardFormState& s, const CardFormCont
 
     const rewards::RewardsCatalogEntry* preset =
         !s.isEditing() && s.type == CreditLineType::creditCard ? matchedRewardsEntry(s) : nullptr;
-    const CreditLine* edited = s.existing ? &*s.existing : nullptr;
 
     line.id = edited ? edited->id : newId();
     line.type = s.type;
     line.bankName = trimmedSpacesAndTabs(s.bankName);
     line.productName = trimmedSpacesAndTabs(s.productName);
-    if (const QString last4 = trimmedSpacesAndTabs(s.last4); !last4.isEmpty()) line.last4 = last4;
-    if (const QString expiry = cardExpiryText(s.expiry); expiry.size() == 5) line.expiry = expiry;
+    const QString last4 = trimmedSpacesAndTabs(s.last4);
+    line.last4 = last4.isEmpty() ? std::nullopt : std::optional(last4);
+    const QString expiry = cardExpiryText(s.expiry);
+    line.expiry = expiry.size() == 5 ? std::optional(expiry) : std::nullopt;
     line.dueDay = debit ? 1 : s.dueDay;
     line.statementDay = debit ? std::nullopt : s.statementDay;
     line.theme = s.theme;
-    line.accentColor = edited ? edited->accentColor : std::nullopt;
     line.imageUrl = s.cardArtURL;
-    line.transactions = edited ? edited->transactions : TransactionList();
-    line.createdAt = edited ? edited->createdAt : context.now.toUTC().toString(Qt::ISODate);
+    if (!edited) line.createdAt = context.now.toUTC().toString(Qt::ISODate);
     line.pointsProgram = pointsProgramValue(preset, s, context);
     line.cashbackProgram = cashbackProgramValue(preset, s, context);
     line.annualFee = annualFeeValue(preset, s, context);
-    if (line.annualFee) {
-        line.annualFeeDueMonth = s.annualFeeDueMonth;
-        line.annualFeeDueDay = s.annualFeeDueDay;
-    }
-    if (s.type == CreditLineType::creditCard && s.annualFeeWaiverEnabled)
-        line.annualFeeWaiverThreshold = readCardAmount(s.annualFeeWaiverThresholdText, context);
-    if (line.annualFeeWaiverThreshold) line.annualFeeWaiverPeriodStart = dayText(s.annualFeeWaiverPeriodStart);
-    line.paidPeriods = edited ? edited->paidPeriods : std::nullopt;
+    line.annualFeeDueMonth = line.annualFee ? std::optional(s.annualFeeDueMonth) : std::nullopt;
+    line.annualFeeDueDay = line.annualFee ? std::optional(s.annualFeeDueDay) : std::nullopt;
+    line.annualFeeWaiverThreshold = s.type == CreditLineType::creditCard && s.annualFeeWaiverEnabled
+                                        ? readCardAmount(s.annualFeeWaiverThresholdText, context)
+                                        : std::nullopt;
+    line.annualFeeWaiverPeriodStart =
+        line.annualFeeWaiverThreshold ? std::optional(dayText(s.annualFeeWaiverPeriodStart)) : std::nullopt;
     line.milesPrograms = milesProgramsValue(preset, s, newId);
-    line.ownerAccountId = edited ? edited->ownerAccountId : std::nullopt;
     line.billedAfterDays = s.billedAfterDays;
     line.billedOnStatement = s.billedOnStatement;
-    line.cashWallet = edited ? edited->cashWallet : std::nullopt;
 
-    return CardSave{std::move(line), std::move(newGroup), s.isEditing(), edited ? edited->imageUrl : std::nullopt};
+    return CardSave{std::move(line), std::move(newGroup), s.isEditing(), edited ? edited->imageUrl : std::nullopt, {}};
 }
 
-AppData applyCardSave(const AppData& document, const std::optional<SharedLimitGroup>& newGroup, bool isEditing,
-                      const CreditLine& line)
+}  // namespace
+
+std::optional<CardSave> buildCardSave(const CardFormState& state, const CardFormContext& context,
+                                      const std::function<QString()>& newId)
+{
+    std::optional<CardSave> save = cardSaveOf(state, context, newId);
+    if (save && state.existing) save->opened = *state.existing;
+    return save;
+}
+
+std::optional<CardSave> buildCardSave(const CardFormState& opening, const CardFormState& state,
+                                      const CardFormContext& context, const std::function<QString()>& newId)
+{
+    std::optional<CardSave> save = buildCardSave(state, context, newId);
+    if (!save || !state.existing) return save;
+    // Made with the same context as the line it is compared with, so that rates, the time and the
+    // document's groups moving meanwhile do not read as edits. An opening state that does not make a
+    // line (it could not be saved as it opened) is compared as the line it was opened on.
+    if (const std::optional<CardSave> opened = cardSaveOf(opening, context, newId)) save->opened = opened->line;
+    return save;
+}
+
+SaveOverRecord applyCardSave(const AppData& document, const CardSave& save)
 {
     QList<SharedLimitGroup> groups = document.sharedLimitGroups;
-    if (newGroup) groups.append(*newGroup);
+    if (save.newGroup) groups.append(*save.newGroup);
     QList<CreditLine> lines = document.creditLines;
-    if (!isEditing) {
-        lines.append(line);
+    if (!save.isEditing) {
+        lines.append(save.line);
     } else {
-        // What the form carries over from the line it was opened on without showing it is taken as
-        // the document holds it now: a transaction or a paid fee may have come while the form was
-        // open (a sync, the tray's quick entry, another window), and saving the card keeps it.
-        for (CreditLine& l : lines)
-            if (l.id == line.id) {
-                CreditLine saved = line;
-                saved.transactions = l.transactions;
-                saved.createdAt = l.createdAt;
-                saved.accentColor = l.accentColor;
-                saved.paidPeriods = l.paidPeriods;
-                saved.ownerAccountId = l.ownerAccountId;
-                saved.cashWallet = l.cashWallet;
-                l = std::move(saved);
-            }
+        // Only what the user changed, over the line as the document holds it now: a transaction, a
+        // paid fee or a points total may have reached the card while the form was open (a sync, the
+        // tray's quick entry, the rewards page), and saving the card keeps it.
+        const auto patch = RecordPatch<CreditLine>::between(save.opened ? *save.opened : save.line, save.line);
+        auto patched = patchedIn(lines, save.line.id, patch);
+        if (!patched) return std::unexpected(patched.error());
+        lines = std::move(*patched);
     }
     return document.withCreditLinesAndGroups(std::move(lines), std::move(groups));
 }

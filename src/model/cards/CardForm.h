@@ -4,6 +4,7 @@
 #include "locale/BaseCurrency.h"
 #include "model/document/AppData.h"
 #include "model/document/CreditLine.h"
+#include "model/document/SaveOverRecord.h"
 #include "model/cards/CardArtCatalog.h"
 #include "model/rewards/RewardsCatalog.h"
 
@@ -91,12 +92,15 @@ struct CardFormContext {
 };
 
 // The card form's save: the line to store, a new limit group when one is to be created, whether it
-// edits a line, and the picture the edited line had (to delete from the server when replaced).
+// edits a line, and the picture the edited line had (to delete from the server when replaced). An
+// edit stores only what differs between `opened`, the line the form's opening state makes, and
+// `line`.
 struct CardSave {
     CreditLine line;
     std::optional<SharedLimitGroup> newGroup;
     bool isEditing = false;
     std::optional<QString> previousImageUrl;
+    std::optional<CreditLine> opened;
 };
 
 // ---- typed text ----------------------------------------------------------------------------------
@@ -150,11 +154,17 @@ std::optional<CashbackProgram> cashbackProgramValue(const rewards::RewardsCatalo
                                                     const CardFormContext& context);
 std::optional<QList<CardMilesProgram>> milesProgramsValue(const rewards::RewardsCatalogEntry* preset, const CardFormState& state,
                                                           const std::function<QString()>& newId);
-// The line (and group) a save stores; nothing when the form cannot be saved right now.
+// The line (and group) the state makes; nothing when the form cannot be saved right now. An edit is
+// compared with the line the form was opened on.
 std::optional<CardSave> buildCardSave(const CardFormState& state, const CardFormContext& context,
                                       const std::function<QString()>& newId);
-AppData applyCardSave(const AppData& document, const std::optional<SharedLimitGroup>& newGroup, bool isEditing,
-                      const CreditLine& line);
+// The save of a form opened in `opening` and now in `state`: an edit is compared with the line the
+// opening state makes, both read with `context`.
+std::optional<CardSave> buildCardSave(const CardFormState& opening, const CardFormState& state,
+                                      const CardFormContext& context, const std::function<QString()>& newId);
+// A new line appended, or an edit's changes laid over the line as the document holds it; refused
+// when the edited line is no longer in the document.
+SaveOverRecord applyCardSave(const AppData& document, const CardSave& save);
 
 // The budget, in Base64 characters, of an inline photo: what keeps the document near its target size.
 qsizetype photoByteBudget(const std::optional<AppData>& document, const std::optional<CreditLine>& existing);

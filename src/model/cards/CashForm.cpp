@@ -1,5 +1,7 @@
 #include "model/cards/CashForm.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 #include "locale/BaseCurrency.h"
@@ -113,11 +115,39 @@ bool pickCashCurrency(CashFormState& state, const QString& code, const QString& 
     return true;
 }
 
+namespace {
+
+// What a cash wallet does not have, cleared on every save of its form: a wallet that came with any
+// of a card's fields (a line turned into a wallet elsewhere) is a plain wallet again.
+void clearCardOnlyFields(CreditLine& wallet)
+{
+    wallet.productName.clear();
+    wallet.last4.reset();
+    wallet.expiry.reset();
+    wallet.sharedLimitGroupId.reset();
+    wallet.statementDay.reset();
+    wallet.pointsProgram.reset();
+    wallet.cashbackProgram.reset();
+    wallet.annualFee.reset();
+    wallet.annualFeeDueMonth.reset();
+    wallet.annualFeeDueDay.reset();
+    wallet.annualFeeWaiverThreshold.reset();
+    wallet.annualFeeWaiverPeriodStart.reset();
+    wallet.milesPrograms.reset();
+    wallet.billedAfterDays.reset();
+    wallet.billedOnStatement.reset();
+}
+
+}  // namespace
+
 CreditLine buildCashLine(const CashFormState& state, const QString& id, double totalLimit,
                          std::optional<double> currencyLimit, const QDateTime& now)
 {
     const CreditLine* edited = state.existing ? &*state.existing : nullptr;
-    CreditLine line;
+    // An edit starts from the wallet as the form opened on it: what the form does not show (its
+    // transactions, picture, paid fees, owner) is then alike in the wallets made from the opening
+    // state and from the state now, and never part of what the save changes.
+    CreditLine line = edited ? *edited : CreditLine{};
     line.id = id;
     line.type = CreditLineType::debitCard;
     line.bankName = cashWalletName(state);
@@ -125,7 +155,10 @@ CreditLine buildCashLine(const CashFormState& state, const QString& id, double t
     line.totalLimit = totalLimit;
     const CardTheme keptTheme = edited ? edited->theme : CardTheme::graphite;
     switch (state.look.kind) {
-    case CashLook::Kind::theme: line.theme = state.look.theme; break;
+    case CashLook::Kind::theme:
+        line.theme = state.look.theme;
+        line.accentColor.reset();
+        break;
     case CashLook::Kind::custom:
         line.theme = keptTheme;
         line.accentColor = state.look.hex;
@@ -135,18 +168,11 @@ CreditLine buildCashLine(const CashFormState& state, const QString& id, double t
         line.accentColor = kCashGreen;
         break;
     }
-    if (edited) {
-        line.imageUrl = edited->imageUrl;
-        line.paidPeriods = edited->paidPeriods;
-        line.ownerAccountId = edited->ownerAccountId;
-        line.transactions = edited->transactions;
-        line.createdAt = edited->createdAt;
-    } else {
-        line.createdAt = now.toUTC().toString(Qt::ISODate);
-    }
+    if (!edited) line.createdAt = now.toUTC().toString(Qt::ISODate);
     line.cashWallet = true;
     line.currency = state.currency;
-    if (state.currency) line.currencyLimit = currencyLimit;
+    line.currencyLimit = state.currency ? currencyLimit : std::nullopt;
+    clearCardOnlyFields(line);
     return line;
 }
 
@@ -164,27 +190,20 @@ std::optional<CreditLine> buildCashSave(const CashFormState& state, const CardFo
     return buildCashLine(state, id, baseBalance(state).value_or(0), std::nullopt, context.now);
 }
 
-AppData applyCashSave(const AppData& document, const CreditLine& wallet, bool isNew)
+SaveOverRecord applyCashSave(const AppData& document, const CreditLine& wallet, const std::optional<CreditLine>& opened)
 {
     QList<CreditLine> lines = document.creditLines;
-    if (isNew) {
+    if (!opened) {
         lines.append(wallet);
-    } else {
-        // As a card's form: what the wallet's form carries over unseen is taken as the document
-        // holds it now, so that a transaction that came while the form was open stays.
-        for (CreditLine& l : lines)
-            if (l.id == wallet.id) {
-                CreditLine saved = wallet;
-                saved.transactions = l.transactions;
-                saved.createdAt = l.createdAt;
-                saved.imageUrl = l.imageUrl;
-                saved.paidPeriods = l.paidPeriods;
-                saved.ownerAccountId = l.ownerAccountId;
-                l = std::move(saved);
-                break;
-            }
+        return document.withCreditLines(std::move(lines));
     }
-    return document.withCreditLines(std::move(lines));
+    // As a card's form: only what the user changed, over the wallet as the document holds it now, so
+    // that a transaction that came while the form was open stays.
+    auto patched = patchedIn(lines, wallet.id, RecordPatch<CreditLine>::between(*opened, wallet));
+    if (!patched) return std::unexpected(patched.error());
+    for (CreditLine& l : *patched)
+        if (l.id == wallet.id) clearCardOnlyFields(l);
+    return document.withCreditLines(std::move(*patched));
 }
 
 }  // namespace pennrook::model::cards

@@ -62,6 +62,9 @@ CreditLine buildCashLine(const CashFormState& state, const QString& id, double t
 // The wallet a save stores; nothing when the form cannot be saved right now.
 std::optional<CreditLine> buildCashSave(const CashFormState& state, const CardFormContext& context,
                                         const std::function<QString()>& newId);
-AppData applyCashSave(const AppData& document, const CreditLine& wallet, bool isNew);
+// A new wallet appended (no `opened`), or an edit's changes, what differs between the wallet the
+// form's opening state makes (`opened`) and `wallet`, laid over the wallet as the document holds it;
+// refused when the edited wallet is no longer in the document.
+SaveOverRecord applyCashSave(const AppData& document, const CreditLine& wallet, const std::optional<CreditLine>& opened);
 
 }  // namespace pennrook::model::cards

@@ -2,6 +2,10 @@
 #include "program/ModelContext.h"
 #include "app/cardart/CardArtCache.h"
 #include "features/cards/CardFormModel.h"
+#include "features/cards/CardFormSheet.h"
+#include "locale/Localize.h"
+#include "ui/entry/EntryHints.h"
+#include "ui/entry/EntrySheet.h"
 #include "model/cards/CardArtCatalog.h"
 #include "platform/AccountGeneration.h"
 #include "support/FakeHttpServer.h"
@@ -9,6 +13,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QAbstractButton>
 #include <QtGui/QImageWriter>
 
 namespace cardFormModelTest {
@@ -241,6 +246,51 @@ TEST_F(CardFormModelTest, ALockedAppLeavesTheSheetOpen)
     model->setLocked(false);
     EXPECT_TRUE(run(f->save()));
     EXPECT_TRUE(closed);
+}
+
+// A card or wallet deleted while its sheet is open (here, or by a sync from another computer): the
+// save brings nothing back, the sheet stays open with what was typed and says why.
+TEST_F(CardFormModelTest, ARecordDeletedWhileItsSheetIsOpenIsNotBroughtBackAndTheSheetSaysSo)
+{
+    auto add = form();
+    add->edit([](model::cards::CardFormState& s) {
+        s.bankName = QStringLiteral("Harbor Bank");
+        s.productName = QStringLiteral("Classic");
+        s.limitText = QStringLiteral("5,000,000");
+    });
+    ASSERT_TRUE(run(add->save()));
+    if (!lent) lent = std::make_unique<program::ModelContext>(*model);
+    features::CashFormModel wallet(*lent, std::nullopt);
+    wallet.edit([](model::cards::CashFormState& s) { s.name = QStringLiteral("Pocket"); });
+    ASSERT_TRUE(run(wallet.save()));
+    ASSERT_EQ(store().state()->creditLines.size(), 2);
+
+    for (const model::CreditLine& line : store().state()->creditLines) {
+        SCOPED_TRACE(line.bankName.toStdString());
+        std::unique_ptr<ui::EntrySheet> sheet(
+            features::makeCardFormSheet(*lent, line, line.type, false, nullptr));
+        sheet->show();
+        const QString id = line.id;
+        app::DocumentChange removing = [id](const model::AppData& d) -> std::optional<model::AppData> {
+            QList<model::CreditLine> lines = d.creditLines;
+            lines.removeIf([&](const model::CreditLine& l) { return l.id == id; });
+            return d.withCreditLines(std::move(lines));
+        };
+        ASSERT_TRUE(run(model->applyChange(std::move(removing))));
+        const qsizetype left = store().state()->creditLines.size();
+
+        auto* save = sheet->findChild<QAbstractButton*>(QStringLiteral("sheetSave"));
+        ASSERT_TRUE(save && save->isEnabled());
+        save->click();
+        auto* issue = sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("amountIssue"));
+        ASSERT_TRUE(issue);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return issue->isVisible(); }, 10000));
+        EXPECT_EQ(issue->text(), locale::localize(u"forms.recordDeleted"));
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->result(), QDialog::Rejected);
+        EXPECT_EQ(store().state()->creditLines.size(), left);
+        for (const model::CreditLine& l : store().state()->creditLines) EXPECT_NE(l.id, id);
+    }
 }
 
 TEST(CardFormPhotoGuard, AnUploadThatFailsAfterTheAccountChangedStoresNothing)

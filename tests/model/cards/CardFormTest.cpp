@@ -342,7 +342,7 @@ TEST(CardForm, SharedLimitGroupsAndTypeChanges)
     EXPECT_EQ(save->line.totalLimit, 50'000'000);
     EXPECT_EQ(save->line.sharedLimitGroupId, QStringLiteral("g1"));
     EXPECT_FALSE(save->line.currency);
-    const AppData after = cards::applyCardSave(doc, save->newGroup, true, save->line);
+    const AppData after = *cards::applyCardSave(doc, *save);
     ASSERT_EQ(after.creditLines.size(), 1);
     EXPECT_EQ(after.creditLines[0], save->line);
 
@@ -363,7 +363,7 @@ TEST(CardForm, SharedLimitGroupsAndTypeChanges)
     ASSERT_TRUE(added && added->newGroup);
     EXPECT_EQ(added->newGroup->name, QStringLiteral("Harbor Bank"));
     EXPECT_EQ(added->line.sharedLimitGroupId, added->newGroup->id);
-    const AppData grown = cards::applyCardSave(doc, added->newGroup, false, added->line);
+    const AppData grown = *cards::applyCardSave(doc, *added);
     EXPECT_EQ(grown.creditLines.size(), 2);
     EXPECT_EQ(grown.sharedLimitGroups.size(), 2);
 }
@@ -409,8 +409,8 @@ TEST(CardForm, SavingAnOpenFormKeepsWhatReachedTheCardMeanwhile)
         QString bankName;
     };
     const Case cases[] = {
-        {"card", cards::applyCardSave(doc, cardSave->newGroup, true, cardSave->line), 0, QStringLiteral("Harbor Bank")},
-        {"cash wallet", cards::applyCashSave(doc, *walletSave, false), 1, cards::cashWalletName(wallet)},
+        {"card", *cards::applyCardSave(doc, *cardSave), 0, QStringLiteral("Harbor Bank")},
+        {"cash wallet", *cards::applyCashSave(doc, *walletSave, cash), 1, cards::cashWalletName(wallet)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
