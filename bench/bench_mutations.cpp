@@ -91,6 +91,13 @@ std::optional<std::string> copiedNeedlessly(const AppData& in, const AppData& ou
     return std::nullopt;
 }
 
+// A form's save as a change: nothing when it refused the document.
+std::optional<AppData> orNothing(model::SaveOverRecord saved)
+{
+    if (!saved) return std::nullopt;
+    return std::move(*saved);
+}
+
 void runChange(benchmark::State& state, const std::function<std::optional<AppData>(const AppData&)>& change,
                const Touches& touches, const AppData& in = mutationsDocument())
 {
@@ -129,7 +136,7 @@ model::transactions::CardTransactionDraft newCharge()
 void BM_SaveCardTransaction_New(benchmark::State& state)
 {
     const auto save = model::transactions::prepareCardTransactionSave(newCharge(), clock(), {});
-    runChange(state, [&](const AppData& d) { return model::transactions::savingCardTransaction(d, save, mutationsFxRates(), clock()); },
+    runChange(state, [&](const AppData& d) { return orNothing(model::transactions::savingCardTransaction(d, save, mutationsFxRates(), clock())); },
               {{lineAt(kCard).id, lineAt(kDebit).id}});
 }
 
@@ -140,7 +147,7 @@ void BM_SaveCardTransaction_EditMoveToAnotherCard(benchmark::State& state)
     draft.selectedLine = lineAt(kCard + 1);
     draft.fundedByDebitCard.reset();
     const auto save = model::transactions::prepareCardTransactionSave(draft, clock(), {});
-    runChange(state, [&](const AppData& d) { return model::transactions::savingCardTransaction(d, save, mutationsFxRates(), clock()); },
+    runChange(state, [&](const AppData& d) { return orNothing(model::transactions::savingCardTransaction(d, save, mutationsFxRates(), clock())); },
               {{lineAt(kCard).id, lineAt(kCard + 1).id}});
 }
 
@@ -153,7 +160,7 @@ void BM_SaveCardTransaction_ReimbursedEdit(benchmark::State& state)
     draft.reimbursedAmount = 50'000;
     draft.destination = model::transactions::ReimbursementDestination::line(lineAt(kDebit).id);
     const auto save = model::transactions::prepareCardTransactionSave(draft, clock(), {});
-    runChange(state, [&](const AppData& d) { return model::transactions::savingCardTransaction(d, save, mutationsFxRates(), clock()); },
+    runChange(state, [&](const AppData& d) { return orNothing(model::transactions::savingCardTransaction(d, save, mutationsFxRates(), clock())); },
               {{lineAt(kCard).id, lineAt(kDebit).id}});
 }
 
@@ -173,7 +180,7 @@ void BM_SaveSpendingEntry_IncomeWithDeposit(benchmark::State& state)
     const auto save = entrySave(draft);
     Touches touches{{lineAt(kDebit).id}};
     touches.entries = true;
-    runChange(state, [&](const AppData& d) { return model::spending::applyingSpendingSave(d, save, mutationsFxRates()); }, touches);
+    runChange(state, [&](const AppData& d) { return orNothing(model::spending::applyingSpendingSave(d, save, mutationsFxRates())); }, touches);
 }
 
 void BM_SaveSpendingEntry_EditedIntoACardCharge(benchmark::State& state)
@@ -189,7 +196,7 @@ void BM_SaveSpendingEntry_EditedIntoACardCharge(benchmark::State& state)
     touches.entries = true;
     for (const auto& l : mutationsDocument().creditLines) touches.lines.insert(l.id);  // the entry's deposit may be anywhere
     touches.lines.remove(lineAt(kCard + 1).id);
-    runChange(state, [&](const AppData& d) { return model::spending::applyingSpendingSave(d, save, mutationsFxRates()); }, touches);
+    runChange(state, [&](const AppData& d) { return orNothing(model::spending::applyingSpendingSave(d, save, mutationsFxRates())); }, touches);
 }
 
 void BM_RecordBillPayment(benchmark::State& state)

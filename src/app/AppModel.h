@@ -233,8 +233,8 @@ public:
     // turn, and hands one change of the whole document to applyChange; the change decides
     // everything that depends on the document when it runs. Their only answer is the Boolean: a
     // refused commit leaves its reason in the store's saveError.
-    QCoro::Task<bool> saveCardTransaction(model::transactions::CardTransactionDraft draft) override;
-    QCoro::Task<bool> saveSpendingEntry(model::spending::SpendingEntryDraft draft) override;
+    QCoro::Task<RecordSaveResult> saveCardTransaction(model::transactions::CardTransactionDraft draft) override;
+    QCoro::Task<RecordSaveResult> saveSpendingEntry(model::spending::SpendingEntryDraft draft) override;
     QCoro::Task<bool> setReimbursementDestination(model::transactions::ReimbursementDestination destination, QString transactionId,
                                                   QString lineId) override;
     QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId) override;

@@ -15,26 +15,28 @@ namespace pennrook::app {
 
 using Change = store::AppDataStore::Change;
 
-QCoro::Task<bool> AppModel::saveCardTransaction(model::transactions::CardTransactionDraft draft)
+QCoro::Task<RecordSaveResult> AppModel::saveCardTransaction(model::transactions::CardTransactionDraft draft)
 {
     const model::calendar::Clock clock = frozenClock();
     const auto rates = currency::FxContext::shared().snapshot();
     const model::transactions::CardTransactionSave save =
         model::transactions::prepareCardTransactionSave(draft, clock, locale::LanguageStore::shared().language());
-    Change change = [save, rates, clock](const model::AppData& d) {
+    RecordSaveChange change = [save, rates, clock](const model::AppData& d) {
         return model::transactions::savingCardTransaction(d, save, *rates, clock);
     };
-    co_return co_await applyChange(std::move(change));
+    co_return co_await saveOverRecord(*this, std::move(change));
 }
 
-QCoro::Task<bool> AppModel::saveSpendingEntry(model::spending::SpendingEntryDraft draft)
+QCoro::Task<RecordSaveResult> AppModel::saveSpendingEntry(model::spending::SpendingEntryDraft draft)
 {
     const auto rates = currency::FxContext::shared().snapshot();
     const model::spending::SpendingEntrySave save =
         model::spending::prepareSpendingEntrySave(std::move(draft), *rates, currency::displayCurrencyCode(), frozenClock(),
                                         locale::LanguageStore::shared().language());
-    Change change = [save, rates](const model::AppData& d) { return model::spending::applyingSpendingSave(d, save, *rates); };
-    co_return co_await applyChange(std::move(change));
+    RecordSaveChange change = [save, rates](const model::AppData& d) {
+        return model::spending::applyingSpendingSave(d, save, *rates);
+    };
+    co_return co_await saveOverRecord(*this, std::move(change));
 }
 
 QCoro::Task<bool> AppModel::setReimbursementDestination(model::transactions::ReimbursementDestination destination,

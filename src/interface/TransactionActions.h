@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interface/RecordSave.h"
+
 #include <QCoro/QCoroTask>
 #include <QtCore/QString>
 
@@ -17,14 +19,14 @@ namespace pennrook::app {
 // Each operation settles whatever depends on the clock, on chance or on the exchange rates (ids,
 // day keys, creation stamps, rates, texts) when it is called, before it waits for its turn, and
 // hands one change of the whole document to the commit; the change decides everything that depends
-// on the document when it runs. Their only answer is the Boolean: a refused commit leaves its
-// reason in the document's saveError.
+// on the document when it runs. Their answer is whether it saved: a refused commit leaves its reason
+// in the document's saveError, and a form's save whose record has gone meanwhile says so.
 class TransactionActions {
 public:
     virtual ~TransactionActions() = default;
 
-    virtual QCoro::Task<bool> saveCardTransaction(model::transactions::CardTransactionDraft draft) = 0;
-    virtual QCoro::Task<bool> saveSpendingEntry(model::spending::SpendingEntryDraft draft) = 0;
+    virtual QCoro::Task<RecordSaveResult> saveCardTransaction(model::transactions::CardTransactionDraft draft) = 0;
+    virtual QCoro::Task<RecordSaveResult> saveSpendingEntry(model::spending::SpendingEntryDraft draft) = 0;
     virtual QCoro::Task<bool> setReimbursementDestination(model::transactions::ReimbursementDestination destination,
                                                           QString transactionId, QString lineId) = 0;
     virtual QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId) = 0;

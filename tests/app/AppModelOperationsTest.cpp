@@ -198,7 +198,7 @@ TEST_F(AppModelOperations, ADocumentTooLargeToSaveIsRefusedWithItsText)
     huge.amount = 1;
     huge.date = QStringLiteral("2025-03-10");
     huge.description = QString(int(store::kMaxCacheBytes), QLatin1Char('x'));
-    EXPECT_FALSE(run(model->saveSpendingEntry(std::move(huge))));
+    EXPECT_FALSE(run(model->saveSpendingEntry(std::move(huge))).saved);
     EXPECT_EQ(store().saveError(), QStringLiteral("Your data is too large to sync. Remove some large items and try again."));
     EXPECT_EQ(*store().state(), before);
 }
@@ -214,7 +214,9 @@ TEST_F(AppModelOperations, ARefusedChangeWritesNothing)
     draft.amount = 100;
     draft.date = QStringLiteral("2025-03-10");
     draft.fundedByDebitCard = QStringLiteral("D");
-    EXPECT_FALSE(run(model->saveCardTransaction(draft)));
+    const app::RecordSaveResult refused = run(model->saveCardTransaction(draft));
+    EXPECT_FALSE(refused.saved);
+    EXPECT_EQ(refused.refusal, model::SaveOverRecordError::recordDeleted);
     EXPECT_TRUE(lineOf(*store().state(), QStringLiteral("D"))->transactions.isEmpty());
     EXPECT_EQ(store().mutationGeneration(), generation);
     EXPECT_EQ(cacheBytes(), file);
@@ -268,7 +270,7 @@ TEST_F(AppModelOperations, CardTransactionsEntriesAndPaybacksReachTheDocument)
     draft.category = QStringLiteral("foods_dining");
     draft.fundedByDebitCard = QStringLiteral("D");
     draft.reimbursedAmount = 100'000;
-    ASSERT_TRUE(run(model->saveCardTransaction(draft)));
+    ASSERT_TRUE(run(model->saveCardTransaction(draft)).saved);
     const model::Transaction charge = lineOf(*store().state(), QStringLiteral("A"))->transactions.first();
     EXPECT_EQ(charge.recordedByAccountId, session->account()->id);
     EXPECT_EQ(lineOf(*store().state(), QStringLiteral("D"))->transactions.size(), 1);
@@ -286,7 +288,7 @@ TEST_F(AppModelOperations, CardTransactionsEntriesAndPaybacksReachTheDocument)
     income.amount = 5'000'000;
     income.date = QStringLiteral("2025-03-01");
     income.depositCardId = QStringLiteral("D");
-    ASSERT_TRUE(run(model->saveSpendingEntry(income)));
+    ASSERT_TRUE(run(model->saveSpendingEntry(income)).saved);
     ASSERT_EQ(store().state()->spendingEntries.size(), 1);
     const model::SpendingEntry entry = store().state()->spendingEntries.first();
     EXPECT_EQ(lineOf(*store().state(), QStringLiteral("D"))->transactions.first().id, entry.depositTransactionId);

@@ -95,6 +95,27 @@ void alikeRows(const Record& a, const Record& b, const QString& prefix, QStringL
 }
 
 template <class Record>
+void differingRows(const Record& a, const Record& b, const QString& prefix, QStringList& out)
+{
+    pennrook::platform::JsonFields<Record>::fields.forEach([&](const auto& f) {
+        using M = std::remove_cvref_t<decltype(a.*f.member)>;
+        const QString key = keyOf(prefix, f);
+        const M& x = a.*f.member;
+        const M& y = b.*f.member;
+        if constexpr (NestedRecord<M>::value && NestedRecord<M>::optional) {
+            if (x && y)
+                differingRows(*x, *y, key + u'.', out);
+            else if (x.has_value() != y.has_value())
+                out.append(key);
+        } else if constexpr (NestedRecord<M>::value) {
+            differingRows(x, y, key + u'.', out);
+        } else if (!(x == y)) {
+            out.append(key);
+        }
+    });
+}
+
+template <class Record>
 bool takeRow(Record& into, const Record& from, const QString& prefix, const QString& row)
 {
     bool taken = false;
@@ -134,6 +155,23 @@ QStringList rowsAlike(const Record& a, const Record& b)
     QStringList rows;
     record_patch_cases::alikeRows(a, b, QString(), rows);
     return rows;
+}
+
+// The rows in which `a` and `b` differ, for a failure to name.
+template <class Record>
+QStringList rowsDiffering(const Record& a, const Record& b)
+{
+    QStringList rows;
+    record_patch_cases::differingRows(a, b, QString(), rows);
+    return rows;
+}
+
+// Expects `saved` to be `expected`, naming the rows that differ when it is not.
+template <class Record>
+void expectSameRecord(const std::expected<Record, pennrook::model::SaveOverRecordError>& saved, const Record& expected)
+{
+    ASSERT_TRUE(saved.has_value()) << "the save was refused";
+    EXPECT_TRUE(*saved == expected) << "rows that differ: " << rowsDiffering(*saved, expected).join(u", ").toStdString();
 }
 
 // `a` with its row `row` taken from `b`.
@@ -181,28 +219,20 @@ void expectSavesOnlyTheEdit(const FormSaveCheck<Record>& check)
 
     {
         SCOPED_TRACE("nothing changed meanwhile");
-        const auto unchanged = check.save(check.opened, false);
-        ASSERT_TRUE(unchanged.has_value());
-        EXPECT_EQ(*unchanged, check.opened);
+        expectSameRecord(check.save(check.opened, false), check.opened);
         Record edited = check.opened;
         check.edit(edited);
-        EXPECT_NE(edited, check.opened) << "the edit must change the record";
-        const auto saved = check.save(check.opened, true);
-        ASSERT_TRUE(saved.has_value());
-        EXPECT_EQ(*saved, edited);
+        EXPECT_FALSE(edited == check.opened) << "the edit must change the record";
+        expectSameRecord(check.save(check.opened, true), edited);
     }
     for (const QString& row : leafRowsOf<Record>()) {
         if (check.isFixed(row)) continue;
         SCOPED_TRACE("changed meanwhile: " + row.toStdString());
         const Record inDocument = withRowFrom(check.opened, check.other, row);
-        const auto unchanged = check.save(inDocument, false);
-        ASSERT_TRUE(unchanged.has_value());
-        EXPECT_EQ(*unchanged, inDocument);
+        expectSameRecord(check.save(inDocument, false), inDocument);
         Record edited = inDocument;
         check.edit(edited);
-        const auto saved = check.save(inDocument, true);
-        ASSERT_TRUE(saved.has_value());
-        EXPECT_EQ(*saved, edited);
+        expectSameRecord(check.save(inDocument, true), edited);
     }
 }
 

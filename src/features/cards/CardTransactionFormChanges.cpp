@@ -187,15 +187,23 @@ void CardTransactionFormSheet::setRewardAmountText(const QString& text)
 QCoro::Task<bool> CardTransactionFormSheet::save()
 {
     if (isSaving()) co_return false;
-    auto draft = m_form.draft(inputs(), m_context.rates());
+    const auto in = inputs();
+    const currency::FxRates rates = m_context.rates();
+    auto draft = m_form.draft(in, rates);
     app::AreaContext* model = m_context.app;
     if (!draft || !model) co_return false;
+    // With the same inputs and rates as the draft it is compared with.
+    if (m_form.existing)
+        if (auto opening = m_opening.draft(in, rates))
+            draft->opening = std::make_shared<const model::transactions::CardTransactionDraft>(std::move(*opening));
     QPointer<CardTransactionFormSheet> self(this);
     setSaving(true);
     refresh();
     auto saving = model->transactions().saveCardTransaction(std::move(*draft));
-    const bool ok = co_await std::move(saving);
+    const app::RecordSaveResult result = co_await std::move(saving);
+    const bool ok = result.saved;
     if (!self) co_return ok;
+    if (result.refusal) m_saveRefusal = result.message();
     setSaving(false);
     refresh();
     if (ok) accept();

@@ -107,6 +107,7 @@ CardTransactionFormSheet::CardTransactionFormSheet(CurrencyViewContext context, 
     setObjectName(QStringLiteral("cardTransactionForm"));
     m_form = model::cards::CardTransactionForm::open(line, existing, isPayment, seed, inputs(), m_context.rates(),
                                                      QDateTime::currentDateTime());
+    m_opening = m_form;
     if (existing) setCenter(new EntrySheetTitle(localize(u"cards.editTransaction"), QString(), this));
     else setCenter(kindSwitch(this));
     m_body = new QWidget(this);
@@ -582,7 +583,10 @@ void CardTransactionFormSheet::refresh()
         m_warning->setText(warningText());
         m_warning->setVisible(!m_warning->text().isEmpty());
     }
-    if (m_issue) m_issue->setIssue(m_form.amountIssue(in, rates));
+    if (m_issue) {
+        m_issue->setIssue(m_form.amountIssue(in, rates));
+        m_issue->setSaveRefusal(m_saveRefusal);
+    }
     if (m_delete) m_delete->setEnabled(!isSaving());
     setCanSave(m_form.canSave(in, rates));
 }

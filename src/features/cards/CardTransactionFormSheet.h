@@ -91,6 +91,10 @@ private:
 
     CurrencyViewContext m_context;
     model::cards::CardTransactionForm m_form;
+    // The form as it opened: a save changes only what differs from the transaction it makes.
+    model::cards::CardTransactionForm m_opening;
+    // Why the last save stored nothing (the transaction or its card was deleted meanwhile).
+    std::optional<QString> m_saveRefusal;
     QWidget* m_body = nullptr;
     ui::EntryHeroAmount* m_hero = nullptr;
     ui::EntryNameField* m_name = nullptr;

@@ -113,6 +113,7 @@ SpendingEntryFormSheet::SpendingEntryFormSheet(app::AreaContext* app, app::Docum
     const auto last = platform::UserDefaults::standard().stringValue(kLastEntryCurrencyKey);
     m_form = model::spending::SpendingEntryForm::make(seed.entry, seed.type, seed.lineID, bool(m_onMoreCardOptions), context(),
                                             last, QDate::currentDate());
+    m_opening = m_form;
     build();
     refresh();
     connect(this, &ui::EntrySheet::saveRequested, this, [this] { save(); });
@@ -344,6 +345,7 @@ void SpendingEntryFormSheet::refresh()
     if (expense) refreshExtras(c);
 
     m_issue->setIssue(m_form.amountIssue(c));
+    m_issue->setSaveRefusal(m_saveRefusal);
 
     // Hint: a change made elsewhere, else what keeps the form from saving.
     const auto message = m_conflict.isEmpty() ? m_form.validationMessage(c) : std::optional(m_conflict);
@@ -506,6 +508,12 @@ QCoro::Task<> SpendingEntryFormSheet::save()
                     stored = e;
                     break;
                 }
+        // Deleted meanwhile: nothing is saved, and the form does not turn into one that adds it anew.
+        if (!stored) {
+            m_saveRefusal = localize(model::textKey(model::SaveOverRecordError::recordDeleted));
+            refresh();
+            co_return;
+        }
         if (stored != m_form.entry) {
             m_form.entry = stored;
             m_conflict = localize(u"mac.transactionsChangedElsewhere");
@@ -517,12 +525,16 @@ QCoro::Task<> SpendingEntryFormSheet::save()
     QPointer<SpendingEntryFormSheet> self(this);
     m_form.isSaving = true;
     refresh();
-    const model::spending::SpendingEntryDraft draft = m_form.draft(c);
+    model::spending::SpendingEntryDraft draft = m_form.draft(c);
+    // Made with the same context as the draft it is compared with.
+    if (m_form.entry) draft.opening = std::make_shared<const model::spending::SpendingEntryDraft>(m_opening.draft(c));
     const bool noCard = m_form.usesNoCard(c);
     const QString currencyCode = m_form.accountCurrency(c);
     app::TransactionActions& actions = m_app->transactions();
-    const bool ok = co_await actions.saveSpendingEntry(draft);
+    const app::RecordSaveResult result = co_await actions.saveSpendingEntry(draft);
+    const bool ok = result.saved;
     if (!self) co_return;
+    if (result.refusal) m_saveRefusal = result.message();
     m_form.isSaving = false;
     if (ok) {
         if (noCard) platform::UserDefaults::standard().setString(kLastEntryCurrencyKey, currencyCode);

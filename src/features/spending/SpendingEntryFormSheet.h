@@ -108,6 +108,10 @@ private:
     app::AreaContext* m_app = nullptr;
     QPointer<app::DocumentView> m_store;
     model::spending::SpendingEntryForm m_form;
+    // The form as it opened: a save changes only what differs from the entry it makes.
+    model::spending::SpendingEntryForm m_opening;
+    // Why the last save stored nothing (the entry or its card was deleted meanwhile).
+    std::optional<QString> m_saveRefusal;
     std::function<void(const QString&, const model::spending::CardFormSeed&)> m_onMoreCardOptions;
     bool m_refreshing = false;
     QString m_extrasPrefix;

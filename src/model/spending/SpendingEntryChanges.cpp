@@ -3,6 +3,7 @@
 #include "locale/BaseCurrency.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/ListEdits.h"
+#include "model/document/RecordPatch.h"
 #include "model/rewards/RewardRedemptions.h"
 #include "model/document/TransactionLinks.h"
 #include "locale/Localize.h"
@@ -38,6 +39,28 @@ bool holds(const CreditLine& line, const QString& transactionId)
 bool typedInLineCurrency(const SpendingAmounts& amounts, const std::optional<QString>& lineCurrency)
 {
     return amounts.code && lineCurrency && lineCurrency->toUpper() == *amounts.code;
+}
+
+// The entry a draft makes, before its deposit (which the save works out from the document). An
+// edit starts from the entry as the form opened on it, so that what the form does not show (its
+// owner, capture source, payback link) is alike in the entries made from the opening draft and from
+// the draft now, and never part of what the save changes; every field the form shows is set.
+SpendingEntry entryOf(const SpendingEntryDraft& d, const SpendingAmounts& a, const QString& now, const QString& newId)
+{
+    SpendingEntry e = d.existing ? *d.existing : SpendingEntry{};
+    e.id = d.existing ? d.existing->id : newId;
+    e.type = d.type;
+    e.category = d.category;
+    e.subcategory = d.subcategory;
+    e.amount = a.net;
+    e.date = d.date;
+    e.createdAt = d.existing && d.existing->createdAt ? d.existing->createdAt : std::optional(now);
+    e.description = d.description.isEmpty() ? std::nullopt : std::optional(d.description);
+    e.adminFee = a.baseFee;
+    e.reimbursedAmount = a.baseReimbursed;
+    e.foreignCurrency = a.typedNet ? a.code : std::nullopt;
+    e.foreignAmount = a.typedNet;
+    return e;
 }
 
 }  // namespace
@@ -82,6 +105,13 @@ SpendingEntrySave prepareSpendingEntrySave(SpendingEntryDraft draft, const pennr
     s.newEntryId = rewards::newRedemptionId();
     s.newRecordId = rewards::newRedemptionId();
     s.language = language;
+    s.entry = entryOf(s.draft, s.amounts, s.now, s.newEntryId);
+    // With the same rates and clock, so that neither moving meanwhile reads as an edit.
+    if (const auto& opening = s.draft.opening)
+        s.opened = entryOf(*opening, convertSpendingAmounts(*opening, rates, displayCurrencyCode), s.now, s.newEntryId);
+    else if (s.draft.existing)
+        s.opened = *s.draft.existing;
+    s.draft.opening.reset();
     return s;
 }
 
@@ -112,12 +142,14 @@ Transaction spendingCardCharge(const SpendingEntrySave& s, const std::optional<Q
     return t;
 }
 
-std::optional<AppData> savingSpendingCharge(const AppData& data, const SpendingEntrySave& s,
-                                            const pennrook::currency::FxRates& rates)
+SaveOverRecord savingSpendingCharge(const AppData& data, const SpendingEntrySave& s,
+                                    const pennrook::currency::FxRates& rates)
 {
     const QString cardId = s.draft.expenseCardId.value_or(QString());
     const CreditLine* card = firstLine(data, cardId);
-    if (!card) return std::nullopt;
+    if (!card) return std::unexpected(SaveOverRecordError::recordDeleted);
+    const SpendingEntry* stored = s.draft.existing ? storedEntry(data, s.draft.existing->id) : nullptr;
+    if (s.draft.existing && !stored) return std::unexpected(SaveOverRecordError::recordDeleted);
     const Transaction charge = spendingCardCharge(s, card->currency);
 
     QList<CreditLine> lines = data.creditLines;
@@ -125,29 +157,27 @@ std::optional<AppData> savingSpendingCharge(const AppData& data, const SpendingE
         if (lines.at(i).id == cardId) lines[i] = addingTransaction(lines.at(i), charge, rates);
 
     AppData out = data;
-    if (s.draft.existing) {
+    if (stored) {
         // What the entry links to, as the document holds it now.
-        const SpendingEntry* stored = storedEntry(data, s.draft.existing->id);
-        const SpendingEntry& entry = stored ? *stored : *s.draft.existing;
+        const SpendingEntry& entry = *stored;
         if (entry.depositCreditLineId && entry.depositTransactionId)
             lines = TransactionLinks::removeCardTransaction(entry.depositTransactionId, entry.depositCreditLineId, lines);
         if (entry.reimbursedToLineId && entry.reimbursedTransactionId)
             lines = TransactionLinks::removeCardTransaction(entry.reimbursedTransactionId, entry.reimbursedToLineId, lines);
-        if (stored) {
-            QList<SpendingEntry> entries = data.spendingEntries;
-            entries.removeIf([&](const SpendingEntry& e) { return e.id == entry.id; });
-            out = out.withSpendingEntries(std::move(entries));
-        }
+        QList<SpendingEntry> entries = data.spendingEntries;
+        entries.removeIf([&](const SpendingEntry& e) { return e.id == entry.id; });
+        out = out.withSpendingEntries(std::move(entries));
     }
     return out.withCreditLines(std::move(lines));
 }
 
-AppData savingSpendingEntry(const AppData& data, const SpendingEntrySave& s, const pennrook::currency::FxRates& rates)
+SaveOverRecord savingSpendingEntry(const AppData& data, const SpendingEntrySave& s,
+                                   const pennrook::currency::FxRates& rates)
 {
     const SpendingEntryDraft& d = s.draft;
     const SpendingAmounts& a = s.amounts;
     const SpendingEntry* stored = d.existing ? storedEntry(data, d.existing->id) : nullptr;
-    if (d.existing && !stored) return data;
+    if (d.existing && !stored) return std::unexpected(SaveOverRecordError::recordDeleted);
 
     const std::optional<QString> depositLine = d.type == SpendingType::income ? d.depositCardId : std::nullopt;
     const CreditLine* receiving = depositLine ? firstLine(data, *depositLine) : nullptr;
@@ -182,33 +212,11 @@ AppData savingSpendingEntry(const AppData& data, const SpendingEntrySave& s, con
         depositId = deposit.id;
     }
 
-    SpendingEntry e;
-    e.id = stored ? stored->id : s.newEntryId;
-    e.type = d.type;
-    e.category = d.category;
-    e.subcategory = d.subcategory;
-    e.amount = a.net;
-    e.date = d.date;
-    e.createdAt = stored && stored->createdAt ? stored->createdAt : std::optional(s.now);
-    if (!d.description.isEmpty()) e.description = d.description;
-    if (depositId) {
-        e.depositCreditLineId = depositLine;
-        e.depositTransactionId = depositId;
-    }
-    e.adminFee = a.baseFee;
-    e.reimbursedAmount = a.baseReimbursed;
-    if (a.typedNet) {
-        e.foreignCurrency = a.code;
-        e.foreignAmount = a.typedNet;
-    }
-    if (stored) {
-        e.ownerAccountId = stored->ownerAccountId;
-        e.captureSource = stored->captureSource;
-        e.reimbursedPending = stored->reimbursedPending;
-        e.reimbursedToLineId = stored->reimbursedToLineId;
-        e.reimbursedTransactionId = stored->reimbursedTransactionId;
-        e.reimbursedDate = stored->reimbursedDate;
-    }
+    SpendingEntry e = stored ? RecordPatch<SpendingEntry>::between(s.opened.value_or(*stored), s.entry).appliedTo(*stored)
+                             : s.entry;
+    // The deposit is the save's to keep in step, whatever the form opened with.
+    e.depositCreditLineId = depositId ? depositLine : std::nullopt;
+    e.depositTransactionId = depositId;
 
     QList<SpendingEntry> entries;
     if (stored) {
@@ -221,8 +229,8 @@ AppData savingSpendingEntry(const AppData& data, const SpendingEntrySave& s, con
     return data.withCreditLines(std::move(lines)).withSpendingEntries(std::move(entries));
 }
 
-std::optional<AppData> applyingSpendingSave(const AppData& data, const SpendingEntrySave& save,
-                                            const pennrook::currency::FxRates& rates)
+SaveOverRecord applyingSpendingSave(const AppData& data, const SpendingEntrySave& save,
+                                    const pennrook::currency::FxRates& rates)
 {
     if (save.isCardCharge()) return savingSpendingCharge(data, save, rates);
     return savingSpendingEntry(data, save, rates);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model/document/AppData.h"
+#include "model/document/SaveOverRecord.h"
 #include "model/calendar/Clock.h"
 #include "locale/AppLanguage.h"
 
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 namespace pennrook::currency {
@@ -33,6 +35,9 @@ struct SpendingEntryDraft {
     std::optional<double> typedReimbursed;
     std::optional<QString> foreignCurrency;
     std::optional<double> foreignAmount;
+    // For an edit: the draft the form's opening state makes with the same context. The save changes
+    // only what differs between the entries the two make; without it, what differs from `existing`.
+    std::shared_ptr<const SpendingEntryDraft> opening;
 };
 
 // The amounts of a draft in the base currency. When the user typed them in another currency they
@@ -59,6 +64,9 @@ struct SpendingEntrySave {
     QString newEntryId;    // used when the draft adds an entry
     QString newRecordId;   // a card charge's id, or a new deposit's
     locale::AppLanguage language = locale::AppLanguage::en;
+    // The entry the draft makes (before its deposit), and for an edit the one the opening draft makes.
+    SpendingEntry entry;
+    std::optional<SpendingEntry> opened;
 
     // An expense with a card becomes a charge on that card; everything else is an entry.
     bool isCardCharge() const { return draft.type == SpendingType::expense && draft.expenseCardId.has_value(); }
@@ -71,19 +79,21 @@ SpendingEntrySave prepareSpendingEntrySave(SpendingEntryDraft draft, const pennr
 Transaction spendingCardCharge(const SpendingEntrySave& save, const std::optional<QString>& cardCurrency);
 
 // The expense as a charge at the front of its card; an entry being edited leaves the document with
-// its deposit and its payback (the charge carries no link to either). Nothing when the card is no
-// longer in the document: the entry would go while the charge had nowhere to land.
-std::optional<AppData> savingSpendingCharge(const AppData& data, const SpendingEntrySave& save,
-                                            const pennrook::currency::FxRates& rates);
+// its deposit and its payback (the charge carries no link to either). Refused when the card is no
+// longer in the document (the entry would go while the charge had nowhere to land), and when the
+// edited entry has left it: a deleted entry does not come back as a charge.
+SaveOverRecord savingSpendingCharge(const AppData& data, const SpendingEntrySave& save,
+                                    const pennrook::currency::FxRates& rates);
 
 // The entry, new at the front or edited in place, with its deposit kept in step: rewritten in
-// place on the same line, moved, or removed. An edited entry keeps what the form does not carry:
-// its capture source, its payback link and its owner. An edit of an entry that has left the
-// document changes nothing; a deposit line that no longer exists gets no deposit.
-AppData savingSpendingEntry(const AppData& data, const SpendingEntrySave& save, const pennrook::currency::FxRates& rates);
+// place on the same line, moved, or removed. An edit changes only what the user changed, over the
+// entry as the document holds it now. Refused when the edited entry has left the document; a
+// deposit line that no longer exists gets no deposit.
+SaveOverRecord savingSpendingEntry(const AppData& data, const SpendingEntrySave& save,
+                                   const pennrook::currency::FxRates& rates);
 
 // Either of the two above, as the draft asks.
-std::optional<AppData> applyingSpendingSave(const AppData& data, const SpendingEntrySave& save,
-                                            const pennrook::currency::FxRates& rates);
+SaveOverRecord applyingSpendingSave(const AppData& data, const SpendingEntrySave& save,
+                                    const pennrook::currency::FxRates& rates);
 
 }  // namespace pennrook::model::spending

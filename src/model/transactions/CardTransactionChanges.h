@@ -1,12 +1,14 @@
 #pragma once
 
 #include "model/document/AppData.h"
+#include "model/document/SaveOverRecord.h"
 #include "model/calendar/Clock.h"
 #include "model/rewards/RewardRedemptions.h"
 #include "model/transactions/ReimbursementLinks.h"
 
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 namespace pennrook::currency {
@@ -42,6 +44,9 @@ struct CardTransactionDraft {
     RewardSource rewardSource = RewardSource::points;
     double rewardAmount = 0;
     std::optional<double> currencyAmount;
+    // For an edit: the draft the form's opening state makes with the same inputs and rates. The save
+    // changes only what differs between the two; without it, what differs from `existing`.
+    std::shared_ptr<const CardTransactionDraft> opening;
 };
 
 // A save with every value that depends on the clock or on chance settled: the transaction as it
@@ -52,6 +57,7 @@ struct CardTransactionSave {
     double rewardAmount = 0;  // rewards to spend on a new charge; 0 otherwise
     Transaction transaction;
     std::optional<Transaction> existing;
+    std::optional<Transaction> opened;  // an edit: the transaction the opening draft makes
     QString selectedLineId;
     QString openingLineId;
     std::optional<QString> fundingLineId;
@@ -59,6 +65,9 @@ struct CardTransactionSave {
     QString now;
     QString fundingText;  // "Payment to <bank> <product>" of the selected card
     std::optional<ReimbursementDestination> destination;
+    // Whether the user picked another destination than the form opened with; if not, an edit keeps
+    // the one the document holds for the transaction.
+    bool destinationEdited = true;
     RewardSource rewardSource = RewardSource::points;
     QString newFundingTransactionId;
     NewPayback payback;
@@ -72,14 +81,17 @@ CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft
 // debit line that paid it, the payback of its reimbursed share, a plain asset it moved money into,
 // and a new charge's payment with rewards.
 //
+// An edit changes only what the user changed (what differs between `opened` and `transaction`),
+// over the transaction as the document holds it now: what reached it while the form was open (a
+// billed mark, cashback settings, points set from the rewards page) stays.
+//
 // A moved transaction leaves every line that holds it, not only the one the form was opened on.
-// Nothing when the selected card is no longer in the document: the transaction has nowhere to go,
-// and writing its mirror or taking it off its former card would leave half a save behind. An edit
-// on the same card whose transaction has left the document changes nothing. A funding line that no
+// Refused when the selected card is no longer in the document (the transaction has nowhere to go,
+// and writing its mirror or taking it off its former card would leave half a save behind), and when
+// an edited transaction has left the document: neither is brought back. A funding line that no
 // longer exists gets no mirror, and the transaction is then saved unfunded rather than pointing at
-// a line that is gone. An edit keeps the billed mark and the cashback settings the document holds
-// for the transaction, not those of the copy the form was opened with.
-std::optional<AppData> savingCardTransaction(const AppData& data, const CardTransactionSave& save,
-                                             const pennrook::currency::FxRates& rates, const calendar::Clock& clock);
+// a line that is gone.
+SaveOverRecord savingCardTransaction(const AppData& data, const CardTransactionSave& save,
+                                     const pennrook::currency::FxRates& rates, const calendar::Clock& clock);
 
 }  // namespace pennrook::model::transactions

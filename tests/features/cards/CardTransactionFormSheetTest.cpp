@@ -8,6 +8,8 @@
 #include "model/calendar/Clock.h"
 #include "store/prices/PriceService.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
+#include "locale/Localize.h"
 #include "ui/entry/EntryRows.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
@@ -106,6 +108,54 @@ TEST_F(CardTransactionFormSheetTest, AChargeWithItsFeeAndAFriendsShare)
     ASSERT_TRUE(remove);
     remove->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return stored(QStringLiteral("visa")).transactions.isEmpty(); }, 15000));
+}
+
+// A charge marked billed and given its points elsewhere while its form is open keeps both when the
+// form saves only a new description; deleted meanwhile, the save brings nothing back and the sheet
+// stays open and says so.
+TEST_F(CardTransactionFormSheetTest, AnEditSavesOnlyWhatTheUserChangedAndNeverBringsAChargeBack)
+{
+    put({card("visa", CreditLineType::creditCard)});
+    auto adding = open(QStringLiteral("visa"));
+    adding->setAmountText(QStringLiteral("100,000"));
+    adding->setDescription(QStringLiteral("Dinner"));
+    ASSERT_TRUE(run(adding->save()));
+    const Transaction charge = stored(QStringLiteral("visa")).transactions.first();
+
+    auto sheet = open(QStringLiteral("visa"), charge);
+    sheet->setDescription(QStringLiteral("Team dinner"));
+    pennrook::store::AppDataStore::Change meanwhile = [](const model::AppData& d) {
+        QList<CreditLine> lines = d.creditLines;
+        lines[0].transactions.edit(0, [](Transaction& t) {
+            t.billed = true;
+            t.pointsOverride = 250;
+        });
+        return d.withCreditLines(lines);
+    };
+    ASSERT_TRUE(run(store().commit(std::move(meanwhile))));
+    ASSERT_TRUE(run(sheet->save()));
+    Transaction expected = charge;
+    expected.billed = true;
+    expected.pointsOverride = 250;
+    expected.description = QStringLiteral("Team dinner");
+    EXPECT_EQ(stored(QStringLiteral("visa")).transactions.first(), expected);
+
+    auto late = open(QStringLiteral("visa"), stored(QStringLiteral("visa")).transactions.first());
+    late->show();
+    late->setDescription(QStringLiteral("Mine"));
+    pennrook::store::AppDataStore::Change removing = [](const model::AppData& d) {
+        QList<CreditLine> lines = d.creditLines;
+        lines[0].transactions = {};
+        return d.withCreditLines(lines);
+    };
+    ASSERT_TRUE(run(store().commit(std::move(removing))));
+    EXPECT_FALSE(run(late->save()));
+    EXPECT_TRUE(late->isVisible());
+    EXPECT_TRUE(stored(QStringLiteral("visa")).transactions.isEmpty());
+    auto* issue = late->findChild<ui::EntryIssueLine*>(QStringLiteral("amountIssue"));
+    ASSERT_TRUE(issue);
+    EXPECT_TRUE(issue->isVisibleTo(late.get()));
+    EXPECT_EQ(issue->text(), locale::localize(u"forms.recordDeleted"));
 }
 
 // The description field is ringed in amber exactly while an amount is typed and no description.

@@ -7,6 +7,7 @@
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "ui/page/TransactionFormParts.h"
 #include "features/FeatureDocuments.h"
+#include "locale/Localize.h"
 #include "platform/UserDefaults.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
@@ -168,12 +169,39 @@ TEST_F(EntryForm, AnEntryChangedElsewhereIsNotOverwrittenUnseen)
     EXPECT_EQ(store().state()->spendingEntries.first().description, QStringLiteral("Theirs"));
     EXPECT_EQ(hint(sheet), QStringLiteral("This transaction was just changed elsewhere. Check it and save again."));
 
-    // Saving again, having seen it, goes ahead with what the user typed.
+    // Saving again, having seen it, goes ahead with what the user typed, and keeps the partner's
+    // amount the user did not touch.
     QPointer<SpendingEntryFormSheet> guard(sheet);
     sheet->saveButton()->click();
     ASSERT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
     EXPECT_EQ(store().state()->spendingEntries.first().description, QStringLiteral("Mine"));
-    EXPECT_EQ(store().state()->spendingEntries.first().amount, 50'000);
+    EXPECT_EQ(store().state()->spendingEntries.first().amount, 80'000);
+}
+
+// Deleted by a sync while the form is open: nothing is saved, no entry is added anew, and the form
+// stays open with what was typed and says why.
+TEST_F(EntryForm, AnEntryDeletedWhileTheFormIsOpenIsNotBroughtBack)
+{
+    AppData d = testlite::withCategories();
+    model::SpendingEntry e = testlite::entry("e", 50'000);
+    d.spendingEntries = {e};
+    install(d);
+    features::spending::EntryFormSeed seed;
+    seed.entry = e;
+    SpendingEntryFormSheet* sheet = open(seed);
+    type(sheet->descriptionField()->field(), QStringLiteral("Mine"));
+    store().replaceState(d.withSpendingEntries({}));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sheet->saveButton()->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_TRUE(store().state()->spendingEntries.isEmpty());
+        auto* issue = sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("amountIssue"));
+        ASSERT_TRUE(issue);
+        EXPECT_TRUE(issue->isVisibleTo(sheet));
+        EXPECT_EQ(issue->text(), locale::localize(u"forms.recordDeleted"));
+        EXPECT_EQ(sheet->descriptionField()->field()->text(), QStringLiteral("Mine"));
+    }
 }
 
 TEST_F(EntryForm, SectionsComeAndGoWithTheTypeAndTheCard)

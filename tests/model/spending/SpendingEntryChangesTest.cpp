@@ -48,7 +48,9 @@ spending::SpendingEntryDraft typedInDollars(spending::SpendingEntryDraft d)
 std::optional<AppData> save(const AppData& d, spending::SpendingEntryDraft draft, const pennrook::currency::FxRates& r = usd,
                             const QString& display = idr)
 {
-    return spending::applyingSpendingSave(d, spending::prepareSpendingEntrySave(std::move(draft), r, display, at, {}), r);
+    auto saved = spending::applyingSpendingSave(d, spending::prepareSpendingEntrySave(std::move(draft), r, display, at, {}), r);
+    if (!saved) return std::nullopt;
+    return std::move(*saved);
 }
 
 AppData cards()
@@ -280,11 +282,12 @@ TEST(SpendingEntryChanges, AnEditKeepsWhatTheFormDoesNotCarry)
     EXPECT_TRUE(lineOf(charged, "R").transactions.isEmpty());
     EXPECT_EQ(lineOf(charged, "K").transactions.size(), 1);
 
-    // An entry deleted meanwhile is not brought back by a late save.
+    // An entry deleted meanwhile is not brought back by a late save, as an entry or as a charge.
     AppData deleted = d;
     deleted.spendingEntries.removeLast();
+    EXPECT_FALSE(save(deleted, draft));
     draft.expenseCardId.reset();
-    EXPECT_EQ(*save(deleted, draft), deleted);
+    EXPECT_FALSE(save(deleted, draft));
 }
 
 TEST(SpendingEntryChanges, ADepositLineThatHasGoneGetsNoDeposit)

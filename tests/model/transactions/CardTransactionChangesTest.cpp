@@ -198,12 +198,15 @@ TEST(CardTransactionChanges, ALineThatHasGone)
     EXPECT_EQ(lineOf(once, "B").transactions.size(), 1);
     EXPECT_TRUE(lineOf(once, "A").transactions.isEmpty());
 
-    // An edit of a transaction deleted meanwhile writes no orphan mirror.
+    // An edit of a transaction deleted meanwhile is refused: it is not brought back, and no orphan
+    // mirror is written.
     AppData deleted = d;
     deleted.creditLines[0].transactions.clear();
     transactions::CardTransactionDraft edit = editOf(d, "A", id);
     edit.fundedByDebitCard = QStringLiteral("D");
-    EXPECT_EQ(saved(deleted, edit), deleted);
+    const auto refused = transactions::savingCardTransaction(deleted, transactions::prepareCardTransactionSave(edit, at, {}), {}, at);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), SaveOverRecordError::recordDeleted);
 }
 
 TEST(CardTransactionChanges, TheReimbursedShareAndItsPayback)
