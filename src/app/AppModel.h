@@ -164,6 +164,7 @@ public:
     QCoro::Task<bool> updateAsset(model::Asset asset) override;
     QCoro::Task<bool> saveAsset(model::Asset asset) override;
     QCoro::Task<RecordSaveResult> saveAssetEdits(QString assetId, model::RecordPatch<model::Asset> edits) override;
+    QCoro::Task<RecordSaveResult> saveLotEdits(QString assetId, QString lotId, model::RecordPatch<model::AssetLot> edits) override;
     QCoro::Task<bool> saveLot(model::AssetLot lot, QString assetId) override;
     QCoro::Task<bool> deleteLot(QString lotId, QString assetId) override;
     QCoro::Task<bool> setFundNAV(QString assetId, double price, QDate date) override;

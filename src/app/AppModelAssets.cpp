@@ -72,6 +72,15 @@ QCoro::Task<bool> AppModel::saveLot(model::AssetLot lot, QString assetId)
     co_return co_await applyChange(std::move(change));
 }
 
+QCoro::Task<RecordSaveResult> AppModel::saveLotEdits(QString assetId, QString lotId, model::RecordPatch<model::AssetLot> edits)
+{
+    RecordSaveChange change = [assetId, lotId, edits, context = lotChangeContext(m_clock)](const model::AppData& d) {
+        return model::assets::savingLotEdits(d, assetId, lotId, edits, context);
+    };
+    auto saving = saveOverRecord(*this, std::move(change));
+    co_return co_await std::move(saving);
+}
+
 QCoro::Task<TransferEditResult> AppModel::editAssetTransfer(QString lineId, model::Transaction before,
                                                             model::Transaction after)
 {

@@ -46,6 +46,10 @@ public:
     // the holding is gone.
     virtual QCoro::Task<RecordSaveResult> saveAssetEdits(QString assetId, model::RecordPatch<model::Asset> edits) = 0;
     virtual QCoro::Task<bool> saveLot(model::AssetLot lot, QString assetId) = 0;
+    // The lot form's save of an edited lot: what it changed set on the lot as the holding holds it
+    // when the change runs, with its card movement; refused, storing nothing, when the holding or
+    // the lot is gone.
+    virtual QCoro::Task<RecordSaveResult> saveLotEdits(QString assetId, QString lotId, model::RecordPatch<model::AssetLot> edits) = 0;
     virtual QCoro::Task<bool> deleteLot(QString lotId, QString assetId) = 0;
     virtual QCoro::Task<bool> setFundNAV(QString assetId, double price, QDate date) = 0;
     virtual QCoro::Task<bool> applyPriceUpdates(QList<model::assets::PendingUpdate> updates) = 0;

@@ -488,6 +488,9 @@ QDialog* AssetDetailSheet::makeLotForm(const model::Asset& a, const std::optiona
     inputs.onSave = [model, assetId](model::AssetLot built) { return model->assets().saveLot(std::move(built), assetId); };
     if (lot) {
         const QString lotId = lot->id;
+        inputs.onSaveEdits = [model, assetId, lotId](model::RecordPatch<model::AssetLot> edits) {
+            return model->assets().saveLotEdits(assetId, lotId, std::move(edits));
+        };
         inputs.onDelete = [model, lotId, assetId]() { return model->assets().deleteLot(lotId, assetId); };
     }
     return new LotFormSheet(std::move(inputs), m_store.dayClock(), this);

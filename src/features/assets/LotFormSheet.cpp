@@ -1,5 +1,7 @@
 #include "features/assets/LotFormSheet.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "locale/AssetPhrases.h"
@@ -86,7 +88,7 @@ model::assets::LotFormContext lotFormContext(const LotFormSheet::Inputs& inputs)
 
 LotFormSheet::LotFormSheet(Inputs inputs, const model::calendar::Clock& clock, QWidget* parent)
     : EntrySheet(parent, kLotFormWidth, kLotFormMaxHeight), m_inputs(std::move(inputs)), m_form(lotFormContext(m_inputs)),
-      m_draft(model::assets::seedLotDraft(m_form, clock.today()))
+      m_draft(model::assets::seedLotDraft(m_form, clock.today())), m_opening(m_draft)
 {
     setObjectName(QStringLiteral("lotFormSheet"));
     setSaveLabel(localize(m_inputs.lot ? u"mac.assetsEditLot" : u"price.addLot"));
@@ -222,6 +224,7 @@ void LotFormSheet::refreshFigures()
     if (m_wallet)
         m_wallet->setLabel(localize(m_draft.kind == model::AssetLotKind::sell ? u"spending.receivedIn" : u"spending.paidFrom"));
     m_issue->setIssue(model::assets::lotIssue(m_form, m_draft, locale::assetPhrases()));
+    m_issue->setSaveRefusal(m_saveRefusal);
     // Said before Save: the first transaction of a holding whose units were typed replaces them.
     const auto notice = model::assets::lotUnitsNotice(m_form, m_draft, locale::assetPhrases());
     m_unitsNotice->setText(notice.value_or(QString()));
@@ -282,7 +285,16 @@ void LotFormSheet::useCurrentPrice()
 
 void LotFormSheet::save()
 {
-    if (m_saving || !model::assets::lotCanSave(m_form, m_draft) || !m_inputs.onSave) return;
+    if (m_saving || !model::assets::lotCanSave(m_form, m_draft)) return;
+    if (m_inputs.lot) {
+        if (!m_inputs.onSaveEdits) return;
+        m_saving = true;
+        setSaving(true);
+        refreshFigures();
+        runSaveEdits(model::assets::lotFormEdits(m_form, m_opening, m_draft));
+        return;
+    }
+    if (!m_inputs.onSave) return;
     m_saving = true;
     setSaving(true);
     refreshFigures();
@@ -299,6 +311,19 @@ QCoro::Task<> LotFormSheet::runSave(model::AssetLot lot)
     setSaving(false);
     refreshFigures();
     if (saved) accept();
+}
+
+QCoro::Task<> LotFormSheet::runSaveEdits(model::RecordPatch<model::AssetLot> edits)
+{
+    QPointer<LotFormSheet> self(this);
+    SaveEditsAction action = m_inputs.onSaveEdits;
+    const app::RecordSaveResult result = co_await action(std::move(edits));
+    if (!self) co_return;
+    m_saving = false;
+    m_saveRefusal = result.message();
+    setSaving(false);
+    refreshFigures();
+    if (result.saved) accept();
 }
 
 void LotFormSheet::askDelete()
@@ -351,6 +376,10 @@ LotFormSheet* makeLotForm(app::AssetActions& assets, app::DocumentView& store, c
     app::AssetActions* actions = &assets;
     const QString assetId = asset.id;
     inputs.onSave = [actions, assetId](model::AssetLot built) { return actions->saveLot(std::move(built), assetId); };
+    if (lot)
+        inputs.onSaveEdits = [actions, assetId, lotId = lot->id](model::RecordPatch<model::AssetLot> edits) {
+            return actions->saveLotEdits(assetId, lotId, std::move(edits));
+        };
     // A new lot has nothing to delete, and the identity it is saved under is its own.
     if (lot) inputs.onDelete = [actions, lotId = lot->id, assetId]() { return actions->deleteLot(lotId, assetId); };
     return new LotFormSheet(std::move(inputs), store.dayClock(), parent);

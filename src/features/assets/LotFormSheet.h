@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interface/RecordSave.h"
 #include "model/calendar/Clock.h"
 #include "model/assets/LotForm.h"
 #include "model/document/CreditLine.h"
@@ -37,13 +38,15 @@ namespace pennrook::features::assets {
 
 // One purchase or sale of a holding: buy or sell, units, price per unit, date, the wallet that paid
 // or received the money, an optional fee and note, with the total in the display currency as it is
-// typed and the holding's current price a click away. It never writes the document: it hands the
-// lot to its save action (and an edited lot's removal to its delete action, after asking) and
-// closes when that succeeded.
+// typed and the holding's current price a click away. It never writes the document: it hands a new
+// lot to its save action, what the user changed of an edited one to its edits action (and an edited
+// lot's removal to its delete action, after asking) and closes when that succeeded; a lot deleted
+// meanwhile is not saved, and the sheet stays open saying so.
 class LotFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
     using SaveAction = std::function<QCoro::Task<bool>(model::AssetLot)>;
+    using SaveEditsAction = std::function<QCoro::Task<app::RecordSaveResult>(model::RecordPatch<model::AssetLot>)>;
     using DeleteAction = std::function<QCoro::Task<bool>()>;
 
     struct Inputs {
@@ -52,7 +55,8 @@ public:
         QString currency;  // of the unit price; exactly "IDR" for rupiah
         std::optional<model::AssetLot> lot;
         QList<model::CreditLine> debitCards;
-        SaveAction onSave;
+        SaveAction onSave;           // a new lot
+        SaveEditsAction onSaveEdits;  // what the form changed of an edited lot
         DeleteAction onDelete;  // empty for a new lot
         std::optional<double> valuationRate;  // the price service's rate for the holding, when it values it
     };
@@ -92,11 +96,15 @@ private:
     void refreshFigures();
     void refreshOptionalRows();
     QCoro::Task<> runSave(model::AssetLot lot);
+    QCoro::Task<> runSaveEdits(model::RecordPatch<model::AssetLot> edits);
     QCoro::Task<> runDelete();
 
     Inputs m_inputs;
     model::assets::LotFormContext m_form;
     model::assets::LotDraft m_draft;
+    // The fields as the form opened, which a save compares the fields with.
+    model::assets::LotDraft m_opening;
+    std::optional<QString> m_saveRefusal;
     bool m_saving = false;
     bool m_confirmingDelete = false;
 

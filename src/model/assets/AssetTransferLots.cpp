@@ -1,5 +1,7 @@
 #include "model/assets/AssetTransferLots.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "currency/FxRates.h"
 #include "locale/BaseCurrency.h"
 #include "locale/Localize.h"
@@ -216,6 +218,21 @@ AssetLot transferLot(const Asset& asset, double amount, double fee, double units
         if (asset.priceCurrency() != locale::baseCurrencyCode()) lot.fxRate = fx;
     }
     return lot;
+}
+
+SaveOverRecord savingLotEdits(const AppData& data, const QString& assetId, const QString& lotId, const RecordPatch<AssetLot>& edits,
+                              const AssetChangeContext& context)
+{
+    const qsizetype at = assetIndex(data, assetId);
+    if (at < 0) return std::unexpected(SaveOverRecordError::recordDeleted);
+    const Asset& asset = data.assets.at(at);
+    if (asset.lots)
+        for (const AssetLot& held : *asset.lots)
+            if (held.id == lotId) {
+                const AssetLot saved = edits.appliedTo(held);
+                return applyingTransferLot(saved, saved.fromLineId, assetId, data, context);
+            }
+    return std::unexpected(SaveOverRecordError::recordDeleted);
 }
 
 AppData applyingTransferLot(const AssetLot& lot, const std::optional<QString>& lineId, const QString& assetId, const AppData& data,

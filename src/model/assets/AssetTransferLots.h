@@ -2,6 +2,7 @@
 
 #include "model/document/AppData.h"
 #include "model/assets/AssetPricing.h"
+#include "model/document/SaveOverRecord.h"
 #include "locale/AppLanguage.h"
 
 #include <QtCore/QList>
@@ -10,6 +11,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace pennrook::model {
+template <class Record>
+class RecordPatch;
+}  // namespace pennrook::model
 
 namespace pennrook::currency {
 struct FxRates;
@@ -68,6 +74,12 @@ AssetLot transferLot(const Asset& asset, double amount, double fee, double units
 // opening lot where needed, and the holding's units and value recomputed.
 AppData applyingTransferLot(const AssetLot& lot, const std::optional<QString>& lineId, const QString& assetId, const AppData& data,
               const AssetChangeContext& context);
+// The lot form's save of an edited lot: what the form changed (`edits`) set on lot `lotId` as the
+// holding `assetId` holds it when the save runs, then saved as `applyingTransferLot` saves it, with
+// its mirror on the card it now names. A holding or lot deleted meanwhile is refused as such: the
+// lot is not brought back.
+SaveOverRecord savingLotEdits(const AppData& data, const QString& assetId, const QString& lotId, const RecordPatch<AssetLot>& edits,
+                              const AssetChangeContext& context);
 // The holding without a lot, its units and value recomputed.
 Asset assetWithoutLot(const AssetLot& lot, const Asset& asset, const AssetChangeContext& context);
 // Removes a lot with its mirror transaction.

@@ -1,5 +1,7 @@
 #include "model/assets/LotForm.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "model/assets/AmountText.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/AssetTransferLots.h"
@@ -187,20 +189,26 @@ QString lotPriceInputText(const LotFormContext& form, double price)
 
 AssetLot buildLot(const LotFormContext& form, const LotDraft& draft, const QString& newId)
 {
-    AssetLot lot;
-    lot.id = form.lot ? form.lot->id : newId;
+    // An edit starts from the lot as opened, so that what the form does not show (its mirror, its
+    // rate) is the same in every lot it makes and never counts as changed.
+    AssetLot lot = form.lot.value_or(AssetLot{});
+    if (!form.lot) lot.id = newId;
     lot.date = calendar::dayKey(draft.date);
     lot.type = draft.kind;
     lot.units = lotUnitsValue(form, draft.unitsText);
     lot.price = lotPriceValue(form, draft.priceText);
-    if (const double fee = lotFeeValue(form, draft); fee > 0) lot.fee = fee;
-    if (!draft.walletId.isEmpty()) lot.fromLineId = draft.walletId;
-    if (form.lot) lot.fromTransactionId = form.lot->fromTransactionId;
+    const double fee = lotFeeValue(form, draft);
+    lot.fee = fee > 0 ? std::optional(fee) : std::nullopt;
+    lot.fromLineId = draft.walletId.isEmpty() ? std::nullopt : std::optional(draft.walletId);
     const QString note = draft.note.trimmed();
-    if (!note.isEmpty()) lot.note = note;
-    if (form.lot && form.lot->fxRate) lot.fxRate = form.lot->fxRate;
-    else if (form.currency != u"IDR") lot.fxRate = lotFxRate(form);
+    lot.note = note.isEmpty() ? std::nullopt : std::optional(note);
+    if (!lot.fxRate && form.currency != u"IDR") lot.fxRate = lotFxRate(form);
     return lot;
+}
+
+RecordPatch<AssetLot> lotFormEdits(const LotFormContext& form, const LotDraft& opened, const LotDraft& current)
+{
+    return RecordPatch<AssetLot>::between(buildLot(form, opened, QString()), buildLot(form, current, QString()));
 }
 
 std::optional<QString> lotUnitsNotice(const LotFormContext& form, const LotDraft& draft, const PricingWords& words)

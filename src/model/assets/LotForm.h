@@ -9,6 +9,11 @@
 
 #include <optional>
 
+namespace pennrook::model {
+template <class Record>
+class RecordPatch;
+}  // namespace pennrook::model
+
 // The purchase-lot form's figures: what it starts with for a lot, how it reads what is typed, its
 // total in the display currency, when it may save and the lot it saves. Pure; the display settings,
 // today and the price service's rate for the holding are handed in.
@@ -71,8 +76,12 @@ QString lotSummaryText(const LotFormContext& form, const LotDraft& draft, const 
 QString lotUnitsLabel(const std::optional<AssetInstrument>& instrument);
 // The price text that copies a price into the form.
 QString lotPriceInputText(const LotFormContext& form, double price);
-// The lot the form saves; `newId` names a new lot.
+// The lot the form saves; `newId` names a new lot, an edited one keeps its id and what the form
+// does not show.
 AssetLot buildLot(const LotFormContext& form, const LotDraft& draft, const QString& newId);
+// What the form changed of the lot it was opened on: the lot of the fields as they opened
+// (`opened`) against the lot of the fields now.
+RecordPatch<AssetLot> lotFormEdits(const LotFormContext& form, const LotDraft& opened, const LotDraft& current);
 // What saving the lot does to units entered by hand: the holding's units come from its lots, so
 // units its lots never recorded give way to what they record, unless a card pays the lot (its
 // save keeps them in an opening lot). "Units come from transactions from now on: the 500 shares

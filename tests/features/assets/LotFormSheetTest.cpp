@@ -5,6 +5,7 @@
 #include "features/FeaturesTestSupport.h"
 
 #include "features/assets/LotFormSheet.h"
+#include "model/document/RecordPatch.h"
 #include "ui/page/AssetFaces.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
@@ -52,6 +53,8 @@ model::CreditLine wallet()
 // What the form handed over, and the answers it gets.
 struct Calls {
     QList<AssetLot> saved;
+    QList<QStringList> edited;  // the rows each save of an edited lot changed
+    std::optional<model::SaveOverRecordError> refusal;
     int deletes = 0;
     bool answer = true;
 };
@@ -60,6 +63,12 @@ QCoro::Task<bool> answerSave(Calls* calls, AssetLot lot)
 {
     calls->saved.append(std::move(lot));
     co_return calls->answer;
+}
+
+QCoro::Task<pennrook::app::RecordSaveResult> answerEdits(Calls* calls, model::RecordPatch<AssetLot> edits)
+{
+    calls->edited.append(edits.changedKeys());
+    co_return pennrook::app::RecordSaveResult{!calls->refusal, calls->refusal};
 }
 
 QCoro::Task<bool> answerDelete(Calls* calls)
@@ -86,6 +95,7 @@ protected:
         Calls* c = &calls;
         inputs.onSave = [c](AssetLot built) { return answerSave(c, std::move(built)); };
         if (lot) inputs.onDelete = [c]() { return answerDelete(c); };
+        if (lot) inputs.onSaveEdits = [c](model::RecordPatch<AssetLot> edits) { return answerEdits(c, std::move(edits)); };
         auto sheet = std::make_unique<LotFormSheet>(std::move(inputs), model::calendar::Clock::atDay(QDate(2025, 3, 10)));
         sheet->show();
         return sheet;
@@ -209,6 +219,28 @@ TEST_F(LotFormViews, AStoredLotOpensWithItsValuesAndIsDeletedAfterAsking)
     box->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
     ASSERT_TRUE(eventually([&] { return calls.deletes == 1; }));
     EXPECT_TRUE(eventually([&] { return !sheet->isVisible(); }));
+}
+
+// An edited lot hands over what the user changed; a lot deleted meanwhile keeps the sheet open
+// saying why.
+TEST_F(LotFormViews, AnEditedLotHandsOverItsChangeAndSaysWhenTheLotWasDeleted)
+{
+    AssetLot stored;
+    stored.id = QStringLiteral("lot-1");
+    stored.date = QStringLiteral("2025-02-01");
+    stored.units = 2;
+    stored.price = 10'000;
+    calls.refusal = model::SaveOverRecordError::recordDeleted;
+    auto sheet = open(stored);
+    sheet->unitsRow()->field()->setText(QStringLiteral("3"));
+    sheet->save();
+    ASSERT_TRUE(eventually([&] { return !sheet->isSavingLot(); }));
+    EXPECT_EQ(calls.edited, (QList<QStringList>{{QStringLiteral("units")}}));
+    EXPECT_TRUE(calls.saved.isEmpty());
+    EXPECT_TRUE(sheet->isVisible());
+    auto* issue = sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("lotIssue"));
+    ASSERT_TRUE(issue);
+    EXPECT_EQ(issue->text(), localize(u"forms.recordDeleted"));
 }
 
 }  // namespace lotFormSheetTest

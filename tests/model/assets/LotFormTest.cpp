@@ -3,6 +3,9 @@
 
 #include "model/TestDocuments.h"
 #include "model/assets/LotForm.h"
+#include "model/assets/AssetTransferLots.h"
+#include "model/document/RecordPatch.h"
+#include "support/RecordPatchCases.h"
 #include "locale/AssetPhrases.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +215,79 @@ TEST(LotForm, EditableNumbers)
     } cases[] = {{2, "2"}, {-3, "-3"}, {0.5, "0.50"}, {1.25, "1.25"}, {0.125, "0.125"}, {1.23456789, "1.23456789"},
                  {1e15, "1000000000000000.00"}};
     for (const auto& c : cases) EXPECT_EQ(editableNumberText(c.value), QString::fromLatin1(c.text)) << c.text;
+}
+
+namespace {
+
+// A lot filled in every field the form and the document keep; `other` differs from it in each.
+AssetLot filledLot(bool other)
+{
+    AssetLot l;
+    l.id = QStringLiteral("lot-1");
+    l.date = other ? QStringLiteral("2025-02-02") : QStringLiteral("2025-02-01");
+    l.type = other ? AssetLotKind::sell : AssetLotKind::buy;
+    l.units = other ? 1 : 2;
+    l.price = other ? 1'200 : 1'000;
+    l.fee = other ? 20 : 10;
+    l.note = other ? QStringLiteral("rebalance") : QStringLiteral("first buy");
+    l.fxRate = other ? 16'100 : 16'000;
+    return l;
+}
+
+// The form's save: opened on `opened`, the one edit made or none, saved over a holding that holds
+// `inDocument` now.
+std::expected<AssetLot, SaveOverRecordError> savedLot(const AssetLot& opened, const AssetLot& inDocument, bool withEdit)
+{
+    LotFormContext f = form("IDR", 8);
+    f.asset.lots = QList<AssetLot>{opened};
+    f.lot = opened;
+    AppData d;
+    d.assets = {f.asset};
+    d.assets[0].lots = QList<AssetLot>{inDocument};
+    const LotDraft opening = seedLotDraft(f, QDate(2025, 3, 10));
+    LotDraft edited = opening;
+    if (withEdit) edited.note = QStringLiteral("edited");
+    const SaveOverRecord out = savingLotEdits(d, f.asset.id, opened.id, lotFormEdits(f, opening, edited), AssetChangeContext{});
+    if (!out) return std::unexpected(out.error());
+    EXPECT_EQ(out->assets.size(), 1);
+    return out->assets[0].lots.value_or(QList<AssetLot>{}).value(0);
+}
+
+}  // namespace
+
+// A lot changed on another device while its form was open keeps that change through the save,
+// which changes only what the user changed.
+TEST(LotForm, SavesOnlyWhatTheFormChanged)
+{
+    const AssetLot opened = filledLot(false);
+    testsupport::expectSavesOnlyTheEdit(testsupport::FormSaveCheck<AssetLot>{
+        .opened = opened,
+        .other = filledLot(true),
+        .save = [&](const AssetLot& inDocument, bool withEdit) { return savedLot(opened, inDocument, withEdit); },
+        .edit = [](AssetLot& l) { l.note = QStringLiteral("edited"); },
+        // The card movement of a lot is the save's own: it follows the card the lot names (and
+        // drops one the document does not hold), so these rows are not the form's to keep.
+        .fixed = {QStringLiteral("id"), QStringLiteral("fromLineId"), QStringLiteral("fromTransactionId")},
+    });
+}
+
+TEST(LotForm, ALotOrHoldingDeletedWhileTheFormWasOpenIsNotBroughtBack)
+{
+    LotFormContext f = form("IDR", 8);
+    f.lot = filledLot(false);
+    f.asset.lots = QList<AssetLot>{*f.lot};
+    const LotDraft opening = seedLotDraft(f, QDate(2025, 3, 10));
+    LotDraft edited = opening;
+    edited.note = QStringLiteral("edited");
+    const RecordPatch<AssetLot> edits = lotFormEdits(f, opening, edited);
+    AppData withoutLot;
+    withoutLot.assets = {f.asset};
+    withoutLot.assets[0].lots = QList<AssetLot>{};
+    for (const AppData& d : {withoutLot, AppData{}}) {
+        const SaveOverRecord out = savingLotEdits(d, f.asset.id, f.lot->id, edits, AssetChangeContext{});
+        ASSERT_FALSE(out);
+        EXPECT_EQ(out.error(), SaveOverRecordError::recordDeleted);
+    }
 }
 
 }  // namespace lotFormTest
