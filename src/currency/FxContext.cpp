@@ -15,6 +15,8 @@ FxContext::FxContext(QObject* parent) : QObject(parent)
     FxRates initial;
     initial.todayDate = FxRates::dayKey(QDateTime::currentDateTime());
     m_rates = std::make_shared<const FxRates>(std::move(initial));
+    // Connected first, so that anyone told of a change reads the new revision.
+    connect(this, &FxContext::ratesChanged, this, [this] { ++m_revision; });
 }
 
 FxContext& FxContext::shared()

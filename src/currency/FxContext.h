@@ -37,12 +37,16 @@ public:
     // Makes the display currency the main currency when the quotes know a rate for it, else "IDR".
     void applyDisplayCurrency(const QString& displayCurrencyCode);
 
+    // How many times the rates changed: a view made from them tells by it whether they still stand.
+    qint64 revision() const { return m_revision; }
+
 Q_SIGNALS:
     void ratesChanged();
 
 private:
     mutable QMutex m_mutex;
     std::shared_ptr<const FxRates> m_rates;
+    qint64 m_revision = 0;  // main thread only
 };
 
 }  // namespace pennrook::currency

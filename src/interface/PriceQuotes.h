@@ -27,7 +27,7 @@ public:
     using QuoteMap = model::assets::QuoteMap;
     enum class Mode { direct, review };
 
-    using QObject::QObject;
+    explicit PriceQuotes(QObject* parent = nullptr);
 
     // The application's price service.
     static PriceQuotes& shared();
@@ -78,6 +78,9 @@ public:
         Q_UNUSED(assets);
     }
 
+    // How many times the quotes changed: a view made from them tells by it whether they still stand.
+    qint64 quotesRevision() const { return m_quotesRevision; }
+
 Q_SIGNALS:
     void quotesChanged();
     void fetchedAtChanged();
@@ -85,6 +88,9 @@ Q_SIGNALS:
     void lastErrorChanged();
     void ignoredChanged();
     void modeChanged();
+
+private:
+    qint64 m_quotesRevision = 0;
 };
 
 }  // namespace pennrook::app

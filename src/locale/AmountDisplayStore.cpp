@@ -16,6 +16,11 @@ AmountDisplayStore::AmountDisplayStore(platform::UserDefaults* defaults, QObject
     m_currencyCode = v.currencyCode;
     m_showCurrencySymbol = v.showCurrencySymbol;
     m_showsMainUnderAmounts = v.showsMainUnderAmounts;
+    // Connected first, so that anyone told of a change reads the new revision.
+    const auto counted = [this] { ++m_amountsRevision; };
+    connect(this, &AmountDisplayStore::currencyCodeChanged, this, counted);
+    connect(this, &AmountDisplayStore::showDecimalsChanged, this, counted);
+    connect(this, &AmountDisplayStore::showCurrencySymbolChanged, this, counted);
 }
 
 AmountDisplayStore& AmountDisplayStore::shared() { return sharedStore<AmountDisplayStore>(); }

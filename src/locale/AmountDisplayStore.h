@@ -34,6 +34,9 @@ public:
     QString currencyCode() const { return m_currencyCode; }
     bool showCurrencySymbol() const { return m_showCurrencySymbol; }
     bool showsMainUnderAmounts() const { return m_showsMainUnderAmounts; }
+    // How many times what an amount's text is made of changed: the display currency, the decimals
+    // or the symbol.
+    qint64 amountsRevision() const { return m_amountsRevision; }
 
     void setShowDecimals(bool value);
     void setColorCodeAmounts(bool value);
@@ -80,6 +83,7 @@ private:
     QString m_currencyCode;
     bool m_showCurrencySymbol = false;
     bool m_showsMainUnderAmounts = true;
+    qint64 m_amountsRevision = 0;
 };
 
 }  // namespace pennrook::locale

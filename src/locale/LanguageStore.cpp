@@ -10,6 +10,8 @@ LanguageStore::LanguageStore(platform::UserDefaults* defaults, QObject* parent)
       m_defaults(defaults),
       m_language(storedLanguage(*m_defaults, AppLanguage::systemPreferredLanguages()))
 {
+    // Connected first, so that anyone told of a change reads the new revision.
+    connect(this, &LanguageStore::languageChanged, this, [this] { ++m_revision; });
 }
 
 LanguageStore& LanguageStore::shared() { return sharedStore<LanguageStore>(); }

@@ -28,6 +28,8 @@ public:
     static AppLanguage storedLanguage(const platform::UserDefaults& defaults, const QStringList& preferredLanguages);
 
     AppLanguage language() const { return m_language; }
+    // How many times the language changed.
+    qint64 revision() const { return m_revision; }
     void setLanguage(AppLanguage language);
 
 Q_SIGNALS:
@@ -38,6 +40,7 @@ Q_SIGNALS:
 private:
     DefaultsRef m_defaults;
     AppLanguage m_language;
+    qint64 m_revision = 0;
 };
 
 }  // namespace pennrook::locale

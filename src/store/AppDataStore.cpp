@@ -127,7 +127,7 @@ std::optional<server::Account> AppDataStore::currentAccount() const
 void AppDataStore::retire()
 {
     // A new owner, empty: a late ask of this store's pages finds nothing of the account's.
-    m_kept = std::make_unique<model::KeptResultsOwner>();
+    m_kept = std::make_unique<model::KeptResultsOwner>(m_kept->generation() + 1);
 }
 
 // ---- Installing a document --------------------------------------------------------------------

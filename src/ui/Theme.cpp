@@ -20,6 +20,8 @@ namespace pennrook::ui {
 
 Theme::Theme(QObject* parent) : QObject(parent)
 {
+    // Connected first, so that anyone told of a change reads the new revision.
+    connect(this, &Theme::changed, this, [this] { ++m_revision; });
     auto& appearance = locale::AppAppearanceStore::shared();
     auto& desktop = platform::ColorScheme::shared();
     connect(&appearance, &locale::AppAppearanceStore::appearanceChanged, this, &Theme::resolve);

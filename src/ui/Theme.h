@@ -33,6 +33,9 @@ public:
     // Reapplied on every change once called.
     void applyToApplication();
 
+    // How many times `changed` was told: a view made in one look tells by it whether it still holds.
+    qint64 revision() const { return m_revision; }
+
 Q_SIGNALS:
     void schemeChanged(pennrook::ui::Scheme scheme);
     // The scheme, the accent, the text size or the language changed: views repaint.
@@ -46,6 +49,7 @@ private:
 
     Scheme m_scheme = Scheme::light;
     bool m_appliesToApplication = false;
+    qint64 m_revision = 0;
 };
 
 // Makes a widget repaint (and re-measure) whenever the theme changes.

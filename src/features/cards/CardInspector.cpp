@@ -1,4 +1,5 @@
 #include "features/cards/CardInspector.h"
+#include "ui/page/ViewInputs.h"
 
 #include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"
@@ -144,8 +145,6 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
                         break;
                     }
         });
-    // The blocks are made again after any of them.
-    countInputsBesideTheDocument(this, m_context, &m_outsideChanges);
     followCurrencyInputs(this, m_context, [this] { follow(); });
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &CardInspector::follow);
     connect(&locale::AmountDisplayStore::shared(), &locale::AmountDisplayStore::colorCodeAmountsChanged, m_list->viewport(),
@@ -280,27 +279,47 @@ bool onlyDescriptionsDiffer(const model::AppData& before, const model::AppData& 
     return true;
 }
 
+// What the blocks show of the document: all of it but the descriptions of the card's transactions,
+// which only the history shows.
+struct BlocksShown {
+    std::optional<model::AppData> document;
+    QString lineId;
+};
+
+bool sameBlocks(const BlocksShown& before, const BlocksShown& now)
+{
+    return before.document && now.document && before.lineId == now.lineId
+           && onlyDescriptionsDiffer(*before.document, *now.document, now.lineId);
+}
+
 }  // namespace
+
+struct CardInspector::MadeFrom {
+    ViewInputs inputs;
+    bool details = false;
+    bool operator==(const MadeFrom&) const = default;
+};
+
+CardInspector::MadeFrom CardInspector::madeFromNow()
+{
+    const model::AppData* now = document();
+    BlocksShown shown{now ? std::optional<model::AppData>(*now) : std::nullopt, m_line.id};
+    return {viewInputs(this, m_context, std::move(shown), &sameBlocks), showsCardDetails()};
+}
 
 void CardInspector::follow()
 {
-    const model::AppData* now = document();
-    const bool same = now && m_blocksDocument && m_blocksOutside == m_outsideChanges &&
-                      m_blocksDay == (m_context.store ? m_context.store->dayClock().today() : QDate()) &&
-                      m_blocksDetails == showsCardDetails() && onlyDescriptionsDiffer(*m_blocksDocument, *now, m_line.id);
-    if (same) m_blocksDocument = *now;
-    else rebuild();
+    MadeFrom now = madeFromNow();
+    if (!m_madeFrom || *m_madeFrom != now) rebuild(std::move(now));
     refreshHistory();
 }
 
-void CardInspector::rebuild()
+void CardInspector::rebuild() { rebuild(madeFromNow()); }
+
+void CardInspector::rebuild(MadeFrom from)
 {
     ++m_blocksMade;
-    const model::AppData* now = document();
-    m_blocksDocument = now ? std::optional<model::AppData>(*now) : std::nullopt;
-    m_blocksDay = m_context.store ? m_context.store->dayClock().today() : QDate();
-    m_blocksDetails = showsCardDetails();
-    m_blocksOutside = m_outsideChanges;
+    m_madeFrom = std::make_shared<const MadeFrom>(std::move(from));
     QWidget* fresh = inspectorLayout::column(this, DesignTokens::spacing::block);
     auto* l = static_cast<QVBoxLayout*>(fresh->layout());
     l->addWidget(buildHeader());

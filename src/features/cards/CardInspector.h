@@ -12,6 +12,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -125,7 +126,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the blocks were made from: the inputs and whether the card's details show.
+    struct MadeFrom;
+    MadeFrom madeFromNow();
     void rebuild();
+    void rebuild(MadeFrom from);
     // After a change of the document or of how amounts show: the blocks again unless all that
     // changed is what only the history shows, then the history.
     void follow();
@@ -177,13 +182,8 @@ private:
     QListView* m_list = nullptr;
     ui::KitLabel* m_empty = nullptr;
     CardHistoryModel* m_history = nullptr;
-    // What the blocks were last made from, beside the line: the document, the day, whether the
-    // card's details show, and how often an input other than the document had changed by then.
-    std::optional<model::AppData> m_blocksDocument;
-    QDate m_blocksDay;
-    bool m_blocksDetails = false;
-    quint64 m_blocksOutside = 0;
-    quint64 m_outsideChanges = 0;
+    // What the blocks were last made from, beside the line.
+    std::shared_ptr<const MadeFrom> m_madeFrom;
     int m_blocksMade = 0;
 };
 

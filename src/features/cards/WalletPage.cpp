@@ -1,5 +1,7 @@
 #include "features/cards/WalletPage.h"
 
+#include "ui/page/ViewInputs.h"
+
 #include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
@@ -96,9 +98,6 @@ WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AreaConte
     }
 
     connect(&app.events(), &app::AppEvents::focusCardIDChanged, this, &WalletPage::applyFocus);
-    // A refresh after one of them makes the page again even when its document and figures are as
-    // they were.
-    countInputsBesideTheDocument(this, context(), &m_outsideChanges);
     // The document among them: the page refreshes once for each change of it.
     followCurrencyInputs(this, context(), [this] { refresh(); });
     // Motion reduced while something moves: it jumps to where it was going.
@@ -301,9 +300,15 @@ struct WalletPage::Shown {
     QStringList currencies;
     bool transfer = false;
     QList<model::cards::DormantCardAlert> alerts;
-    QDate today;
-    quint64 outsideChanges = 0;
     bool operator==(const Shown&) const = default;
+};
+
+// What the page was made from: its inputs and the view's own choices.
+struct WalletPage::MadeFrom {
+    ViewInputs inputs;
+    model::cards::WalletPreferences prefs;
+    std::optional<QString> selectedID;
+    bool operator==(const MadeFrom&) const = default;
 };
 
 WalletPage::Shown WalletPage::shownNow() const
@@ -326,8 +331,6 @@ WalletPage::Shown WalletPage::shownNow() const
                                                      kDormantThreshold, m_store.dayClock());
         for (auto& alert : now.alerts) alert.line.transactions = {};
     }
-    now.today = m_store.dayClock().today();
-    now.outsideChanges = m_outsideChanges;
     return now;
 }
 
@@ -338,13 +341,13 @@ void WalletPage::refresh()
     // A change that leaves all the page shows as it was (a transaction's description, a note)
     // makes nothing again: the stack, its faces and the figures stay, and the shown card's
     // inspector follows the document by itself. A stats tile coming or going always moves.
-    auto now = std::make_shared<const Shown>(shownNow());
-    if (!m_shown || *m_shown != *now || m_statsLeaving || m_statsEntering) {
+    MadeFrom now{viewInputs(this, context(), shownNow()), m_prefs, m_selectedID};
+    if (!m_madeFrom || *m_madeFrom != now || m_statsLeaving || m_statsEntering) {
         ++m_refreshes;
         rebuildHeader();
         rebuildBody();
     }
-    m_shown = std::move(now);
+    m_madeFrom = std::make_shared<const MadeFrom>(std::move(now));
     m_refreshing = false;
 }
 

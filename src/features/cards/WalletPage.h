@@ -117,6 +117,7 @@ private:
     // Everything the header and the body are made from, but the cards' transactions, whose share
     // of it is in the figures; what the inspector shows it follows by itself.
     struct Shown;
+    struct MadeFrom;
     Shown shownNow() const;
     // The state with `shown` as the page's lines.
     State stateWith(const QList<model::CreditLine>& shown) const;
@@ -148,10 +149,8 @@ private:
     QMenu* m_menu;
     bool m_refreshing = false;
     int m_refreshes = 0;
-    // What the page was last made from, and how often an input beside the document (rates, prices,
-    // the amounts' display, the theme, the language) has changed.
-    std::shared_ptr<const Shown> m_shown;
-    quint64 m_outsideChanges = 0;
+    // What the page was last made from.
+    std::shared_ptr<const MadeFrom> m_madeFrom;
 };
 
 

@@ -4,7 +4,7 @@
 
 namespace pennrook::model {
 
-KeptResultsOwner::KeptResultsOwner() = default;
+KeptResultsOwner::KeptResultsOwner(qint64 generation) : m_generation(generation) {}
 
 KeptResultsOwner::~KeptResultsOwner() = default;
 

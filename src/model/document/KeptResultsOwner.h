@@ -31,7 +31,8 @@ inline constexpr char kTag = 0;
 // stands. One thread only.
 class KeptResultsOwner {
 public:
-    KeptResultsOwner();
+    // `generation` tells this owner from the ones its maker made before it.
+    explicit KeptResultsOwner(qint64 generation = 0);
     ~KeptResultsOwner();
     KeptResultsOwner(const KeptResultsOwner&) = delete;
     KeptResultsOwner& operator=(const KeptResultsOwner&) = delete;
@@ -58,6 +59,7 @@ public:
     void clear();
     // How many kinds of kept results are held.
     qsizetype kinds() const { return qsizetype(m_slots.size()); }
+    qint64 generation() const { return m_generation; }
 
 private:
     using Held = std::unique_ptr<void, void (*)(void*)>;
@@ -67,6 +69,7 @@ private:
         void (*follow)(void*, const AppData&, const AppData&, const DocumentChanges&) = nullptr;
     };
     std::vector<Slot> m_slots;
+    qint64 m_generation = 0;
 };
 
 }  // namespace pennrook::model

@@ -1,5 +1,7 @@
 #include "ui/page/CurrencyViewContext.h"
 
+#include "ui/page/ViewInputs.h"
+
 #include "interface/AreaContext.h"
 #include "interface/SessionState.h"
 #include "ui/page/HeldChanges.h"
@@ -13,7 +15,7 @@ bool CurrencyViewContext::isDemo() const { return app && app->session().isDemo()
 
 namespace {
 
-// Connects `slot` to every input of currency views but the document (and the language).
+// Connects `slot` to every input of currency views but the document.
 template <class Slot>
 void connectInputsBesideTheDocument(QObject* view, const CurrencyViewContext& context, const Slot& slot)
 {
@@ -28,19 +30,24 @@ void connectInputsBesideTheDocument(QObject* view, const CurrencyViewContext& co
 
 }  // namespace
 
+ViewInputs inputsBesideTheDocument(const CurrencyViewContext& context)
+{
+    // The same inputs as those followed above, each owner counting its own changes; the language
+    // is told to views by the theme as well, but a view made in one language is not current in another.
+    ViewInputs inputs;
+    inputs.rates = context.context().revision() + context.prices().quotesRevision();
+    inputs.day = context.store ? context.store->dayClock().today() : QDate();
+    inputs.display = locale::AmountDisplayStore::shared().amountsRevision() + ui::Theme::shared().revision()
+                     + locale::LanguageStore::shared().revision();
+    return inputs;
+}
+
 void followCurrencyInputs(QWidget* view, const CurrencyViewContext& context, std::function<void()> refresh)
 {
     // One follower for all of them: a page shown again refreshes once, whatever changed meanwhile.
     const std::function<void()> again = heldWhileHidden(view, std::move(refresh));
     if (context.store) QObject::connect(context.store, &app::DocumentView::stateChanged, view, again);
     connectInputsBesideTheDocument(view, context, again);
-}
-
-void countInputsBesideTheDocument(QObject* view, const CurrencyViewContext& context, quint64* changes)
-{
-    const auto count = [changes] { ++*changes; };
-    connectInputsBesideTheDocument(view, context, count);
-    QObject::connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, view, count);
 }
 
 }  // namespace pennrook::features

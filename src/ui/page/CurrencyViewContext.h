@@ -39,10 +39,4 @@ struct CurrencyViewContext {
 // again (followWhileShown).
 void followCurrencyInputs(QWidget* view, const CurrencyViewContext& context, std::function<void()> refresh);
 
-// Adds one to `*changes` at every change of those inputs other than the document, and of the
-// language, at once (also while the page is hidden) and before the refresh it brings when connected
-// before followCurrencyInputs: a view that keeps what it was last made from tells by it that
-// something beside the document changed. `changes` lives as long as `view`.
-void countInputsBesideTheDocument(QObject* view, const CurrencyViewContext& context, quint64* changes);
-
 }  // namespace pennrook::features

@@ -3,11 +3,13 @@
 
 #include "model/document/KeptResults.h"
 #include "model/document/KeptResultsOwner.h"
+#include "model/document/ShownRevisions.h"
 
 #include "model/document/AppData.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 
 #include <gtest/gtest.h>
@@ -215,6 +217,36 @@ TEST(KeptResultsOwner, OneOfEachKindFollowingTheDocumentsAndNoneOnceThereIsNone)
         EXPECT_EQ(Witness::alive, 1);
     }
     EXPECT_EQ(Witness::alive, 0) << "the owner takes its kinds with it";
+}
+
+// What views showed: a view's revision stands while what it shows is the same by the rule it
+// gives, each view has its own, and a view's entry goes with it.
+TEST(ShownRevisions, ARevisionStandsWhileWhatAViewShowsIsTheSame)
+{
+    ShownRevisions shown;
+    QObject first;
+    const qint64 made = shown.since(&first, QStringList{QStringLiteral("a")});
+    EXPECT_EQ(shown.since(&first, QStringList{QStringLiteral("a")}), made);
+    const qint64 changed = shown.since(&first, QStringList{QStringLiteral("b")});
+    EXPECT_NE(changed, made);
+    EXPECT_NE(shown.since(&first, 42), changed) << "a value of another kind is another value";
+
+    // A rule of the view's own: the case of the text does not count; the newest value is the one
+    // compared with next.
+    const auto caseless = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const qint64 named = shown.since(&first, QStringLiteral("Visa"), caseless);
+    EXPECT_EQ(shown.since(&first, QStringLiteral("VISA"), caseless), named);
+    EXPECT_EQ(shown.since(&first, QStringLiteral("visa"), caseless), named);
+    EXPECT_NE(shown.since(&first, QStringLiteral("Harbor"), caseless), named);
+
+    {
+        QObject second;
+        const qint64 other = shown.since(&second, QStringLiteral("Harbor"), caseless);
+        EXPECT_EQ(shown.since(&first, QStringLiteral("Harbor"), caseless), shown.since(&first, QStringLiteral("harbor"), caseless));
+        EXPECT_EQ(shown.since(&second, QStringLiteral("Harbor"), caseless), other);
+        EXPECT_EQ(shown.views(), 2);
+    }
+    EXPECT_EQ(shown.views(), 1) << "an entry goes with its view";
 }
 
 }  // namespace keptResultsTest
