@@ -257,8 +257,6 @@ struct CategoryTotal {
 // redemption, an amount above 0), newest first; ties keep manual rows before card rows, each in
 // stored order.
 QList<SpendingDisplayEntry> displayEntries(const AppData& data, const pennrook::currency::FxRates& rates);
-// The same with a copy of the shared rates of the moment.
-QList<SpendingDisplayEntry> displayEntries(const AppData& data);
 
 // Which rows of the list a caller reads: those of `type` from day `first` to day `last` (plain day
 // keys, both included).

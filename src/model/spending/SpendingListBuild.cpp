@@ -1,6 +1,5 @@
 #include "model/spending/SpendingListBuild.h"
 
-#include "currency/FxContext.h"
 #include "model/calendar/DayNumbers.h"
 #include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
@@ -154,12 +153,6 @@ QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& r
 QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& rates, const DisplayDays& days)
 {
     return makeRows(data, rates, &days, nullptr);
-}
-
-QList<SpendingDisplayEntry> displayEntries(const AppData& data)
-{
-    const auto rates = currency::FxContext::shared().snapshot();
-    return displayEntries(data, *rates);
 }
 
 }  // namespace pennrook::model::spending
