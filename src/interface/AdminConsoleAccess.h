@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interface/AdminConsoleValues.h"
 #include "interface/AdminPage.h"
 #include "model/admin/AdminConsoleFigures.h"
 #include "model/admin/AdminInbox.h"
@@ -25,16 +26,6 @@ class AdminCurrencyAccess;
 class AdminGrowthAccess;
 class AdminUsersAccess;
 
-// One admin app as the console's views show it.
-struct AdminAppEntry {
-    QString id;
-    QString name;
-    QUrl baseURL;
-    bool hasUsers = true;
-    bool builtIn = false;
-    bool operator==(const AdminAppEntry&) const = default;
-};
-
 // What the administrator typed in the add-or-reconnect sheet.
 struct AdminAppForm {
     QString name;
@@ -46,17 +37,14 @@ struct AdminAppForm {
 // The console's registry and store as its views reach them: the state of the shown page, the apps
 // and their scope, and the operations the views start. Closed (`isOpen` false) until the console
 // is first opened and again once it is dropped at sign-out; then every state is empty and the
-// operations do nothing.
-class AdminConsoleAccess : public QObject {
+// operations do nothing. Its values (`AdminConsoleValues.h`) are read through its readers.
+class AdminConsoleAccess : public QObject, public AdminConsoleValues {
     Q_OBJECT
 public:
     using QObject::QObject;
-
-    virtual bool isOpen() const = 0;
+    using AppRevenue = AdminAppRevenue;
 
     // ---- the store -------------------------------------------------------------------------------
-    virtual std::optional<model::admin::AdminSummary> summary() const = 0;
-    virtual std::optional<model::admin::AdminRevenue> revenue() const = 0;
     virtual std::optional<QString> pageFailure(AdminPage page) const = 0;
     // The failure of one app in scope in a resource the page reads from every app (its users, its
     // revenue, its daily figures); none while it answers.
@@ -66,22 +54,11 @@ public:
         (void)appId;
         return std::nullopt;
     }
-    virtual std::optional<QString> actionError() const = 0;
     virtual void setActionError(std::optional<QString> text) = 0;
-    virtual std::optional<QDateTime> lastUpdated() const = 0;
-    virtual bool isRefreshing() const = 0;
-    virtual AdminPage currentPage() const = 0;
-    virtual bool isFixture() const = 0;
     virtual QCoro::Task<> refresh(AdminPage page, bool automatic, bool ifStale) = 0;
     virtual QCoro::Task<> reload(AdminPage page) = 0;
 
     // ---- the apps --------------------------------------------------------------------------------
-    // In registry order, the built-in app first.
-    virtual QList<AdminAppEntry> apps() const = 0;
-    virtual bool appsAreFixture() const = 0;
-    virtual bool showsAllApps() const = 0;
-    // The app the scope names, else the built-in one.
-    virtual QString currentAppId() const = 0;
     // Sets the scope (an app's id or "all") and keeps it for the next run, unless the apps are samples.
     virtual void selectScope(const QString& scope) = 0;
     // Whether the typed server address is one the console accepts.
@@ -102,24 +79,7 @@ public:
     virtual AdminCurrencyAccess* currencies() const { return nullptr; }
 
     // ---- revenue and purchases -------------------------------------------------------------------
-    // The daily statistics of the apps in scope, merged by day.
-    virtual QList<model::admin::AdminDailyPoint> daily() const { return {}; }
-    // What each app in scope earned in the period, in scope order.
-    struct AppRevenue {
-        AdminAppEntry app;
-        double amount = 0;
-        std::optional<model::admin::AdminRevenue> report;
-    };
-    virtual QList<AppRevenue> revenueByApp() const { return {}; }
-    // The period total of the report in scope, and each app's amount and share in `revenueByApp`'s
-    // order; by default worked out from `revenue` and `revenueByApp`.
-    virtual model::admin::RevenueFigures revenueFigures() const;
-    // The purchases loaded so far, newest first, each marked with its app.
-    virtual QList<model::admin::AdminActivityEvent> activity() const { return {}; }
-    virtual bool hasMoreActivity() const { return false; }
     virtual QCoro::Task<> loadMoreActivity() { co_return; }
-    // The web payments whose banner the administrator closed (kept while the console lives).
-    virtual QSet<QString> dismissedPendingPayments() const { return {}; }
     virtual void dismissPendingPayments(const QSet<QString>& ids) { (void)ids; }
     // The buyer's account in the purchase's own app, when one matches.
     virtual QCoro::Task<std::optional<model::admin::AdminUser>> findBuyer(model::admin::AdminActivityEvent event)
@@ -132,32 +92,20 @@ public:
     // They live on the product's own server whatever the scope. Failures of their actions become
     // the action error; the Boolean results say whether the server took the action. A console
     // without them (a closed one) holds none and does nothing.
-    virtual model::admin::AdminQueueStats queueStats() const { return {}; }
-    // One load-more at a time across every list of the console.
-    virtual bool isLoadingMore() const { return false; }
 
-    virtual QList<model::admin::AdminAlert> alerts() const { return {}; }
-    virtual std::optional<qint64> alertsCursor() const { return std::nullopt; }
     virtual QCoro::Task<> loadOlderAlerts() { co_return; }
     virtual QCoro::Task<> markShownAlertsRead() { co_return; }
     virtual QCoro::Task<bool> sendTestAlert() { co_return false; }
 
-    virtual QList<model::admin::AdminFeedbackItem> feedback() const { return {}; }
-    virtual std::optional<model::admin::AdminFeedbackStats> feedbackStats() const { return std::nullopt; }
-    virtual std::optional<qint64> feedbackCursor() const { return std::nullopt; }
     virtual QCoro::Task<> loadMoreFeedback() { co_return; }
     virtual QCoro::Task<bool> setFeedbackStatus(qint64, bool) { co_return false; }
     virtual QCoro::Task<bool> deleteFeedback(qint64) { co_return false; }
 
-    virtual QList<model::admin::AdminErrorEntry> errors() const { return {}; }
-    virtual std::optional<model::admin::AdminErrorStats> errorStats() const { return std::nullopt; }
-    virtual std::optional<qint64> errorsCursor() const { return std::nullopt; }
     virtual QCoro::Task<> loadMoreErrors() { co_return; }
     virtual QCoro::Task<bool> deleteErrorEntry(qint64) { co_return false; }
     virtual QCoro::Task<bool> clearErrorLog() { co_return false; }
 
     // ---- the report period (the period menu) ----------------------------------------------------------
-    virtual model::admin::AdminPeriod period() const { return model::admin::AdminPeriod::allTime(); }
     // Reloads the reports that depend on the period.
     virtual QCoro::Task<> selectPeriod(model::admin::AdminPeriod) { co_return; }
 

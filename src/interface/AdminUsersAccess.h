@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interface/AdminConsoleValues.h"
 #include "model/admin/AdminAccounts.h"
 #include "model/admin/AdminRevenue.h"
 
@@ -15,20 +16,12 @@ namespace pennrook::app {
 // The console's accounts as the users page reaches them: the loaded list of the apps in scope, one
 // account's detail and history, and the account actions. Closed until the console is open; then
 // the lists are empty and the operations do nothing. Accounts are told apart by their row key
-// ("appID:id").
-class AdminUsersAccess : public QObject {
+// ("appID:id"). Its values (`AdminConsoleValues.h`) are read through its readers.
+class AdminUsersAccess : public QObject, public AdminUsersValues {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    virtual bool isOpen() const = 0;
-
-    // ---- the list --------------------------------------------------------------------------------
-    virtual QList<model::admin::AdminUser> users() const = 0;
-    virtual bool isLoadingUsers() const = 0;
-    // Some app's list stopped before its last page.
-    virtual bool hasPendingUserPages() const = 0;
-    virtual QString userSearch() const = 0;
     virtual void setUserSearch(const QString& search) = 0;
     // Every page of every app in scope again, with the stored search.
     virtual QCoro::Task<> reloadUsers() = 0;

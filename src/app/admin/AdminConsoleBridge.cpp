@@ -9,27 +9,15 @@ namespace pennrook::app::admin {
 
 namespace {
 
-// The console while none is open: nothing loaded, and actions that do nothing or fail; what it
-// lends the growth and users pages are the interface's closed accesses.
+// The console while none is open: every value its fallback (nothing loaded), and actions that do
+// nothing or fail; what it lends the growth and users pages are the interface's closed accesses.
 class ClosedAdminConsole final : public AdminConsoleAccess {
 public:
-    bool isOpen() const override { return false; }
-    std::optional<model::admin::AdminSummary> summary() const override { return std::nullopt; }
-    std::optional<model::admin::AdminRevenue> revenue() const override { return std::nullopt; }
     std::optional<QString> pageFailure(AdminPage) const override { return std::nullopt; }
-    std::optional<QString> actionError() const override { return std::nullopt; }
     void setActionError(std::optional<QString>) override {}
-    std::optional<QDateTime> lastUpdated() const override { return std::nullopt; }
-    bool isRefreshing() const override { return false; }
-    AdminPage currentPage() const override { return AdminPage::revenue; }
-    bool isFixture() const override { return false; }
     QCoro::Task<> refresh(AdminPage, bool, bool) override { co_return; }
     QCoro::Task<> reload(AdminPage) override { co_return; }
 
-    QList<AdminAppEntry> apps() const override { return {}; }
-    bool appsAreFixture() const override { return false; }
-    bool showsAllApps() const override { return false; }
-    QString currentAppId() const override { return model::admin::builtInAppId(); }
     void selectScope(const QString&) override {}
     bool acceptsAddress(const QString& typed) const override { return normalizedBaseURL(typed).has_value(); }
     QCoro::Task<QSet<QString>> appsWithKeys() override { co_return {}; }
@@ -41,8 +29,6 @@ public:
     }
     // Nothing is left to remove, and no key failed to go.
     QCoro::Task<bool> removeApp(QString) override { co_return true; }
-
-    model::admin::RevenueFigures revenueFigures() const override { return {}; }
 };
 
 std::unique_ptr<AdminConsoleAccess> closedAdminConsole() { return std::make_unique<ClosedAdminConsole>(); }

@@ -48,8 +48,6 @@ public:
     explicit AdminGrowthBridge(AdminGrowthAccess& target) : m_target(*this, target) {}
     void follow(AdminGrowthAccess& target) { m_target.follow(target); }
 
-    std::optional<model::admin::AdminDownloads> downloads() const override { return m_target->downloads(); }
-    model::admin::AdminDownloadsRange downloadsRange() const override { return m_target->downloadsRange(); }
     QCoro::Task<> setDownloadsRange(model::admin::AdminDownloadsRange range) override
     {
         return m_target->setDownloadsRange(range);
@@ -59,14 +57,7 @@ public:
         return m_target->countryDownloads(code);
     }
     QCoro::Task<> loadCountryDownloads(QString code) override { return m_target->loadCountryDownloads(std::move(code)); }
-    std::optional<model::admin::AdminRetention> retention() const override { return m_target->retention(); }
-    bool growthUnavailable() const override { return m_target->growthUnavailable(); }
 
-    QMap<QString, QList<model::admin::AdminDailyPoint>> dailyByApp() const override { return m_target->dailyByApp(); }
-    QList<model::admin::AdminDailyPoint> daily() const override { return m_target->daily(); }
-    std::optional<model::admin::AdminTierCounts> tierCounts() const override { return m_target->tierCounts(); }
-    std::optional<qint64> totalAccounts() const override { return m_target->totalAccounts(); }
-    std::optional<qint64> online() const override { return m_target->online(); }
     std::optional<model::admin::AdminUsersTotals> usersTotals(const QStringList& appIds) const override
     {
         return m_target->usersTotals(appIds);
@@ -75,20 +66,15 @@ public:
     {
         return m_target->revenuePage(appId);
     }
-    bool hasRevenueForAllApps() const override { return m_target->hasRevenueForAllApps(); }
-    bool overviewRolling() const override { return m_target->overviewRolling(); }
     void setOverviewRolling(bool rolling) override { m_target->setOverviewRolling(rolling); }
-    model::admin::AdminPeriod period() const override { return m_target->period(); }
     QCoro::Task<> selectPeriod(model::admin::AdminPeriod period) override { return m_target->selectPeriod(period); }
 
-    QList<model::admin::AdminTester> testers() const override { return m_target->testers(); }
-    std::optional<model::admin::AdminTesterStats> testerStats() const override { return m_target->testerStats(); }
-    bool hasMoreTesters() const override { return m_target->hasMoreTesters(); }
-    bool isLoadingMoreTesters() const override { return m_target->isLoadingMoreTesters(); }
     QCoro::Task<> loadMoreTesters() override { return m_target->loadMoreTesters(); }
     QCoro::Task<bool> markTestersAdded(QList<qint64> ids) override { return m_target->markTestersAdded(std::move(ids)); }
     QCoro::Task<bool> sendInstallEmail(QList<qint64> ids) override { return m_target->sendInstallEmail(std::move(ids)); }
     QCoro::Task<bool> deleteTester(qint64 id) override { return m_target->deleteTester(id); }
+
+    const AdminGrowthReaders& readers() const override { return m_target->readers(); }
 
 private:
     AdminBridgeTarget<AdminGrowthAccess> m_target;
@@ -102,11 +88,6 @@ public:
     explicit AdminUsersBridge(AdminUsersAccess& target) : m_target(*this, target) {}
     void follow(AdminUsersAccess& target) { m_target.follow(target); }
 
-    bool isOpen() const override { return m_target->isOpen(); }
-    QList<model::admin::AdminUser> users() const override { return m_target->users(); }
-    bool isLoadingUsers() const override { return m_target->isLoadingUsers(); }
-    bool hasPendingUserPages() const override { return m_target->hasPendingUserPages(); }
-    QString userSearch() const override { return m_target->userSearch(); }
     void setUserSearch(const QString& search) override { m_target->setUserSearch(search); }
     QCoro::Task<> reloadUsers() override { return m_target->reloadUsers(); }
 
@@ -144,6 +125,8 @@ public:
     }
     QCoro::Task<bool> deleteUser(model::admin::AdminUser user) override { return m_target->deleteUser(std::move(user)); }
 
+    const AdminUsersReaders& readers() const override { return m_target->readers(); }
+
 private:
     AdminBridgeTarget<AdminUsersAccess> m_target;
 };
@@ -160,30 +143,18 @@ public:
 
     void attach(AdminStore* store);
 
-    bool isOpen() const override { return m_target->isOpen(); }
-    std::optional<model::admin::AdminSummary> summary() const override { return m_target->summary(); }
-    std::optional<model::admin::AdminRevenue> revenue() const override { return m_target->revenue(); }
     std::optional<QString> pageFailure(AdminPage page) const override { return m_target->pageFailure(page); }
     std::optional<QString> appFailure(AdminPage page, const QString& appId) const override
     {
         return m_target->appFailure(page, appId);
     }
-    std::optional<QString> actionError() const override { return m_target->actionError(); }
     void setActionError(std::optional<QString> text) override { m_target->setActionError(std::move(text)); }
-    std::optional<QDateTime> lastUpdated() const override { return m_target->lastUpdated(); }
-    bool isRefreshing() const override { return m_target->isRefreshing(); }
-    AdminPage currentPage() const override { return m_target->currentPage(); }
-    bool isFixture() const override { return m_target->isFixture(); }
     QCoro::Task<> refresh(AdminPage page, bool automatic, bool ifStale) override
     {
         return m_target->refresh(page, automatic, ifStale);
     }
     QCoro::Task<> reload(AdminPage page) override { return m_target->reload(page); }
 
-    QList<AdminAppEntry> apps() const override { return m_target->apps(); }
-    bool appsAreFixture() const override { return m_target->appsAreFixture(); }
-    bool showsAllApps() const override { return m_target->showsAllApps(); }
-    QString currentAppId() const override { return m_target->currentAppId(); }
     void selectScope(const QString& scope) override { m_target->selectScope(scope); }
     bool acceptsAddress(const QString& typed) const override { return m_target->acceptsAddress(typed); }
     QCoro::Task<QSet<QString>> appsWithKeys() override { return m_target->appsWithKeys(); }
@@ -198,42 +169,27 @@ public:
     AdminCurrencyAccess* currencies() const override { return m_currencies; }
     void setCurrencies(AdminCurrencyAccess* currencies) { m_currencies = currencies; }
 
-    QList<model::admin::AdminDailyPoint> daily() const override { return m_target->daily(); }
-    QList<AppRevenue> revenueByApp() const override { return m_target->revenueByApp(); }
-    model::admin::RevenueFigures revenueFigures() const override { return m_target->revenueFigures(); }
-    QList<model::admin::AdminActivityEvent> activity() const override { return m_target->activity(); }
-    bool hasMoreActivity() const override { return m_target->hasMoreActivity(); }
     QCoro::Task<> loadMoreActivity() override { return m_target->loadMoreActivity(); }
-    QSet<QString> dismissedPendingPayments() const override { return m_target->dismissedPendingPayments(); }
     void dismissPendingPayments(const QSet<QString>& ids) override { m_target->dismissPendingPayments(ids); }
     QCoro::Task<std::optional<model::admin::AdminUser>> findBuyer(model::admin::AdminActivityEvent event) override
     {
         return m_target->findBuyer(std::move(event));
     }
 
-    model::admin::AdminQueueStats queueStats() const override { return m_target->queueStats(); }
-    bool isLoadingMore() const override { return m_target->isLoadingMore(); }
-    QList<model::admin::AdminAlert> alerts() const override { return m_target->alerts(); }
-    std::optional<qint64> alertsCursor() const override { return m_target->alertsCursor(); }
     QCoro::Task<> loadOlderAlerts() override { return m_target->loadOlderAlerts(); }
     QCoro::Task<> markShownAlertsRead() override { return m_target->markShownAlertsRead(); }
     QCoro::Task<bool> sendTestAlert() override { return m_target->sendTestAlert(); }
-    QList<model::admin::AdminFeedbackItem> feedback() const override { return m_target->feedback(); }
-    std::optional<model::admin::AdminFeedbackStats> feedbackStats() const override { return m_target->feedbackStats(); }
-    std::optional<qint64> feedbackCursor() const override { return m_target->feedbackCursor(); }
     QCoro::Task<> loadMoreFeedback() override { return m_target->loadMoreFeedback(); }
     QCoro::Task<bool> setFeedbackStatus(qint64 id, bool done) override { return m_target->setFeedbackStatus(id, done); }
     QCoro::Task<bool> deleteFeedback(qint64 id) override { return m_target->deleteFeedback(id); }
-    QList<model::admin::AdminErrorEntry> errors() const override { return m_target->errors(); }
-    std::optional<model::admin::AdminErrorStats> errorStats() const override { return m_target->errorStats(); }
-    std::optional<qint64> errorsCursor() const override { return m_target->errorsCursor(); }
     QCoro::Task<> loadMoreErrors() override { return m_target->loadMoreErrors(); }
     QCoro::Task<bool> deleteErrorEntry(qint64 id) override { return m_target->deleteErrorEntry(id); }
     QCoro::Task<bool> clearErrorLog() override { return m_target->clearErrorLog(); }
-    model::admin::AdminPeriod period() const override { return m_target->period(); }
     QCoro::Task<> selectPeriod(model::admin::AdminPeriod period) override { return m_target->selectPeriod(period); }
 
     AdminUsersAccess& users() override { return m_users; }
+
+    const AdminConsoleReaders& readers() const override { return m_target->readers(); }
 
 private:
     // Answers from `console` from now on (the open console over `store`, or a closed one).

@@ -40,13 +40,13 @@ public:
         connect(&store, &AdminStore::usersChanged, this, &AdminUsersAccess::usersChanged);
         connect(&store, &AdminStore::progressChanged, this, &AdminUsersAccess::usersChanged);
         connect(&store, &AdminStore::accountsChanged, this, &AdminUsersAccess::accountsChanged);
+        m_readers.isOpen = [] { return true; };
+        m_readers.users = [this] { return m_store.users(); };
+        m_readers.isLoadingUsers = [this] { return m_store.isLoadingUsers(); };
+        m_readers.hasPendingUserPages = [this] { return m_store.hasMoreUsers(); };
+        m_readers.userSearch = [this] { return m_store.userSearch(); };
     }
 
-    bool isOpen() const override { return true; }
-    QList<AdminUser> users() const override { return m_store.users(); }
-    bool isLoadingUsers() const override { return m_store.isLoadingUsers(); }
-    bool hasPendingUserPages() const override { return m_store.hasMoreUsers(); }
-    QString userSearch() const override { return m_store.userSearch(); }
     void setUserSearch(const QString& search) override { m_store.setUserSearch(search); }
     QCoro::Task<> reloadUsers() override { return m_store.loadUsers(std::nullopt, false); }
 
@@ -81,8 +81,11 @@ public:
     }
     QCoro::Task<bool> deleteUser(AdminUser user) override { return m_store.deleteUser(std::move(user)); }
 
+    const AdminUsersReaders& readers() const override { return m_readers; }
+
 private:
     AdminStore& m_store;
+    AdminUsersReaders m_readers;
 };
 
 // What the overview, downloads, retention and testers pages read and start: the store's reports,
@@ -103,48 +106,51 @@ public:
         connect(&reports, &AdminReportsLoader::overviewRollingChanged, this, &AdminGrowthAccess::figuresChanged);
         connect(&m_testers, &AdminTestersLoader::testersChanged, this, &AdminGrowthAccess::testersChanged);
         connect(&m_testers, &AdminTestersLoader::loadingMoreChanged, this, &AdminGrowthAccess::testersChanged);
+        m_readers.downloads = [this] { return m_reports.downloads(); };
+        m_readers.downloadsRange = [this] { return m_reports.downloadsRange(); };
+        m_readers.retention = [this] { return m_reports.retention(); };
+        m_readers.growthUnavailable = [this] { return m_reports.growthUnavailable(); };
+        m_readers.dailyByApp = [this] { return m_store.dailyByApp(); };
+        m_readers.daily = [this] { return m_store.daily(); };
+        m_readers.tierCounts = [this] { return m_store.tierCounts(); };
+        m_readers.totalAccounts = [this] { return m_store.totalAccounts(); };
+        m_readers.online = [this] { return m_store.online(); };
+        m_readers.hasRevenueForAllApps = [this] { return m_store.hasRevenueForAllApps(); };
+        m_readers.overviewRolling = [this] { return m_reports.overviewRolling(); };
+        m_readers.period = [this] { return m_store.period(); };
+        m_readers.testers = [this] { return m_testers.testers(); };
+        m_readers.testerStats = [this] { return m_testers.stats(); };
+        m_readers.hasMoreTesters = [this] { return m_testers.hasMore(); };
+        m_readers.isLoadingMoreTesters = [this] { return m_testers.isLoadingMore(); };
     }
 
-    std::optional<AdminDownloads> downloads() const override { return m_reports.downloads(); }
-    AdminDownloadsRange downloadsRange() const override { return m_reports.downloadsRange(); }
     QCoro::Task<> setDownloadsRange(AdminDownloadsRange range) override { return m_reports.setDownloadsRange(range); }
     std::optional<AdminDownloads> countryDownloads(const QString& code) const override
     {
         return openConsoleValue(m_reports.countryDownloads(), code);
     }
     QCoro::Task<> loadCountryDownloads(QString code) override { return m_reports.loadCountryDownloads(std::move(code)); }
-    std::optional<AdminRetention> retention() const override { return m_reports.retention(); }
-    bool growthUnavailable() const override { return m_reports.growthUnavailable(); }
 
-    QMap<QString, QList<AdminDailyPoint>> dailyByApp() const override { return m_store.dailyByApp(); }
-    QList<AdminDailyPoint> daily() const override { return m_store.daily(); }
-    std::optional<AdminTierCounts> tierCounts() const override { return m_store.tierCounts(); }
-    std::optional<qint64> totalAccounts() const override { return m_store.totalAccounts(); }
-    std::optional<qint64> online() const override { return m_store.online(); }
     std::optional<AdminUsersTotals> usersTotals(const QStringList& appIds) const override
     {
         return m_store.usersTotals(appIds);
     }
     std::optional<AdminRevenue> revenuePage(const QString& appId) const override { return m_store.revenuePage(appId); }
-    bool hasRevenueForAllApps() const override { return m_store.hasRevenueForAllApps(); }
-    bool overviewRolling() const override { return m_reports.overviewRolling(); }
     void setOverviewRolling(bool rolling) override { m_reports.setOverviewRolling(rolling); }
-    AdminPeriod period() const override { return m_store.period(); }
     QCoro::Task<> selectPeriod(AdminPeriod period) override { return m_store.selectPeriod(period); }
 
-    QList<AdminTester> testers() const override { return m_testers.testers(); }
-    std::optional<AdminTesterStats> testerStats() const override { return m_testers.stats(); }
-    bool hasMoreTesters() const override { return m_testers.hasMore(); }
-    bool isLoadingMoreTesters() const override { return m_testers.isLoadingMore(); }
     QCoro::Task<> loadMoreTesters() override { return m_testers.loadMoreTesters(); }
     QCoro::Task<bool> markTestersAdded(QList<qint64> ids) override { return m_testers.markTestersAdded(std::move(ids)); }
     QCoro::Task<bool> sendInstallEmail(QList<qint64> ids) override { return m_testers.sendInstallEmail(std::move(ids)); }
     QCoro::Task<bool> deleteTester(qint64 id) override { return m_testers.deleteTester(id); }
 
+    const AdminGrowthReaders& readers() const override { return m_readers; }
+
 private:
     AdminStore& m_store;
     AdminReportsLoader& m_reports;
     AdminTestersLoader& m_testers;
+    AdminGrowthReaders m_readers;
 };
 
 // The rest of the console: the store's state, its apps and its inboxes.
@@ -172,22 +178,57 @@ public:
         }
         connect(&store, &AdminStore::periodChanged, this, &AdminConsoleAccess::periodChanged);
         m_growth = std::make_unique<AdminOpenGrowth>(store);
+        m_readers.isOpen = [] { return true; };
+        m_readers.summary = [this] { return m_store.summary(); };
+        m_readers.revenue = [this] { return m_store.revenue(); };
+        m_readers.actionError = [this] { return m_store.actionError(); };
+        m_readers.lastUpdated = [this] { return m_store.lastUpdated(); };
+        m_readers.isRefreshing = [this] { return m_store.isRefreshing(); };
+        m_readers.currentPage = [this] { return m_store.currentPage(); };
+        m_readers.isFixture = [this] { return m_store.isFixture(); };
+        m_readers.apps = [this] {
+            QList<AdminAppEntry> entries;
+            for (const AdminApp& app : m_apps.apps()) entries.append(openConsoleEntry(app));
+            return entries;
+        };
+        m_readers.appsAreFixture = [this] { return m_apps.isFixture(); };
+        m_readers.showsAllApps = [this] { return m_apps.showsAllApps(); };
+        m_readers.currentAppId = [this] { return m_apps.current().id; };
+        m_readers.daily = [this] { return m_store.daily(); };
+        m_readers.revenueByApp = [this] {
+            QList<AppRevenue> out;
+            for (const auto& figure : m_store.revenueByApp())
+                out.append({openConsoleEntry(figure.app), figure.value, m_store.revenuePage(figure.app.id)});
+            return out;
+        };
+        m_readers.revenueFigures = [this] { return m_store.revenueFigures(); };
+        m_readers.activity = [this] { return m_store.activity(); };
+        m_readers.hasMoreActivity = [this] { return m_store.hasMoreActivity(); };
+        m_readers.dismissedPendingPayments = [this] { return m_store.dismissedPendingPayments(); };
+        m_readers.queueStats = [this] {
+            return AdminQueueStats{.feedback = m_inbox.feedbackStats(),
+                                   .testers = m_store.testers().stats(),
+                                   .errors = m_inbox.errorStats(),
+                                   .unreadAlerts = m_inbox.unreadAlerts()};
+        };
+        m_readers.isLoadingMore = [this] { return m_store.isLoadingMore(); };
+        m_readers.alerts = [this] { return m_inbox.alerts(); };
+        m_readers.alertsCursor = [this] { return m_inbox.alertsCursor(); };
+        m_readers.feedback = [this] { return m_inbox.feedback(); };
+        m_readers.feedbackStats = [this] { return m_inbox.feedbackStats(); };
+        m_readers.feedbackCursor = [this] { return m_inbox.feedbackCursor(); };
+        m_readers.errors = [this] { return m_inbox.errors(); };
+        m_readers.errorStats = [this] { return m_inbox.errorStats(); };
+        m_readers.errorsCursor = [this] { return m_inbox.errorsCursor(); };
+        m_readers.period = [this] { return m_store.period(); };
     }
 
-    bool isOpen() const override { return true; }
-    std::optional<AdminSummary> summary() const override { return m_store.summary(); }
-    std::optional<AdminRevenue> revenue() const override { return m_store.revenue(); }
     std::optional<QString> pageFailure(AdminPage page) const override { return m_store.pageFailure(page); }
     std::optional<QString> appFailure(AdminPage page, const QString& appId) const override
     {
         return m_store.appFailure(page, appId);
     }
-    std::optional<QString> actionError() const override { return m_store.actionError(); }
     void setActionError(std::optional<QString> text) override { m_store.setActionError(std::move(text)); }
-    std::optional<QDateTime> lastUpdated() const override { return m_store.lastUpdated(); }
-    bool isRefreshing() const override { return m_store.isRefreshing(); }
-    AdminPage currentPage() const override { return m_store.currentPage(); }
-    bool isFixture() const override { return m_store.isFixture(); }
     // The store ends its own loads when it goes (sign-out), the refreshes under way among them.
     QCoro::Task<> refresh(AdminPage page, bool automatic, bool ifStale) override
     {
@@ -195,15 +236,6 @@ public:
     }
     QCoro::Task<> reload(AdminPage page) override { return m_store.reload(page); }
 
-    QList<AdminAppEntry> apps() const override
-    {
-        QList<AdminAppEntry> entries;
-        for (const AdminApp& app : m_apps.apps()) entries.append(openConsoleEntry(app));
-        return entries;
-    }
-    bool appsAreFixture() const override { return m_apps.isFixture(); }
-    bool showsAllApps() const override { return m_apps.showsAllApps(); }
-    QString currentAppId() const override { return m_apps.current().id; }
     void selectScope(const QString& scope) override { m_apps.selectScope(scope); }
     bool acceptsAddress(const QString& typed) const override { return normalizedBaseURL(typed).has_value(); }
     QCoro::Task<QSet<QString>> appsWithKeys() override;
@@ -211,55 +243,28 @@ public:
                                                          platform::CancellationToken cancellation) override;
     QCoro::Task<bool> removeApp(QString id) override { return m_apps.remove(std::move(id)); }
 
-    QList<AdminDailyPoint> daily() const override { return m_store.daily(); }
-    QList<AppRevenue> revenueByApp() const override
-    {
-        QList<AppRevenue> out;
-        for (const auto& figure : m_store.revenueByApp())
-            out.append({openConsoleEntry(figure.app), figure.value, m_store.revenuePage(figure.app.id)});
-        return out;
-    }
-    RevenueFigures revenueFigures() const override { return m_store.revenueFigures(); }
-    QList<AdminActivityEvent> activity() const override { return m_store.activity(); }
-    bool hasMoreActivity() const override { return m_store.hasMoreActivity(); }
     QCoro::Task<> loadMoreActivity() override { return m_store.loadMoreActivity(); }
-    QSet<QString> dismissedPendingPayments() const override { return m_store.dismissedPendingPayments(); }
     void dismissPendingPayments(const QSet<QString>& ids) override { m_store.dismissPendingPayments(ids); }
     QCoro::Task<std::optional<AdminUser>> findBuyer(AdminActivityEvent event) override
     {
         return m_store.findBuyer(std::move(event));
     }
 
-    AdminQueueStats queueStats() const override
-    {
-        return {.feedback = m_inbox.feedbackStats(),
-                .testers = m_store.testers().stats(),
-                .errors = m_inbox.errorStats(),
-                .unreadAlerts = m_inbox.unreadAlerts()};
-    }
-    bool isLoadingMore() const override { return m_store.isLoadingMore(); }
-    QList<AdminAlert> alerts() const override { return m_inbox.alerts(); }
-    std::optional<qint64> alertsCursor() const override { return m_inbox.alertsCursor(); }
     QCoro::Task<> loadOlderAlerts() override { return m_inbox.loadAlerts(true); }
     QCoro::Task<> markShownAlertsRead() override { return m_inbox.markShownAlertsRead(); }
     QCoro::Task<bool> sendTestAlert() override { return m_inbox.sendTestAlert(); }
-    QList<AdminFeedbackItem> feedback() const override { return m_inbox.feedback(); }
-    std::optional<AdminFeedbackStats> feedbackStats() const override { return m_inbox.feedbackStats(); }
-    std::optional<qint64> feedbackCursor() const override { return m_inbox.feedbackCursor(); }
     QCoro::Task<> loadMoreFeedback() override { return m_inbox.loadMoreFeedback(); }
     QCoro::Task<bool> setFeedbackStatus(qint64 id, bool done) override { return m_inbox.setFeedbackStatus(id, done); }
     QCoro::Task<bool> deleteFeedback(qint64 id) override { return m_inbox.deleteFeedback(id); }
-    QList<AdminErrorEntry> errors() const override { return m_inbox.errors(); }
-    std::optional<AdminErrorStats> errorStats() const override { return m_inbox.errorStats(); }
-    std::optional<qint64> errorsCursor() const override { return m_inbox.errorsCursor(); }
     QCoro::Task<> loadMoreErrors() override { return m_inbox.loadMoreErrors(); }
     QCoro::Task<bool> deleteErrorEntry(qint64 id) override { return m_inbox.deleteErrorEntry(id); }
     QCoro::Task<bool> clearErrorLog() override { return m_inbox.clearErrorLog(); }
-    AdminPeriod period() const override { return m_store.period(); }
     QCoro::Task<> selectPeriod(AdminPeriod period) override { return m_store.selectPeriod(period); }
 
     AdminGrowthAccess& growth() override { return *m_growth; }
     AdminUsersAccess& users() override { return m_users; }
+
+    const AdminConsoleReaders& readers() const override { return m_readers; }
 
 private:
     AdminStore& m_store;
@@ -267,6 +272,7 @@ private:
     AdminInboxLoader& m_inbox;
     AdminOpenUsers m_users;
     std::unique_ptr<AdminOpenGrowth> m_growth;
+    AdminConsoleReaders m_readers;
 };
 
 QCoro::Task<QSet<QString>> AdminOpenConsole::appsWithKeys()

@@ -15,6 +15,7 @@ struct AdminQueueStats {
     std::optional<AdminTesterStats> testers;
     std::optional<AdminErrorStats> errors;
     std::optional<qint64> unreadAlerts;
+    bool operator==(const AdminQueueStats&) const = default;
 };
 
 // The sidebar's badges: none where no record says, and none below 1. Feedback and errors take the

@@ -4,6 +4,7 @@
 
 #include "app/admin/AdminConsoleBridge.h"
 #include "app/admin/AdminInboxLoader.h"
+#include "app/admin/AdminOpenConsole.h"
 #include "app/admin/AdminReportsLoader.h"
 #include "app/admin/AdminTestersLoader.h"
 #include "interface/AdminGrowthAccess.h"
@@ -12,6 +13,8 @@
 #include "support/Await.h"
 
 #include <gtest/gtest.h>
+
+#include <concepts>
 
 namespace adminConsoleBridgeTest {
 
@@ -202,6 +205,65 @@ TEST(AdminConsoleBridge, RepeatsEveryChangeOfTheStoreToTheViews)
         c.tell();
         EXPECT_EQ(heard.take(), c.heard) << c.change;
     }
+}
+
+// The same value read two ways (types that cannot be compared are only read).
+template <class T>
+void expectSame(const T& read, const T& expected, const char* name)
+{
+    if constexpr (std::equality_comparable<T>) {
+        EXPECT_EQ(read, expected) << name;
+    }
+}
+
+// Every value in the value lists: the open console has a reader for each, and the bridge over its
+// store gives what the console gives; the closed bridge gives each value's fallback.
+TEST(AdminConsoleBridge, GivesEveryValueOfTheConsoleItFollows)
+{
+    using namespace pennrook;
+    using namespace pennrook::app;
+    AdminConsoleBridge bridge;
+#define PENNROOK_TEST_FALLBACK(Type, name, ...) expectSame<Type>(values.name(), Type{__VA_ARGS__}, #name);
+    {
+        const AdminConsoleValues& values = bridge;
+        PENNROOK_ADMIN_CONSOLE_VALUES(PENNROOK_TEST_FALLBACK)
+    }
+    {
+        const AdminGrowthValues& values = bridge.growth();
+        PENNROOK_ADMIN_GROWTH_VALUES(PENNROOK_TEST_FALLBACK)
+    }
+    {
+        const AdminUsersValues& values = bridge.users();
+        PENNROOK_ADMIN_USERS_VALUES(PENNROOK_TEST_FALLBACK)
+    }
+#undef PENNROOK_TEST_FALLBACK
+
+    Console console(answer);
+    AdminStore& store = console.make();
+    bridge.attach(&store);
+    run(bridge.refresh(AdminPage::users, false, false));
+    const std::unique_ptr<AdminConsoleAccess> open = openAdminConsole(store);
+#define PENNROOK_TEST_SAME(Type, name, ...)                                        \
+    EXPECT_TRUE(static_cast<bool>(from.readers().name)) << "no reader for " #name; \
+    expectSame<Type>(values.name(), from.name(), #name);
+    {
+        const AdminConsoleValues& values = bridge;
+        const AdminConsoleValues& from = *open;
+        PENNROOK_ADMIN_CONSOLE_VALUES(PENNROOK_TEST_SAME)
+    }
+    {
+        const AdminGrowthValues& values = bridge.growth();
+        const AdminGrowthValues& from = open->growth();
+        PENNROOK_ADMIN_GROWTH_VALUES(PENNROOK_TEST_SAME)
+    }
+    {
+        const AdminUsersValues& values = bridge.users();
+        const AdminUsersValues& from = open->users();
+        PENNROOK_ADMIN_USERS_VALUES(PENNROOK_TEST_SAME)
+    }
+#undef PENNROOK_TEST_SAME
+    EXPECT_TRUE(bridge.isOpen());
+    EXPECT_EQ(bridge.users().users().size(), 1);
 }
 
 }  // namespace adminConsoleBridgeTest

@@ -7,6 +7,9 @@
 #include "features/admin/AdminContainer.h"
 #include "features/admin/AdminPages.h"
 #include "features/admin/AdminSidebar.h"
+#include "interface/AdminConsoleAccess.h"
+#include "model/admin/AdminRevenueFigures.h"
+#include "model/admin/AdminRevenueTotals.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
@@ -26,6 +29,17 @@ namespace pennrook::gallery::admin {
 // The moment every console shot is drawn at: the pages' clock, and what the fixtures' dates count
 // back from, so the pages' windows (the last 30 days, this week) hold the fixtures' days.
 inline QDateTime adminGalleryNow() { return QDateTime(QDate(2025, 3, 21), QTime(9, 30), QTimeZone::utc()); }
+
+// A fixed console's revenue figures: the period total of its report in scope and its apps' amounts
+// and shares, as the store works them out from the reports it loaded.
+inline model::admin::RevenueFigures galleryRevenueFigures(const app::AdminConsoleAccess& console)
+{
+    const auto report = console.revenue();
+    QList<double> amounts;
+    for (const auto& app : console.revenueByApp()) amounts.append(app.amount);
+    return model::admin::revenueFigures(
+        report ? model::admin::periodTotal(*report, console.period().isAllTime()) : std::nullopt, amounts);
+}
 
 template <class Console>
 class AdminGalleryFixture : public QObject {

@@ -14,8 +14,26 @@ namespace pennrook::gallery::adminShots {
 
 class GalleryGrowth final : public app::AdminGrowthAccess {
 public:
-    std::optional<model::admin::AdminDownloads> downloads() const override { return downloadsReport; }
-    model::admin::AdminDownloadsRange downloadsRange() const override { return range; }
+    GalleryGrowth()
+    {
+        m_readers.downloads = [this] { return downloadsReport; };
+        m_readers.downloadsRange = [this] { return range; };
+        m_readers.retention = [this] { return retentionReport; };
+        m_readers.growthUnavailable = [this] { return unavailable; };
+        m_readers.dailyByApp = [this] { return daily_; };
+        m_readers.daily = [this] {
+            return model::admin::AdminDailyPoint::mergedByDate(daily_.values());
+        };
+        m_readers.tierCounts = [this] { return tiers; };
+        m_readers.totalAccounts = [this] { return total; };
+        m_readers.online = [this] { return onlineNow; };
+        m_readers.hasRevenueForAllApps = [this] { return revenueForAll; };
+        m_readers.overviewRolling = [this] { return rolling; };
+        m_readers.period = [this] { return reportPeriod; };
+        m_readers.testers = [this] { return testerList; };
+        m_readers.testerStats = [this] { return stats; };
+        m_readers.hasMoreTesters = [this] { return moreTesters; };
+    }
     QCoro::Task<> setDownloadsRange(model::admin::AdminDownloadsRange r) override
     {
         range = r;
@@ -28,37 +46,20 @@ public:
         return *it;
     }
     QCoro::Task<> loadCountryDownloads(QString) override { co_return; }
-    std::optional<model::admin::AdminRetention> retention() const override { return retentionReport; }
-    bool growthUnavailable() const override { return unavailable; }
 
-    QMap<QString, QList<model::admin::AdminDailyPoint>> dailyByApp() const override { return daily_; }
-    QList<model::admin::AdminDailyPoint> daily() const override
-    {
-        return model::admin::AdminDailyPoint::mergedByDate(daily_.values());
-    }
-    std::optional<model::admin::AdminTierCounts> tierCounts() const override { return tiers; }
-    std::optional<qint64> totalAccounts() const override { return total; }
-    std::optional<qint64> online() const override { return onlineNow; }
     std::optional<model::admin::AdminRevenue> revenuePage(const QString& id) const override
     {
         const auto it = revenue.constFind(id);
         if (it == revenue.cend()) return std::nullopt;
         return *it;
     }
-    bool hasRevenueForAllApps() const override { return revenueForAll; }
-    bool overviewRolling() const override { return rolling; }
     void setOverviewRolling(bool r) override { rolling = r; }
-    model::admin::AdminPeriod period() const override { return reportPeriod; }
     QCoro::Task<> selectPeriod(model::admin::AdminPeriod p) override
     {
         reportPeriod = p;
         co_return;
     }
 
-    QList<model::admin::AdminTester> testers() const override { return testerList; }
-    std::optional<model::admin::AdminTesterStats> testerStats() const override { return stats; }
-    bool hasMoreTesters() const override { return moreTesters; }
-    bool isLoadingMoreTesters() const override { return false; }
     QCoro::Task<> loadMoreTesters() override { co_return; }
     QCoro::Task<bool> markTestersAdded(QList<qint64>) override { co_return true; }
     QCoro::Task<bool> sendInstallEmail(QList<qint64>) override { co_return true; }
@@ -81,6 +82,9 @@ public:
     QList<model::admin::AdminTester> testerList;
     std::optional<model::admin::AdminTesterStats> stats;
     bool moreTesters = false;
+
+    const app::AdminGrowthReaders& readers() const override { return m_readers; }
+    app::AdminGrowthReaders m_readers;
 };
 
 // The console (sidebar and page) on `page` with `apps` apps (1 to 3) and the scope, its growth data

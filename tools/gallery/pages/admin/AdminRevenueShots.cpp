@@ -116,22 +116,26 @@ AdminRevenue reportOf(const QString& app, const QString& appName, double scale)
 // A console holding one or three apps' money figures.
 class MoneyConsole final : public app::AdminConsoleAccess {
 public:
-    bool isOpen() const override { return true; }
-    std::optional<model::admin::AdminSummary> summary() const override { return model::admin::AdminSummary{}; }
-    std::optional<AdminRevenue> revenue() const override { return m_revenue; }
+    MoneyConsole()
+    {
+        m_readers.isOpen = [] { return true; };
+        m_readers.summary = [] { return model::admin::AdminSummary{}; };
+        m_readers.revenue = [this] { return m_revenue; };
+        m_readers.revenueFigures = [this] { return admin::galleryRevenueFigures(*this); };
+        m_readers.lastUpdated = [] { return kNow.addSecs(-20); };
+        m_readers.currentPage = [] { return AdminPage::revenue; };
+        m_readers.apps = [this] { return m_apps; };
+        m_readers.showsAllApps = [this] { return m_apps.size() > 1; };
+        m_readers.currentAppId = [this] { return m_apps.first().id; };
+        m_readers.daily = [this] { return m_daily; };
+        m_readers.revenueByApp = [this] { return m_byApp; };
+        m_readers.activity = [this] { return m_revenue ? m_revenue->recentActivity : QList<AdminActivityEvent>(); };
+        m_readers.hasMoreActivity = [] { return true; };
+    }
     std::optional<QString> pageFailure(AdminPage) const override { return failure; }
-    std::optional<QString> actionError() const override { return std::nullopt; }
     void setActionError(std::optional<QString>) override {}
-    std::optional<QDateTime> lastUpdated() const override { return kNow.addSecs(-20); }
-    bool isRefreshing() const override { return false; }
-    AdminPage currentPage() const override { return AdminPage::revenue; }
-    bool isFixture() const override { return false; }
     QCoro::Task<> refresh(AdminPage, bool, bool) override { co_return; }
     QCoro::Task<> reload(AdminPage) override { co_return; }
-    QList<app::AdminAppEntry> apps() const override { return m_apps; }
-    bool appsAreFixture() const override { return false; }
-    bool showsAllApps() const override { return m_apps.size() > 1; }
-    QString currentAppId() const override { return m_apps.first().id; }
     void selectScope(const QString&) override {}
     bool acceptsAddress(const QString&) const override { return true; }
     QCoro::Task<QSet<QString>> appsWithKeys() override { co_return {}; }
@@ -142,10 +146,6 @@ public:
     }
     QCoro::Task<bool> removeApp(QString) override { co_return true; }
     app::AdminCurrencyAccess* currencies() const override { return &m_currency; }
-    QList<model::admin::AdminDailyPoint> daily() const override { return m_daily; }
-    QList<AppRevenue> revenueByApp() const override { return m_byApp; }
-    QList<AdminActivityEvent> activity() const override { return m_revenue ? m_revenue->recentActivity : QList<AdminActivityEvent>(); }
-    bool hasMoreActivity() const override { return true; }
 
     void withApps(int count, bool dollars)
     {
@@ -190,6 +190,9 @@ private:
     QList<app::AdminAppEntry> m_apps;
     QList<AppRevenue> m_byApp;
     QList<model::admin::AdminDailyPoint> m_daily;
+
+    const app::AdminConsoleReaders& readers() const override { return m_readers; }
+    app::AdminConsoleReaders m_readers;
 };
 
 class Fixture : public admin::AdminGalleryFixture<MoneyConsole> {

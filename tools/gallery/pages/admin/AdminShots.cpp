@@ -32,27 +32,60 @@ const QDateTime kNow = admin::adminGalleryNow();
 // A console in a fixed state: what the pages read, and operations that change nothing.
 class GalleryConsole final : public app::AdminConsoleAccess {
 public:
-    bool isOpen() const override { return true; }
-    std::optional<model::admin::AdminSummary> summary() const override { return m_summary; }
-    std::optional<model::admin::AdminRevenue> revenue() const override { return growthData.combinedRevenue; }
+    GalleryConsole()
+    {
+        m_readers.isOpen = [] { return true; };
+        m_readers.summary = [this] { return m_summary; };
+        m_readers.revenue = [this] { return growthData.combinedRevenue; };
+        m_readers.revenueFigures = [this] { return admin::galleryRevenueFigures(*this); };
+        m_readers.actionError = [this] { return error; };
+        m_readers.lastUpdated = [] { return kNow.addSecs(-20); };
+        m_readers.currentPage = [] { return AdminPage::overview; };
+        m_readers.apps = [this] { return m_apps; };
+        m_readers.showsAllApps = [this] { return scope == u"all" && m_apps.size() > 1; };
+        m_readers.currentAppId = [this]() -> decltype(m_readers.currentAppId)::result_type {
+            for (const auto& app : m_apps)
+                if (app.id == scope) return app.id;
+            return m_apps.first().id;
+        };
+        m_readers.queueStats = [this] {
+            model::admin::AdminQueueStats stats;
+            stats.feedback = feedbackStats();
+            stats.errors = errorStats();
+            qint64 unread = 0;
+            for (const auto& a : inboxAlerts) unread += a.read ? 0 : 1;
+            stats.unreadAlerts = unread;
+            return stats;
+        };
+        m_readers.alerts = [this] { return inboxAlerts; };
+        m_readers.alertsCursor = [this] { return inboxAlerts.isEmpty() ? std::nullopt : std::optional<qint64>(1); };
+        m_readers.feedback = [this] { return inboxFeedback; };
+        m_readers.feedbackStats = [this]() -> decltype(m_readers.feedbackStats)::result_type {
+            if (inboxFeedback.isEmpty()) return std::nullopt;
+            return model::admin::AdminFeedbackStats{qint64(inboxFeedback.size()), 2, 1, 1};
+        };
+        m_readers.feedbackCursor = [this] {
+            return inboxFeedback.isEmpty() ? std::nullopt : std::optional<qint64>(1);
+        };
+        m_readers.errors = [this] { return inboxErrors; };
+        m_readers.errorStats = [this]() -> decltype(m_readers.errorStats)::result_type {
+            if (inboxErrors.isEmpty()) return std::nullopt;
+            model::admin::AdminErrorStats stats;
+            stats.total = 48;
+            stats.recent = 3;
+            stats.client = 31;
+            stats.top = QStringLiteral("Sync failed: the server closed the connection before the document was sent");
+            // The timeline ends on the gallery's today.
+            const QDate today = kNow.date();
+            for (int i = 29; i >= 0; --i)
+                stats.daily.append({today.addDays(-i).toString(Qt::ISODate), qint64((i * 7) % 5 + (i % 9 == 0 ? 6 : 0))});
+            return stats;
+        };
+    }
     std::optional<QString> pageFailure(AdminPage) const override { return failure; }
-    std::optional<QString> actionError() const override { return error; }
     void setActionError(std::optional<QString> text) override { error = std::move(text); }
-    std::optional<QDateTime> lastUpdated() const override { return kNow.addSecs(-20); }
-    bool isRefreshing() const override { return false; }
-    AdminPage currentPage() const override { return AdminPage::overview; }
-    bool isFixture() const override { return false; }
     QCoro::Task<> refresh(AdminPage, bool, bool) override { co_return; }
     QCoro::Task<> reload(AdminPage) override { co_return; }
-    QList<app::AdminAppEntry> apps() const override { return m_apps; }
-    bool appsAreFixture() const override { return false; }
-    bool showsAllApps() const override { return scope == u"all" && m_apps.size() > 1; }
-    QString currentAppId() const override
-    {
-        for (const auto& app : m_apps)
-            if (app.id == scope) return app.id;
-        return m_apps.first().id;
-    }
     void selectScope(const QString& s) override { scope = s; }
     bool acceptsAddress(const QString& typed) const override
     {
@@ -69,43 +102,6 @@ public:
     app::AdminGrowthAccess& growth() override { return growthData; }
 
     // The inboxes.
-    QList<model::admin::AdminAlert> alerts() const override { return inboxAlerts; }
-    std::optional<qint64> alertsCursor() const override { return inboxAlerts.isEmpty() ? std::nullopt : std::optional<qint64>(1); }
-    QList<model::admin::AdminFeedbackItem> feedback() const override { return inboxFeedback; }
-    std::optional<model::admin::AdminFeedbackStats> feedbackStats() const override
-    {
-        if (inboxFeedback.isEmpty()) return std::nullopt;
-        return model::admin::AdminFeedbackStats{qint64(inboxFeedback.size()), 2, 1, 1};
-    }
-    std::optional<qint64> feedbackCursor() const override
-    {
-        return inboxFeedback.isEmpty() ? std::nullopt : std::optional<qint64>(1);
-    }
-    QList<model::admin::AdminErrorEntry> errors() const override { return inboxErrors; }
-    std::optional<model::admin::AdminErrorStats> errorStats() const override
-    {
-        if (inboxErrors.isEmpty()) return std::nullopt;
-        model::admin::AdminErrorStats stats;
-        stats.total = 48;
-        stats.recent = 3;
-        stats.client = 31;
-        stats.top = QStringLiteral("Sync failed: the server closed the connection before the document was sent");
-        // The timeline ends on the gallery's today.
-        const QDate today = kNow.date();
-        for (int i = 29; i >= 0; --i)
-            stats.daily.append({today.addDays(-i).toString(Qt::ISODate), qint64((i * 7) % 5 + (i % 9 == 0 ? 6 : 0))});
-        return stats;
-    }
-    model::admin::AdminQueueStats queueStats() const override
-    {
-        model::admin::AdminQueueStats stats;
-        stats.feedback = feedbackStats();
-        stats.errors = errorStats();
-        qint64 unread = 0;
-        for (const auto& a : inboxAlerts) unread += a.read ? 0 : 1;
-        stats.unreadAlerts = unread;
-        return stats;
-    }
     void withInbox();
     QList<model::admin::AdminAlert> inboxAlerts;
     QList<model::admin::AdminFeedbackItem> inboxFeedback;
@@ -142,6 +138,9 @@ public:
 private:
     QList<app::AdminAppEntry> m_apps;
     std::optional<model::admin::AdminSummary> m_summary;
+
+    const app::AdminConsoleReaders& readers() const override { return m_readers; }
+    app::AdminConsoleReaders m_readers;
 };
 
 // Alerts, feedback and errors as a busy week leaves them; one error with a long context and stack.

@@ -67,11 +67,13 @@ QList<AdminUser> manyAccounts(int count)
 // The users of the page in a fixed state; actions change nothing.
 class GalleryUsers final : public app::AdminUsersAccess {
 public:
-    bool isOpen() const override { return true; }
-    QList<AdminUser> users() const override { return list; }
-    bool isLoadingUsers() const override { return false; }
-    bool hasPendingUserPages() const override { return pending; }
-    QString userSearch() const override { return search; }
+    GalleryUsers()
+    {
+        m_readers.isOpen = [] { return true; };
+        m_readers.users = [this] { return list; };
+        m_readers.hasPendingUserPages = [this] { return pending; };
+        m_readers.userSearch = [this] { return search; };
+    }
     void setUserSearch(const QString& s) override { search = s; }
     QCoro::Task<> reloadUsers() override { co_return; }
     std::optional<AdminUser> knownUser(const QString& key) const override
@@ -108,30 +110,29 @@ public:
     QMap<QString, QString> failures;
     QString search;
     bool pending = false;
+
+    const app::AdminUsersReaders& readers() const override { return m_readers; }
+    app::AdminUsersReaders m_readers;
 };
 
 // The console around them: the product's own app alone.
 class GalleryConsole final : public app::AdminConsoleAccess {
 public:
-    bool isOpen() const override { return true; }
-    std::optional<AdminSummary> summary() const override { return std::nullopt; }
-    std::optional<AdminRevenue> revenue() const override { return std::nullopt; }
+    GalleryConsole()
+    {
+        m_readers.isOpen = [] { return true; };
+        m_readers.actionError = [this] { return error; };
+        m_readers.lastUpdated = [] { return kNow.addSecs(-20); };
+        m_readers.currentPage = [] { return AdminPage::users; };
+        m_readers.apps = [] {
+            return QList<app::AdminAppEntry>{{builtInAppId(), QStringLiteral("Pennrook"), QUrl(), true, true}};
+        };
+        m_readers.currentAppId = [] { return builtInAppId(); };
+    }
     std::optional<QString> pageFailure(AdminPage) const override { return std::nullopt; }
-    std::optional<QString> actionError() const override { return error; }
     void setActionError(std::optional<QString> text) override { error = std::move(text); }
-    std::optional<QDateTime> lastUpdated() const override { return kNow.addSecs(-20); }
-    bool isRefreshing() const override { return false; }
-    AdminPage currentPage() const override { return AdminPage::users; }
-    bool isFixture() const override { return false; }
     QCoro::Task<> refresh(AdminPage, bool, bool) override { co_return; }
     QCoro::Task<> reload(AdminPage) override { co_return; }
-    QList<app::AdminAppEntry> apps() const override
-    {
-        return {{builtInAppId(), QStringLiteral("Pennrook"), QUrl(), true, true}};
-    }
-    bool appsAreFixture() const override { return false; }
-    bool showsAllApps() const override { return false; }
-    QString currentAppId() const override { return builtInAppId(); }
     void selectScope(const QString&) override {}
     bool acceptsAddress(const QString&) const override { return false; }
     QCoro::Task<QSet<QString>> appsWithKeys() override { co_return {}; }
@@ -145,6 +146,9 @@ public:
 
     GalleryUsers accounts;
     std::optional<QString> error;
+
+    const app::AdminConsoleReaders& readers() const override { return m_readers; }
+    app::AdminConsoleReaders m_readers;
 };
 
 AdminUserHistory payingHistory()
