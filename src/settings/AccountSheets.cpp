@@ -84,6 +84,8 @@ EditProfileSheet::EditProfileSheet(app::AppEvents& events, app::SessionState& se
     m_email = new AccountFieldRow(localize(u"account.email"), localize(u"auth.emailPlaceholder"), false);
     m_email->field()->setObjectName(QStringLiteral("emailField"));
     m_email->field()->setText(current && current->email ? *current->email : QString());
+    m_openedUsername = normalised(m_username->text());
+    m_openedEmail = normalised(m_email->text());
     m_password = new AccountFieldRow(localize(u"account.currentPassword"), localize(u"account.passwordRequired"), true);
     m_password->field()->setObjectName(QStringLiteral("passwordField"));
     fields->addRow(m_username);
@@ -251,14 +253,14 @@ QCoro::Task<> EditProfileSheet::save()
     m_emailErrorText.reset();
     m_isSaving = true;
     refresh();
-    if (usernameChanged()) {
+    if (usernameChanged() && normalised(m_username->text()) != m_openedUsername) {
         auto changed = co_await m_model.changeUsername(normalised(m_username->text()));
         if (!self) co_return;
         if (!changed) m_usernameErrorText = accountFailureText(changed.error(), u"account.usernameChangeConnError");
         co_await m_sessionControl.refreshAccount();
         if (!self) co_return;
     }
-    if (emailChanged()) {
+    if (emailChanged() && normalised(m_email->text()) != m_openedEmail) {
         auto request = co_await m_model.changeEmail(normalised(m_email->text()), m_password->text());
         if (!self) co_return;
         if (request) {

@@ -67,6 +67,10 @@ private:
     app::AccountActions& m_model;
     AccountFieldRow* m_username;
     AccountFieldRow* m_email;
+    // What the two fields opened with: Save sends only a field the user changed, so a name or an
+    // address changed on another device meanwhile is not put back.
+    QString m_openedUsername;
+    QString m_openedEmail;
     AccountFieldRow* m_password;
     QStackedWidget* m_views;
     QWidget* m_passwordHint;

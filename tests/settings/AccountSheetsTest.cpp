@@ -69,6 +69,23 @@ TEST_F(AccountSheetsTest, EditProfileChangesTheUserNameTrimmedAndLowerCased)
     EXPECT_EQ(session->account()->username, QStringLiteral("annie"));
 }
 
+// A user name changed on another device while the sheet was open is not put back by a save that did
+// not touch the field.
+TEST_F(AccountSheetsTest, EditProfileSendsOnlyWhatTheUserChanged)
+{
+    EditProfileSheet sheet(*model, *model, *model, *model);
+    sheet.show();
+    ASSERT_TRUE(run(model->changeUsername(QStringLiteral("bob"))));
+    run(model->refreshAccount());
+    ASSERT_EQ(session->account()->username, QStringLiteral("bob"));
+    EXPECT_EQ(sheet.usernameField()->text(), QStringLiteral("ann"));
+    ASSERT_TRUE(sheet.canSave());
+    Q_EMIT sheet.saveRequested();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.result() == QDialog::Accepted; }, 15000));
+    run(model->refreshAccount());
+    EXPECT_EQ(session->account()->username, QStringLiteral("bob"));
+}
+
 TEST_F(AccountSheetsTest, EditProfileConfirmsAnEmailChangeWithBothCodes)
 {
     EditProfileSheet sheet(*model, *model, *model, *model);
