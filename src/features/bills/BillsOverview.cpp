@@ -1,5 +1,7 @@
 #include "features/bills/BillsOverview.h"
 
+#include "ui/page/CurrentViewInputs.h"
+
 #include "ui/PlainText.h"
 #include "currency/MoneyText.h"
 #include "ui/page/BillBrandIcon.h"
@@ -393,7 +395,7 @@ void BillCalendar::setMonth(const QString& monthKey, const QString& currentMonth
 
 // ---- Summary tile
 
-BillsSummaryTile::BillsSummaryTile(QWidget* parent) : QWidget(parent)
+BillsSummaryTile::BillsSummaryTile(app::DocumentView& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("billsSummaryTile"));
     auto* content = new QWidget;
@@ -440,9 +442,15 @@ void BillsSummaryTile::setSummary(const QList<model::bills::BillsHistoryRecord>&
     const QString key = period == model::bills::BillsDonutPeriod::monthly ? monthKey : monthKey.left(4);
     model::bills::BillsPeriodSummary summary = model::bills::billsPeriodSummary(records, key, language);
     // The page redraws for changes the tile does not show; rebuilding it anyway would repaint it.
-    const Shown shown{key, period, language};
-    if (m_shown == shown && summary == m_summary) return;
-    m_shown = shown;
+    struct Shown {
+        QString key;
+        model::bills::BillsDonutPeriod period;
+        model::bills::BillsPeriodSummary summary;
+        bool operator==(const Shown&) const = default;
+    };
+    const ViewInputs inputs = viewInputs(this, CurrencyViewContext{nullptr, &m_store}, Shown{key, period, summary});
+    if (m_madeFrom == inputs) return;
+    m_madeFrom = inputs;
     m_summary = std::move(summary);
     m_title->setText(period == model::bills::BillsDonutPeriod::monthly
                          ? localize(u"bills.totalPaid")

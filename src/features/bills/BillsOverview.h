@@ -4,6 +4,7 @@
 #include "model/bills/BillsCalendar.h"
 #include "model/bills/BillsHistory.h"
 #include "model/bills/BillsOrdering.h"
+#include "ui/page/ViewInputs.h"
 #include "ui/tokens/Bills.h"
 
 #include <QtCore/QList>
@@ -14,6 +15,10 @@
 #include <optional>
 
 class QMenu;
+
+namespace pennrook::app {
+class DocumentView;
+}
 
 namespace pennrook::ui {
 class CapsuleIconButton;
@@ -148,7 +153,8 @@ private:
 class BillsSummaryTile : public QWidget {
     Q_OBJECT
 public:
-    explicit BillsSummaryTile(QWidget* parent = nullptr);
+    // `store`: the account's document view the records come from; it outlives the tile.
+    explicit BillsSummaryTile(app::DocumentView& store, QWidget* parent = nullptr);
 
     void setSummary(const QList<model::bills::BillsHistoryRecord>& records, const QString& monthKey,
                     model::bills::BillsDonutPeriod period);
@@ -160,14 +166,9 @@ Q_SIGNALS:
 private:
     void rebuildBody();
 
-    // What the tile was last built for.
-    struct Shown {
-        QString key;
-        model::bills::BillsDonutPeriod period;
-        locale::AppLanguage language;
-        bool operator==(const Shown&) const = default;
-    };
-    std::optional<Shown> m_shown;
+    app::DocumentView& m_store;
+    // What the tile was last built from.
+    std::optional<ViewInputs> m_madeFrom;
     model::bills::BillsPeriodSummary m_summary;
     model::bills::BillsDonutPeriod m_period = model::bills::BillsDonutPeriod::monthly;
     ui::ThemedLabel* m_title;

@@ -168,7 +168,7 @@ void BillsPage::buildColumns()
     connect(m_calendar, &BillCalendar::nextRequested, this, &BillsPage::showLaterMonth);
     connect(m_calendar, &BillCalendar::daySelected, this, &BillsPage::selectDay);
     sideLayout->addWidget(m_calendar);
-    m_summary = new BillsSummaryTile(side);
+    m_summary = new BillsSummaryTile(m_store, side);
     connect(m_summary, &BillsSummaryTile::periodChosen, this, &BillsPage::setSummaryPeriod);
     sideLayout->addWidget(m_summary);
     m_loans = new LoansTile(side);

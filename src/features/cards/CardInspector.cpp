@@ -1,5 +1,5 @@
 #include "features/cards/CardInspector.h"
-#include "ui/page/ViewInputs.h"
+#include "ui/page/CurrentViewInputs.h"
 
 #include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"

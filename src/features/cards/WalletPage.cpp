@@ -1,6 +1,6 @@
 #include "features/cards/WalletPage.h"
 
-#include "ui/page/ViewInputs.h"
+#include "ui/page/CurrentViewInputs.h"
 
 #include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"

@@ -95,11 +95,14 @@ qint64 AdminDownloadsScope::dayTotal(const Day& day) const
 
 AdminCountryLabel adminCountryLabel(const QString& code)
 {
-    // Read and written on the GUI thread only, like the views that show the rows.
+    // Read and written on the GUI thread only, like the views that show the rows. The codes come
+    // from the server's answers: past a world's worth of them the memo starts again.
+    constexpr qsizetype kLabelsKept = 512;
     static QHash<QString, AdminCountryLabel> labels;
     const auto hit = labels.constFind(code);
     if (hit != labels.constEnd()) return *hit;
     AdminCountryLabel label{countryName(code).value_or(code), countryFlag(code).value_or(QString())};
+    if (labels.size() >= kLabelsKept) labels.clear();
     labels.insert(code, label);
     return label;
 }

@@ -1,6 +1,6 @@
 #include "ui/page/CurrencyViewContext.h"
 
-#include "ui/page/ViewInputs.h"
+#include "ui/page/CurrentViewInputs.h"
 
 #include "interface/AreaContext.h"
 #include "interface/SessionState.h"
