@@ -413,7 +413,7 @@ void BudgetCategoryDetailSheet::rebuild()
         document, rates, {std::nullopt, m_key, m_income ? model::SpendingType::income : model::SpendingType::expense, false});
     const QList<model::spending::SpendingDisplayEntry> inPeriod = BD::entriesInPeriod(all, period);
     m_summary = BD::budgetSummary(document, m_key, m_income, inPeriod, period, today, *rates);
-    m_notice = BD::overBudgetNotice(m_summary, m_openedOn.cycle);
+    m_notice = BD::overBudgetNotice(m_summary, m_openedOn.cycle, locale::LanguageStore::shared().language());
     const QStringList names = document ? document->customSubcategories.value(m_key) : QStringList();
     m_breakdown = BD::subcategoryBreakdown(inPeriod, names, localize(u"spending.other"));
     const int opened = BD::openedYear(m_openedOn, today);
@@ -433,7 +433,7 @@ void BudgetCategoryDetailSheet::rebuild()
     // Header: the category and the period, the year menu.
     const model::categories::CategoryStyle style =
         model::categories::categoryStyle(m_income ? model::SpendingType::income : model::SpendingType::expense, m_key);
-    titleView()->setTitle(style.label, period.label());
+    titleView()->setTitle(style.label, period.label(locale::LanguageStore::shared().language()));
     titleView()->setIcon(style.systemImage, features::transactions::adaptive(style.color));
     const int year = shownYear();
     m_yearButton->setTitle(QString::number(year));
@@ -491,7 +491,7 @@ QWidget* BudgetCategoryDetailSheet::makeSummaryTile()
     of->setColor(T::inkSecondary());
     figures->addWidget(of);
     figures->addSpacing(T::spacing::s);
-    auto* pill = new ui::StatusPill(model::budgets::budgetPaceText(s.pace, s.spent, s.budget), pace, inner);
+    auto* pill = new ui::StatusPill(model::budgets::budgetPaceText(s.pace, s.spent, s.budget, locale::LanguageStore::shared().language()), pace, inner);
     pill->setObjectName(QStringLiteral("detailPace"));
     figures->addWidget(pill, 0, Qt::AlignLeading);
     top->addLayout(figures);

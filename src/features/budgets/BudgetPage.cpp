@@ -67,7 +67,7 @@ constexpr double kBudgetTileMinWidth = T::budgets::budgetTileMinWidth;
 constexpr double kSummaryGaugeSize = T::budgets::summaryGaugeSize;
 constexpr double kSummaryGaugeLine = T::budgets::summaryGaugeLine;
 
-QString cycleTitleLower(BudgetCycle cycle) { return model::budgets::budgetCycleTitle(cycle).toLower(); }
+QString cycleTitleLower(BudgetCycle cycle) { return model::budgets::budgetCycleTitle(cycle, locale::LanguageStore::shared().language()).toLower(); }
 
 QWidget* budgetCaption(const QString& text, QWidget* parent)
 {
@@ -210,7 +210,7 @@ QString BudgetCategoryTile::amountText() const
                     {{u"spent", currency::formatMoney(m_row.spent)}, {u"budget", currency::formatMoney(m_row.budget)}});
 }
 
-QString BudgetCategoryTile::paceText() const { return model::budgets::budgetPaceText(m_row.pace, m_row.spent, m_row.budget); }
+QString BudgetCategoryTile::paceText() const { return model::budgets::budgetPaceText(m_row.pace, m_row.spent, m_row.budget, locale::LanguageStore::shared().language()); }
 
 double BudgetCategoryTile::share() const { return m_row.budget > 0 ? m_row.spent / m_row.budget : 0; }
 
@@ -331,7 +331,7 @@ QDate BudgetPage::today() const { return m_store.dayClock().today(); }
 void BudgetPage::buildHeader()
 {
     QStringList titles;
-    for (BudgetCycle c : model::budgets::allBudgetCycles) titles.append(model::budgets::budgetCycleTitle(c));
+    for (BudgetCycle c : model::budgets::allBudgetCycles) titles.append(model::budgets::budgetCycleTitle(c, locale::LanguageStore::shared().language()));
     m_cycles = new ui::GlassSegmented(titles, {}, this);
     m_cycles->setObjectName(QStringLiteral("budgetCycles"));
     connect(m_cycles, &ui::GlassSegmented::activated, this,
@@ -441,14 +441,14 @@ void BudgetPage::rebuildPeriodMenu()
                                model::budgets::allBudgetCycles.begin()));
     m_cycleMenu->clear();
     for (BudgetCycle c : model::budgets::allBudgetCycles)
-        ui::addMenuChoice(m_cycleMenu, model::budgets::budgetCycleTitle(c), c == m_period.cycle, [this, c] { selectCycle(c); });
-    m_cycleMenuButton->setTitle(model::budgets::budgetCycleTitle(m_period.cycle));
+        ui::addMenuChoice(m_cycleMenu, model::budgets::budgetCycleTitle(c, locale::LanguageStore::shared().language()), c == m_period.cycle, [this, c] { selectCycle(c); });
+    m_cycleMenuButton->setTitle(model::budgets::budgetCycleTitle(m_period.cycle, locale::LanguageStore::shared().language()));
 
     // The header keeps its geometry whatever the cycle and the period: the buttons keep the room
     // of their widest titles, so nothing beside them moves under the pointer.
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     QStringList cycleTitles;
-    for (BudgetCycle c : model::budgets::allBudgetCycles) cycleTitles.append(model::budgets::budgetCycleTitle(c));
+    for (BudgetCycle c : model::budgets::allBudgetCycles) cycleTitles.append(model::budgets::budgetCycleTitle(c, locale::LanguageStore::shared().language()));
     m_cycleMenuButton->setReservedTitles(cycleTitles);
     m_periodButton->setReservedTitles(model::budgets::BudgetPeriod::labelsOfYear(today().year(), language));
     const QString label = m_period.label(language);
@@ -457,7 +457,7 @@ void BudgetPage::rebuildPeriodMenu()
     m_periodMenu->clear();
     const QList<model::Budget> budgets = m_store.state() ? m_store.state()->budgets : QList<model::Budget>();
     for (const model::budgets::BudgetPeriod& choice : model::budgets::periodChoices(m_period, budgets, today()))
-        ui::addMenuChoice(m_periodMenu, choice.label(), choice == m_period, [this, choice] { selectPeriod(choice); });
+        ui::addMenuChoice(m_periodMenu, choice.label(locale::LanguageStore::shared().language()), choice == m_period, [this, choice] { selectPeriod(choice); });
     ui::fitMenuTitles(m_periodMenu);
 }
 
@@ -594,7 +594,7 @@ QWidget* BudgetPage::makeSummaryCard()
     line->setMinimumScale(0.8);
     figures->addWidget(line);
     figures->addSpacing(T::spacing::s);
-    auto* pill = new ui::StatusPill(model::budgets::budgetPaceText(pace, f.spent, f.budget), paceColor(pace), inner);
+    auto* pill = new ui::StatusPill(model::budgets::budgetPaceText(pace, f.spent, f.budget, locale::LanguageStore::shared().language()), paceColor(pace), inner);
     pill->setObjectName(QStringLiteral("summaryPace"));
     figures->addWidget(pill, 0, Qt::AlignLeading);
     if (f.derivedFrom) {

@@ -1,5 +1,7 @@
 #include "features/budgets/SetBudgetSheet.h"
 
+#include "locale/LanguageStore.h"
+
 #include "ui/Theme.h"
 #include "interface/AppEvents.h"
 #include "interface/BudgetActions.h"
@@ -104,9 +106,9 @@ SetBudgetSheet::SetBudgetSheet(app::BudgetActions& budgets, app::AppEvents& even
 
     // Header: the cycle, and the month of a monthly period.
     auto* tokens = new ui::EntryTokens(true, this);
-    tokens->addWidget(new ui::EntryToken(model::budgets::budgetCycleTitle(period.cycle), QStringLiteral("repeat"), tokens));
+    tokens->addWidget(new ui::EntryToken(model::budgets::budgetCycleTitle(period.cycle, locale::LanguageStore::shared().language()), QStringLiteral("repeat"), tokens));
     if (period.cycle == model::budgets::BudgetCycle::monthly)
-        tokens->addWidget(new ui::EntryToken(period.label(), QStringLiteral("calendar"), tokens));
+        tokens->addWidget(new ui::EntryToken(period.label(locale::LanguageStore::shared().language()), QStringLiteral("calendar"), tokens));
     for (auto* token : tokens->findChildren<ui::EntryToken*>()) token->setFocusPolicy(Qt::NoFocus);
     addContent(tokens);
 
@@ -153,7 +155,7 @@ SetBudgetSheet::SetBudgetSheet(app::BudgetActions& budgets, app::AppEvents& even
     const bool derived = !m_derivedAmounts.isEmpty() || m_derivedTotal.has_value();
     if (period.cycle != model::budgets::BudgetCycle::monthly)
         m_hints.append(new ui::EntryHint(
-            localize(u"budget.recurringHint", {{u"unit", model::budgets::budgetCycleUnitLabel(period.cycle)}}), Qt::AlignCenter, this));
+            localize(u"budget.recurringHint", {{u"unit", model::budgets::budgetCycleUnitLabel(period.cycle, locale::LanguageStore::shared().language())}}), Qt::AlignCenter, this));
     if (derived) m_hints.append(new ui::EntryHint(localize(u"budget.derivedHint"), Qt::AlignCenter, this));
     for (ui::EntryHint* hint : std::as_const(m_hints)) addContent(hint);
 

@@ -1,5 +1,7 @@
 #include "features/capture/CaptureInboxPage.h"
 
+#include "locale/LanguageStore.h"
+
 #include "interface/AppEvents.h"
 #include "interface/CaptureActions.h"
 #include "interface/DocumentView.h"
@@ -505,7 +507,8 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture, QWidget**
     const auto& palette = T::chartPalette();
     sourceLine->addWidget(new ui::IconTile(captureSourceSymbol(capture.source),
                                            palette[model::capture::captureSourcePaletteIndex(capture.source) % palette.size()], 26, 7));
-    const QString time = CR::timeLabel(capture.createdAt, m_store.dayClock().now(), m_store.dayClock().timeZone());
+    const QString time = CR::timeLabel(capture.createdAt, m_store.dayClock().now(), m_store.dayClock().timeZone(),
+                                       locale::LanguageStore::shared().language());
     QString sourceText = model::capture::captureSourceLabel(capture.source);
     if (!time.isEmpty()) sourceText += QStringLiteral(" · ") + time;
     auto* source = new ui::ThemedLabel(sourceText, T::typeSize::subheadline, ui::FontWeight::regular, T::inkSecondary());

@@ -5,6 +5,8 @@
 #include "model/document/KeptResultsOwner.h"
 #include "model/spending/KeptSpending.h"
 #include "platform/UserDefaults.h"
+#include "locale/LanguageStore.h"
+#include "model/categories/CategoryLabels.h"
 
 namespace pennrook::features::statistics {
 
@@ -34,7 +36,8 @@ struct StatsSources {
 StatsSources statsSources(app::DocumentView& store, model::statistics::StatsPeriodKind kind, qint64 offset)
 {
     StatsSources s;
-    s.context = model::statistics::StatsContext::current(store.dayClock());
+    s.context = model::statistics::StatsContext::current(store.dayClock(), locale::LanguageStore::shared().language(),
+                                                         model::categories::CategoryOverridesStore::shared().overrides());
     s.period = model::statistics::StatsPeriod::make(kind, offset, s.context.today);
     model::spending::KeptSpending& spending = store.kept().of<model::spending::KeptSpending>();
     const auto rates = currency::FxContext::shared().snapshot();

@@ -1,5 +1,7 @@
 #include "features/transactions/TransactionDetailSheet.h"
 
+#include "locale/LanguageStore.h"
+
 #include "model/document/KeptResultsOwner.h"
 #include "ui/page/TxCardThumb.h"
 #include "features/transactions/TxOwnerAvatar.h"
@@ -419,6 +421,7 @@ QWidget* TransactionDetailSheet::buildHero(const Detail::TransactionDetailFigure
 QWidget* TransactionDetailSheet::buildRows(const Detail::TransactionDetailFigures& d)
 {
     Detail::TransactionDetailRowContext context;
+    context.language = locale::LanguageStore::shared().language();
     if (m_store) {
         context.partner = m_store->partner();
         context.cardRecord = Detail::cardRecord(m_store->state(), m_target);

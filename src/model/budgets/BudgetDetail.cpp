@@ -102,7 +102,7 @@ BudgetSummary budgetSummary(const std::optional<AppData>& document, const QStrin
     return s;
 }
 
-std::optional<QString> overBudgetNotice(const BudgetSummary& summary, BudgetCycle openedCycle)
+std::optional<QString> overBudgetNotice(const BudgetSummary& summary, BudgetCycle openedCycle, locale::AppLanguage language)
 {
     if (!summary.over() || !summary.containsToday) return std::nullopt;
     if (openedCycle == BudgetCycle::monthly) {
@@ -112,7 +112,7 @@ std::optional<QString> overBudgetNotice(const BudgetSummary& summary, BudgetCycl
         if (summary.daysLeft == 1) return locale::localize(u"budget.overBudgetBodyOneDay");
         return locale::localize(u"budget.overBudgetBody", {{u"days", QString::number(summary.daysLeft)}});
     }
-    return locale::localize(u"budget.overBudgetBodyPeriod", {{u"unit", budgetCycleUnitLabel(openedCycle)}});
+    return locale::localize(u"budget.overBudgetBodyPeriod", {{u"unit", budgetCycleUnitLabel(openedCycle, language)}});
 }
 
 SubcategoryBreakdown subcategoryBreakdown(const QList<spending::SpendingDisplayEntry>& periodEntries, const QStringList& names,

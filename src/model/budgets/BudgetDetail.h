@@ -3,6 +3,7 @@
 #include "model/budgets/BudgetPeriod.h"
 #include "model/budgets/Budgets.h"
 #include "model/spending/SpendingDisplay.h"
+#include "locale/AppLanguage.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>
@@ -65,7 +66,7 @@ BudgetSummary budgetSummary(const std::optional<AppData>& document, const QStrin
 
 // The notice of a running period that is over its budget: the days left of the month for a sheet
 // opened on a month, else the period's unit. None when it is not due.
-std::optional<QString> overBudgetNotice(const BudgetSummary& summary, BudgetCycle openedCycle);
+std::optional<QString> overBudgetNotice(const BudgetSummary& summary, BudgetCycle openedCycle, locale::AppLanguage language);
 
 // One line of the subcategory breakdown. The closing line ("Other") holds the entries without a
 // listed subcategory; it is always last.

@@ -1,7 +1,6 @@
 #include "model/budgets/BudgetLabels.h"
 
 #include "currency/MoneyText.h"
-#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
 #include <algorithm>
@@ -14,11 +13,7 @@ namespace {
 // 999.99 times 100 is the largest percent shown: five digits.
 constexpr double kLargestShownBudgetShare = 999.99;
 
-locale::AppLanguage budgetLabelLanguage() { return locale::LanguageStore::shared().language(); }
-
 }  // namespace
-
-QString budgetCycleTitle(BudgetCycle cycle) { return budgetCycleTitle(cycle, budgetLabelLanguage()); }
 
 QString budgetCycleTitle(BudgetCycle cycle, locale::AppLanguage language)
 {
@@ -32,8 +27,6 @@ QString budgetCycleTitle(BudgetCycle cycle, locale::AppLanguage language)
     }
     return {};
 }
-
-QString budgetCycleUnitLabel(BudgetCycle cycle) { return budgetCycleUnitLabel(cycle, budgetLabelLanguage()); }
 
 QString budgetCycleUnitLabel(BudgetCycle cycle, locale::AppLanguage language)
 {
@@ -64,9 +57,9 @@ QString budgetPercentText(double fraction)
     return QString::number(qint64(std::trunc(percent))) + u'%';
 }
 
-QString budgetPaceText(PaceState state, double spent, double budget)
+QString budgetPaceText(PaceState state, double spent, double budget, locale::AppLanguage language)
 {
-    return budgetPaceText(state, spent, budget, pennrook::currency::MoneyDisplay::current(), budgetLabelLanguage());
+    return budgetPaceText(state, spent, budget, pennrook::currency::MoneyDisplay::current(), language);
 }
 
 QString budgetPaceText(PaceState state, double spent, double budget, const pennrook::currency::MoneyDisplay& display,

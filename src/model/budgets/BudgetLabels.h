@@ -14,9 +14,7 @@ struct MoneyDisplay;
 namespace pennrook::model::budgets {
 
 // "Monthly", "Bulanan": the cycle's name; and "month", "bulan": its unit in a sentence.
-QString budgetCycleTitle(BudgetCycle cycle);
 QString budgetCycleTitle(BudgetCycle cycle, locale::AppLanguage language);
-QString budgetCycleUnitLabel(BudgetCycle cycle);
 QString budgetCycleUnitLabel(BudgetCycle cycle, locale::AppLanguage language);
 
 // The text key of a pace: "budget.paceGood", "budget.paceWarning" or "budget.paceCritical".
@@ -28,7 +26,7 @@ QString budgetPaceKey(PaceState state);
 QString budgetPercentText(double fraction);
 
 // "Over by Rp20,000" once the spending reaches a budget above 0, else the pace's own text.
-QString budgetPaceText(PaceState state, double spent, double budget);
+QString budgetPaceText(PaceState state, double spent, double budget, locale::AppLanguage language);
 QString budgetPaceText(PaceState state, double spent, double budget, const pennrook::currency::MoneyDisplay& display,
                        locale::AppLanguage language);
 

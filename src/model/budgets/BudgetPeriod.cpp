@@ -1,7 +1,6 @@
 #include "model/budgets/BudgetPeriod.h"
 
 #include "locale/DateNames.h"
-#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
 #include <QtCore/QHashFunctions>
@@ -86,7 +85,6 @@ size_t qHash(const BudgetPeriod& period, size_t seed)
     return qHashMulti(seed, int(period.cycle), period.start, period.end);
 }
 
-QString BudgetPeriod::label() const { return label(locale::LanguageStore::shared().language()); }
 
 QString BudgetPeriod::label(locale::AppLanguage language) const
 {

@@ -42,7 +42,6 @@ struct BudgetPeriod {
     // The period's name: "Mar 5, 2025", "Mar 3 - 9, 2025", "Mar 31 - Apr 6, 2025",
     // "Dec 29, 2025 - Jan 4, 2026", "Mar 2025", "Q1 2025", "2025"; the start text when a bound is
     // no day key. The first form reads the app language (main thread).
-    QString label() const;
     QString label(locale::AppLanguage language) const;
 
     // The monthly period of a month key "yyyy-MM"; none when it names no month.

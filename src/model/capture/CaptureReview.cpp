@@ -1,7 +1,6 @@
 #include "model/capture/CaptureReview.h"
 
 #include "locale/DateNames.h"
-#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
 #include "model/currency/ExchangeRateForm.h"
@@ -114,7 +113,7 @@ CapturedTransaction replacingQrisDescription(CapturedTransaction capture)
     return capture;
 }
 
-QString timeLabel(const QString& createdAt, const QDateTime& now, const QTimeZone& zone)
+QString timeLabel(const QString& createdAt, const QDateTime& now, const QTimeZone& zone, locale::AppLanguage language)
 {
     const auto at = readCaptureStamp(createdAt);
     if (!at) return {};
@@ -126,7 +125,7 @@ QString timeLabel(const QString& createdAt, const QDateTime& now, const QTimeZon
                              .arg(local.time().minute(), 2, 10, QLatin1Char('0'));
     if (day == today) return locale::localize(u"automation.today") + u' ' + time;
     if (day == today.addDays(-1)) return locale::localize(u"automation.yesterday") + u' ' + time;
-    if (auto text = locale::localeDate(day, QStringLiteral("MMMd"), locale::LanguageStore::shared().language()))
+    if (auto text = locale::localeDate(day, QStringLiteral("MMMd"), language))
         return *text + u' ' + time;
     return QString::number(day.day()) + u' ' + locale::shortMonthSymbol(day.month()) + u' ' + time;
 }

@@ -2,6 +2,7 @@
 
 #include "locale/NumberText.h"
 #include "model/capture/CapturedTransaction.h"
+#include "locale/AppLanguage.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -50,7 +51,7 @@ CapturedTransaction replacingQrisDescription(CapturedTransaction capture);
 
 // When the capture came in, in `zone` seen at `now`: "Today 14:05", "Yesterday 09:30" or
 // "5 Mar 18:00" (no year); empty when `createdAt` is not an ISO 8601 date-time with a zone.
-QString timeLabel(const QString& createdAt, const QDateTime& now, const QTimeZone& zone);
+QString timeLabel(const QString& createdAt, const QDateTime& now, const QTimeZone& zone, locale::AppLanguage language);
 
 // The capture's currency code upper-cased, "IDR" when it has none.
 QString currencyCode(const CapturedTransaction& capture);

@@ -1,10 +1,8 @@
 #include "model/statistics/StatsPeriod.h"
 
-#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "locale/DateNames.h"
 #include "model/calendar/Clock.h"
-#include "model/categories/CategoryLabels.h"
 
 #include <QtCore/QLocale>
 
@@ -78,10 +76,10 @@ QString statsPeriodKindTitle(StatsPeriodKind kind, locale::AppLanguage language)
     return {};
 }
 
-StatsContext StatsContext::current(const calendar::Clock& clock)
+StatsContext StatsContext::current(const calendar::Clock& clock, locale::AppLanguage language,
+                                   BuiltInCategoryOverrides renames)
 {
-    return {clock.today(), locale::icu::weekRule(QLocale::system().name()), locale::LanguageStore::shared().language(),
-            categories::CategoryOverridesStore::shared().overrides()};
+    return {clock.today(), locale::icu::weekRule(QLocale::system().name()), language, std::move(renames)};
 }
 
 QString statsMonthKey(int year, int month)

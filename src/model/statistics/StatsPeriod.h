@@ -36,9 +36,9 @@ struct StatsContext {
     locale::AppLanguage language = locale::AppLanguage::en;
     BuiltInCategoryOverrides renames;
 
-    // Today of `clock`, the week rule of the system's region, the current app language and the
-    // renames of the shown document (main thread).
-    static StatsContext current(const calendar::Clock& clock);
+    // Today of `clock`, the week rule of the system's region, and the language and renames given.
+    static StatsContext current(const calendar::Clock& clock, locale::AppLanguage language,
+                                BuiltInCategoryOverrides renames);
 };
 
 // Keys: month "yyyy-MM", day "yyyy-MM-dd", week "yyyy-Www" of the week-based year.

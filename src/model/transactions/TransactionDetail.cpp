@@ -181,7 +181,7 @@ QString pointsText(double points)
     return locale::localize(u"cards.ptsSuffix", {{u"points", number}});
 }
 
-std::optional<QString> receivedInText(const ReimbursementDetail& r)
+std::optional<QString> receivedInText(const ReimbursementDetail& r, locale::AppLanguage language)
 {
     if (!r.destination || r.destination->kind == ReimbursementDestination::Kind::pending) return std::nullopt;
     QString where;
@@ -194,7 +194,7 @@ std::optional<QString> receivedInText(const ReimbursementDetail& r)
     } else {
         return std::nullopt;
     }
-    if (r.date) where += QStringLiteral(" \u00B7 ") + transactions::shortDayLabel(*r.date);
+    if (r.date) where += QStringLiteral(" \u00B7 ") + transactions::shortDayLabel(*r.date, language);
     return where;
 }
 
@@ -225,7 +225,7 @@ QList<TransactionDetailRow> transactionDetailRows(const TransactionDetailFigures
     if (d.reimbursement) {
         add(Kind::reimbursed, detailText(u"spending.reimbursedLabel"), pennrook::currency::formatMoney(d.reimbursement->amount))
             ->pending = d.reimbursement->isPending;
-        if (const auto where = receivedInText(*d.reimbursement))
+        if (const auto where = receivedInText(*d.reimbursement, context.language))
             add(Kind::receivedIn, detailText(u"spending.receivedIn"), *where)->line = d.reimbursement->receivedLine;
     } else if (d.reimbursed && *d.reimbursed > 0) {
         add(Kind::plainReimbursed, detailText(u"spending.reimbursedLabel"), pennrook::currency::formatMoney(*d.reimbursed));
@@ -242,10 +242,10 @@ QList<TransactionDetailRow> transactionDetailRows(const TransactionDetailFigures
 
     const auto added = d.createdAt ? transactions::timestampDayAndTime(*d.createdAt, context.zone) : std::nullopt;
     if (!added || added->first != d.date.left(10))
-        add(Kind::date, detailText(u"spending.dateLabel"), transactions::longDayLabel(d.date));
+        add(Kind::date, detailText(u"spending.dateLabel"), transactions::longDayLabel(d.date, context.language));
     if (added)
         add(Kind::added, detailText(u"spending.detailAdded"),
-            transactions::longDayLabel(added->first) + QStringLiteral(", ") + added->second);
+            transactions::longDayLabel(added->first, context.language) + QStringLiteral(", ") + added->second);
     return out;
 }
 

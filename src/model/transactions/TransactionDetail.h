@@ -7,6 +7,7 @@
 #include "model/categories/CategoryStyle.h"
 #include "model/transactions/ReimbursementLinks.h"
 #include "model/transactions/TransactionTarget.h"
+#include "locale/AppLanguage.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -119,6 +120,8 @@ struct TransactionDetailRowContext {
     std::optional<SyncPartnerRef> partner;
     std::optional<std::pair<CreditLine, Transaction>> cardRecord;
     QTimeZone zone = QTimeZone::systemTimeZone();
+    // The language of the days.
+    locale::AppLanguage language = locale::AppLanguage::en;
 };
 QList<TransactionDetailRow> transactionDetailRows(const TransactionDetailFigures& detail,
                                                   const TransactionDetailRowContext& context);
@@ -127,7 +130,7 @@ QList<TransactionDetailRow> transactionDetailRows(const TransactionDetailFigures
 QString pointsText(double points);
 // Where a received payback went ("Cash", "This card", a line's name), with " · " and its day; none
 // for one still awaited or whose line is gone.
-std::optional<QString> receivedInText(const ReimbursementDetail& reimbursement);
+std::optional<QString> receivedInText(const ReimbursementDetail& reimbursement, locale::AppLanguage language);
 
 // ---- Changes of the sheet
 

@@ -6,7 +6,6 @@
 #include "currency/TypedMoney.h"
 #include "model/document/CreditLineOperations.h"
 #include "locale/DateNames.h"
-#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
 #include "platform/Graphemes.h"
@@ -24,8 +23,6 @@ QString longDayLabel(const QString& key, locale::AppLanguage language)
            u' ' + locale::shortMonthSymbol(date->month(), language) + u' ' + QString::number(date->year());
 }
 
-QString longDayLabel(const QString& key) { return longDayLabel(key, locale::LanguageStore::shared().language()); }
-
 QString shortDayLabel(const QString& key, locale::AppLanguage language)
 {
     const auto date = dateFromDayKey(key);
@@ -33,8 +30,6 @@ QString shortDayLabel(const QString& key, locale::AppLanguage language)
     if (auto text = locale::localeDate(*date, QStringLiteral("MMMd"), language)) return *text;
     return QString::number(date->day()) + u' ' + locale::shortMonthSymbol(date->month(), language);
 }
-
-QString shortDayLabel(const QString& key) { return shortDayLabel(key, locale::LanguageStore::shared().language()); }
 
 std::optional<std::pair<QString, QString>> timestampDayAndTime(const QString& stamp, const QTimeZone& zone)
 {

@@ -25,10 +25,8 @@ using ::pennrook::model::calendar::dateFromDayKey;
 
 // "Monday, 5 Jan 2026" in the language; any key that names no real day comes back unchanged.
 QString longDayLabel(const QString& key, locale::AppLanguage language);
-QString longDayLabel(const QString& key);
 // "5 Jan"; any key that names no real day comes back unchanged.
 QString shortDayLabel(const QString& key, locale::AppLanguage language);
-QString shortDayLabel(const QString& key);
 
 // The local day ("%04d-%02d-%02d") and time ("%02d:%02d") of an ISO 8601 stamp with a zone
 // designator (with or without fractional seconds); none otherwise.

@@ -12,6 +12,7 @@
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/KitLabel.h"
+#include "locale/LanguageStore.h"
 
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QLabel>
@@ -175,7 +176,7 @@ TEST_F(BudgetPageTest, CyclesLandOnTodayAndTheMenuListsPeriods)
     ASSERT_TRUE(other);
     const QString label = other->text();
     other->trigger();
-    EXPECT_EQ(page->period().label(), label);
+    EXPECT_EQ(page->period().label(locale::LanguageStore::shared().language()), label);
 }
 
 // The header keeps its geometry while the cycle and the period change under the pointer: a click
@@ -198,7 +199,7 @@ TEST_F(BudgetPageTest, TheHeaderStaysPutWhateverTheCycleAndPeriod)
             for (int step : {-1, -1, -1, 5}) {
                 page->shiftPeriod(step);
                 QCoreApplication::processEvents();
-                SCOPED_TRACE(page->period().label().toStdString());
+                SCOPED_TRACE(page->period().label(locale::LanguageStore::shared().language()).toStdString());
                 for (std::size_t i = 0; i < std::size(controls); ++i) EXPECT_EQ(place(controls[i]), first[i]) << controls[i];
             }
         }

@@ -113,16 +113,16 @@ TEST_F(BudgetDetailTest, OverBudgetNoticeOnlyWhileThePeriodRuns)
     };
     for (const auto& c : days) {
         SCOPED_TRACE(c.day);
-        EXPECT_EQ(BD::overBudgetNotice(sum(QDate(2025, 3, c.day), month("2025-03")), budgets::BudgetCycle::monthly),
+        EXPECT_EQ(BD::overBudgetNotice(sum(QDate(2025, 3, c.day), month("2025-03")), budgets::BudgetCycle::monthly, pennrook::locale::AppLanguage::en),
                   QString::fromUtf8(c.notice));
     }
     // The same month seen from April: no notice, however far over.
-    EXPECT_FALSE(BD::overBudgetNotice(sum(QDate(2025, 4, 2), month("2025-03")), budgets::BudgetCycle::monthly));
+    EXPECT_FALSE(BD::overBudgetNotice(sum(QDate(2025, 4, 2), month("2025-03")), budgets::BudgetCycle::monthly, pennrook::locale::AppLanguage::en));
     // A sheet opened on a quarter names the quarter.
     const budgets::BudgetPeriod quarter = budgets::BudgetPeriod::containing(QDate(2025, 3, 20), budgets::BudgetCycle::quarterly);
     BD::BudgetSummary q = sum(QDate(2025, 3, 20), quarter);
     q.budget = 500'000;
-    EXPECT_EQ(BD::overBudgetNotice(q, budgets::BudgetCycle::quarterly),
+    EXPECT_EQ(BD::overBudgetNotice(q, budgets::BudgetCycle::quarterly, pennrook::locale::AppLanguage::en),
               QStringLiteral("You're over budget for this quarter. Try to spend less here until it ends."));
     // Income never has a budget.
     EXPECT_EQ(BD::budgetSummary(d, QStringLiteral("foods_groceries"), true, spent, month("2025-03"), QDate(2025, 3, 20), {}).budget, 0);

@@ -122,14 +122,14 @@ TEST(CaptureReview, TimeLabelsNameTodayYesterdayOrTheDayInTheViewersZone)
     EnglishTexts english;
     const QTimeZone jakarta(7 * 3600);
     const auto seenOn = [&](int day, int hour = 22) { return QDateTime(QDate(2025, 3, day), QTime(hour, 0), jakarta); };
-    EXPECT_EQ(CR::timeLabel(QStringLiteral("2025-03-05T14:07:09Z"), seenOn(5), jakarta), QStringLiteral("Today 21:07"));
-    EXPECT_EQ(CR::timeLabel(QStringLiteral("2025-03-05T14:07:09.250Z"), seenOn(5), jakarta), QStringLiteral("Today 21:07"));
-    EXPECT_EQ(CR::timeLabel(QStringLiteral("2025-03-05T14:07:09Z"), seenOn(6), jakarta), QStringLiteral("Yesterday 21:07"));
-    EXPECT_EQ(CR::timeLabel(QStringLiteral("2025-03-05T14:07:09Z"), seenOn(9), jakarta), QStringLiteral("5 Mar 21:07"));
+    EXPECT_EQ(CR::timeLabel(QStringLiteral("2025-03-05T14:07:09Z"), seenOn(5), jakarta, AppLanguage::en), QStringLiteral("Today 21:07"));
+    EXPECT_EQ(CR::timeLabel(QStringLiteral("2025-03-05T14:07:09.250Z"), seenOn(5), jakarta, AppLanguage::en), QStringLiteral("Today 21:07"));
+    EXPECT_EQ(CR::timeLabel(QStringLiteral("2025-03-05T14:07:09Z"), seenOn(6), jakarta, AppLanguage::en), QStringLiteral("Yesterday 21:07"));
+    EXPECT_EQ(CR::timeLabel(QStringLiteral("2025-03-05T14:07:09Z"), seenOn(9), jakarta, AppLanguage::en), QStringLiteral("5 Mar 21:07"));
     // Five past midnight local time is still today, not yesterday in UTC.
-    EXPECT_EQ(CR::timeLabel(QStringLiteral("2025-03-04T17:05:00Z"), seenOn(5, 9), jakarta), QStringLiteral("Today 00:05"));
-    EXPECT_EQ(CR::timeLabel(QStringLiteral("2025-03-05 14:07"), seenOn(5), jakarta), QString());
-    EXPECT_EQ(CR::timeLabel(QStringLiteral("yesterday"), seenOn(5), jakarta), QString());
+    EXPECT_EQ(CR::timeLabel(QStringLiteral("2025-03-04T17:05:00Z"), seenOn(5, 9), jakarta, AppLanguage::en), QStringLiteral("Today 00:05"));
+    EXPECT_EQ(CR::timeLabel(QStringLiteral("2025-03-05 14:07"), seenOn(5), jakarta, AppLanguage::en), QString());
+    EXPECT_EQ(CR::timeLabel(QStringLiteral("yesterday"), seenOn(5), jakarta, AppLanguage::en), QString());
 }
 
 }  // namespace captureReviewTest

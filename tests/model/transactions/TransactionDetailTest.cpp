@@ -269,7 +269,7 @@ TEST_F(TransactionDetailTest, WhereAPaybackWent)
         r.destination = c.destination;
         r.receivedLine = c.received;
         r.date = may5;
-        EXPECT_EQ(Detail::receivedInText(r), c.text) << c.name;
+        EXPECT_EQ(Detail::receivedInText(r, pennrook::locale::AppLanguage::en), c.text) << c.name;
     }
 
     // The chooser: every other debit line, then this card, then cash.
