@@ -250,7 +250,7 @@ void BM_MilesPrograms(benchmark::State& state)
 {
     const AppData& d = moreMutationsDocument();
     const QString id = d.creditLines[0].id;
-    measure(state, d, [&](const AppData& doc) { return rewards::settingMilesPrograms(doc, id, {}, 2.0); }, {id});
+    measure(state, d, [&](const AppData& doc) { return rewards::settingMilesPrograms(doc, id, {{}, std::nullopt}, {{}, 2.0}).value_or(doc); }, {id});
 }
 CHANGE_BENCHMARK(BM_MilesPrograms);
 

@@ -131,10 +131,10 @@ public:
     // The line of the current document (nothing without a store or a document).
     std::optional<model::CreditLine> creditLine(const QString& id) const override;
 
-    QCoro::Task<bool> adjustPoints(QString lineId, double total) override;
-    QCoro::Task<bool> adjustCashback(QString lineId, double total) override;
-    QCoro::Task<bool> adjustBalance(QString lineId, double total, double remaining) override;
-    QCoro::Task<bool> setCardBalance(QString lineId, double balance) override;
+    QCoro::Task<RecordSaveResult> adjustPoints(QString lineId, double total) override;
+    QCoro::Task<RecordSaveResult> adjustCashback(QString lineId, double total) override;
+    QCoro::Task<RecordSaveResult> adjustBalance(QString lineId, double total, double remaining) override;
+    QCoro::Task<RecordSaveResult> setCardBalance(QString lineId, double balance) override;
     // `amount` and `fee` in the source line's currency, `received` in the destination's (a line
     // without a currency of its own counts in the display currency).
     QCoro::Task<bool> transferBetweenCards(QString fromId, QString toId, QDate date, double amount, double fee,
@@ -181,8 +181,8 @@ public:
     QCoro::Task<bool> setLoyaltyBalance(QString catalogId, double amount) override;
     QCoro::Task<bool> setLoyaltyBalances(QList<std::pair<QString, double>> balances) override;
     QCoro::Task<bool> deleteLoyaltyBalance(QString catalogId) override;
-    QCoro::Task<bool> saveMilesPrograms(QString lineId, QList<model::CardMilesProgram> programs,
-                                        std::optional<double> rupiahPerPoint) override;
+    QCoro::Task<RecordSaveResult> saveMilesPrograms(QString lineId, model::rewards::MilesSettings opened,
+                                                    model::rewards::MilesSettings edited) override;
 
     // Toggles the month: the document decides whether it is paid now.
     QCoro::Task<bool> recordMortgagePayment(QString rowId, bool shownPaid, QString mortgageId) override;

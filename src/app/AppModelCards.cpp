@@ -38,51 +38,70 @@ std::optional<model::CreditLine> AppModel::creditLine(const QString& id) const
     return std::nullopt;
 }
 
-QCoro::Task<bool> AppModel::adjustPoints(QString lineId, double total)
+namespace {
+
+// The line `lineId` of the document, with its programme of `source` when one is asked for.
+const model::CreditLine* cardSheetLineIn(const model::AppData& d, const QString& lineId,
+                                std::optional<model::RewardSource> source = std::nullopt)
 {
-    if (!m_store) co_return false;
-    const auto line = creditLine(lineId);
-    if (!line || !line->pointsProgram || !std::isfinite(total)) co_return false;
-    Change change = [lineId, total, asOf = m_clock.today()](const model::AppData& d) {
+    for (const model::CreditLine& l : d.creditLines) {
+        if (l.id != lineId) continue;
+        if (source == model::RewardSource::points && !l.pointsProgram) return nullptr;
+        if (source == model::RewardSource::cashback && !l.cashbackProgram) return nullptr;
+        return &l;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QCoro::Task<RecordSaveResult> AppModel::adjustPoints(QString lineId, double total)
+{
+    // Whether the card and its programme are still there is the change's to find.
+    if (!m_store || !std::isfinite(total)) co_return RecordSaveResult{};
+    RecordSaveChange change = [lineId, total, asOf = m_clock.today()](const model::AppData& d) -> model::SaveOverRecord {
+        if (!cardSheetLineIn(d, lineId, model::RewardSource::points)) return std::unexpected(model::SaveOverRecordError::recordDeleted);
         return model::rewards::settingRewardTotal(d, lineId, model::RewardSource::points, total, asOf);
     };
-    co_return co_await applyChange(std::move(change));
+    co_return co_await saveOverRecord(*this, std::move(change));
 }
 
-QCoro::Task<bool> AppModel::adjustCashback(QString lineId, double total)
+QCoro::Task<RecordSaveResult> AppModel::adjustCashback(QString lineId, double total)
 {
-    if (!m_store) co_return false;
-    const auto line = creditLine(lineId);
-    if (!line || !line->cashbackProgram || !std::isfinite(total)) co_return false;
-    Change change = [lineId, total, asOf = m_clock.today()](const model::AppData& d) {
+    if (!m_store || !std::isfinite(total)) co_return RecordSaveResult{};
+    RecordSaveChange change = [lineId, total, asOf = m_clock.today()](const model::AppData& d) -> model::SaveOverRecord {
+        if (!cardSheetLineIn(d, lineId, model::RewardSource::cashback)) return std::unexpected(model::SaveOverRecordError::recordDeleted);
         return model::rewards::settingRewardTotal(d, lineId, model::RewardSource::cashback, total, asOf);
     };
-    co_return co_await applyChange(std::move(change));
+    co_return co_await saveOverRecord(*this, std::move(change));
 }
 
-QCoro::Task<bool> AppModel::adjustBalance(QString lineId, double total, double remaining)
+QCoro::Task<RecordSaveResult> AppModel::adjustBalance(QString lineId, double total, double remaining)
 {
-    if (!m_store || !creditLine(lineId)) co_return false;
-    if (!std::isfinite(total) || !std::isfinite(remaining)) co_return false;
+    if (!m_store || !std::isfinite(total) || !std::isfinite(remaining)) co_return RecordSaveResult{};
     model::Transaction adjustment;
     adjustment.id = newRecordId();
     adjustment.date = model::calendar::dayKey(m_clock.today());
     adjustment.createdAt = m_clock.nowStamp();
     adjustment.description = locale::localize(u"cards.balanceAdjustmentDesc");
-    Change change = [lineId, total, remaining, adjustment, day = m_clock.today(),
-                            rates = currency::FxContext::shared().rates()](const model::AppData& d) {
-        return model::wallet::adjustingBalance(d, lineId, total, remaining, adjustment, day, rates);
+    RecordSaveChange change = [lineId, total, remaining, adjustment, day = m_clock.today(),
+                               rates = currency::FxContext::shared().rates()](const model::AppData& d) -> model::SaveOverRecord {
+        if (!cardSheetLineIn(d, lineId)) return std::unexpected(model::SaveOverRecordError::recordDeleted);
+        std::optional<model::AppData> adjusted = model::wallet::adjustingBalance(d, lineId, total, remaining, adjustment, day, rates);
+        if (!adjusted) return std::unexpected(model::SaveOverRecordError::recordDeleted);
+        return std::move(*adjusted);
     };
-    co_return co_await applyChange(std::move(change));
+    co_return co_await saveOverRecord(*this, std::move(change));
 }
 
-QCoro::Task<bool> AppModel::setCardBalance(QString lineId, double balance)
+QCoro::Task<RecordSaveResult> AppModel::setCardBalance(QString lineId, double balance)
 {
-    if (!std::isfinite(balance)) co_return false;
-    Change change = [lineId, balance, rates = currency::FxContext::shared().rates()](const model::AppData& d) {
+    if (!std::isfinite(balance)) co_return RecordSaveResult{};
+    RecordSaveChange change = [lineId, balance, rates = currency::FxContext::shared().rates()](const model::AppData& d) -> model::SaveOverRecord {
+        if (!cardSheetLineIn(d, lineId)) return std::unexpected(model::SaveOverRecordError::recordDeleted);
         return model::wallet::settingCardBalance(d, lineId, balance, rates);
     };
-    co_return co_await applyChange(std::move(change));
+    co_return co_await saveOverRecord(*this, std::move(change));
 }
 
 QCoro::Task<bool> AppModel::transferBetweenCards(QString fromId, QString toId, QDate date, double amount, double fee,

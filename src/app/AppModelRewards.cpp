@@ -69,13 +69,13 @@ QCoro::Task<bool> AppModel::deleteLoyaltyBalance(QString catalogId)
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::saveMilesPrograms(QString lineId, QList<model::CardMilesProgram> programs,
-                                              std::optional<double> rupiahPerPoint)
+QCoro::Task<RecordSaveResult> AppModel::saveMilesPrograms(QString lineId, model::rewards::MilesSettings opened,
+                                                          model::rewards::MilesSettings edited)
 {
-    Change change = [lineId, programs, rupiahPerPoint](const model::AppData& d) {
-        return model::rewards::settingMilesPrograms(d, lineId, programs, rupiahPerPoint);
+    RecordSaveChange change = [lineId, opened, edited](const model::AppData& d) {
+        return model::rewards::settingMilesPrograms(d, lineId, opened, edited);
     };
-    co_return co_await applyChange(std::move(change));
+    co_return co_await saveOverRecord(*this, std::move(change));
 }
 
 }  // namespace pennrook::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interface/RecordSave.h"
+
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
@@ -32,10 +34,12 @@ public:
     // The line of the current document (nothing without a store or a document).
     virtual std::optional<model::CreditLine> creditLine(const QString& id) const = 0;
 
-    virtual QCoro::Task<bool> adjustPoints(QString lineId, double total) = 0;
-    virtual QCoro::Task<bool> adjustCashback(QString lineId, double total) = 0;
-    virtual QCoro::Task<bool> adjustBalance(QString lineId, double total, double remaining) = 0;
-    virtual QCoro::Task<bool> setCardBalance(QString lineId, double balance) = 0;
+    // The card sheets' totals: refused with the reason when the card (or, for a rewards total, its
+    // programme) has gone from the document by the time the change runs.
+    virtual QCoro::Task<RecordSaveResult> adjustPoints(QString lineId, double total) = 0;
+    virtual QCoro::Task<RecordSaveResult> adjustCashback(QString lineId, double total) = 0;
+    virtual QCoro::Task<RecordSaveResult> adjustBalance(QString lineId, double total, double remaining) = 0;
+    virtual QCoro::Task<RecordSaveResult> setCardBalance(QString lineId, double balance) = 0;
     // `amount` and `fee` in the source line's currency, `received` in the destination's (a line
     // without a currency of its own counts in the display currency).
     virtual QCoro::Task<bool> transferBetweenCards(QString fromId, QString toId, QDate date, double amount, double fee,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interface/RecordSave.h"
+
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -11,6 +13,9 @@ namespace pennrook::model {
 enum class RewardSource;
 struct RewardRedemption;
 struct CardMilesProgram;
+namespace rewards {
+struct MilesSettings;
+}
 }  // namespace pennrook::model
 
 namespace pennrook::app {
@@ -27,8 +32,10 @@ public:
     // Several programmes' balances at once, as one change: all are written or none is.
     virtual QCoro::Task<bool> setLoyaltyBalances(QList<std::pair<QString, double>> balances) = 0;
     virtual QCoro::Task<bool> deleteLoyaltyBalance(QString catalogId) = 0;
-    virtual QCoro::Task<bool> saveMilesPrograms(QString lineId, QList<model::CardMilesProgram> programs,
-                                                std::optional<double> rupiahPerPoint) = 0;
+    // The miles programmes sheet opened with `opened`: what the user changed of it, over the card as
+    // the document holds it; refused when the card has gone.
+    virtual QCoro::Task<RecordSaveResult> saveMilesPrograms(QString lineId, model::rewards::MilesSettings opened,
+                                                            model::rewards::MilesSettings edited) = 0;
 };
 
 }  // namespace pennrook::app

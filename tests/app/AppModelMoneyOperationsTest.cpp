@@ -208,8 +208,8 @@ TEST_F(AppModelMoneyOperations, WalletRefusalsLeaveTheDocumentAsItWas)
     ASSERT_TRUE(apply([usd](const AppData& d) { return d.withCreditLines({card("debit"), usd}); }));
     const AppData before = doc();
     EXPECT_FALSE(run(model->transferBetweenCards(QStringLiteral("debit"), QStringLiteral("usd"), QDate(2025, 3, 1), 1'600'000, 0, 100)));
-    EXPECT_FALSE(run(model->adjustBalance(QStringLiteral("gone"), 1, 1)));
-    EXPECT_FALSE(run(model->adjustPoints(QStringLiteral("debit"), 10)));  // no points programme
+    EXPECT_FALSE(run(model->adjustBalance(QStringLiteral("gone"), 1, 1)).saved);
+    EXPECT_FALSE(run(model->adjustPoints(QStringLiteral("debit"), 10)).saved);  // no points programme
     EXPECT_FALSE(run(model->importStatementRows({}, QStringLiteral("debit"))));
     EXPECT_EQ(doc().creditLines, before.creditLines);
 

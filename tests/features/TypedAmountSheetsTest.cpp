@@ -102,7 +102,7 @@ TEST_F(TypedAmountSheets, EveryAmountFieldKeepsWhatWasTypedAndSaysWhy)
          [&] {
              return new features::CardTotalSheet(QStringLiteral("Balance"), QString(), QString(), QString(), 5'000'000,
                                                  model::cards::TotalKind::signedMoney, std::nullopt, bank,
-                                                 [](double) -> QCoro::Task<bool> { co_return true; });
+                                                 [](double) -> QCoro::Task<app::RecordSaveResult> { co_return app::RecordSaveResult{true, std::nullopt}; });
          },
          "totalField", false, true},
         {"card form", [&] { return new features::CardFormSheet(areaContext(), std::nullopt, CreditLineType::creditCard); }, "limit",

@@ -94,8 +94,8 @@ void CardInspector::showSheet(InspectorSheet sheet)
             localize(u"cards.editBalanceTitle"), name, localize(u"cards.balanceField"),
             localize(model::isCashWallet(m_line) ? u"cards.cashBalanceHint" : u"cards.balanceAdjustHint"), balance(),
             cards::TotalKind::signedMoney, lineRate(), m_line,
-            [model, id](double value) -> QCoro::Task<bool> {
-                if (!model) co_return false;
+            [model, id](double value) -> QCoro::Task<app::RecordSaveResult> {
+                if (!model) co_return app::RecordSaveResult{};
                 auto setting = model->cards().setCardBalance(id, value);
                 co_return co_await std::move(setting);
             },
@@ -105,8 +105,8 @@ void CardInspector::showSheet(InspectorSheet sheet)
         presentSheet(new CardTotalSheet(
             localize(u"cards.editPointsTitle"), name, localize(u"cards.totalPointsField"), localize(u"cards.pointsAdjustHint"),
             rewards.totalPoints, cards::TotalKind::points, std::nullopt, std::nullopt,
-            [model, id](double value) -> QCoro::Task<bool> {
-                if (!model) co_return false;
+            [model, id](double value) -> QCoro::Task<app::RecordSaveResult> {
+                if (!model) co_return app::RecordSaveResult{};
                 auto adjusting = model->cards().adjustPoints(id, value);
                 co_return co_await std::move(adjusting);
             },
@@ -116,8 +116,8 @@ void CardInspector::showSheet(InspectorSheet sheet)
         presentSheet(new CardTotalSheet(
             localize(u"cards.editCashbackTitle"), name, localize(u"cards.totalCashbackRp"), localize(u"cards.cashbackAdjustHint"),
             rewards.totalCashback, cards::TotalKind::money, std::nullopt, std::nullopt,
-            [model, id](double value) -> QCoro::Task<bool> {
-                if (!model) co_return false;
+            [model, id](double value) -> QCoro::Task<app::RecordSaveResult> {
+                if (!model) co_return app::RecordSaveResult{};
                 auto adjusting = model->cards().adjustCashback(id, value);
                 co_return co_await std::move(adjusting);
             },

@@ -233,17 +233,19 @@ QCoro::Task<bool> CardLimitSheet::save()
     setSaving(true);
     const QString id = m_line.id;
     auto adjusting = model->cards().adjustBalance(id, values->total, values->remaining);
-    bool ok = co_await std::move(adjusting);
-    if (ok && values->points && model) {
+    app::RecordSaveResult result = co_await std::move(adjusting);
+    if (result.saved && values->points && model) {
         auto points = model->cards().adjustPoints(id, *values->points);
-        ok = co_await std::move(points);
+        result = co_await std::move(points);
     }
-    if (ok && values->cashback && model) {
+    if (result.saved && values->cashback && model) {
         auto cashback = model->cards().adjustCashback(id, *values->cashback);
-        ok = co_await std::move(cashback);
+        result = co_await std::move(cashback);
     }
+    const bool ok = result.saved;
     if (!self) co_return ok;
     setSaving(false);
+    if (result.refusal) m_issue->setSaveRefusal(result.message());
     if (ok) accept();
     co_return ok;
 }

@@ -80,9 +80,11 @@ QCoro::Task<bool> CardTotalSheet::save()
     setSaving(true);
     Save onSave = m_onSave;
     auto recording = onSave(*value);
-    const bool ok = co_await std::move(recording);
+    const app::RecordSaveResult result = co_await std::move(recording);
+    const bool ok = result.saved;
     if (!self) co_return ok;
     setSaving(false);
+    if (result.refusal) m_issue->setSaveRefusal(result.message());
     if (ok) accept();
     co_return ok;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interface/RecordSave.h"
 #include "model/document/CreditLine.h"
 #include "model/cards/CardSheetForms.h"
 #include "ui/entry/EntrySheet.h"
@@ -25,7 +26,7 @@ std::optional<QString> currencySymbolText(const QString& code);
 class CardTotalSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    using Save = std::function<QCoro::Task<bool>(double)>;
+    using Save = std::function<QCoro::Task<app::RecordSaveResult>(double)>;
     CardTotalSheet(const QString& title, const QString& subtitle, const QString& fieldLabel, const QString& hint,
                    double initialTotal, model::cards::TotalKind kind, std::optional<double> rate,
                    std::optional<model::CreditLine> line, Save onSave, QWidget* parent = nullptr);

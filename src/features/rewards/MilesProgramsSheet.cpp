@@ -109,7 +109,8 @@ MilesProgramsSheet::MilesProgramsSheet(app::RewardActions& rewards, app::AppEven
       m_store(&store),
       m_line(line),
       m_inputRate(currency::displayRate()),
-      m_edit(model::rewards::MilesProgramsEdit::start(line, m_inputRate))
+      m_edit(model::rewards::MilesProgramsEdit::start(line, m_inputRate)),
+      m_opening(m_edit)
 {
     setObjectName(QStringLiteral("milesProgramsSheet"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -358,25 +359,32 @@ void MilesProgramsSheet::refreshIssues()
 void MilesProgramsSheet::save()
 {
     if (isSaving() || m_gone || m_edit.pointValueIssue()) return;
-    QList<model::CardMilesProgram> list = m_edit.programsWithPending(model::rewards::newRedemptionId);
-    // Read the card as the document holds it now: the stored value a save keeps is today's.
+    // Read the card as the document holds it now: the stored value a save keeps is today's. The sheet
+    // as it opened and as it is now make their settings the same way, and the save keeps only what
+    // differs between the two.
     model::CreditLine current = m_line;
     if (m_store && m_store->state())
         for (const model::CreditLine& l : m_store->state()->creditLines)
             if (l.id == m_line.id) current = l;
-    const std::optional<double> value = m_edit.valueOfOnePoint(current, m_inputRate);
+    model::rewards::MilesSettings opened{m_opening.programsWithPending(model::rewards::newRedemptionId),
+                                         m_opening.valueOfOnePoint(current, m_inputRate)};
+    model::rewards::MilesSettings edited{m_edit.programsWithPending(model::rewards::newRedemptionId),
+                                         m_edit.valueOfOnePoint(current, m_inputRate)};
     setSaving(true);
-    runSave(m_line.id, std::move(list), value);
+    runSave(m_line.id, std::move(opened), std::move(edited));
 }
 
-QCoro::Task<> MilesProgramsSheet::runSave(QString lineId, QList<model::CardMilesProgram> programs,
-                                          std::optional<double> value)
+QCoro::Task<> MilesProgramsSheet::runSave(QString lineId, model::rewards::MilesSettings opened,
+                                          model::rewards::MilesSettings edited)
 {
     QPointer<MilesProgramsSheet> self(this);
     if (!m_app) co_return;
-    const bool ok = co_await m_rewards.saveMilesPrograms(std::move(lineId), std::move(programs), value);
+    const app::RecordSaveResult result =
+        co_await m_rewards.saveMilesPrograms(std::move(lineId), std::move(opened), std::move(edited));
+    const bool ok = result.saved;
     if (!self) co_return;
     setSaving(false);
+    if (result.refusal && m_pointIssue) m_pointIssue->setSaveRefusal(result.message());
     Q_EMIT saved(ok);
     if (ok) accept();
 }

@@ -4,6 +4,7 @@
 #include "interface/DocumentView.h"
 #include "interface/RewardActions.h"
 #include "model/rewards/MilesProgramsEdit.h"
+#include "model/rewards/RewardProgrammeChanges.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>
@@ -58,7 +59,7 @@ Q_SIGNALS:
     void saved(bool ok);
 
 private:
-    QCoro::Task<> runSave(QString lineId, QList<model::CardMilesProgram> programs, std::optional<double> value);
+    QCoro::Task<> runSave(QString lineId, model::rewards::MilesSettings opened, model::rewards::MilesSettings edited);
     void rebuildPrograms();
     void refreshAdd();
     void checkCard();
@@ -72,6 +73,8 @@ private:
     model::CreditLine m_line;
     double m_inputRate = 1;
     model::rewards::MilesProgramsEdit m_edit;
+    // The sheet as it opened: a save keeps only what differs from it.
+    model::rewards::MilesProgramsEdit m_opening;
     bool m_adding = false;
     bool m_gone = false;
 

@@ -1,5 +1,7 @@
 #include "model/rewards/RewardProgrammeChanges.h"
 
+#include "model/document/RecordPatch.h"
+
 #include "model/rewards/Rewards.h"
 
 namespace pennrook::model::rewards {
@@ -33,18 +35,20 @@ AppData settingRewardTotal(const AppData& data, const QString& lineId, RewardSou
     return changed ? data.withCreditLines(std::move(lines)) : data;
 }
 
-AppData settingMilesPrograms(const AppData& data, const QString& lineId, const QList<CardMilesProgram>& programs,
-                             std::optional<double> rupiahPerPoint)
+SaveOverRecord settingMilesPrograms(const AppData& data, const QString& lineId, const MilesSettings& opened,
+                                    const MilesSettings& edited)
 {
-    if (std::none_of(data.creditLines.cbegin(), data.creditLines.cend(), [&](const CreditLine& l) { return l.id == lineId; }))
-        return data;
-    QList<CreditLine> lines = data.creditLines;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (data.creditLines[i].id != lineId) continue;
-        lines[i].milesPrograms = programs;
-        if (lines[i].pointsProgram) lines[i].pointsProgram->rupiahPerPoint = rupiahPerPoint;
-    }
-    return data.withCreditLines(std::move(lines));
+    const auto held = std::find_if(data.creditLines.cbegin(), data.creditLines.cend(),
+                                   [&](const CreditLine& l) { return l.id == lineId; });
+    if (held == data.creditLines.cend()) return std::unexpected(SaveOverRecordError::recordDeleted);
+    const auto with = [](CreditLine line, const MilesSettings& settings) {
+        line.milesPrograms = settings.programs;
+        if (line.pointsProgram) line.pointsProgram->rupiahPerPoint = settings.rupiahPerPoint;
+        return line;
+    };
+    auto lines = patchedIn(data.creditLines, lineId, RecordPatch<CreditLine>::between(with(*held, opened), with(*held, edited)));
+    if (!lines) return std::unexpected(lines.error());
+    return data.withCreditLines(std::move(*lines));
 }
 
 }  // namespace pennrook::model::rewards

@@ -2,6 +2,7 @@
 
 #include "model/document/AppData.h"
 #include "model/document/RewardRedemption.h"
+#include "model/document/SaveOverRecord.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>
@@ -22,10 +23,18 @@ AppData settingRewardTotal(const AppData& data, const QString& lineId, RewardSou
 // The part of a card's total that its rules give (0 without an enabled programme of that kind).
 double rulesPart(const CreditLine& line, RewardSource source, QDate asOf);
 
-// The card's miles programmes become `programs` (present, also when empty), and its points
-// programme's rupiah value of a point `rupiahPerPoint` (absent clears it); a card without a points
-// programme does not gain one.
-AppData settingMilesPrograms(const AppData& data, const QString& lineId, const QList<CardMilesProgram>& programs,
-                             std::optional<double> rupiahPerPoint);
+// What the miles programmes sheet sets on a card: its miles programmes (present, also when empty),
+// and its points programme's rupiah value of a point (absent clears it; a card without a points
+// programme does not gain one).
+struct MilesSettings {
+    QList<CardMilesProgram> programs;
+    std::optional<double> rupiahPerPoint;
+};
+
+// The sheet's save, opened with `opened` and saving `edited`: of the two, only what the user
+// changed is set, over the card as the document holds it, so a programme or a value set elsewhere
+// meanwhile stays. Refused when the card has gone.
+SaveOverRecord settingMilesPrograms(const AppData& data, const QString& lineId, const MilesSettings& opened,
+                                    const MilesSettings& edited);
 
 }  // namespace pennrook::model::rewards

@@ -3,6 +3,8 @@
 #include "app/cardart/CardArtCache.h"
 #include "features/cards/CardFormModel.h"
 #include "features/cards/CardFormSheet.h"
+#include "features/cards/CardTotalSheet.h"
+#include "interface/CardActions.h"
 #include "locale/Localize.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntrySheet.h"
@@ -291,6 +293,40 @@ TEST_F(CardFormModelTest, ARecordDeletedWhileItsSheetIsOpenIsNotBroughtBackAndTh
         EXPECT_EQ(store().state()->creditLines.size(), left);
         for (const model::CreditLine& l : store().state()->creditLines) EXPECT_NE(l.id, id);
     }
+}
+
+// A card's points total typed in its sheet while the card is deleted elsewhere: nothing is saved,
+// and the sheet stays open with the text and says why.
+TEST_F(CardFormModelTest, ATotalSheetOverACardDeletedMeanwhileSavesNothingAndSaysSo)
+{
+    auto add = form();
+    add->edit([](model::cards::CardFormState& s) {
+        s.bankName = QStringLiteral("Harbor Bank");
+        s.productName = QStringLiteral("Classic");
+        s.limitText = QStringLiteral("5,000,000");
+        s.pointsEnabled = true;
+    });
+    ASSERT_TRUE(run(add->save()));
+    const QString id = store().state()->creditLines.first().id;
+    ASSERT_TRUE(store().state()->creditLines.first().pointsProgram);
+    if (!lent) lent = std::make_unique<program::ModelContext>(*model);
+    app::AreaContext* context = lent.get();
+    features::CardTotalSheet sheet(QStringLiteral("Points"), QString(), QString(), QString(), 0,
+                                   model::cards::TotalKind::points, std::nullopt, std::nullopt,
+                                   [context, id](double value) { return context->cards().adjustPoints(id, value); });
+    sheet.show();
+    sheet.setText(QStringLiteral("5000"));
+    app::DocumentChange removing = [](const model::AppData& d) -> std::optional<model::AppData> {
+        return d.withCreditLines({});
+    };
+    ASSERT_TRUE(run(model->applyChange(std::move(removing))));
+    EXPECT_FALSE(run(sheet.save()));
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.text(), QStringLiteral("5,000"));
+    auto* issue = sheet.findChild<ui::EntryIssueLine*>(QStringLiteral("amountIssue"));
+    ASSERT_TRUE(issue);
+    EXPECT_EQ(issue->text(), locale::localize(u"forms.recordDeleted"));
+    EXPECT_TRUE(store().state()->creditLines.isEmpty());
 }
 
 TEST(CardFormPhotoGuard, AnUploadThatFailsAfterTheAccountChangedStoresNothing)

@@ -359,7 +359,8 @@ AppData moneyStep(Generator& g, const AppData& d)
         return assets::applyValuations(d, byId, clock.nowStamp());
     }
     default:
-        return rewards::settingMilesPrograms(d, someLine, {}, g.chance(50) ? std::optional(2.0) : std::nullopt);
+        return rewards::settingMilesPrograms(d, someLine, {{}, std::nullopt}, {{}, g.chance(50) ? std::optional(2.0) : std::nullopt})
+            .value_or(d);
     }
 }
 

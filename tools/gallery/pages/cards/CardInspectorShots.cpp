@@ -299,7 +299,7 @@ void addCardInspectorShots(Registry& registry)
         return new features::DebitTransferSheet(fixture().context(), {fixture().line("mandiri"), fixture().line("cash")}, std::nullopt,
                                                 std::nullopt, QStringLiteral("cash"));
     });
-    const auto noSave = [](double) -> QCoro::Task<bool> { co_return false; };
+    const auto noSave = [](double) -> QCoro::Task<app::RecordSaveResult> { co_return app::RecordSaveResult{}; };
     registry.addScreen(QStringLiteral("cards"), QStringLiteral("total"), QStringLiteral("balance"), QSize(), [noSave] {
         return new features::CardTotalSheet(locale::localize(u"cards.editBalanceTitle"), QStringLiteral("Mandiri Tabungan"),
                                             locale::localize(u"cards.balanceField"), locale::localize(u"cards.balanceAdjustHint"),
