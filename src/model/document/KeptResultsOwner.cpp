@@ -21,6 +21,10 @@ void KeptResultsOwner::follow(const std::optional<AppData>& before, const std::o
         if (slot.follow) slot.follow(slot.kept.get(), *before, *now, changes);
 }
 
-void KeptResultsOwner::clear() { m_slots.clear(); }
+void KeptResultsOwner::clear()
+{
+    m_slots.clear();
+    ++m_generation;
+}
 
 }  // namespace pennrook::model

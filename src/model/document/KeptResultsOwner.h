@@ -31,7 +31,9 @@ inline constexpr char kTag = 0;
 // stands. One thread only.
 class KeptResultsOwner {
 public:
-    // `generation` tells this owner from the ones its maker made before it.
+    // `generation` tells this owner from the ones its maker made before it; it moves on whenever
+    // the owner lets go of everything, so that nothing worked out before compares with what is
+    // worked out after.
     explicit KeptResultsOwner(qint64 generation = 0);
     ~KeptResultsOwner();
     KeptResultsOwner(const KeptResultsOwner&) = delete;

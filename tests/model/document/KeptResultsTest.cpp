@@ -208,8 +208,11 @@ TEST(KeptResultsOwner, OneOfEachKindFollowingTheDocumentsAndNoneOnceThereIsNone)
         EXPECT_TRUE(witness.cardsChanged);
         EXPECT_EQ(witness.lastBills, 1);
 
-        // No document any more: every kind goes, and one asked for again starts empty.
+        // No document any more: every kind goes, and one asked for again starts empty, in a
+        // generation of its own.
+        const qint64 generation = owner.generation();
         owner.follow(second, std::nullopt, {});
+        EXPECT_GT(owner.generation(), generation);
         EXPECT_EQ(Witness::alive, 0);
         EXPECT_EQ(owner.kinds(), 0);
         EXPECT_EQ(owner.of<Plain>().value, 0);
