@@ -1,5 +1,7 @@
 #include "app/ReminderAgentInstaller.h"
 
+#include "platform/ReminderAgentProtocol.h"
+
 #include <QCoro/QCoroDBusPendingCall>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -51,6 +53,16 @@ std::expected<QString, QString> writeText(const QString& path, const QString& te
     return path;
 }
 
+// Takes away a file of ours that names `exec`; another program's file of the same name stays.
+void removeIfNaming(const QString& path, const QString& exec)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const bool ours = QString::fromUtf8(file.readAll()).contains(exec);
+    file.close();
+    if (ours) QFile::remove(path);
+}
+
 QCoro::Task<QDBusMessage> callBus(QDBusConnection bus, QDBusMessage message)
 {
     QDBusPendingCall pending = bus.asyncCall(message, 10000);
@@ -64,35 +76,46 @@ std::expected<QStringList, QString> ReminderAgentFiles::write() const
     if (!quotable(agentProgram) || !quotable(appProgram))
         return std::unexpected(QStringLiteral("a program path the service files cannot hold: ") + agentProgram);
     const QString exec = quoted(agentProgram) + QStringLiteral(" --app ") + quoted(appProgram);
+    const QString activationPath = dataHome + QStringLiteral("/dbus-1/services/org.pennrook.Reminders.service");
+    const QString unitFolder = configHome + QStringLiteral("/systemd/user");
+    const QString unitPath = unitFolder + QLatin1Char('/') + kUnitName;
+    const QString wantsLink = unitFolder + QStringLiteral("/default.target.wants/") + kUnitName;
+    const QString autostartPath = configHome + QStringLiteral("/autostart/pennrook-reminders.desktop");
+    if (const QFileInfo program(agentProgram); !program.isFile() || !program.isExecutable()) {
+        removeIfNaming(activationPath, exec);
+        removeIfNaming(autostartPath, exec);
+        if (QFileInfo(unitPath).exists()) {
+            removeIfNaming(unitPath, exec);
+            if (!QFileInfo::exists(unitPath)) QFile::remove(wantsLink);
+        }
+        return std::unexpected(QStringLiteral("no reminders agent at ") + agentProgram);
+    }
     QStringList written;
 
     QString activation = resourceText(QStringLiteral("org.pennrook.Reminders.service.in"));
     activation.replace(QStringLiteral("@AGENT_EXEC@"), exec);
     activation.replace(QStringLiteral("@SYSTEMD_SERVICE@"), systemd ? QStringLiteral("SystemdService=") + kUnitName : QString());
-    auto done = writeText(dataHome + QStringLiteral("/dbus-1/services/org.pennrook.Reminders.service"), activation);
+    auto done = writeText(activationPath, activation);
     if (!done) return std::unexpected(done.error());
     written.append(*done);
 
     if (systemd) {
         QString unit = resourceText(QStringLiteral("pennrook-reminders.service.in"));
         unit.replace(QStringLiteral("@AGENT_EXEC@"), exec);
-        const QString unitFolder = configHome + QStringLiteral("/systemd/user");
-        done = writeText(unitFolder + QLatin1Char('/') + kUnitName, unit);
+        done = writeText(unitPath, unit);
         if (!done) return std::unexpected(done.error());
         written.append(*done);
         // What enabling the unit makes: a link in the session target's wants.
-        const QString wants = unitFolder + QStringLiteral("/default.target.wants");
-        const QString link = wants + QLatin1Char('/') + kUnitName;
-        if (!QFileInfo(link).isSymLink()) {
-            QDir().mkpath(wants);
-            if (!QFile::link(QStringLiteral("../") + kUnitName, link))
-                return std::unexpected(QStringLiteral("cannot enable the unit at ") + link);
+        if (!QFileInfo(wantsLink).isSymLink()) {
+            QDir().mkpath(QFileInfo(wantsLink).absolutePath());
+            if (!QFile::link(QStringLiteral("../") + kUnitName, wantsLink))
+                return std::unexpected(QStringLiteral("cannot enable the unit at ") + wantsLink);
         }
-        written.append(link);
+        written.append(wantsLink);
     } else {
         QString entry = resourceText(QStringLiteral("pennrook-reminders.desktop.in"));
         entry.replace(QStringLiteral("@AGENT_EXEC@"), exec);
-        done = writeText(configHome + QStringLiteral("/autostart/pennrook-reminders.desktop"), entry);
+        done = writeText(autostartPath, entry);
         if (!done) return std::unexpected(done.error());
         written.append(*done);
     }
@@ -102,7 +125,7 @@ std::expected<QStringList, QString> ReminderAgentFiles::write() const
 ReminderAgentFiles ReminderAgentFiles::forThisProgram(bool systemd)
 {
     ReminderAgentFiles files;
-    files.agentProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/pennrook-reminders");
+    files.agentProgram = platform::reminderAgentProgram();
     files.appProgram = QCoreApplication::applicationFilePath();
     files.configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     files.dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -137,7 +160,7 @@ QCoro::Task<> installReminderAgent(QDBusConnection bus)
 bool startReminderAgentProcess()
 {
     const ReminderAgentFiles files = ReminderAgentFiles::forThisProgram(false);
-    if (!QFileInfo(files.agentProgram).isExecutable()) return false;
+    if (!platform::reminderAgentInstalled()) return false;
     return QProcess::startDetached(files.agentProgram, {QStringLiteral("--app"), files.appProgram});
 }
 

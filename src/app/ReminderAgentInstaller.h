@@ -18,7 +18,9 @@ namespace pennrook::app {
 //   runs the agent at every login and restarts it when it fails;
 // - without one, an autostart entry (~/.config/autostart/pennrook-reminders.desktop), so the
 //   desktop starts it at login.
-// A file already holding the same text is left alone.
+// A file already holding the same text is left alone. Nothing is written while the agent is not
+// there to be started: files naming a program that is missing make the bus fail every hand-over,
+// so those this program wrote for that path before are taken away again.
 struct ReminderAgentFiles {
     QString agentProgram;  // absolute path of pennrook-reminders
     QString appProgram;    // absolute path of this program: what a click starts
@@ -27,8 +29,8 @@ struct ReminderAgentFiles {
     bool systemd = false;  // a systemd user manager runs the session
 
     // The files for these paths: the paths written or already in place, or why nothing was written
-    // (a program path the service files cannot quote safely, a folder or file that could not be
-    // written).
+    // (no agent program at its path, a program path the service files cannot quote safely, a folder
+    // or file that could not be written).
     std::expected<QStringList, QString> write() const;
 
     // The agent beside this program, this program, and the user's folders.

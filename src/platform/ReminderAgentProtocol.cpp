@@ -1,5 +1,7 @@
 #include "platform/ReminderAgentProtocol.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusMetaType>
 
@@ -8,6 +10,14 @@ namespace pennrook::platform {
 namespace ReminderAgentBus {
 void registerTypes() { qDBusRegisterMetaType<QList<QVariantMap>>(); }
 }  // namespace ReminderAgentBus
+
+QString reminderAgentProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/pennrook-reminders"); }
+
+bool reminderAgentInstalled()
+{
+    const QFileInfo program(reminderAgentProgram());
+    return program.isFile() && program.isExecutable();
+}
 
 QVariantMap AgentRequest::toMap() const
 {

@@ -44,6 +44,11 @@ inline constexpr const char* kAppInterface = "org.pennrook.Pennrook.Reminders1";
 void registerTypes();
 }  // namespace ReminderAgentBus
 
+// The agent as it is installed: the program "pennrook-reminders" beside this one.
+QString reminderAgentProgram();
+// Whether that program is there to be run: without it reminders show only while the application runs.
+bool reminderAgentInstalled();
+
 // One reminder as it travels on the bus and as the agent keeps it on the disk.
 struct AgentRequest {
     QString id;

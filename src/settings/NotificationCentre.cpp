@@ -2,6 +2,7 @@
 
 #include "locale/Localize.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/ReminderAgentProtocol.h"
 
 #include <QCoro/QCoroDBusPendingCall>
 #include <QtCore/QDateTime>
@@ -29,6 +30,7 @@ public:
                                                           QDateTime::currentDateTimeUtc().addSecs(5));
         co_return;
     }
+    bool remindersWhileClosed() const override { return platform::reminderAgentInstalled(); }
 
 private:
     // Asked of the bus each time, without waiting on the GUI thread: a notification server may start

@@ -17,6 +17,9 @@ public:
     virtual QCoro::Task<bool> requestPermission() = 0;
     // One test notification a few seconds from now ("pennrook.test").
     virtual QCoro::Task<> sendTest() = 0;
+    // Whether reminders come while the application is closed: the agent that shows them then is
+    // installed beside it.
+    virtual bool remindersWhileClosed() const = 0;
 
     // Through the session bus's notification server.
     static NotificationCentre& desktop();

@@ -156,7 +156,11 @@ void NotificationSettings::build()
                       1);
     // The desktop has no settings pane to open for one application; the hint says what is missing.
     footerColumn->addWidget(m_deniedFooter);
-    m_separateHint = notificationHint(u"mac.remindersMacAreSeparateFrom", T::inkSecondary());
+    // Reminders arrive while the application is closed only through the agent beside it.
+    m_separateHint = notificationHint(m_centre.remindersWhileClosed() ? u"mac.remindersMacAreSeparateFrom"
+                                                                      : u"mac.remindersClosedNeedAgent",
+                                      T::inkSecondary());
+    m_separateHint->setObjectName(QStringLiteral("remindersWhileClosedHint"));
     footerColumn->addWidget(m_separateHint);
     reminders->setFooter(footer);
     addWidget(reminders);

@@ -2,6 +2,7 @@
 
 #include "support/TempHome.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -19,18 +20,40 @@ QString textOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// The programs' folder, with a space in its name, inside the home.
+QString programsIn(const testsupport::TempHome& home) { return home.path() + QStringLiteral("/opt/pennrook 1/bin"); }
+
+// An executable agent beside the program, as an installation puts it.
+void installAgent(const testsupport::TempHome& home)
+{
+    ASSERT_TRUE(QDir().mkpath(programsIn(home)));
+    QFile agent(programsIn(home) + QStringLiteral("/pennrook-reminders"));
+    ASSERT_TRUE(agent.open(QIODevice::WriteOnly));
+    agent.write("#!/bin/sh\n");
+    agent.close();
+    ASSERT_TRUE(agent.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+}
+
 ReminderAgentFiles filesIn(const testsupport::TempHome& home, bool systemd)
 {
     ReminderAgentFiles files;
-    files.agentProgram = QStringLiteral("/opt/pennrook 1/bin/pennrook-reminders");
-    files.appProgram = QStringLiteral("/opt/pennrook 1/bin/Pennrook");
+    files.agentProgram = programsIn(home) + QStringLiteral("/pennrook-reminders");
+    files.appProgram = programsIn(home) + QStringLiteral("/Pennrook");
     files.configHome = home.configHome();
     files.dataHome = home.dataHome();
     files.systemd = systemd;
     return files;
 }
 
-const QString kExec = QStringLiteral("\"/opt/pennrook 1/bin/pennrook-reminders\" --app \"/opt/pennrook 1/bin/Pennrook\"");
+QString execOf(const testsupport::TempHome& home)
+{
+    return QStringLiteral("\"%1/pennrook-reminders\" --app \"%1/Pennrook\"").arg(programsIn(home));
+}
+
+QString activationIn(const testsupport::TempHome& home)
+{
+    return home.dataHome() + QStringLiteral("/dbus-1/services/org.pennrook.Reminders.service");
+}
 
 }  // namespace
 
@@ -40,10 +63,12 @@ TEST(ReminderAgentInstaller, WritesTheServiceManagersFilesWithTheRealProgramPath
 {
     for (const bool systemd : {true, false}) {
         testsupport::TempHome home;
+        installAgent(home);
+        const QString kExec = execOf(home);
         const auto written = filesIn(home, systemd).write();
         ASSERT_TRUE(written) << written.error().toStdString();
 
-        const QString activation = textOf(home.dataHome() + QStringLiteral("/dbus-1/services/org.pennrook.Reminders.service"));
+        const QString activation = textOf(activationIn(home));
         EXPECT_TRUE(activation.contains(QStringLiteral("Name=org.pennrook.Reminders\n")));
         EXPECT_TRUE(activation.contains(QStringLiteral("Exec=") + kExec + QLatin1Char('\n'))) << activation.toStdString();
         EXPECT_EQ(activation.contains(QStringLiteral("SystemdService=pennrook-reminders.service")), systemd);
@@ -76,7 +101,35 @@ TEST(ReminderAgentInstaller, RefusesProgramPathsTheServiceFilesCannotHold)
         files.agentProgram = QString::fromUtf8(path);
         EXPECT_FALSE(files.write()) << path;
     }
-    EXPECT_FALSE(QFileInfo::exists(home.dataHome() + QStringLiteral("/dbus-1/services/org.pennrook.Reminders.service")));
+    EXPECT_FALSE(QFileInfo::exists(activationIn(home)));
+}
+
+// Without the agent beside the program nothing names it: the bus would fail every hand-over trying
+// to start a program that is not there. Files an earlier installation wrote for it go; another
+// program's file of the same name stays.
+TEST(ReminderAgentInstaller, WritesNothingWhileTheAgentIsMissingAndTakesBackWhatNamedIt)
+{
+    for (const bool systemd : {true, false}) {
+        testsupport::TempHome home;
+        EXPECT_FALSE(filesIn(home, systemd).write());
+        EXPECT_FALSE(QFileInfo::exists(activationIn(home)));
+        EXPECT_FALSE(QFileInfo::exists(home.configHome() + QStringLiteral("/systemd/user/pennrook-reminders.service")));
+        EXPECT_FALSE(QFileInfo::exists(home.configHome() + QStringLiteral("/autostart/pennrook-reminders.desktop")));
+
+        installAgent(home);
+        const auto written = filesIn(home, systemd).write();
+        ASSERT_TRUE(written) << written.error().toStdString();
+        ASSERT_TRUE(QFile::remove(programsIn(home) + QStringLiteral("/pennrook-reminders")));
+        EXPECT_FALSE(filesIn(home, systemd).write());
+        for (const QString& path : *written) EXPECT_FALSE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << path.toStdString();
+
+        QFile other(activationIn(home));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("[D-BUS Service]\nName=org.pennrook.Reminders\nExec=/usr/bin/pennrook-reminders\n");
+        other.close();
+        EXPECT_FALSE(filesIn(home, systemd).write());
+        EXPECT_TRUE(QFileInfo::exists(activationIn(home)));
+    }
 }
 
 }  // namespace reminderAgentInstallerTest

@@ -26,6 +26,7 @@ namespace {
 class FakeCentre final : public NotificationCentre {
 public:
     bool allowed = true;
+    bool agentInstalled = true;
     int questions = 0;
     int tests = 0;
     QCoro::Task<bool> isDenied() override { co_return !allowed; }
@@ -39,6 +40,7 @@ public:
         ++tests;
         co_return;
     }
+    bool remindersWhileClosed() const override { return agentInstalled; }
 };
 
 // Posts `message` into the inbox of `email` through the development server's test route.
@@ -212,6 +214,22 @@ TEST_F(NotificationSettingsTest, TheReminderSwitchFollowsThePermissionAndTheTest
     EXPECT_EQ(centre.questions, questions);
     EXPECT_FALSE(shown(settings.get(), "leadDayRow"));
     EXPECT_FALSE(shown(settings.get(), "sendTestRow"));
+}
+
+// Reminders arrive while the app is closed only through the agent beside it: without it the
+// reminders block says so instead of promising them.
+TEST_F(NotificationSettingsTest, TheRemindersBlockSaysWhetherRemindersComeWhileTheAppIsClosed)
+{
+    pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
+    for (const bool installed : {true, false}) {
+        centre.agentInstalled = installed;
+        auto settings = page();
+        auto* hint = settings->findChild<QLabel*>(QStringLiteral("remindersWhileClosedHint"));
+        ASSERT_TRUE(hint);
+        EXPECT_TRUE(shown(settings.get(), "remindersWhileClosedHint"));
+        EXPECT_EQ(hint->text().contains(QStringLiteral("only while the app is open")), !installed) << hint->text().toStdString();
+        EXPECT_EQ(hint->text().contains(QStringLiteral("pennrook-reminders")), !installed);
+    }
 }
 
 TEST_F(NotificationSettingsTest, DemonstrationModeShowsTheBlocksButLetsNothingChange)

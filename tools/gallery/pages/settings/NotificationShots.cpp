@@ -81,6 +81,7 @@ public:
     QCoro::Task<bool> isDenied() override { co_return false; }
     QCoro::Task<bool> requestPermission() override { co_return true; }
     QCoro::Task<> sendTest() override { co_return; }
+    bool remindersWhileClosed() const override { return true; }
 };
 
 model::CreditLine card(const char* id, const char* bank, const char* product, qint64 dueDay)
