@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct Members {
     std::vector<EndsWithApplication*> list;
     bool routineAdded = false;
 };
+
+std::atomic<bool> exiting{false};
+std::atomic<bool> workLeftRunning{false};
 
 Members& members()
 {
@@ -38,6 +42,17 @@ void endMembers()
 }
 
 }  // namespace
+
+bool endApplicationWorkForExit()
+{
+    exiting.store(true);
+    endMembers();
+    return workLeftRunning.load();
+}
+
+bool endingForExit() { return exiting.load(); }
+
+void noteWorkLeftRunning() { workLeftRunning.store(true); }
 
 void EndsWithApplication::joinApplicationEnd()
 {

@@ -24,4 +24,16 @@ protected:
     void leaveApplicationEnd();
 };
 
+// For the program's exit: ends every owner now, as the application object's end would, while that
+// object still stands (once the event loop has ended and the account's files are written). Work
+// that is only worth something while the window shows it is not waited for beyond a moment (see
+// AppLifetimePool); true when some was left running, and the process must then end at once,
+// without tearing down what that work may still use.
+bool endApplicationWorkForExit();
+
+// Whether owners are being ended by endApplicationWorkForExit, and one that leaves its running work
+// behind notes it.
+bool endingForExit();
+void noteWorkLeftRunning();
+
 }  // namespace pennrook::platform

@@ -2,6 +2,11 @@
 
 namespace pennrook::platform {
 
+namespace {
+// How long the work running in a pool whose waiting work is dropped may take to end at the exit.
+constexpr int kRunningWorkGraceMs = 150;
+}  // namespace
+
 QThreadPool& AppLifetimePool::get()
 {
     if (!m_pool) {
@@ -20,7 +25,17 @@ void AppLifetimePool::end()
     QThreadPool* ending = std::exchange(m_pool, nullptr);
     if (!ending) return;
     if (m_atExit == AtExit::dropWaiting) ending->clear();
-    ending->waitForDone();
+    // At the program's exit, what runs here was only worth something while the window showed it:
+    // it gets a moment to end, else it is left to run into the end of the process, which then comes
+    // at once. The pool stays with its threads.
+    if (m_atExit == AtExit::dropWaiting && endingForExit()) {
+        if (!ending->waitForDone(kRunningWorkGraceMs)) {
+            noteWorkLeftRunning();
+            return;
+        }
+    } else {
+        ending->waitForDone();
+    }
     delete ending;
 }
 

@@ -73,6 +73,9 @@ template <typename F>
 // A pool of our own that lasts as long as the application object. When that goes, the work still
 // waiting is dropped or finished (as the pool was made to), and the work running is waited for: no
 // work runs on into the program's exit, or hands its result to an application object that is gone.
+// At the program's own exit (endApplicationWorkForExit), the running work of a pool that drops its
+// waiting work gets a moment only, and is left running after it: the program then ends at once, so
+// that quitting never waits on work nobody will see.
 // Declared as a function's static and used from the GUI thread:
 //
 //   QThreadPool& readingPool()
@@ -93,7 +96,7 @@ public:
 
     // The pool, made on first use after the application object was made.
     QThreadPool& get();
-    // Drops or finishes the waiting work, waits for the running work and lets the pool go.
+    // Drops or finishes the waiting work, waits for the running work (see above) and lets the pool go.
     void end();
 
 private:

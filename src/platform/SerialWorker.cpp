@@ -7,7 +7,12 @@
 
 namespace pennrook::platform {
 
-SerialWorker::SerialWorker(const QString& name)
+namespace {
+// How long the work running on a worker whose waiting work is dropped may take to end at the exit.
+constexpr unsigned long kRunningWorkGraceMs = 150;
+}  // namespace
+
+SerialWorker::SerialWorker(const QString& name, AtExit atExit) : m_atExit(atExit)
 {
     m_thread.setObjectName(name);
     m_context = new QObject;
@@ -24,8 +29,19 @@ void SerialWorker::end()
     if (!m_context) return;
     // The quit request queues behind the work already sent, so that work runs to its end.
     QThread* thread = &m_thread;
+    const bool leaving = m_atExit == AtExit::dropWaiting && endingForExit();
+    if (leaving) m_dropping = true;
     QMetaObject::invokeMethod(m_context, [thread] { thread->quit(); }, Qt::QueuedConnection);
-    m_thread.wait();
+    if (leaving) {
+        // The program ends at once after this: the thread and its context are left to it.
+        if (!m_thread.wait(kRunningWorkGraceMs)) {
+            noteWorkLeftRunning();
+            m_context = nullptr;
+            return;
+        }
+    } else {
+        m_thread.wait();
+    }
     // The thread has stopped, so its context can be deleted from here.
     delete std::exchange(m_context, nullptr);
 }
@@ -39,7 +55,9 @@ void SerialWorker::post(std::function<void()> job, std::coroutine_handle<> resum
     PENNROOK_ASSERT(m_context, return);
     QMetaObject::invokeMethod(
         m_context,
-        [job = std::move(job), resume, app] {
+        [this, job = std::move(job), resume, app] {
+            // Dropped at the exit: nobody is left to resume.
+            if (m_dropping) return;
             job();
             QMetaObject::invokeMethod(app, [resume] { resume.resume(); }, Qt::QueuedConnection);
         },

@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <QtCore/QThread>
 
+#include <atomic>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -36,7 +37,13 @@ namespace pennrook::platform {
 // is never destroyed) may outlive it; its destructor then only lets go.
 class SerialWorker final : EndsWithApplication {
 public:
-    explicit SerialWorker(const QString& name);
+    enum class AtExit {
+        finishAll,    // the work sent writes the user's files: it all runs before the program ends
+        dropWaiting,  // the work is only worth something while the window shows it (see below)
+    };
+    // With `dropWaiting`, at the program's own exit (endApplicationWorkForExit) the work not yet
+    // started is dropped and the work running gets a moment, then is left running as a pool's is.
+    explicit SerialWorker(const QString& name, AtExit atExit = AtExit::finishAll);
     ~SerialWorker();
     SerialWorker(const SerialWorker&) = delete;
     SerialWorker& operator=(const SerialWorker&) = delete;
@@ -62,6 +69,8 @@ private:
 
     QThread m_thread;
     QObject* m_context = nullptr;  // lives on m_thread; target of the queued jobs
+    AtExit m_atExit;
+    std::atomic<bool> m_dropping{false};  // the queued jobs are skipped
 };
 
 template <typename F>

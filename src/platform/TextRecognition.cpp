@@ -217,8 +217,10 @@ QRect scaledBack(const QRect& box, double scale)
 SerialWorker& recognitionWorker()
 {
     static SerialWorker* worker = [] {
-        auto* made = new SerialWorker(QStringLiteral("text recognition"));
-        // Stopped with the application, after the readings already queued have finished.
+        // A reading is only worth something while the window waits for it: at the program's exit
+        // those queued are dropped and the one running is not waited for.
+        auto* made = new SerialWorker(QStringLiteral("text recognition"), SerialWorker::AtExit::dropWaiting);
+        // Stopped with the application otherwise, after the readings already queued have finished.
         qAddPostRoutine([] { delete worker; });
         return made;
     }();

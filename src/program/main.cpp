@@ -29,6 +29,7 @@
 #include "model/categories/CategoryStyle.h"
 #include "platform/AppConfig.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/EndsWithApplication.h"
 #include "platform/HeapTuning.h"
 #include "platform/CaptureBus.h"
 #include "store/AppDataStore.h"
@@ -57,6 +58,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -332,11 +334,22 @@ int main(int argc, char** argv)
     // take their holdings' side along.
     app::useAssetValuation([]() -> store::PriceService& { return store::PriceService::shared(); });
 
-    platform::SingleInstance instance;
-    QStringList arguments = QCoreApplication::arguments();
-    if (!arguments.isEmpty()) arguments.removeFirst();
-    QTimer::singleShot(0, &instance, [&instance, arguments] { startUp(&instance, arguments); });
-    const int status = app.exec();
-    application.reset();
+    int status = 0;
+    {
+        platform::SingleInstance instance;
+        QStringList arguments = QCoreApplication::arguments();
+        if (!arguments.isEmpty()) arguments.removeFirst();
+        QTimer::singleShot(0, &instance, [&instance, arguments] { startUp(&instance, arguments); });
+        status = app.exec();
+        // The account's files are written as the application goes.
+        application.reset();
+    }
+    // The workers end while the application object stands. Work only worth something while the
+    // window showed it (a picture being read, every language's texts being prepared) is not waited
+    // for: when some still runs, the process ends now rather than tear down what it uses.
+    if (platform::endApplicationWorkForExit()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

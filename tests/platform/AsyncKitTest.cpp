@@ -1,10 +1,15 @@
 #include "platform/AccountGeneration.h"
 #include "platform/AsyncSleep.h"
+#include "platform/EndsWithApplication.h"
 #include "platform/PoolWork.h"
+#include "platform/SerialWorker.h"
 #include "platform/SharedTask.h"
+#include "support/DeathTests.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QSemaphore>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
@@ -12,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <utility>
 
 namespace asyncKitTest {
@@ -195,4 +201,66 @@ TEST(AppLifetimePool, EndingWaitsForTheRunningWorkAndFinishesWhatItMust)
         QThread::yieldCurrentThread();
         EXPECT_EQ(ran.load(), afterEnd);
     }
+}
+
+namespace asyncKitTest {
+
+// A minute of work on `worker`, and a piece queued behind it that must never run.
+QCoro::Task<> workAMinute(pennrook::platform::SerialWorker& worker, QSemaphore& started)
+{
+    auto minute = [&started] {
+        started.release();
+        QThread::sleep(60);
+    };
+    co_await worker.run(std::move(minute));
+}
+
+QCoro::Task<> exitIfRun(pennrook::platform::SerialWorker& worker)
+{
+    auto exit = [] { std::_Exit(3); };
+    co_await worker.run(std::move(exit));
+}
+
+}  // namespace asyncKitTest
+
+// Quitting never waits on work nobody will see: at the program's exit, the running work of a pool
+// or worker that drops its waiting work (a minute of it here) gets a moment and is left behind, and
+// the program ends at once; a finishing pool's work, which writes the user's files, still runs to
+// its end first.
+TEST(AppLifetimePool, TheProgramsExitLeavesWorkNobodyWillSeeAndFinishesWhatItMust)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString written = testsupport::handedToDeathTest("PENNROOK_TEST_POOL_WRITTEN", dir.filePath(QStringLiteral("written")));
+    const auto quitWhileWorking = [&written] {
+        using pennrook::platform::AppLifetimePool;
+        static AppLifetimePool seen(1, AppLifetimePool::AtExit::dropWaiting);
+        static AppLifetimePool files(1, AppLifetimePool::AtExit::finishAll);
+        QSemaphore started;
+        seen.get().start([&started] {
+            started.release();
+            QThread::sleep(60);
+        });
+        seen.get().start([] { std::_Exit(3); });  // waiting: dropped, never run
+        started.acquire();
+        static auto* reading = new pennrook::platform::SerialWorker(QStringLiteral("reading"),
+                                                                    pennrook::platform::SerialWorker::AtExit::dropWaiting);
+        QSemaphore readingStarted;
+        auto minute = asyncKitTest::workAMinute(*reading, readingStarted);
+        auto never = asyncKitTest::exitIfRun(*reading);
+        readingStarted.acquire();
+        files.get().start([written] {
+            QThread::msleep(300);
+            QFile file(written);
+            if (file.open(QIODevice::WriteOnly)) file.write("kept");
+        });
+        std::_Exit(pennrook::platform::endApplicationWorkForExit() ? 0 : 4);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EXIT(quitWhileWorking(), ::testing::ExitedWithCode(0), "");
+    // Far below the minute the work would have taken.
+    EXPECT_LT(clock.elapsed(), 30'000);
+    EXPECT_TRUE(QFile::exists(written));
 }
