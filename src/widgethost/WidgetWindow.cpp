@@ -8,6 +8,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 namespace pennrook::widgethost {
 
 namespace {
@@ -59,9 +61,8 @@ void WidgetWindow::setKeepBelow(bool keepBelow)
     if (keepBelow == m_keepBelow) return;
     m_keepBelow = keepBelow;
     const bool visible = isVisible();
-    const QPoint at = pos();
     setWindowFlags(widgetWindowFlags(keepBelow));  // hides the window
-    move(at);
+    move(m_reported);
     if (visible) show();
 }
 
@@ -101,7 +102,9 @@ bool WidgetWindow::handlePointer(QEvent* event)
         m_pressed = true;
         m_dragging = false;
         m_pressGlobal = global;
-        m_pressWindow = pos();
+        // Where the window was put, not where the toolkit last heard it is: that may be a place the
+        // desktop reported while mapping it.
+        m_pressWindow = m_reported;
         return false;  // the view sees the press, as a click may be a link
     case QEvent::MouseMove:
         if (!m_pressed || !(mouse->buttons() & Qt::LeftButton)) return false;
@@ -112,10 +115,13 @@ bool WidgetWindow::handlePointer(QEvent* event)
             // it does the whole drag; otherwise the window follows the pointer.
             if (QWindow* handle = windowHandle(); handle && handle->startSystemMove()) {
                 m_pressed = false;
+                m_desktopMoving = true;
+                m_desktopMoved = false;
                 return true;
             }
         }
-        move(m_pressWindow + (global - m_pressGlobal));
+        m_dragTo = m_pressWindow + (global - m_pressGlobal);
+        move(m_dragTo);
         return true;
     case QEvent::MouseButtonRelease: {
         if (mouse->button() != Qt::LeftButton) return false;
@@ -123,7 +129,11 @@ bool WidgetWindow::handlePointer(QEvent* event)
         m_pressed = false;
         m_dragging = false;
         if (!dragged) return false;
-        settle();
+        // The desktop's move is kept once it has come to rest; our own ends here.
+        if (m_desktopMoving)
+            m_settle.start();
+        else
+            keepPlace(m_dragTo);
         return true;  // the end of a drag is no click
     }
     default:
@@ -134,7 +144,28 @@ bool WidgetWindow::handlePointer(QEvent* event)
 void WidgetWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (!m_dragging) m_settle.start();
+    // Only the moves the desktop makes for the user's drag are kept. It reports others as well: while
+    // it maps the window it can report a place the window does not stand at (the corner of its
+    // frame), and keeping that would send the widget there at the next start.
+    if (m_desktopMoving) {
+        m_desktopMoved = true;
+        m_settle.start();
+        return;
+    }
+    // Told of another place without a drag (our own drag moves it itself): the window is put back
+    // where it was placed, once each time it is shown, so that the toolkit knows its place again
+    // before the next drag starts from it; a desktop that insists on another place is not fought.
+    if (m_dragging || m_putBack || pos() == m_reported) return;
+    m_putBack = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_dragging && !m_desktopMoving && pos() != m_reported) move(m_reported);
+    });
+}
+
+void WidgetWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_putBack = false;
 }
 
 void WidgetWindow::contextMenuEvent(QContextMenuEvent* event)
@@ -146,8 +177,15 @@ void WidgetWindow::contextMenuEvent(QContextMenuEvent* event)
 void WidgetWindow::settle()
 {
     m_settle.stop();
-    if (pos() == m_reported) return;
-    m_reported = pos();
+    const bool moved = std::exchange(m_desktopMoved, false);
+    m_desktopMoving = false;
+    if (moved) keepPlace(pos());
+}
+
+void WidgetWindow::keepPlace(QPoint topLeft)
+{
+    if (topLeft == m_reported) return;
+    m_reported = topLeft;
     Q_EMIT moved(m_id, m_reported);
 }
 

@@ -38,19 +38,24 @@ public:
     static int dragThreshold();
 
 Q_SIGNALS:
-    // The window came to rest somewhere else (after a drag, or moved by the desktop).
+    // The user's drag brought the window to rest somewhere else (moved by us, or by the desktop at
+    // our asking).
     void moved(const QString& id, QPoint topLeft);
     void menuRequested(const QString& id, QPoint globalPos);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void watch(QObject* object);
     bool handlePointer(QEvent* event);
+    // The desktop's move for a drag has come to rest.
     void settle();
+    // The window now stands at `topLeft` by the user's drag: reported when that is a new place.
+    void keepPlace(QPoint topLeft);
 
     QString m_id;
     bool m_keepBelow = true;
@@ -60,7 +65,15 @@ private:
     bool m_dragging = false;
     QPoint m_pressGlobal;
     QPoint m_pressWindow;
+    // Where our own drag has moved the window.
+    QPoint m_dragTo;
+    // The desktop moves the window for the drag (and whether it did yet).
+    bool m_desktopMoving = false;
+    bool m_desktopMoved = false;
+    // Where the window was put or last reported at: the place the placements keep.
     QPoint m_reported;
+    // Put back at that place since it was last shown.
+    bool m_putBack = false;
     QTimer m_settle;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QProcess>
+#include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -19,7 +20,38 @@
 
 namespace testsupport {
 
-bool onPrivateDisplay()
+namespace {
+
+// Waits until a window manager runs on `display`: it names its check window on the root window.
+bool windowManagerRuns(const QByteArray& display)
+{
+    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c) xcb_disconnect(c);
+        return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    static const char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kCheck - 1, kCheck), nullptr);
+    bool runs = false;
+    if (atom) {
+        QDeadlineTimer deadline(10'000);
+        while (!runs && !deadline.hasExpired()) {
+            xcb_get_property_reply_t* property =
+                xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            runs = property && xcb_get_property_value_length(property) > 0;
+            std::free(property);
+            if (!runs) QThread::msleep(20);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(c);
+    return runs;
+}
+
+}  // namespace
+
+bool onPrivateDisplay(DisplayDesktop desktop)
 {
     if (QGuiApplication::platformName() == QLatin1String("xcb")) return inFreshProcess();
     QProcess server;
@@ -36,10 +68,28 @@ bool onPrivateDisplay()
     while (!server.canReadLine() && !deadline.hasExpired() && server.state() == QProcess::Running)
         server.waitForReadyRead(int(deadline.remainingTime()));
     const QString number = QString::fromUtf8(server.readLine()).trimmed();
+    QProcess manager;
     if (number.isEmpty()) {
         ADD_FAILURE() << "Xvfb named no display";
     } else {
-        inFreshProcess({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}, {QStringLiteral("DISPLAY"), u':' + number}});
+        const QString display = u':' + number;
+        bool ready = true;
+        if (desktop == DisplayDesktop::windowManager) {
+            startsAsHelper(manager);
+            manager.setStandardOutputFile(QProcess::nullDevice());
+            manager.setStandardErrorFile(QProcess::nullDevice());
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("DISPLAY"), display);
+            manager.setProcessEnvironment(environment);
+            manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+            ready = manager.waitForStarted(5000) && windowManagerRuns(display.toLocal8Bit());
+            if (!ready) ADD_FAILURE() << "openbox did not start on the display (scripts/setup installs it)";
+        }
+        if (ready) inFreshProcess({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}, {QStringLiteral("DISPLAY"), display}});
+    }
+    if (manager.state() != QProcess::NotRunning) {
+        manager.terminate();
+        if (!manager.waitForFinished(5000)) manager.kill();
     }
     server.terminate();
     if (!server.waitForFinished(5000)) server.kill();
@@ -72,6 +122,31 @@ QImage displayedPixels(const QWindow& window, const QRect& area)
     }
     std::free(reply);
     return image;
+}
+
+QList<QRect> shownTopLevelWindows()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return {};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    QList<QRect> shown;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree) return shown;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (!viewable) continue;
+        if (xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr)) {
+            shown.append(QRect(geometry->x, geometry->y, geometry->width, geometry->height));
+            std::free(geometry);
+        }
+    }
+    std::free(tree);
+    return shown;
 }
 
 int farthestChannel(const QImage& a, const QImage& b)

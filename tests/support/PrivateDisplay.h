@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QList>
 #include <QtCore/QRect>
 #include <QtGui/QImage>
 
@@ -7,13 +8,22 @@ class QWindow;
 
 namespace testsupport {
 
+enum class DisplayDesktop {
+    bare,           // nothing but the display
+    windowManager,  // a window manager that frames, places and moves the windows (openbox)
+};
+
 // Runs the current test again in a new run of the test program (see inFreshProcess) on an X display
-// of its own (Xvfb, with no window manager), where the program draws as it does on a user's screen.
-// Returns true in that run, where the test goes on to its checks, and false in the run that started
-// it, which has nothing more to do.
+// of its own (Xvfb, with a window manager when asked), where the program draws as it does on a user's
+// screen. Returns true in that run, where the test goes on to its checks, and false in the run that
+// started it, which has nothing more to do.
 //
 //     if (!testsupport::onPrivateDisplay()) return;
-bool onPrivateDisplay();
+bool onPrivateDisplay(DisplayDesktop desktop = DisplayDesktop::bare);
+
+// The places of the windows the display shows on its root (frames, where a window manager frames
+// them), of every program; asked of the display itself. Empty when the program is not on an X display.
+QList<QRect> shownTopLevelWindows();
 
 // What the display shows of `window` in `area` (the window's device pixels), read back from the
 // display itself; null when the program is not on an X display.

@@ -3,7 +3,10 @@
 #include "shared/WidgetsReload.h"
 #include "support/FakeLogind.h"
 #include "support/PrivateBus.h"
+#include "support/HelperProcess.h"
+#include "support/PrivateDisplay.h"
 #include "support/TempHome.h"
+#include "support/TestPaths.h"
 #include "locale/Localize.h"
 #include "widgethost/AddExpenseControl.h"
 #include "widgethost/ScreenLockWatch.h"
@@ -13,9 +16,13 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QSemaphore>
 #include <QtCore/QThread>
 #include <QtCore/QTimeZone>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtDBus/QDBusMessage>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -110,6 +117,22 @@ protected:
         auto* window = host.window(id);
         return window ? qobject_cast<FakeWidgetView*>(window->content()) : nullptr;
     }
+    // The user drags the window by `by` with the pointer pressed on its content.
+    static void drag(pennrook::widgethost::WidgetWindow& window, QPoint by)
+    {
+        QWidget* content = window.content();
+        const QPoint start(20, 20);
+        const QPoint globalStart = content->mapToGlobal(start);
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), QPointF(globalStart + (at - start)),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(content, &event);
+        };
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        send(QEvent::MouseMove, start + by / 2, Qt::LeftButton);
+        send(QEvent::MouseMove, start + by, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, start + by, Qt::NoButton);
+    }
     static void trigger(QMenu* menu, const QString& name)
     {
         auto* action = menu->findChild<QAction*>(name);
@@ -158,7 +181,13 @@ TEST_F(WidgetHostTest, PlacesRestoresAndReloadsWidgetsWhenTheApplicationAsksOrTh
 
         std::unique_ptr<QMenu> menu(host->buildMenu(cardId));
         trigger(menu.get(), QStringLiteral("option-c2"));
-        host->window(dueId)->move(QPoint(40, 520));  // dragged, and come to rest
+        // Moved without the user: put back, and not kept. Dragged: kept where it came to rest.
+        host->window(dueId)->move(QPoint(0, 0));
+        QTest::qWait(500);  // longer than a moved window takes to come to rest
+        EXPECT_EQ(host->window(dueId)->pos(), QPoint(20, 500));
+        EXPECT_EQ(host->placements().widgets.at(1).position, QPoint(20, 500));
+        drag(*host->window(dueId), QPoint(20, 20));
+        EXPECT_EQ(host->window(dueId)->pos(), QPoint(40, 520));
         ASSERT_TRUE(QTest::qWaitFor([&] { return host->placements().widgets.at(1).position == QPoint(40, 520); }, 5000));
     }
     EXPECT_TRUE(placedViews().isEmpty());  // the windows went with the host
@@ -327,6 +356,40 @@ TEST_F(WidgetHostTest, AWidgetLeftOffEveryScreenComesBackOntoTheNearestAndKeepsI
     QTest::qWait(500);  // longer than a moved window takes to come to rest
     EXPECT_EQ(host->placements().widgets.at(0).position, QPoint(2500, 300));
     EXPECT_EQ(PlacementsFile(PlacementsFile::defaultPath()).load().widgets.at(0).position, QPoint(2500, 300));
+}
+
+// The host program started again and again under a window manager, which frames and maps each
+// widget's window and, while it does, reports places the window does not stand at: every start finds
+// the widget where it was put, on the screen and in the file.
+TEST_F(WidgetHostTest, ARestartedHostKeepsTheWidgetsPlacesUnderAWindowManager)
+{
+    if (!testsupport::onPrivateDisplay(testsupport::DisplayDesktop::windowManager)) return;
+    const QRect place(QPoint(400, 300), pennrook::platform::widgetFamilySize(WidgetFamily::small));
+    PlacedWidget due;
+    due.id = QStringLiteral("w-1");
+    due.kind = QStringLiteral("PennrookDueWidget");
+    due.family = WidgetFamily::small;
+    due.position = place.topLeft();
+    pennrook::widgethost::WidgetPlacements placements;
+    placements.galleryShown = true;
+    placements.widgets = {due};
+    PlacementsFile file(PlacementsFile::defaultPath());
+    ASSERT_TRUE(file.save(placements));
+    for (int start = 0; start < 4; ++start) {
+        SCOPED_TRACE(start);
+        QProcess host;
+        testsupport::startsAsHelper(host);
+        host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        host.start(testsupport::buildDir() + QStringLiteral("/src/pennrook-widgets"), {QStringLiteral("--background")});
+        ASSERT_TRUE(host.waitForStarted(10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return testsupport::shownTopLevelWindows().contains(place); }, 10000));
+        QTest::qWait(800);  // longer than a moved window takes to come to rest
+        EXPECT_TRUE(testsupport::shownTopLevelWindows().contains(place));
+        ASSERT_EQ(file.load().widgets.size(), 1);
+        EXPECT_EQ(file.load().widgets.at(0).position, place.topLeft());
+        host.terminate();
+        ASSERT_TRUE(host.waitForFinished(10000));
+    }
 }
 
 TEST_F(WidgetHostTest, ReloadsJustAfterMidnightByTheWidgetsTimelineWhateverTheClockDid)
