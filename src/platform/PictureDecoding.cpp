@@ -1,10 +1,12 @@
 #include "platform/PictureDecoding.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QList>
 #include <QtGui/QImageReader>
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace pennrook::platform {
 
@@ -15,17 +17,40 @@ constexpr qint64 kMiB = 1024 * 1024;
 
 qint64 pixelsOf(QSize size) { return qint64(size.width()) * qint64(size.height()); }
 
-// The largest canvas a GIF can be painted on: its logical screen, which every frame is drawn onto,
-// and the extent of every frame's own descriptor, walked block by block without decoding (a
-// decoder that grows its canvas for a frame past the screen, or takes the first frame's size for
-// a screen of zero, still stays within it). Nothing when the bytes are no GIF.
-std::optional<QSize> gifExtent(const QByteArray& bytes)
+// A GIF's frames are painted on its logical screen, which its header may claim at 65,535 pixels on
+// a side whatever the frames hold (and a decoder grows that canvas for a frame past it, or takes the
+// first frame's size for a screen of zero); a frame, too, may claim thousands of rows that its few
+// bytes of data could never paint. Only what the frames' data paints is drawn: the rest is
+// background. So a GIF is decoded on the extent its frames' data can paint, each frame's descriptor
+// and data walked block by block without decoding: the size it can decode to. Nothing when the
+// bytes are no GIF.
+// How many rows of a frame `width` wide its image data can paint at most: `bytes` of codes at least
+// `codeBits` wide, each code giving at most one pixel more than the one before it (its table entry
+// is at most one longer than the longest before), and never more than 4,096. An interlaced frame
+// paints every eighth row first.
+int gifRowsPainted(qsizetype bytes, int codeBits, int width, bool interlaced)
+{
+    if (width <= 0) return 0;
+    const qint64 codes = qint64(bytes) * 8 / codeBits;
+    constexpr qint64 kLongest = 4096;
+    const qint64 pixels = codes <= kLongest ? codes * (codes + 3) / 2
+                                            : kLongest * (kLongest + 3) / 2 + (codes - kLongest) * kLongest;
+    const qint64 rows = (pixels + width - 1) / width;
+    return int(std::min<qint64>(interlaced ? rows * 8 : rows, 0xFFFF));
+}
+
+struct GifFrames {
+    QSize extent;      // from the screen's origin to the farthest frame's far corner
+    QByteArray bytes;  // the GIF with its screen set to that extent
+};
+
+std::optional<GifFrames> gifFrames(const QByteArray& bytes)
 {
     if (bytes.size() < 13 || !(bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))) return std::nullopt;
     const qsizetype n = bytes.size();
     const auto byteAt = [&](qsizetype at) { return int(uchar(bytes[at])); };
     const auto word = [&](qsizetype at) { return byteAt(at) | byteAt(at + 1) << 8; };
-    int width = word(6), height = word(8);
+    int width = 0, height = 0;
     const auto colourTable = [](int packed) -> qsizetype { return packed & 0x80 ? 3 * (qsizetype(2) << (packed & 7)) : 0; };
     qsizetype at = 13 + colourTable(byteAt(10));
     // Data sub-blocks end with one of length zero.
@@ -37,29 +62,49 @@ std::optional<QSize> gifExtent(const QByteArray& bytes)
         }
         return from;
     };
+    // A frame's rows past those its data can paint are cut off (in the copy decoded).
+    QList<std::pair<qsizetype, int>> cutHeights;
     while (at < n) {
         const int introducer = byteAt(at);
         if (introducer == 0x21 && at + 1 < n) {
             at = skipSubBlocks(at + 2);
         } else if (introducer == 0x2C && at + 10 <= n) {
-            width = std::max(width, word(at + 1) + word(at + 5));
-            height = std::max(height, word(at + 3) + word(at + 7));
+            const qsizetype descriptor = at;
+            const int frameWidth = word(at + 5), frameHeight = word(at + 7);
+            const bool interlaced = byteAt(at + 9) & 0x40;
             at += 10 + colourTable(byteAt(at + 9));
-            at = skipSubBlocks(at + 1);  // after the code size
+            const int codeBits = at < n ? std::clamp(byteAt(at), 2, 11) + 1 : 3;
+            const qsizetype dataStart = at + 1;
+            at = skipSubBlocks(dataStart);
+            const qsizetype data = std::max<qsizetype>(0, std::min(at, n) - dataStart);
+            const int painted = std::min(frameHeight, gifRowsPainted(data, codeBits, frameWidth, interlaced));
+            if (painted < frameHeight) cutHeights.append({descriptor, painted});
+            if (frameWidth > 0 && painted > 0) {
+                width = std::max(width, word(descriptor + 1) + frameWidth);
+                height = std::max(height, word(descriptor + 3) + painted);
+            }
         } else {
             break;  // the trailer, or what is no GIF any more
         }
     }
-    return QSize(width, height);
+    // Within the header's 16-bit fields: a frame past 65,535 is cut there, as the decoder does.
+    width = std::min(width, 0xFFFF);
+    height = std::min(height, 0xFFFF);
+    GifFrames frames{QSize(width, height), bytes};
+    for (const auto& [descriptor, rows] : cutHeights) {
+        frames.bytes[descriptor + 7] = char(rows & 0xFF);
+        frames.bytes[descriptor + 8] = char(rows >> 8);
+    }
+    frames.bytes[6] = char(width & 0xFF);
+    frames.bytes[7] = char(width >> 8);
+    frames.bytes[8] = char(height & 0xFF);
+    frames.bytes[9] = char(height >> 8);
+    return frames;
 }
 
-std::optional<QSize> announcedSize(QImageReader& reader, const QByteArray& bytes)
+std::optional<QSize> announcedSize(QImageReader& reader, const std::optional<GifFrames>& gif)
 {
-    QSize size = reader.size();
-    if (const auto extent = gifExtent(bytes)) {
-        if (!size.isValid()) size = QSize(0, 0);
-        size = QSize(std::max(size.width(), extent->width()), std::max(size.height(), extent->height()));
-    }
+    const QSize size = gif ? gif->extent : reader.size();
     if (!size.isValid() || size.isEmpty()) return std::nullopt;
     return size;
 }
@@ -88,24 +133,26 @@ void installPictureAllocationLimit()
 std::optional<QSize> announcedPictureSize(const QByteArray& bytes)
 {
     if (bytes.isEmpty()) return std::nullopt;
+    const std::optional<GifFrames> gif = gifFrames(bytes);
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(gif ? gif->bytes : bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
     QImageReader reader(&buffer);
-    return announcedSize(reader, bytes);
+    return announcedSize(reader, gif);
 }
 
 std::expected<QImage, PictureRefusal> decodeBoundedPicture(const QByteArray& bytes, const PictureBounds& bounds)
 {
     installPictureAllocationLimit();
     if (bytes.isEmpty()) return std::unexpected(PictureRefusal::empty);
+    const std::optional<GifFrames> gif = gifFrames(bytes);
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(gif ? gif->bytes : bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return std::unexpected(PictureRefusal::unreadable);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     // A picture that does not say how large it is could be anything: it is not decoded.
-    const std::optional<QSize> announced = announcedSize(reader, bytes);
+    const std::optional<QSize> announced = announcedSize(reader, gif);
     if (!announced) return std::unexpected(PictureRefusal::unreadable);
     if (pixelsOf(*announced) > bounds.maxPixels) return std::unexpected(PictureRefusal::tooLarge);
     // Decoded straight to the size it is kept at where the decoder can (a JPEG is then read at a

@@ -16,7 +16,8 @@ namespace pennrook::platform {
 // screen, which the decoder paints every frame onto, is 4096 × 4096; a 300-byte PNG can announce
 // forty million pixels. So the size is checked before decoding against the largest the file can
 // decode to, the decoder may allocate no more than the largest picture we take, and what was
-// decoded is checked again.
+// decoded is checked again. A GIF is decoded on the extent of its frames, not on a screen larger
+// than everything they draw.
 
 // Largest picture we take, in pixels: a 40-megapixel photo.
 inline constexpr qint64 kMaxPicturePixels = 40'000'000;
@@ -42,8 +43,8 @@ enum class PictureRefusal {
 };
 
 // The largest size the picture in `bytes` can decode to, as its header tells (the stored
-// orientation; for a GIF, its logical screen and every frame's extent too); nothing when the format
-// does not tell.
+// orientation; for a GIF, the extent of every frame from the screen's origin); nothing when the
+// format does not tell.
 std::optional<QSize> announcedPictureSize(const QByteArray& bytes);
 
 // The picture in `bytes`, turned upright by its orientation, within `bounds`. Slow on a large

@@ -1,17 +1,17 @@
 #include "widgets/WidgetViews.h"
 
 #include "platform/OwnerOnlyFiles.h"
+#include "platform/PictureDecoding.h"
 #include "shared/WidgetContainer.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "widgets/WidgetTexts.h"
 
-#include <QtCore/QBuffer>
-#include <QtGui/QImageReader>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPen>
 
 #include <cmath>
+#include <utility>
 
 namespace pennrook::widgets {
 
@@ -215,13 +215,10 @@ std::optional<QImage> loadCardImage(const QString& path)
     // place (a pipe, a device, a file far too large) is no picture and is never read from.
     const auto bytes = platform::readOwnRegularFile(path, kMaxWidgetPictureBytes);
     if (!bytes) return std::nullopt;
-    QBuffer buffer;
-    buffer.setData(*bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
-    return image;
+    // Within the bounds of every picture from outside: what the file claims and what it decodes to.
+    auto image = platform::decodeBoundedPicture(*bytes, platform::PictureBounds{});
+    if (!image) return std::nullopt;
+    return std::move(*image);
 }
 
 void drawCardFace(WidgetCanvas& canvas, const QRectF& rect, const std::optional<QStringList>& gradient,

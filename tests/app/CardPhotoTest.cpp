@@ -66,7 +66,7 @@ TEST(CardPhoto, CropsToTheCardProportionAroundTheCentre)
         EXPECT_EQ(cropped->size(), c.cropped) << c.stored.width() << "x" << c.stored.height();
     }
     EXPECT_FALSE(CardPhoto::decodeAndCrop(QByteArray("plain text, no picture")));
-    // A GIF whose first frame says one pixel decodes onto its 4096-pixel screen: held to the limit.
+    // A GIF whose first frame says one pixel on a 4096-pixel screen: held to the limit.
     const auto gif = CardPhoto::decodeAndCrop(testsupport::gifOfFrames({4096, 4096}, {QRect(0, 0, 1, 1)}));
     ASSERT_TRUE(gif);
     EXPECT_LE(std::max(gif->width(), gif->height()), CardPhoto::kLargestDecodedSide);

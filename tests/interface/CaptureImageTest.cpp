@@ -3,19 +3,98 @@
 
 #include "interface/CaptureImage.h"
 
+#include "platform/ReceiptReader.h"
+#include "platform/TextRecognition.h"
 #include "support/CraftedPictures.h"
+#include "support/TestPaths.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QRect>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <unistd.h>
 
 namespace captureImageTest {
 
 using pennrook::app::kMaxCaptureImageBytes;
 using pennrook::app::loadCaptureImage;
+
+namespace {
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+// The most memory `work` held at once while it ran, beyond what the process held before: the
+// resident size looked at every millisecond on a thread beside it.
+template <typename Work>
+qint64 peakMemoryOf(Work work)
+{
+    const qint64 before = residentBytes();
+    std::atomic<bool> done = false;
+    std::atomic<qint64> peak = before;
+    std::thread watch([&] {
+        while (!done) {
+            peak = std::max(peak.load(), residentBytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    work();
+    peak = std::max(peak.load(), residentBytes());
+    done = true;
+    watch.join();
+    return peak - before;
+}
+
+// What reading a receipt from `bytes` does with it: decoded for capture (reduced while decoding
+// where the format can), decoded whole for the reader, and prepared for recognition.
+void readAsReceipt(const QByteArray& bytes)
+{
+    if (const auto picture = loadCaptureImage(bytes)) (void)pennrook::platform::ReceiptReader::prepareReceiptPicture(*picture);
+    if (const auto whole = pennrook::platform::decodeImageCapped(bytes))
+        (void)pennrook::platform::ReceiptReader::prepareReceiptPicture(*whole);
+}
+
+}  // namespace
+
+// A small hostile file costs no more memory than the largest picture capture takes (forty million
+// pixels), whatever it claims: every picture of the fuzz corpus, which keeps the files that lied
+// about their size, is read as a receipt beside such a picture.
+TEST(CaptureImage, AHostileFileNeedsNoMoreMemoryThanTheLargestPictureTaken)
+{
+    QImage largest(8000, 5000, QImage::Format_RGB32);
+    largest.fill(QColor(240, 238, 230));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    largest.save(&buffer, "PNG", 9);
+    const qint64 bound = peakMemoryOf([&] { readAsReceipt(png); });
+    EXPECT_GT(bound, 100'000'000);  // the whole picture was held once
+
+    const QDir corpus(testsupport::testsDir() + QStringLiteral("/../fuzz/corpus/images"));
+    const QStringList files = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        QFile file(corpus.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_LE(peakMemoryOf([&] { readAsReceipt(bytes); }), bound) << name.toStdString();
+        // And a hostile file of a few hundred bytes needs a small part of it.
+        if (bytes.size() < 1000) { EXPECT_LE(peakMemoryOf([&] { readAsReceipt(bytes); }), bound / 4) << name.toStdString(); }
+    }
+}
 
 TEST(CaptureImage, EveryPictureComesOutWithinTheLongestSide)
 {

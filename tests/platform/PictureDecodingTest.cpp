@@ -36,30 +36,39 @@ int longestSide(const QImage& image) { return std::max(image.width(), image.heig
 
 }  // namespace
 
-TEST(PictureDecoding, AGifIsSizedByItsScreenAndEveryFrameNotItsFirstFrame)
+TEST(PictureDecoding, AGifIsSizedByWhatEveryFrameCanPaintNotItsFirstFrameNorItsClaims)
 {
-    // The first frame says one pixel; the screen every frame is painted on, or a later frame, says
-    // 4096 on a side.
+    // The first frame says one pixel; a later frame, with the data to paint them, 4096 on a side.
+    // A screen of 4096 that no frame draws on, or a frame of 4096 rows whose few bytes paint one,
+    // is background only: the picture is what the frames' data can cover.
     const QByteArray screen = gifOfFrames({4096, 4096}, {QRect(0, 0, 1, 1)});
-    const QByteArray laterFrame = gifOfFrames({1, 1}, {QRect(0, 0, 1, 1), QRect(0, 0, 4096, 4096)});
-    const QByteArray placedFrame = gifOfFrames({1, 1}, {QRect(0, 0, 1, 1), QRect(3000, 100, 1096, 20)});
+    const QByteArray laterFrame = gifOfFrames({1, 1}, {QRect(0, 0, 1, 1), QRect(0, 0, 4096, 4096)}, 3000);
+    const QByteArray placedFrame = gifOfFrames({1, 1}, {QRect(0, 0, 1, 1), QRect(3000, 100, 1096, 20)}, 3000);
+    const QByteArray emptyFrame = gifOfFrames({1, 1}, {QRect(0, 0, 1, 1), QRect(0, 0, 4096, 4096)});
     EXPECT_LT(screen.size(), 100);
-    EXPECT_EQ(announcedPictureSize(screen), QSize(4096, 4096));
+    EXPECT_LT(emptyFrame.size(), 100);
+    EXPECT_EQ(announcedPictureSize(screen), QSize(1, 1));
     EXPECT_EQ(announcedPictureSize(laterFrame), QSize(4096, 4096));
     EXPECT_EQ(announcedPictureSize(placedFrame), QSize(4096, 120));
-    EXPECT_EQ(announcedPictureSize(gifOfFrames({640, 480}, {QRect(0, 0, 640, 480)})), QSize(640, 480));
+    EXPECT_EQ(announcedPictureSize(emptyFrame), QSize(4096, 1));
+    EXPECT_EQ(announcedPictureSize(gifOfFrames({640, 480}, {QRect(0, 0, 640, 480)}, 1000)), QSize(640, 480));
+    EXPECT_EQ(announcedPictureSize(gifOfFrames({640, 480}, {})), std::nullopt);
+    const auto cut = decodeBoundedPicture(emptyFrame, PictureBounds{});
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cut->size(), QSize(4096, 1));
 
     PictureBounds bounds;
+    const auto tiny = decodeBoundedPicture(screen, bounds);
+    ASSERT_TRUE(tiny.has_value());
+    EXPECT_EQ(tiny->size(), QSize(1, 1));
     bounds.longestSide = 2400;
-    for (const QByteArray& gif : {screen, laterFrame}) {
-        const auto picture = decodeBoundedPicture(gif, bounds);
-        ASSERT_TRUE(picture.has_value());
-        EXPECT_LE(longestSide(*picture), 2400);
-        // Under a smaller pixel cap each is refused from what it can decode to, before decoding.
-        PictureBounds small;
-        small.maxPixels = 4'000'000;
-        EXPECT_EQ(decodeBoundedPicture(gif, small).error(), PictureRefusal::tooLarge);
-    }
+    const auto picture = decodeBoundedPicture(laterFrame, bounds);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_LE(longestSide(*picture), 2400);
+    // Under a smaller pixel cap it is refused from what it can decode to, before decoding.
+    PictureBounds small;
+    small.maxPixels = 4'000'000;
+    EXPECT_EQ(decodeBoundedPicture(laterFrame, small).error(), PictureRefusal::tooLarge);
 }
 
 TEST(PictureDecoding, HeadersClaimingMorePixelsOrMemoryThanWeTakeAreRefused)

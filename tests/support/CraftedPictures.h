@@ -10,11 +10,14 @@
 #include <QtCore/QRect>
 #include <QtGui/QImage>
 
+#include <algorithm>
+
 namespace testsupport {
 
 // A GIF of `screen` with one frame per rectangle, each an empty image (a clear code and the end
-// code), about 15 bytes a frame.
-inline QByteArray gifOfFrames(QSize screen, const QList<QRect>& frames)
+// code), about 15 bytes a frame; or, with `dataBytes`, each with that many bytes of image data (all
+// zero bits: the first colour, over and over).
+inline QByteArray gifOfFrames(QSize screen, const QList<QRect>& frames, int dataBytes = 0)
 {
     QByteArray bytes("GIF89a");
     const auto word = [&bytes](int v) {
@@ -32,7 +35,17 @@ inline QByteArray gifOfFrames(QSize screen, const QList<QRect>& frames)
         word(frame.width());
         word(frame.height());
         bytes.append(char(0));
-        bytes.append("\x02\x01\x2C\x00", 4);  // code size 2; one sub-block: clear, end
+        if (dataBytes == 0) {
+            bytes.append("\x02\x01\x2C\x00", 4);  // code size 2; one sub-block: clear, end
+            continue;
+        }
+        bytes.append(char(2));  // code size 2
+        for (int left = dataBytes; left > 0; left -= 255) {
+            const int block = std::min(left, 255);
+            bytes.append(char(block));
+            bytes.append(QByteArray(block, '\0'));
+        }
+        bytes.append(char(0));
     }
     bytes.append(char(0x3B));
     return bytes;

@@ -1,11 +1,12 @@
 #include "model/transactions/ReceiptFiles.h"
 
+#include "platform/PictureDecoding.h"
 #include "platform/SerialWorker.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtGui/QImageReader>
 
 #include <utility>
 
@@ -23,11 +24,15 @@ std::optional<QImage> readReceiptImage(const QString& folder, const QString& fil
     const QFileInfo file(QDir(folder).filePath(fileName));
     // The size is checked before anything is read, so a huge file never reaches the decoder.
     if (!file.isFile() || file.size() > kMaxReceiptBytes) return std::nullopt;
-    QImageReader reader(file.filePath());
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
-    return image;
+    QFile reading(file.filePath());
+    if (!reading.open(QIODevice::ReadOnly)) return std::nullopt;
+    // Read at most one byte past the limit: a file that grew since it was measured is still refused.
+    const QByteArray bytes = reading.read(kMaxReceiptBytes + 1);
+    if (bytes.size() > kMaxReceiptBytes) return std::nullopt;
+    // Within the bounds of every picture from outside (a file in the folder may come from anywhere).
+    auto image = platform::decodeBoundedPicture(bytes, platform::PictureBounds{});
+    if (!image) return std::nullopt;
+    return std::move(*image);
 }
 
 namespace {
