@@ -1,18 +1,22 @@
 // The capture inbox page of a heavy household (40,000 card transactions) while captures arrive from a
 // script: what one new capture costs the GUI thread with 0, 25 and 100 captures already waiting, on
-// the page shown and on the page made ahead and hidden, and what opening the page then costs.
+// the page shown and on the page made ahead and hidden, what opening the page then costs (up to a
+// full inbox of 1,000), and what leaving it for the transactions page costs.
 //
 // Budgets: a capture costs what one row costs (a few milliseconds, whatever waits), and nothing on
-// a hidden page until it is shown; opening the page with 100 waiting stays under a frame or two.
+// a hidden page until it is shown; opening the page stays under a frame or two however many wait,
+// and so does leaving it.
 
 #include "support/DemoApp.h"
 #include "support/DocumentGenerator.h"
 
 #include "features/capture/CaptureInboxPage.h"
 #include "features/capture/CaptureSheet.h"
+#include "features/transactions/TransactionsPage.h"
 #include "interface/CaptureInbox.h"
 #include "program/Composition.h"
 #include "program/ModelContext.h"
+#include "ui/page/PageFrame.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QMenu>
@@ -163,6 +167,43 @@ void BM_OpenTheInboxPage(benchmark::State& state)
     }
     state.counters["waiting"] = waiting;
 }
-BENCHMARK(BM_OpenTheInboxPage)->ArgNames({"waiting"})->Arg(0)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTheInboxPage)->ArgNames({"waiting"})->Arg(0)->Arg(25)->Arg(100)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Leaving the page shown for the transactions page made ahead, as the page area does: the inbox page
+// hidden, the transactions page shown, laid out and painted, and then the page left laid out as
+// shown and drawn for the picture the page area keeps of it. The way back is untimed.
+void BM_LeaveTheInboxForTransactions(benchmark::State& state)
+{
+    const int waiting = int(state.range(0));
+    InboxSetup s(waiting);
+    program::ModelContext context(s.model);
+    QWidget window;
+    window.resize(1320, 1000);
+    auto* column = new QVBoxLayout(&window);
+    auto* inboxPage = new features::capture::CaptureInboxPage(context, s.store(), s.inbox, &window);
+    auto* transactions = new features::transactions::TransactionsPage(context, s.store(), &window);
+    column->addWidget(inboxPage);
+    column->addWidget(transactions);
+    transactions->hide();
+    window.show();
+    QCoreApplication::processEvents();
+    window.repaint();
+    for (auto _ : state) {
+        inboxPage->hide();
+        transactions->show();
+        QCoreApplication::processEvents();
+        window.repaint();
+        features::layOutHiddenPage(inboxPage);
+        benchmark::DoNotOptimize(inboxPage->grab());
+        state.PauseTiming();
+        transactions->hide();
+        inboxPage->show();
+        QCoreApplication::processEvents();
+        window.repaint();
+        state.ResumeTiming();
+    }
+    state.counters["waiting"] = waiting;
+}
+BENCHMARK(BM_LeaveTheInboxForTransactions)->ArgNames({"waiting"})->Arg(0)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

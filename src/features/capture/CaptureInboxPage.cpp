@@ -44,6 +44,8 @@
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -252,6 +254,10 @@ CaptureInboxPage::CaptureInboxPage(app::AreaContext& app, app::DocumentView& sto
     columns->addWidget(side);
     addContent(body, 1);
 
+    // The next rows come as the list is scrolled near its end (or when the first do not fill it).
+    QScrollBar* scrolling = scrollArea()->verticalScrollBar();
+    connect(scrolling, &QScrollBar::valueChanged, this, &CaptureInboxPage::showMoreRowsIfNear);
+    connect(scrolling, &QScrollBar::rangeChanged, this, &CaptureInboxPage::showMoreRowsIfNear);
     followWhileShown(this, &inbox, &app::CaptureInbox::inboxChanged, [this] { refresh(); });
     followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { followDocument(); });
     refresh();
@@ -307,6 +313,16 @@ void CaptureInboxPage::refresh()
     if (!m_waiting) showListHeader();
     m_waiting->setText(localize(u"automation.inboxWaiting", {{u"count", inboxCount(inbox.size())}}));
     syncRows(inbox);
+}
+
+void CaptureInboxPage::showMoreRowsIfNear()
+{
+    if (!isVisible() || m_shownRows.size() >= m_inbox.inbox().size() || m_rowLimit >= m_inbox.inbox().size()) return;
+    const QScrollBar* scrolling = scrollArea()->verticalScrollBar();
+    // Within a view's height of the end.
+    if (scrolling->maximum() - scrolling->value() > scrolling->pageStep()) return;
+    m_rowLimit += kRowBatch;
+    refresh();
 }
 
 void CaptureInboxPage::followDocument()
@@ -399,12 +415,14 @@ void CaptureInboxPage::syncRows(const QList<CapturedTransaction>& inbox)
         m_rowsDay = today;
         m_rowsStale = true;
     }
+    // Rows for the first captures only, as far as the list has been scrolled.
+    const QList<CapturedTransaction> shown = inbox.mid(0, std::min(inbox.size(), m_rowLimit));
     QSet<QString> present;
-    present.reserve(inbox.size());
-    for (const CapturedTransaction& c : inbox) present.insert(c.id);
+    present.reserve(shown.size());
+    for (const CapturedTransaction& c : shown) present.insert(c.id);
     // A file from an older version may hold an id twice: such a list is shown as it stands, each
     // row made afresh.
-    const bool keyed = present.size() == inbox.size();
+    const bool keyed = present.size() == shown.size();
     if (m_rowsStale || !keyed) {
         // Every row between the header and the closing stretch goes.
         while (m_rows->count() > 2) {
@@ -430,7 +448,7 @@ void CaptureInboxPage::syncRows(const QList<CapturedTransaction>& inbox)
     // In inbox order after the header: a row kept where it stands, moved where the order changed, or
     // made for a capture that came or changed.
     int index = 1;
-    for (const CapturedTransaction& capture : inbox) {
+    for (const CapturedTransaction& capture : shown) {
         const bool saving = m_savingIds.contains(capture.id);
         auto it = keyed ? m_shownRows.find(capture.id) : m_shownRows.end();
         if (it != m_shownRows.end() && (it->saving != saving || !(it->capture == capture))) {

@@ -93,7 +93,8 @@ private:
 // of tens of thousands of transactions: a change of the inbox makes only the rows of the captures
 // that came or changed and lets go of those that left, a change of the document hands the rows'
 // card choices the new cards, and the card and category menus are made when they open. A page made
-// ahead and hidden follows neither until it is shown.
+// ahead and hidden follows neither until it is shown. A long inbox has rows only for the captures
+// the list has been scrolled to, a batch at a time: opening it, and leaving it, cost what it shows.
 class CaptureInboxPage : public PageScaffold {
     Q_OBJECT
 public:
@@ -122,6 +123,9 @@ public:
     QWidget* emptyState() const { return m_emptyState; }
     QList<QWidget*> rows() const;
     QWidget* row(const QString& captureId) const;
+    // How many rows the list makes at once: the first of them when it is shown, the next ones as the
+    // list is scrolled near its end.
+    static constexpr int kRowBatch = 40;
     AutomationPanel* automationPanel() const { return m_panel; }
     CaptureSheet* sheet() const { return m_sheet; }
     QWidget* listHeader() const { return m_header; }
@@ -142,6 +146,8 @@ private:
     void showListHeader();
     void clearList();
     void syncRows(const QList<model::capture::CapturedTransaction>& inbox);
+    // Makes the next batch of rows when the list is scrolled near its end, or does not fill the view.
+    void showMoreRowsIfNear();
     void dropRow(QWidget* row);
     void setCardChoice(QWidget* card, const model::capture::CapturedTransaction& capture) const;
     QWidget* makeRow(const model::capture::CapturedTransaction& capture, QWidget** card);
@@ -164,6 +170,8 @@ private:
     // The day the rows' times were written on ("Today 09:00"), and whether they must all be made again.
     QDate m_rowsDay;
     bool m_rowsStale = false;
+    // How many of the inbox's captures have rows: a list costs what it shows, not what waits.
+    qsizetype m_rowLimit = kRowBatch;
 };
 
 }  // namespace pennrook::features::capture

@@ -20,6 +20,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 namespace captureInboxPageTest {
 
@@ -142,6 +144,40 @@ TEST_F(CaptureInboxPageTest, ACaptureThatComesOrChangesMakesItsOwnRowOnly)
     inbox.addToInbox(waiting(QStringLiteral("AGAIN"), 5'000, std::nullopt));
     EXPECT_FALSE(page->emptyState());
     ASSERT_EQ(page->rows().size(), 1);
+}
+
+// A full inbox costs what the list shows: rows for a first batch of captures, the next batch as the
+// list is scrolled near its end, in inbox order; what waits beyond them still counts everywhere else.
+TEST_F(CaptureInboxPageTest, AFullInboxMakesRowsOnlyAsFarAsTheListIsScrolled)
+{
+    for (int i = 0; i < 1000; ++i) inbox.captures.append(waiting(QStringLiteral("C%1").arg(i), 1000.0 * (i + 1), QStringLiteral("foods_groceries")));
+    auto page = open();
+    page->resize(1320, 900);
+    page->show();
+    QCoreApplication::processEvents();
+    const auto idsOf = [](const QList<QWidget*>& rows) {
+        QStringList ids;
+        for (const QWidget* row : rows) ids.append(row->property("captureId").toString());
+        return ids;
+    };
+    const auto firstIds = [&](int count) {
+        QStringList ids;
+        for (int i = 0; i < count; ++i) ids.append(inbox.captures.at(i).id);
+        return ids;
+    };
+    EXPECT_EQ(idsOf(page->rows()), firstIds(CaptureInboxPage::kRowBatch));
+    EXPECT_EQ(page->readyCaptures().size(), 1000);
+
+    QScrollBar* scrolling = page->scrollArea()->verticalScrollBar();
+    scrolling->setValue(scrolling->maximum() / 2);  // not near the end yet
+    EXPECT_EQ(page->rows().size(), CaptureInboxPage::kRowBatch);
+    scrolling->setValue(scrolling->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(idsOf(page->rows()), firstIds(2 * CaptureInboxPage::kRowBatch));
+
+    // A capture that comes goes first; the rows shown stay as many.
+    inbox.addToInbox(waiting(QStringLiteral("NEW"), 5'000, std::nullopt));
+    EXPECT_EQ(idsOf(page->rows()), firstIds(2 * CaptureInboxPage::kRowBatch));
 }
 
 // A page made ahead and hidden, as the page area keeps it, follows nothing of the inbox or the
