@@ -75,13 +75,17 @@ private:
     }
 };
 
-// Answers as a desktop with a notification server.
+// Answers as a desktop with a notification server, with the reminders agent installed or not.
 class GalleryCentre final : public settings::NotificationCentre {
 public:
+    explicit GalleryCentre(bool agent) : m_agent(agent) {}
     QCoro::Task<bool> isDenied() override { co_return false; }
     QCoro::Task<bool> requestPermission() override { co_return true; }
     QCoro::Task<> sendTest() override { co_return; }
-    bool remindersWhileClosed() const override { return true; }
+    bool remindersWhileClosed() const override { return m_agent; }
+
+private:
+    bool m_agent;
 };
 
 model::CreditLine card(const char* id, const char* bank, const char* product, qint64 dueDay)
@@ -197,10 +201,11 @@ private:
     std::unique_ptr<program::ModelContext> m_context;
 };
 
-GalleryCentre& centre()
+GalleryCentre& centre(bool agent = true)
 {
-    static GalleryCentre held;
-    return held;
+    static GalleryCentre withAgent(true);
+    static GalleryCentre withoutAgent(false);
+    return agent ? withAgent : withoutAgent;
 }
 
 QByteArray inboxBody()
@@ -216,11 +221,11 @@ QByteArray inboxBody()
            + stamp(-9 * 86400) + R"(","read":true}]})";
 }
 
-QWidget* notificationPage(QByteArray inbox)
+QWidget* notificationPage(QByteArray inbox, bool agent = true)
 {
     auto& world = World::shared();
     world.responder().bodies.insert("GET /api/notifications", std::move(inbox));
-    auto* page = new settings::NotificationSettings(world.context(), world.defaults(), centre());
+    auto* page = new settings::NotificationSettings(world.context(), world.defaults(), centre(agent));
     page->inbox()->setNow(kMoment);
     page->resize(720, 1560);
     return page;
@@ -268,6 +273,10 @@ void addNotificationShots(Registry& gallery)
         waitForInbox(w);
         static_cast<settings::NotificationSettings*>(w)->inbox()->setDueItems({});
     };
+    // Without the reminders agent beside the program: the reminders block says what they need.
+    gallery.addScreen(text("settings"), text("notifications"), text("no-reminders-agent"), {},
+                      [] { return notificationPage(inboxBody(), false); })
+        .prepare = waitForInbox;
     Shot& rightToLeft = gallery.addScreen(text("settings"), text("notifications"), text("inbox-rightToLeft"), {},
                                           [] { return notificationPage(inboxBody()); });
     rightToLeft.direction = Qt::RightToLeft;
