@@ -322,6 +322,9 @@ void SetBudgetSheet::save()
         if (const auto typed = typedAmount(key, m_fields.value(key)->text())) fields.typed.insert(key, *typed);
     fields.totalPrefilled = m_totalPrefilled;
     fields.typedTotal = typedAmount(model::budgets::kTotalCategory, m_total->text());
+    // A field still holding what it opened with is not the user's change: a budget synced meanwhile stays.
+    for (const QString& key : std::as_const(m_prefilled)) fields.seeds.insert(key, m_seeds.value(key));
+    if (m_totalPrefilled) fields.totalSeed = m_seeds.value(model::budgets::kTotalCategory);
     const model::budgets::BudgetSheetSave result = model::budgets::budgetSheetSave(fields);
     setSaving(true);
     runSave(m_period.cycle, m_period.start, result.overallAmount, result.amounts, result.categories);

@@ -124,14 +124,19 @@ BudgetSheetSave budgetSheetSave(const BudgetSheetFields& fields)
     for (const QString& category : fields.categories) {
         const auto typed = fields.typed.constFind(category);
         if (typed != fields.typed.cend() && countsAsSheetAmount(*typed)) {
+            const auto seed = fields.seeds.constFind(category);
+            if (fields.prefilled.contains(category) && seed != fields.seeds.cend() && *seed == *typed) continue;
             save.amounts.insert(category, *typed);
             save.categories.append(category);
         } else if (fields.prefilled.contains(category)) {
             save.categories.append(category);
         }
     }
-    if (fields.typedTotal && countsAsSheetAmount(*fields.typedTotal))
+    const bool totalAsOpened = fields.totalPrefilled && fields.totalSeed && fields.typedTotal == fields.totalSeed;
+    if (fields.typedTotal && countsAsSheetAmount(*fields.typedTotal) && !totalAsOpened)
         save.overallAmount = *fields.typedTotal;
+    else if (totalAsOpened)
+        save.overallAmount = std::nullopt;
     else if (fields.totalPrefilled)
         save.overallAmount = 0.0;
     return save;

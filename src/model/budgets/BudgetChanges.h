@@ -89,14 +89,18 @@ struct BudgetSheetFields {
     // Whether the total field opened holding the period's own overall budget, and what it reads as.
     bool totalPrefilled = false;
     std::optional<double> typedTotal;
+    // What the prefilled fields opened with (the total's as `totalSeed`), in the base currency.
+    QHash<QString, double> seeds;
+    std::optional<double> totalSeed;
 };
 
 // What a save of the sheet hands on, shaped like `BudgetPeriodSave`: the amounts that count
 // (finite, above 0, at most 1e15), and the categories to set or remove, which are the rows that
-// hold an amount and the rows the user cleared. A row that opened empty and is still empty is not
-// listed, so a budget that reached the document while the sheet was open (synced from another
-// device or by a partner) stays. The same holds for the total: 0 removes the overall budget only
-// when the field opened with one; none leaves it alone.
+// hold an amount the user typed and the rows the user cleared. A row that opened empty and is still
+// empty, or that still holds the amount it opened with, is not listed, so a budget that reached the
+// document while the sheet was open (synced from another device or by a partner) stays. The same
+// holds for the total: 0 removes the overall budget only when the field opened with one; none
+// leaves it alone, as does the amount it opened with.
 struct BudgetSheetSave {
     QHash<QString, double> amounts;
     QList<QString> categories;

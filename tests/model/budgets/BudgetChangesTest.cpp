@@ -159,6 +159,26 @@ TEST(BudgetChanges, SheetSaveRemovesOnlyWhatTheUserCleared)
     EXPECT_TRUE(std::any_of(kept.cbegin(), kept.cend(), [](const Budget& b) { return b.id == "t" && b.amount == 2000; }));
 }
 
+// A field that still holds the amount it opened with is not saved: a budget another device set for
+// it meanwhile stays. A changed or cleared one is.
+TEST(BudgetChanges, TheSheetSavesOnlyTheAmountsItsUserChanged)
+{
+    budgets::BudgetSheetFields fields;
+    fields.categories = {"food", "fun", "rent"};
+    fields.prefilled = {"food", "fun", "rent"};
+    fields.seeds = {{"food", 500}, {"fun", 90}, {"rent", 700}};
+    fields.typed = {{"food", 500}, {"fun", 120}};
+    fields.totalPrefilled = true;
+    fields.totalSeed = 2000;
+    fields.typedTotal = 2000;
+    const budgets::BudgetSheetSave save = budgets::budgetSheetSave(fields);
+    EXPECT_EQ(save.categories, (QList<QString>{"fun", "rent"}));
+    EXPECT_EQ(save.amounts, (QHash<QString, double>{{"fun", 120}}));
+    EXPECT_EQ(save.overallAmount, std::nullopt);
+    fields.typedTotal = 2500;
+    EXPECT_EQ(budgets::budgetSheetSave(fields).overallAmount, 2500.0);
+}
+
 TEST(BudgetChanges, SheetAllocatedTakesTypedAmountsOverShownOnes)
 {
     const QList<QString> rows = {"food", "fun", "rent"};
