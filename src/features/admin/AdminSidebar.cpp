@@ -40,61 +40,17 @@ constexpr double kGap = T::admin::sidebarRowGap;
 // ---- row
 
 AdminSidebarRow::AdminSidebarRow(const QString& title, const QString& systemImage, bool back, QWidget* parent)
-    : KitButton(parent), m_title(title), m_systemImage(systemImage), m_back(back)
+    : SidebarRow(title, systemImage, parent)
 {
-    setLabel(title);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void AdminSidebarRow::setSelected(bool selected)
-{
-    if (m_selected == selected) return;
-    m_selected = selected;
-    update();
+    setAnnouncesSelection(false);
+    setHintWidth(T::admin::sidebarRowHintWidth);
+    if (back) setBack(consoleFaintTint());
 }
 
 void AdminSidebarRow::setBadge(std::optional<qint64> count, bool red)
 {
-    if (count && *count < 1) count.reset();
-    m_badge = count;
-    m_red = red;
-    update();
-}
-
-QString AdminSidebarRow::badgeText() const { return m_badge ? QString::number(*m_badge) : QString(); }
-
-QSize AdminSidebarRow::sizeHint() const { return {T::admin::sidebarRowHintWidth, T::admin::sidebarRowHeight}; }
-
-void AdminSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
-{
-    const QRectF r = shapeRect();
-    const QPainterPath shape = ui::paint::continuousRect(r, T::admin::sidebarRowRadius);
-    if (m_selected) ui::paint::fillPath(painter, shape, ui::withOpacity(ctx.accentFill(), 0.18));
-    else if (isHovered()) ui::paint::fillPath(painter, shape, ctx.color(m_back ? consoleFaintTint() : T::hoverFill()));
-
-    const bool rtl = ctx.rightToLeft();
-    const auto lead = [&](double x, double w) { return rtl ? r.right() - x - w : r.left() + x; };
-    const QColor symbolColor = m_back || m_selected ? ctx.accentFill() : ctx.color(T::inkSecondary());
-    ui::paintSymbolForDirection(painter, QRectF(lead(kPadding, kSymbolBox), r.top(), kSymbolBox, r.height()),
-                                m_systemImage, ui::scaledSize(m_back ? 13 : 14.5),
-                                m_back ? FontWeight::bold : FontWeight::medium, symbolColor, ctx.direction);
-    const double x = kPadding + kSymbolBox + kGap;
-    double trailing = kPadding;
-    if (m_badge) {
-        const QFont font = ui::kitFont(T::typeSize::micro, FontWeight::bold);
-        const QString text = badgeText();
-        constexpr double badgeHeight = T::admin::sidebarBadgeHeight;
-        const double w = std::max(badgeHeight, ui::paint::textWidth(font, text) + 2 * T::admin::sidebarBadgePadding);
-        const QRectF b(rtl ? r.left() + trailing : r.right() - trailing - w, r.center().y() - badgeHeight / 2, w, badgeHeight);
-        ui::paint::fillPath(painter, ui::paint::capsule(b), m_red ? ctx.color(consoleRed()) : ctx.accentFill());
-        ui::paint::drawTextLine(painter, b, text, font, Qt::white, Qt::AlignCenter);
-        trailing += w + T::admin::sidebarBadgeGap;
-    }
-    const double titleWidth = std::max(0.0, r.width() - x - trailing);
-    const QFont font = ui::kitFont(T::typeSize::callout,
-                                   m_back || m_selected ? FontWeight::semibold : FontWeight::regular);
-    ui::paint::drawTextLine(painter, QRectF(lead(x, titleWidth), r.top(), titleWidth, r.height()), m_title, font,
-                            m_back ? ctx.accentFill() : ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+    if (count) SidebarRow::setBadge(Badge{.count = *count, .color = consoleRed(), .accent = !red});
+    else SidebarRow::setBadge(std::nullopt);
 }
 
 // ---- scope menu

@@ -2,6 +2,7 @@
 
 #include "interface/AdminPage.h"
 #include "ui/controls/KitButton.h"
+#include "ui/page/SidebarRow.h"
 
 #include <QtCore/QDateTime>
 #include <QtWidgets/QWidget>
@@ -24,30 +25,14 @@ namespace pennrook::features::admin {
 
 class AdminAppIconView;
 
-// A row of the console's sidebar: a symbol, the title and an optional count badge; the selected
-// row on the accent tint. The back row is the same shape in the accent colour throughout.
-class AdminSidebarRow : public ui::KitButton {
+// A row of the console's sidebar: the sidebar's row, its badge red for the error log and in the
+// accent otherwise, the back row in the accent colour throughout.
+class AdminSidebarRow : public SidebarRow {
     Q_OBJECT
 public:
     AdminSidebarRow(const QString& title, const QString& systemImage, bool back = false, QWidget* parent = nullptr);
-    void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
     // A count below 1 shows no badge; `red` for the error log, the accent otherwise.
     void setBadge(std::optional<qint64> count, bool red = false);
-    QString badgeText() const;
-    QSize sizeHint() const override;
-
-protected:
-    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-    double shapeRadius() const override { return 9; }
-
-private:
-    QString m_title;
-    QString m_systemImage;
-    bool m_back;
-    bool m_selected = false;
-    std::optional<qint64> m_badge;
-    bool m_red = false;
 };
 
 // The app scope chooser: the current app (or "All Apps") and a menu of the apps, with the way to

@@ -1,7 +1,6 @@
 #include "features/shell/SidebarView.h"
 
 #include "ui/Accent.h"
-#include "ui/Lane.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "locale/LanguageStore.h"
@@ -26,10 +25,6 @@ using ui::PaintContext;
 
 namespace {
 
-constexpr double kRowHeight = T::shell::rowHeight;
-constexpr double kRowPadding = T::shell::rowPadding;
-constexpr double kSymbolBox = T::shell::symbolBox;
-constexpr double kSpacing = T::shell::spacing;
 constexpr double kSelectedOpacity = T::shell::selectedOpacity;
 
 // The round avatar with the account's initials.
@@ -104,87 +99,6 @@ ui::ThemedLabel* sectionTitle(const QString& text, QWidget* parent)
 }
 
 }  // namespace
-
-// ---- SidebarRow
-
-SidebarRow::SidebarRow(const QString& title, const QString& systemImage, QWidget* parent)
-    : ui::KitButton(parent), m_systemImage(systemImage)
-{
-    setTitle(title);
-    setFixedHeight(int(kRowHeight));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void SidebarRow::setTitle(const QString& title)
-{
-    m_title = title;
-    setLabel(title);
-    update();
-}
-
-void SidebarRow::setSelected(bool selected)
-{
-    if (m_selected == selected) return;
-    m_selected = selected;
-    setAccessibleDescription(selected ? locale::localize(u"mac.selected") : QString());
-    update();
-}
-
-void SidebarRow::setBadge(std::optional<Badge> badge)
-{
-    if (badge && badge->count <= 0) badge.reset();
-    m_badge = std::move(badge);
-    update();
-}
-
-QString SidebarRow::badgeText() const { return m_badge ? QString::number(m_badge->count) : QString(); }
-
-void SidebarRow::setTrailingImage(const QString& systemImage)
-{
-    m_trailingImage = systemImage;
-    update();
-}
-
-QSize SidebarRow::sizeHint() const { return {200, int(kRowHeight)}; }
-
-void SidebarRow::paintButton(QPainter& painter, const PaintContext& ctx)
-{
-    const QRectF r = shapeRect();
-    if (m_selected) ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::shell::rowRadius), ui::withOpacity(ctx.accentFill(), kSelectedOpacity));
-    else if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::shell::rowRadius), ctx.color(T::hoverFill()));
-
-    const bool rtl = ctx.rightToLeft();
-    const ui::LeadingLanes lanes(r, rtl);
-    double x = kRowPadding;
-    const QRectF symbol = lanes.lane(x, kSymbolBox);
-    ui::paintSymbolForDirection(painter, symbol, m_systemImage, ui::scaledSize(T::shell::rowSymbolSize), FontWeight::medium,
-                                m_selected ? ctx.accentFill() : ctx.color(T::inkSecondary()), ctx.direction);
-    x += kSymbolBox + kSpacing;
-
-    // From the trailing end: the trailing symbol, then the badge.
-    double trailing = kRowPadding;
-    if (!m_trailingImage.isEmpty()) {
-        const double box = ui::symbolBoxSize(ui::scaledSize(T::shell::rowTrailingSymbolSize));
-        const QRectF t(rtl ? r.left() + trailing : r.right() - trailing - box, r.top(), box, r.height());
-        ui::paintSymbolForDirection(painter, t, m_trailingImage, ui::scaledSize(T::shell::rowTrailingSymbolSize), FontWeight::semibold,
-                                    ctx.color(T::inkTertiary()), ctx.direction);
-        trailing += box + kSpacing;
-    }
-    if (m_badge) {
-        const QFont font = ui::kitFont(T::typeSize::micro, FontWeight::bold);
-        const QString text = badgeText();
-        const double w = std::max(18.0, ui::paint::textWidth(font, text) + 12);
-        const QRectF b(rtl ? r.left() + trailing : r.right() - trailing - w, r.center().y() - 9, w, 18);
-        const QColor fill = m_badge->accent ? ctx.accentFill() : ctx.color(m_badge->color);
-        ui::paint::fillPath(painter, ui::paint::capsule(b), fill);
-        ui::paint::drawTextLine(painter, b, text, font, Qt::white, Qt::AlignCenter);
-        trailing += w + 4;
-    }
-    const double titleWidth = std::max(0.0, r.width() - x - trailing);
-    const QRectF title = lanes.lane(x, titleWidth);
-    ui::paint::drawTextLine(painter, title, m_title, ui::kitFont(T::typeSize::callout, m_selected ? FontWeight::semibold : FontWeight::regular),
-                            ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
-}
 
 // ---- SidebarView
 

@@ -2,6 +2,7 @@
 
 #include "interface/Page.h"
 #include "ui/page/ShellKit.h"
+#include "ui/page/SidebarRow.h"
 #include "ui/controls/KitButton.h"
 
 #include <QtCore/QHash>
@@ -12,39 +13,6 @@
 class QVBoxLayout;
 
 namespace pennrook::features {
-
-// One clickable row of the sidebar: a symbol, a title, an optional count badge and trailing symbol.
-class SidebarRow : public ui::KitButton {
-    Q_OBJECT
-public:
-    struct Badge {
-        int count = 0;
-        ui::AdaptiveColor color;
-        bool accent = false;  // drawn in the accent colour instead
-    };
-
-    SidebarRow(const QString& title, const QString& systemImage, QWidget* parent = nullptr);
-    void setTitle(const QString& title);
-    QString title() const { return m_title; }
-    void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
-    void setBadge(std::optional<Badge> badge);
-    // The badge's text as drawn ("" without a badge).
-    QString badgeText() const;
-    void setTrailingImage(const QString& systemImage);
-    QSize sizeHint() const override;
-
-protected:
-    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-    double shapeRadius() const override { return 9; }
-
-private:
-    QString m_title;
-    QString m_systemImage;
-    QString m_trailingImage;
-    bool m_selected = false;
-    std::optional<Badge> m_badge;
-};
 
 // The sidebar of the personal pages: the four groups of pages with their counts, the entry into the
 // console for administrators, and the account footer with the button to the settings window. It
