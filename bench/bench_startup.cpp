@@ -1265,7 +1265,7 @@ BENCHMARK(BM_RunningProgramPageSwitchFrames)->ArgName("path")->Arg(0)->Arg(1)->A
 // start (a commit and its push of the whole document), which is no part of the console's figures.
 // The server's figures stay the same all along, so every refresh brings what the one before
 // brought. Goal: a refresh that brings the same figures keeps the same memory
-// (laterRefreshesAddedMB near 0).
+// (laterRefreshesAddedMB and laterRefreshesAddedAnonymousMB near 0).
 void BM_RunningProgramConsoleMemoryOverRefreshes(benchmark::State& state)
 {
     const int refreshes = int(state.range(0));
@@ -1313,6 +1313,10 @@ void BM_RunningProgramConsoleMemoryOverRefreshes(benchmark::State& state)
         state.counters["firstRefreshAddedMB"] = samples[1].resident.totalMB - samples[0].resident.totalMB;
         state.counters["laterRefreshesAddedMB"] = samples.back().resident.totalMB - samples[1].resident.totalMB;
         state.counters["heapInUseAddedMB"] = samples.back().heapInUseMB - samples.front().heapInUseMB;
+        // The program's own memory alone: the system may drop file pages (the libraries' code) of a
+        // program that waits, which the total counts.
+        state.counters["firstRefreshAddedAnonymousMB"] = samples[1].resident.anonymousMB - samples[0].resident.anonymousMB;
+        state.counters["laterRefreshesAddedAnonymousMB"] = samples.back().resident.anonymousMB - samples[1].resident.anonymousMB;
         state.counters["load_avg"] = loadAverageNow();
         state.SetLabel(display.hasWindowManager() ? "on a display" : "on a display without a window manager (no timed refresh may run)");
     }
