@@ -931,6 +931,7 @@ void BM_RunningProgramEntersTheConsole(benchmark::State& state)
     const QString back = QStringLiteral("command.page.") + app::Pages::rawValue(app::Pages::sidebarOrder().first());
     for (auto _ : state) {
         std::vector<double> firstFrame, lastFrame, againFirst, againLast;
+        int firstEntryFrames = 0, firstEntryLateFrames = 0;
         bool unknown = false;
         const auto figures = startProgramOnce(computer, env, [&](QProcess& program) {
             QThread::msleep(3000);  // the start settled: the first pull answered and the tray followed
@@ -939,6 +940,10 @@ void BM_RunningProgramEntersTheConsole(benchmark::State& state)
                 if (!in.known || in.frames == 0) {
                     unknown = true;
                     return;
+                }
+                if (entry == 0) {
+                    firstEntryFrames = in.frames;
+                    firstEntryLateFrames = in.lateFrames;
                 }
                 (entry == 0 ? firstFrame : againFirst).push_back(in.firstCpuMs);
                 (entry == 0 ? lastFrame : againLast).push_back(in.cpuMs);
@@ -960,6 +965,8 @@ void BM_RunningProgramEntersTheConsole(benchmark::State& state)
         }
         state.counters["first_entry_first_frame_cpu_ms"] = firstFrame.front();
         state.counters["first_entry_last_frame_cpu_ms"] = lastFrame.front();
+        state.counters["first_entry_frames"] = firstEntryFrames;
+        state.counters["first_entry_late_frames"] = firstEntryLateFrames;
         state.counters["again_first_frame_cpu_median_ms"] = medianOf(againFirst);
         state.counters["again_last_frame_cpu_median_ms"] = medianOf(againLast);
         state.counters["goal_first_frame_cpu_ms"] = 16;
