@@ -11,6 +11,7 @@
 #include "features/admin/AdminContainer.h"
 #include "features/admin/AdminPages.h"
 #include "features/admin/AdminSidebar.h"
+#include "features/admin/kit/AdminPageNames.h"
 #include "model/admin/AdminChartFigures.h"
 #include "model/admin/AdminOverviewInputs.h"
 #include "platform/SecretStore.h"
@@ -79,7 +80,8 @@ struct ConsoleWindow {
         auto* row = new QHBoxLayout(&window);
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(new features::admin::AdminSidebarView(s.bridge, s.model, s.model, s.model, &window));
-        container = new features::admin::AdminContainer(s.bridge, s.model, s.model, s.model, &window, [] { return false; });
+        container = new features::admin::AdminContainer(s.bridge, s.model, s.model, s.model, &features::admin::makeAdminPageView, &window,
+                                                        [] { return false; });
         row->addWidget(container, 1);
     }
     QWidget window;
