@@ -210,15 +210,15 @@ public:
                                             qint64 colorIndex) override;
     QCoro::Task<bool> resetBuiltInCategory(QString key, model::categories::CategoryKind kind) override;
     QCoro::Task<bool> setCategoryCounted(QString category, model::SpendingType type, bool counted) override;
-    QCoro::Task<bool> renameCategory(model::categories::CategoryKind kind, QString from, QString to, QString iconName,
-                                     qint64 colorIndex) override;
+    QCoro::Task<RecordSaveResult> renameCategory(model::categories::CategoryKind kind, QString from, QString to,
+                                                 QString iconName, qint64 colorIndex) override;
 
     // The subcategories of an expense category. Names are trimmed of spaces and tabs, a blank one
     // refused; symbols and colours are stored under the subcategory after the change is saved (and,
     // for a rename to the same name, without one).
     QCoro::Task<bool> addSubcategory(QString category, QString name, QString iconName, qint64 colorIndex) override;
-    QCoro::Task<bool> renameSubcategory(QString category, QString from, QString to, QString iconName,
-                                        qint64 colorIndex) override;
+    QCoro::Task<RecordSaveResult> renameSubcategory(QString category, QString from, QString to, QString iconName,
+                                                    qint64 colorIndex) override;
     QCoro::Task<bool> deleteSubcategory(QString category, QString name) override;
     // The list in the given order, as long as it still holds the same names.
     QCoro::Task<bool> saveSubcategoryOrder(QString category, QList<QString> order) override;

@@ -3,6 +3,8 @@
 // only a change that was saved.
 #include "app/AppModel.h"
 
+#include "interface/RecordSave.h"
+
 #include "model/categories/CategoryChanges.h"
 #include "model/categories/CategoryOverrideStores.h"
 #include "model/categories/SubcategoryChanges.h"
@@ -89,19 +91,24 @@ QCoro::Task<bool> AppModel::setCategoryCounted(QString category, model::Spending
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::renameCategory(model::categories::CategoryKind kind, QString from, QString to, QString iconName,
-                                           qint64 colorIndex)
+QCoro::Task<RecordSaveResult> AppModel::renameCategory(model::categories::CategoryKind kind, QString from, QString to,
+                                                       QString iconName, qint64 colorIndex)
 {
     const QString trimmed = model::categories::trimmedCategoryName(to);
-    if (trimmed.isEmpty()) co_return false;
+    if (trimmed.isEmpty()) co_return RecordSaveResult{};
     if (trimmed == from) {
+        // Only the symbol and colour change; a category deleted meanwhile takes none.
+        if (m_store && m_store->state() && !model::categories::holdsOwnCategory(*m_store->state(), kind, from))
+            co_return RecordSaveResult{false, model::SaveOverRecordError::recordDeleted};
         setStyle(kind, from, iconName, colorIndex);
-        co_return true;
+        co_return RecordSaveResult{true, std::nullopt};
     }
-    Change change = [kind, from, trimmed](const model::AppData& d) {
-        return model::categories::renamingCategory(d, kind, from, trimmed);
+    RecordSaveChange change = [kind, from, trimmed](const model::AppData& d) {
+        return model::categories::savingCategoryRename(d, kind, from, trimmed);
     };
-    if (!co_await applyChange(std::move(change))) co_return false;
+    auto saving = saveOverRecord(*this, std::move(change));
+    const RecordSaveResult result = co_await std::move(saving);
+    if (!result.saved) co_return result;
     resetStyle(kind, from);
     setStyle(kind, trimmed, iconName, colorIndex);
     // Its subcategories moved with it in the document; their symbols and colours move along.
@@ -109,7 +116,7 @@ QCoro::Task<bool> AppModel::renameCategory(model::categories::CategoryKind kind,
         model::categories::CategoryIconStore::shared().moveSubcategoryOverrides(from, trimmed);
         model::categories::CategoryColorStore::shared().moveSubcategoryOverrides(from, trimmed);
     }
-    co_return true;
+    co_return result;
 }
 
 // The subcategory sheet's operations. The names live in the document; a subcategory's symbol and
@@ -153,24 +160,29 @@ QCoro::Task<bool> AppModel::addSubcategory(QString category, QString name, QStri
     co_return true;
 }
 
-QCoro::Task<bool> AppModel::renameSubcategory(QString category, QString from, QString to, QString iconName,
-                                              qint64 colorIndex)
+QCoro::Task<RecordSaveResult> AppModel::renameSubcategory(QString category, QString from, QString to, QString iconName,
+                                                          qint64 colorIndex)
 {
     const QString trimmed = model::categories::trimmedSubcategoryName(to);
-    if (trimmed.isEmpty()) co_return false;
-    // The same name: only the symbol and colour change, and they are this computer's own.
+    if (trimmed.isEmpty()) co_return RecordSaveResult{};
+    // The same name: only the symbol and colour change, and they are this computer's own; a
+    // subcategory deleted meanwhile takes none.
     if (model::categories::sameSubcategoryName(trimmed, from)) {
+        if (m_store && m_store->state() && !model::categories::holdsSubcategory(*m_store->state(), category, from))
+            co_return RecordSaveResult{false, model::SaveOverRecordError::recordDeleted};
         setSubcategoryStyle(category, from, iconName, colorIndex);
-        co_return true;
+        co_return RecordSaveResult{true, std::nullopt};
     }
-    Change change = [category, from, trimmed](const model::AppData& d) {
-        return model::categories::renamingSubcategory(d, category, from, trimmed);
+    RecordSaveChange change = [category, from, trimmed](const model::AppData& d) {
+        return model::categories::savingSubcategoryRename(d, category, from, trimmed);
     };
     QPointer<AppModel> self(this);
-    if (!co_await applyChange(std::move(change))) co_return false;
+    auto saving = saveOverRecord(*this, std::move(change));
+    const RecordSaveResult result = co_await std::move(saving);
+    if (!result.saved) co_return result;
     resetSubcategoryStyle(category, from);
     setSubcategoryStyle(category, listedSubcategory(self, category, trimmed), iconName, colorIndex);
-    co_return true;
+    co_return result;
 }
 
 QCoro::Task<bool> AppModel::deleteSubcategory(QString category, QString name)

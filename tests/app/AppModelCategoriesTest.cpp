@@ -3,6 +3,7 @@
 // left alone on a delete, and the symbol and colour choices following the saved change.
 #include "AppModelTestSupport.h"
 
+#include "locale/Localize.h"
 #include "model/categories/CategoryOverrideStores.h"
 
 namespace appModelCategoriesTest {
@@ -139,7 +140,7 @@ TEST_F(AppModelCategories, RenamingRewritesEntriesCardsBudgetsAndRewardListsThen
     model::categories::CategoryIconStore::shared().setIcon(QStringLiteral("fork.knife"), CategoryKind::expense, QStringLiteral("Cafe"));
 
     ASSERT_TRUE(run(model->renameCategory(CategoryKind::expense, QStringLiteral("Cafe"), QStringLiteral(" Coffee "),
-                                          QStringLiteral("cup.and.saucer.fill"), 2)));
+                                          QStringLiteral("cup.and.saucer.fill"), 2)).saved);
     const QString coffee = QStringLiteral("Coffee");
     EXPECT_EQ(doc().customCategories.expense, (QList<QString>{coffee, QStringLiteral("Dining")}));
     EXPECT_EQ(doc().spendingEntries[0].category, coffee);
@@ -161,7 +162,7 @@ TEST_F(AppModelCategories, RenamingRewritesEntriesCardsBudgetsAndRewardListsThen
     EXPECT_FALSE(icon(QStringLiteral("sub::Cafe::Latte")));
 
     // Onto a name the list holds: one entry left, the records and reward lists on the survivor.
-    ASSERT_TRUE(run(model->renameCategory(CategoryKind::expense, coffee, QStringLiteral("Dining"), QStringLiteral("fork.knife"), 1)));
+    ASSERT_TRUE(run(model->renameCategory(CategoryKind::expense, coffee, QStringLiteral("Dining"), QStringLiteral("fork.knife"), 1)).saved);
     EXPECT_EQ(doc().customCategories.expense, QList<QString>{QStringLiteral("Dining")});
     EXPECT_EQ(doc().creditLines.first().transactions[0].category, QStringLiteral("Dining"));
     EXPECT_EQ(doc().creditLines.first().pointsProgram->doubleCategories, QList<QString>{QStringLiteral("Dining")});
@@ -170,7 +171,7 @@ TEST_F(AppModelCategories, RenamingRewritesEntriesCardsBudgetsAndRewardListsThen
     // A blank name changes nothing.
     const AppData before = doc();
     EXPECT_FALSE(run(model->renameCategory(CategoryKind::expense, QStringLiteral("Dining"), QStringLiteral("  "),
-                                           QStringLiteral("tag.fill"), 0)));
+                                           QStringLiteral("tag.fill"), 0)).saved);
     EXPECT_EQ(doc(), before);
 }
 
@@ -212,7 +213,7 @@ TEST_F(AppModelCategories, SubcategoriesAreTrimmedRenamedOnExpenseRecordsWithThe
         d.creditLines = {cardWith({charge("t1", kFood, QStringLiteral("Coffee"))})};
         return d;
     });
-    ASSERT_TRUE(run(model->renameSubcategory(kFood, QStringLiteral("Coffee"), QStringLiteral("Kopi"), QStringLiteral("leaf.fill"), 6)));
+    ASSERT_TRUE(run(model->renameSubcategory(kFood, QStringLiteral("Coffee"), QStringLiteral("Kopi"), QStringLiteral("leaf.fill"), 6)).saved);
     EXPECT_EQ(doc().customSubcategories.value(kFood), QList<QString>{QStringLiteral("Kopi")});
     EXPECT_EQ(doc().spendingEntries[0].subcategory, QStringLiteral("Kopi"));
     EXPECT_EQ(doc().spendingEntries[1].subcategory, QStringLiteral("Coffee"));
@@ -225,9 +226,9 @@ TEST_F(AppModelCategories, SubcategoriesAreTrimmedRenamedOnExpenseRecordsWithThe
     // The same name (blanks aside) changes only the style, also while the app is locked; a real
     // change is refused then.
     model->setLocked(true);
-    ASSERT_TRUE(run(model->renameSubcategory(kFood, QStringLiteral("Kopi"), QStringLiteral("Kopi "), QStringLiteral("star.fill"), 1)));
+    ASSERT_TRUE(run(model->renameSubcategory(kFood, QStringLiteral("Kopi"), QStringLiteral("Kopi "), QStringLiteral("star.fill"), 1)).saved);
     EXPECT_EQ(icon(QStringLiteral("sub::foods_groceries::Kopi")), QStringLiteral("star.fill"));
-    EXPECT_FALSE(run(model->renameSubcategory(kFood, QStringLiteral("Kopi"), QStringLiteral("Tea"), QStringLiteral("tag.fill"), 0)));
+    EXPECT_FALSE(run(model->renameSubcategory(kFood, QStringLiteral("Kopi"), QStringLiteral("Tea"), QStringLiteral("tag.fill"), 0)).saved);
     EXPECT_FALSE(run(model->deleteSubcategory(kFood, QStringLiteral("Kopi"))));
     EXPECT_EQ(doc().customSubcategories.value(kFood), QList<QString>{QStringLiteral("Kopi")});
     model->setLocked(false);
@@ -242,6 +243,72 @@ TEST_F(AppModelCategories, SubcategoriesAreTrimmedRenamedOnExpenseRecordsWithThe
     EXPECT_TRUE(doc().customSubcategories.value(kFood).isEmpty());
     EXPECT_EQ(doc().spendingEntries[0].subcategory, QStringLiteral("Kopi"));
     EXPECT_FALSE(icon(QStringLiteral("sub::foods_groceries::Kopi")));
+}
+
+// A category or subcategory deleted while its sheet was open (here, or on another computer and
+// brought by a sync) is not renamed, nor given a style: the rename answers why, and the document,
+// the records that still name it and the choices stay as they are.
+TEST_F(AppModelCategories, ARenameOfANameDeletedMeanwhileIsRefusedAsDeleted)
+{
+    seed([](AppData d) {
+        d.customCategories.expense = {QStringLiteral("Cafe"), QStringLiteral("Dining")};
+        d.customCategories.income = {QStringLiteral("Bonus")};
+        d.customSubcategories.insert(kFood, {QStringLiteral("Coffee")});
+        d.customSubcategories.insert(QStringLiteral("Cafe"), {QStringLiteral("Latte")});
+        d.spendingEntries = {entry("e1", model::SpendingType::expense, QStringLiteral("Cafe"), QStringLiteral("Latte")),
+                             entry("e2", model::SpendingType::expense, kFood, QStringLiteral("Coffee"))};
+        return d;
+    });
+    // The deletions arrive as the sheets stand open.
+    seed([](AppData d) {
+        d.customCategories.expense = {QStringLiteral("Dining")};
+        d.customCategories.income = {};
+        d.customSubcategories.remove(QStringLiteral("Cafe"));
+        d.customSubcategories.insert(kFood, {});
+        return d;
+    });
+    const AppData before = doc();
+
+    using Rename = std::function<QCoro::Task<app::RecordSaveResult>()>;
+    const struct {
+        const char* what;
+        Rename rename;
+        QString styleKey;
+    } cases[] = {
+        {"an expense category", [this] { return model->renameCategory(CategoryKind::expense, QStringLiteral("Cafe"), QStringLiteral("Coffee"), QStringLiteral("leaf.fill"), 3); },
+         QStringLiteral("expense::Coffee")},
+        {"an expense category, same name", [this] { return model->renameCategory(CategoryKind::expense, QStringLiteral("Cafe"), QStringLiteral(" Cafe "), QStringLiteral("leaf.fill"), 3); },
+         QStringLiteral("expense::Cafe")},
+        {"an income category", [this] { return model->renameCategory(CategoryKind::income, QStringLiteral("Bonus"), QStringLiteral("Pay"), QStringLiteral("leaf.fill"), 3); },
+         QStringLiteral("income::Pay")},
+        {"a subcategory", [this] { return model->renameSubcategory(kFood, QStringLiteral("Coffee"), QStringLiteral("Kopi"), QStringLiteral("leaf.fill"), 3); },
+         QStringLiteral("sub::foods_groceries::Kopi")},
+        {"a subcategory, same name", [this] { return model->renameSubcategory(kFood, QStringLiteral("Coffee"), QStringLiteral("Coffee "), QStringLiteral("leaf.fill"), 3); },
+         QStringLiteral("sub::foods_groceries::Coffee")},
+        {"a subcategory of a deleted category", [this] { return model->renameSubcategory(QStringLiteral("Cafe"), QStringLiteral("Latte"), QStringLiteral("Flat white"), QStringLiteral("leaf.fill"), 3); },
+         QStringLiteral("sub::Cafe::Flat white")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const app::RecordSaveResult result = run(c.rename());
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.refusal, model::SaveOverRecordError::recordDeleted);
+        EXPECT_EQ(result.message(), locale::localize(u"forms.recordDeleted"));
+        EXPECT_EQ(doc(), before);
+        EXPECT_FALSE(icon(c.styleKey));
+    }
+
+    // A blank name and a locked app refuse with no reason to show; a name still listed renames.
+    EXPECT_FALSE(run(model->renameCategory(CategoryKind::expense, QStringLiteral("Dining"), QStringLiteral(" "), QStringLiteral("tag.fill"), 0)).refusal);
+    model->setLocked(true);
+    const app::RecordSaveResult locked = run(model->renameCategory(CategoryKind::expense, QStringLiteral("Dining"), QStringLiteral("Food out"), QStringLiteral("tag.fill"), 0));
+    EXPECT_FALSE(locked.saved);
+    EXPECT_FALSE(locked.refusal);
+    model->setLocked(false);
+    const app::RecordSaveResult renamed = run(model->renameCategory(CategoryKind::expense, QStringLiteral("Dining"), QStringLiteral("Food out"), QStringLiteral("tag.fill"), 0));
+    EXPECT_TRUE(renamed.saved);
+    EXPECT_FALSE(renamed.refusal);
+    EXPECT_EQ(doc().customCategories.expense, QList<QString>{QStringLiteral("Food out")});
 }
 
 }  // namespace appModelCategoriesTest

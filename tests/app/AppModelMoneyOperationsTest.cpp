@@ -291,7 +291,7 @@ TEST_F(AppModelMoneyOperations, CategoryStylesFollowOnlyASavedChange)
     EXPECT_EQ(categories::CategoryColorStore::shared().color(QStringLiteral("Pets")), 3);
 
     ASSERT_TRUE(run(model->renameCategory(categories::CategoryKind::expense, QStringLiteral("Pets"), QStringLiteral("Animals"),
-                                          QStringLiteral("hare"), 4)));
+                                          QStringLiteral("hare"), 4)).saved);
     EXPECT_FALSE(icons.icon(categories::CategoryKind::expense, QStringLiteral("Pets")).has_value());
     EXPECT_EQ(icons.icon(categories::CategoryKind::expense, QStringLiteral("Animals")), QStringLiteral("hare"));
     EXPECT_TRUE(doc().customCategories.expense.contains(QStringLiteral("Animals")));

@@ -49,7 +49,8 @@ public:
         const auto kind = income ? model::categories::CategoryKind::income : model::categories::CategoryKind::expense;
         inputs.onSave = [parts = features::categories::categoryViewParts(app), kind, onAdded = std::move(onAdded),
                          editor](QString name, QString symbol, qint64 colorIndex) {
-            return addCategoryFromForm(parts, kind, std::move(name), std::move(symbol), colorIndex, onAdded, editor);
+            return features::categories::asSheetSave(
+                addCategoryFromForm(parts, kind, std::move(name), std::move(symbol), colorIndex, onAdded, editor));
         };
         auto* sheet = new features::categories::CategoryEditSheet(std::move(inputs), parent);
         *editor = sheet;

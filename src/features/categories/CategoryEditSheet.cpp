@@ -267,6 +267,7 @@ private:
 CategoryEditSheet::CategoryEditSheet(Inputs inputs, QWidget* parent)
     : ui::EntrySheet(parent, categoryEditSheetMetrics::width, categoryEditSheetMetrics::maxHeight), m_inputs(std::move(inputs)), m_preview(new Preview(this)),
       m_name(new ui::EntryNameField(ui::kitText(QStringLiteral("categories.namePlaceholder")), this)),
+      m_issue(new ui::EntryIssueLine(this)),
       m_search(new SearchField(this)), m_grid(new SymbolGrid(this)),
       m_noIcons(new ui::EntryHint(ui::kitText(QStringLiteral("categories.noIconsFound")), Qt::AlignHCenter, this))
 {
@@ -288,6 +289,7 @@ CategoryEditSheet::CategoryEditSheet(Inputs inputs, QWidget* parent)
     m_preview->setAccessibleName(QString());
     addContent(centred(m_preview));
     addContent(centred(m_name, int(categoryEditSheetMetrics::nameMaxWidth)));
+    addContent(m_issue);
 
     auto* swatchRow = new QWidget(this);
     auto* swatches = new QHBoxLayout(swatchRow);
@@ -375,11 +377,12 @@ QCoro::Task<> CategoryEditSheet::runSave()
     m_saving = true;
     refresh();
     auto save = m_inputs.onSave(label(), m_icon, m_colorIndex);
-    const bool saved = co_await std::move(save);
+    const app::RecordSaveResult result = co_await std::move(save);
     if (!self) co_return;
     m_saving = false;
+    m_issue->setSaveRefusal(result.message());
     refresh();
-    if (saved) accept();
+    if (result.saved) accept();
 }
 
 QCoro::Task<> CategoryEditSheet::runReset()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interface/RecordSave.h"
 #include "ui/controls/KitButton.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -15,6 +16,7 @@ namespace pennrook::ui {
 class BareLineEdit;
 class EntryDangerButton;
 class EntryHint;
+class EntryIssueLine;
 class EntryNameField;
 }  // namespace pennrook::ui
 
@@ -77,12 +79,13 @@ private:
 
 // The sheet in which a category or subcategory is named and given a symbol and a colour. It knows
 // nothing of categories: its opener passes the title, the first values and what saving (and, for a
-// renamed built-in category, resetting) does; an action's true answer closes the sheet, false keeps
-// it open with everything as the user left it.
+// renamed built-in category, resetting) does; an action's saved answer closes the sheet, any other
+// keeps it open with everything as the user left it, and a refusal with a reason (the category was
+// deleted meanwhile) shows it under the name until a later save.
 class CategoryEditSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    using SaveAction = std::function<QCoro::Task<bool>(QString name, QString symbol, qint64 colorIndex)>;
+    using SaveAction = std::function<QCoro::Task<app::RecordSaveResult>(QString name, QString symbol, qint64 colorIndex)>;
     using ResetAction = std::function<QCoro::Task<bool>()>;
 
     struct Inputs {
@@ -108,6 +111,8 @@ public:
     QLineEdit* searchField() const;
     SymbolGrid* symbolGrid() const { return m_grid; }
     ui::EntryHint* noIconsHint() const { return m_noIcons; }
+    // Hidden unless the last save was refused with a reason.
+    ui::EntryIssueLine* issueLine() const { return m_issue; }
     QList<PaletteSwatch*> swatches() const { return m_swatches; }
     // Present only when the opener offers a reset.
     ui::EntryDangerButton* resetButton() const { return m_reset; }
@@ -134,6 +139,7 @@ private:
     class Preview;
     Preview* m_preview;
     ui::EntryNameField* m_name;
+    ui::EntryIssueLine* m_issue;
     QList<PaletteSwatch*> m_swatches;
     class SearchField;
     SearchField* m_search;

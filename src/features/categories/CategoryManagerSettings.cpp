@@ -388,9 +388,9 @@ void CategoryManagerSettings::openEdit(const CategoryTarget& target)
     if (target.builtIn) {
         inputs.initialIcon = model::categories::categoryIcon(kind, key);
         inputs.canReset = tile.canReset();
-        inputs.onSave = [parts, kind, key](QString name, QString symbol, qint64 index) -> QCoro::Task<bool> {
-            if (!parts.actions()) return refusedOperation();
-            return parts.actions()->renameBuiltInCategory(key, name, kind, symbol, index);
+        inputs.onSave = [parts, kind, key](QString name, QString symbol, qint64 index) -> QCoro::Task<app::RecordSaveResult> {
+            if (!parts.actions()) return refusedSave();
+            return asSheetSave(parts.actions()->renameBuiltInCategory(key, name, kind, symbol, index));
         };
         inputs.onReset = [parts, kind, key]() -> QCoro::Task<bool> {
             if (!parts.actions()) return refusedOperation();
@@ -398,8 +398,8 @@ void CategoryManagerSettings::openEdit(const CategoryTarget& target)
         };
     } else {
         QPointer<CategoryManagerSettings> self(this);
-        inputs.onSave = [self, key](QString name, QString symbol, qint64 index) -> QCoro::Task<bool> {
-            if (!self) return refusedOperation();
+        inputs.onSave = [self, key](QString name, QString symbol, qint64 index) -> QCoro::Task<app::RecordSaveResult> {
+            if (!self) return refusedSave();
             return self->renameCategory(key, name, symbol, index);
         };
     }
@@ -409,10 +409,11 @@ void CategoryManagerSettings::openEdit(const CategoryTarget& target)
     m_editSheet->present();
 }
 
-QCoro::Task<bool> CategoryManagerSettings::renameCategory(QString oldName, QString name, QString symbol, qint64 colorIndex)
+QCoro::Task<app::RecordSaveResult> CategoryManagerSettings::renameCategory(QString oldName, QString name, QString symbol,
+                                                                           qint64 colorIndex)
 {
     app::CategoryActions* categories = m_parts.actions();
-    if (!categories) co_return false;
+    if (!categories) co_return app::RecordSaveResult{};
     co_return co_await categories->renameCategory(m_kind, oldName, name, symbol, colorIndex);
 }
 
@@ -424,9 +425,9 @@ void CategoryManagerSettings::openAdd()
     inputs.initialIcon = model::categories::fallbackCategoryIcon();
     const CategoryViewParts parts = m_parts;
     const CategoryKind kind = m_kind;
-    inputs.onSave = [parts, kind](QString name, QString symbol, qint64 index) -> QCoro::Task<bool> {
-        if (!parts.actions()) return refusedOperation();
-        return parts.actions()->addCategory(name, kind, symbol, index);
+    inputs.onSave = [parts, kind](QString name, QString symbol, qint64 index) -> QCoro::Task<app::RecordSaveResult> {
+        if (!parts.actions()) return refusedSave();
+        return asSheetSave(parts.actions()->addCategory(name, kind, symbol, index));
     };
     m_addSheet = new CategoryEditSheet(std::move(inputs), this);
     m_addSheet->setAttribute(Qt::WA_DeleteOnClose);

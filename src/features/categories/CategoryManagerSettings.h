@@ -116,7 +116,7 @@ public:
 
     // The own-category save: the rename of the category (and its records) with its new symbol and
     // colour. Answers whether the sheet may close.
-    QCoro::Task<bool> renameCategory(QString oldName, QString name, QString symbol, qint64 colorIndex);
+    QCoro::Task<app::RecordSaveResult> renameCategory(QString oldName, QString name, QString symbol, qint64 colorIndex);
 
 private:
     void rebuild();

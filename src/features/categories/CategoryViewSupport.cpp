@@ -72,4 +72,12 @@ void runDetached(QCoro::Task<bool> operation)
 
 QCoro::Task<bool> refusedOperation() { co_return false; }
 
+QCoro::Task<app::RecordSaveResult> refusedSave() { co_return app::RecordSaveResult{}; }
+
+QCoro::Task<app::RecordSaveResult> asSheetSave(QCoro::Task<bool> operation)
+{
+    const bool saved = co_await std::move(operation);
+    co_return app::RecordSaveResult{saved, std::nullopt};
+}
+
 }  // namespace pennrook::features::categories

@@ -3,6 +3,7 @@
 #include "model/categories/CategoryCatalog.h"
 #include "model/categories/CategoryStyle.h"
 #include "interface/AppEvents.h"
+#include "interface/RecordSave.h"
 #include "ui/DesignTokens.h"
 
 #include <QCoro/QCoroTask>
@@ -59,5 +60,9 @@ bool isOpen(const QPointer<Widget>& window)
 void runDetached(QCoro::Task<bool> operation);
 // The answer of an operation that cannot run (the model is gone): false.
 QCoro::Task<bool> refusedOperation();
+// The answer of an edit sheet's save that cannot run: nothing saved, no reason to show.
+QCoro::Task<app::RecordSaveResult> refusedSave();
+// An operation that answers only whether it saved, as an edit sheet's save.
+QCoro::Task<app::RecordSaveResult> asSheetSave(QCoro::Task<bool> operation);
 
 }  // namespace pennrook::features::categories

@@ -187,8 +187,8 @@ void SubcategorySheet::openRename(const QString& name)
     inputs.initialColorIndex = model::categories::subcategoryColorIndex(m_categoryKey, name);
     const CategoryViewParts parts = m_parts;
     const QString key = m_categoryKey;
-    inputs.onSave = [parts, key, name](QString label, QString symbol, qint64 index) -> QCoro::Task<bool> {
-        if (!parts.actions()) return refusedOperation();
+    inputs.onSave = [parts, key, name](QString label, QString symbol, qint64 index) -> QCoro::Task<app::RecordSaveResult> {
+        if (!parts.actions()) return refusedSave();
         return parts.actions()->renameSubcategory(key, name, label, symbol, index);
     };
     m_editingName = name;
@@ -205,9 +205,9 @@ void SubcategorySheet::openAdd()
     inputs.initialIcon = model::categories::fallbackCategoryIcon();
     const CategoryViewParts parts = m_parts;
     const QString key = m_categoryKey;
-    inputs.onSave = [parts, key](QString label, QString symbol, qint64 index) -> QCoro::Task<bool> {
-        if (!parts.actions()) return refusedOperation();
-        return parts.actions()->addSubcategory(key, label, symbol, index);
+    inputs.onSave = [parts, key](QString label, QString symbol, qint64 index) -> QCoro::Task<app::RecordSaveResult> {
+        if (!parts.actions()) return refusedSave();
+        return asSheetSave(parts.actions()->addSubcategory(key, label, symbol, index));
     };
     m_addSheet = new CategoryEditSheet(std::move(inputs), this);
     m_addSheet->setAttribute(Qt::WA_DeleteOnClose);

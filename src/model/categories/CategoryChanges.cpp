@@ -139,6 +139,18 @@ AppData settingCategoryCounted(const AppData& data, const QString& category, Spe
     return data.withExcludedCategories(next.expense, next.income);
 }
 
+bool holdsOwnCategory(const AppData& data, CategoryKind kind, const QString& name)
+{
+    CustomCategories c = data.customCategories;
+    return listOf(c, kind).contains(name);
+}
+
+SaveOverRecord savingCategoryRename(const AppData& data, CategoryKind kind, const QString& from, const QString& to)
+{
+    if (!holdsOwnCategory(data, kind, from)) return std::unexpected(SaveOverRecordError::recordDeleted);
+    return renamingCategory(data, kind, from, to);
+}
+
 AppData renamingCategory(const AppData& data, CategoryKind kind, const QString& from, const QString& to)
 {
     CustomCategories c = data.customCategories;

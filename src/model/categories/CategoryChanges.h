@@ -2,6 +2,7 @@
 
 #include "model/document/AppData.h"
 #include "model/categories/CategoryCatalog.h"
+#include "model/document/SaveOverRecord.h"
 
 #include <QtCore/QString>
 
@@ -29,5 +30,10 @@ AppData settingCategoryCounted(const AppData& data, const QString& category, Spe
 // Own category `from` of the kind renamed `to` (merged into `to` when that is already one), and every
 // record of the kind that names `from` rewritten. Unchanged when `from` is not an own category.
 AppData renamingCategory(const AppData& data, CategoryKind kind, const QString& from, const QString& to);
+// Whether `name` is one of the kind's own categories.
+bool holdsOwnCategory(const AppData& data, CategoryKind kind, const QString& name);
+// The rename of the edit sheet, over the document as the save finds it: `recordDeleted` when
+// `from` is no longer an own category of the kind (deleted here or on another computer).
+SaveOverRecord savingCategoryRename(const AppData& data, CategoryKind kind, const QString& from, const QString& to);
 
 }  // namespace pennrook::model::categories

@@ -66,6 +66,18 @@ AppData removingSubcategory(const AppData& data, const QString& categoryKey, con
     return data.withCustomSubcategories(std::move(all));
 }
 
+bool holdsSubcategory(const AppData& data, const QString& categoryKey, const QString& name)
+{
+    const auto it = data.customSubcategories.constFind(categoryKey);
+    return it != data.customSubcategories.cend() && subcategoryListHolds(*it, name);
+}
+
+SaveOverRecord savingSubcategoryRename(const AppData& data, const QString& categoryKey, const QString& from, const QString& to)
+{
+    if (!holdsSubcategory(data, categoryKey, from)) return std::unexpected(SaveOverRecordError::recordDeleted);
+    return renamingSubcategory(data, categoryKey, from, to);
+}
+
 AppData renamingSubcategory(const AppData& data, const QString& categoryKey, const QString& from, const QString& to)
 {
     QList<QString> list = data.customSubcategories.value(categoryKey);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/document/AppData.h"
+#include "model/document/SaveOverRecord.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -29,6 +30,12 @@ AppData removingSubcategory(const AppData& data, const QString& categoryKey, con
 // the subcategory of every expense entry and card transaction of that category carrying `from`
 // rewritten. Unchanged, records included, when the list does not hold `from`.
 AppData renamingSubcategory(const AppData& data, const QString& categoryKey, const QString& from, const QString& to);
+// Whether the key's list holds `name` (in any spelling).
+bool holdsSubcategory(const AppData& data, const QString& categoryKey, const QString& name);
+// The rename of the subcategory sheet, over the document as the save finds it: `recordDeleted`
+// when the key's list no longer holds `from` (it, or its category, deleted here or on another
+// computer).
+SaveOverRecord savingSubcategoryRename(const AppData& data, const QString& categoryKey, const QString& from, const QString& to);
 // The key's list replaced by `order` when that holds exactly the names of the list now (in
 // another order); unchanged otherwise.
 AppData orderingSubcategories(const AppData& data, const QString& categoryKey, const QList<QString>& order);

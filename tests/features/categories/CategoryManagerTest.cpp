@@ -7,11 +7,13 @@
 #include "features/categories/CategoryManagerSettings.h"
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/SubcategorySheet.h"
+#include "locale/Localize.h"
 #include "ui/KitPainter.h"
 #include "ui/KitText.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
 
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -167,6 +169,32 @@ TEST_F(CategoryManager, RenamingAnOwnCategoryToABlankNameKeepsTheSheetOpen)
     EXPECT_TRUE(doc().customCategories.expense.contains(QStringLiteral("Animals")));
     EXPECT_EQ(doc().spendingEntries.first().category, QStringLiteral("Animals"));
     EXPECT_FALSE(page->editing().has_value());
+}
+
+// An own category deleted while its edit sheet is open (on another computer, brought by a sync):
+// Save says so and the sheet stays open with what was typed; nothing is renamed.
+TEST_F(CategoryManager, RenamingAnOwnCategoryDeletedMeanwhileSaysSoAndStaysOpen)
+{
+    page->openEdit({QStringLiteral("Pets"), false});
+    CategoryEditSheet* sheet = page->editSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->loadInitialValues();
+    EXPECT_TRUE(sheet->issueLine()->isHidden());
+    sheet->nameField()->setText(QStringLiteral("Animals"));
+
+    model::AppData gone = doc();
+    gone.customCategories.expense.removeAll(QStringLiteral("Pets"));
+    install(gone);
+    sheet->saveButton()->click();
+    settle();
+    ASSERT_EQ(page->editSheet(), sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(sheet->issueLine()->isHidden());
+    EXPECT_EQ(sheet->issueLine()->text(), locale::localize(u"forms.recordDeleted"));
+    EXPECT_EQ(sheet->label(), QStringLiteral("Animals"));
+    EXPECT_EQ(doc(), gone);
+    EXPECT_EQ(doc().spendingEntries.first().category, QStringLiteral("Pets"));
+    EXPECT_FALSE(model::categories::CategoryColorStore::shared().value(QStringLiteral("Animals")));
 }
 
 TEST_F(CategoryManager, TheReorderSheetMovesOnePlacePerPress)

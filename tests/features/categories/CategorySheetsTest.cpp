@@ -6,6 +6,7 @@
 #include "features/categories/CategoryEditSheet.h"
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/SubcategorySheet.h"
+#include "locale/Localize.h"
 #include "model/categories/CategoryIconChoices.h"
 #include "model/categories/CategoryStyle.h"
 #include "ui/Symbols.h"
@@ -29,7 +30,8 @@ struct Saved {
     int calls = 0;
 };
 
-QCoro::Task<bool> answer(bool value) { co_return value; }
+QCoro::Task<app::RecordSaveResult> answer(bool value) { co_return app::RecordSaveResult{value, std::nullopt}; }
+QCoro::Task<bool> answerBool(bool value) { co_return value; }
 
 CategoryEditSheet::Inputs inputs(Saved* saved, bool answerTrue, QString icon = {}, qint64 colorIndex = 0)
 {
@@ -112,7 +114,7 @@ TEST_F(CategorySheets, TheResetIsOfferedOnlyWithBothItsPermissionAndItsAction)
     auto in = inputs(&saved, true);
     in.canReset = true;
     EXPECT_EQ(CategoryEditSheet(in).resetButton(), nullptr);  // no action
-    in.onReset = [] { return answer(true); };
+    in.onReset = [] { return answerBool(true); };
     CategoryEditSheet withReset(in);
     ASSERT_NE(withReset.resetButton(), nullptr);
     withReset.show();
@@ -173,6 +175,37 @@ TEST_F(CategorySheets, TheSubcategorySheetListsMovesRenamesAndDeletes)
     EXPECT_TRUE(sheet.openSheet()->label().isEmpty());
     EXPECT_EQ(sheet.openSheet()->icon(), QStringLiteral("tag.fill"));
     EXPECT_EQ(sheet.openSheet()->colorIndex(), 0);
+}
+
+// A subcategory deleted while its rename sheet is open (a sync brings the deletion): Save says so
+// and the sheet stays open with what was typed; nothing is renamed.
+TEST_F(CategorySheets, RenamingASubcategoryDeletedMeanwhileSaysSoAndStaysOpen)
+{
+    const QString food = QStringLiteral("foods_groceries");
+    model::AppData d;
+    d.customSubcategories.insert(food, {QStringLiteral("Coffee"), QStringLiteral("Tea")});
+    install(d);
+    SubcategorySheet sheet(parts(), food, QStringLiteral("Food"));
+    sheet.show();
+    sheet.openRename(QStringLiteral("Coffee"));
+    CategoryEditSheet* rename = sheet.openSheet();
+    ASSERT_NE(rename, nullptr);
+    rename->loadInitialValues();
+    EXPECT_TRUE(rename->issueLine()->isHidden());
+    rename->nameField()->setText(QStringLiteral("Kopi"));
+
+    d.customSubcategories.insert(food, {QStringLiteral("Tea")});
+    install(d);
+    rename->saveButton()->click();
+    settle();
+    ASSERT_EQ(sheet.openSheet(), rename);
+    EXPECT_TRUE(rename->isVisible());
+    EXPECT_FALSE(rename->issueLine()->isHidden());
+    EXPECT_EQ(rename->issueLine()->text(), locale::localize(u"forms.recordDeleted"));
+    EXPECT_EQ(rename->label(), QStringLiteral("Kopi"));
+    EXPECT_TRUE(rename->canSave());
+    EXPECT_EQ(doc().customSubcategories.value(food), QList<QString>{QStringLiteral("Tea")});
+    EXPECT_FALSE(model::categories::CategoryColorStore::shared().value(QStringLiteral("sub::foods_groceries::Kopi")));
 }
 
 // Every symbol the category screens may show can be drawn by the kit.

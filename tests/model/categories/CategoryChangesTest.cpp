@@ -130,6 +130,49 @@ TEST(CategoryRename, RewritesTheRecordsOfItsKind)
     EXPECT_EQ(incomeRenamed.spendingEntries[1].category, QStringLiteral("Pay"));
 }
 
+// The sheets' renames, over the document as the save finds it: a name no longer listed (deleted
+// here or by a sync) is refused as deleted, a listed one renamed as the plain change renames it.
+TEST(CategoryRename, TheSheetsRenameRefusesANameNoLongerListed)
+{
+    const QString coffee = QStringLiteral("Coffee");
+    AppData d = withExpense({QStringLiteral("A")});
+    d.customCategories.income = {QStringLiteral("Pay")};
+    d.customSubcategories.insert(QStringLiteral("A"), {coffee});
+    d.customSubcategories.insert(QStringLiteral("gone"), {coffee});
+    SpendingEntry e;
+    e.id = QStringLiteral("e1");
+    e.type = SpendingType::expense;
+    e.category = QStringLiteral("A");
+    e.subcategory = coffee;
+    d.spendingEntries = {e};
+
+    const struct {
+        const char* what;
+        SaveOverRecord saved;
+        std::optional<AppData> expected;
+    } cases[] = {
+        {"listed category", CC::savingCategoryRename(d, categories::CategoryKind::expense, QStringLiteral("A"), QStringLiteral("B")),
+         CC::renamingCategory(d, categories::CategoryKind::expense, QStringLiteral("A"), QStringLiteral("B"))},
+        {"category of another kind", CC::savingCategoryRename(d, categories::CategoryKind::expense, QStringLiteral("Pay"), QStringLiteral("B")), std::nullopt},
+        {"category gone", CC::savingCategoryRename(d, categories::CategoryKind::expense, QStringLiteral("Z"), QStringLiteral("B")), std::nullopt},
+        {"listed subcategory", CC::savingSubcategoryRename(d, QStringLiteral("A"), coffee, QStringLiteral("Kopi")),
+         CC::renamingSubcategory(d, QStringLiteral("A"), coffee, QStringLiteral("Kopi"))},
+        {"subcategory gone", CC::savingSubcategoryRename(d, QStringLiteral("A"), QStringLiteral("Tea"), QStringLiteral("Kopi")), std::nullopt},
+        {"category of the subcategory gone", CC::savingSubcategoryRename(d, QStringLiteral("B"), coffee, QStringLiteral("Kopi")), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.expected) {
+            ASSERT_TRUE(c.saved.has_value());
+            EXPECT_EQ(*c.saved, *c.expected);
+            EXPECT_NE(*c.saved, d);
+        } else {
+            ASSERT_FALSE(c.saved.has_value());
+            EXPECT_EQ(c.saved.error(), SaveOverRecordError::recordDeleted);
+        }
+    }
+}
+
 // A document of several large cards is renamed as each card alone would be: every record of the
 // name changes, the rest stay as they were, and a card naming it nowhere keeps sharing its records
 // with the document before.

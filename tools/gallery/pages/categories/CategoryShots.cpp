@@ -154,7 +154,7 @@ CategoryEditSheet* editSheet(const char* title, const char* label, const char* i
     inputs.initialIcon = text(icon);
     inputs.initialColorIndex = colour;
     inputs.canReset = canReset;
-    inputs.onSave = [](QString, QString, qint64) { return accepted(); };
+    inputs.onSave = [](QString, QString, qint64) { return asSheetSave(accepted()); };
     if (canReset) inputs.onReset = [] { return accepted(); };
     auto* sheet = new CategoryEditSheet(std::move(inputs));
     sheet->loadInitialValues();
