@@ -38,12 +38,33 @@ AssetPricingWords english()
         .daysAgo = QStringLiteral("{n} days ago"),
         .shares = QStringLiteral("shares"),
         .coins = QStringLiteral("coins"),
-        .fundUnits = QStringLiteral("unit"),
+        .fundUnits = QStringLiteral("units"),
+        .unitForms = {{QStringLiteral("price.unit.shares#one"), QStringLiteral("share")},
+                      {QStringLiteral("price.unit.coins#one"), QStringLiteral("coin")},
+                      {QStringLiteral("price.unit.fund#one"), QStringLiteral("unit")}},
         .longDate = builtInLongDate(kEnglishMonths),
     };
 }
 
+constexpr char16_t kSharesKey[] = u"price.unit.shares";
+constexpr char16_t kCoinsKey[] = u"price.unit.coins";
+constexpr char16_t kFundKey[] = u"price.unit.fund";
+
 }  // namespace
+
+const QStringList& unitWordKeys()
+{
+    static const QStringList keys{QString::fromUtf16(kSharesKey), QString::fromUtf16(kCoinsKey), QString::fromUtf16(kFundKey)};
+    return keys;
+}
+
+QString unitWord(const AssetPricingWords& words, QStringView key, double count)
+{
+    const QString& base = key == QStringView(kSharesKey) ? words.shares : key == QStringView(kCoinsKey) ? words.coins : words.fundUnits;
+    if (words.unitForms.isEmpty()) return base;
+    const QString category = pluralCategoryOfAmount(count, words.language);
+    return words.unitForms.value(key + QChar(kPluralFormSeparator) + category, base);
+}
 
 AssetPricingWords assetPhrases() { return assetPhrases(LanguageStore::shared().language()); }
 
@@ -84,9 +105,14 @@ AssetPricingWords assetPhrases(AppLanguage language, StringTables& tables)
         if (const QString* form = table.find(QString(QStringLiteral("price.time.daysAgo") + QChar(kPluralFormSeparator) + category)))
             words.daysAgoForms.insert(category, *form);
     words.language = language;
-    take(words.shares, u"price.unit.shares");
-    take(words.coins, u"price.unit.coins");
-    take(words.fundUnits, u"price.unit.fund");
+    take(words.shares, kSharesKey);
+    take(words.coins, kCoinsKey);
+    take(words.fundUnits, kFundKey);
+    words.unitForms.clear();
+    for (const QString& key : unitWordKeys())
+        for (const QString& category : pluralCategories(language))
+            if (const QString* form = table.find(QString(key + QChar(kPluralFormSeparator) + category)))
+                words.unitForms.insert(key + QChar(kPluralFormSeparator) + category, *form);
     words.longDate = [localeId = language.localeIdentifier()](int day, int month, int year) -> QString {
         return icu::formatWithSkeleton(localeId, QStringLiteral("yMMMd"), QDate(year, month, day))
             .value_or(QString::number(day) + u'/' + QString::number(month) + u'/' + QString::number(year));

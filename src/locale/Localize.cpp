@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <atomic>
 #include <memory>
 
@@ -62,6 +63,14 @@ QString pluralCategory(qint64 count, AppLanguage language)
     const ::icu::PluralRules* rules = pluralRules(language);
     if (!rules) return QStringLiteral("other");
     return fromIcuText(rules->select(int32_t(std::clamp<qint64>(count, INT32_MIN, INT32_MAX))));
+}
+
+QString pluralCategoryOfAmount(double amount, AppLanguage language)
+{
+    if (amount == std::trunc(amount) && std::fabs(amount) < double(INT32_MAX)) return pluralCategory(qint64(amount), language);
+    const ::icu::PluralRules* rules = pluralRules(language);
+    if (!rules || !std::isfinite(amount)) return QStringLiteral("other");
+    return fromIcuText(rules->select(amount));
 }
 
 QStringList pluralCategories(AppLanguage language)

@@ -40,6 +40,8 @@ QString localizeCount(QStringView key, qint64 count, std::initializer_list<Local
 // The category of ICU's plural rules of a language for a whole count: "zero", "one", "two", "few",
 // "many" or "other". Safe from any thread.
 QString pluralCategory(qint64 count, AppLanguage language);
+// The same for an amount that may have a fraction: 2.5 takes the form ICU's rules give a fraction.
+QString pluralCategoryOfAmount(double amount, AppLanguage language);
 // The categories the rules of a language know, "other" among them.
 QStringList pluralCategories(AppLanguage language);
 // What joins a count text's key to a category: "bills.daysLeft#one".

@@ -4,6 +4,7 @@
 // gives ("key#few"), or the text keeps the number apart from any word that would change with it
 // ("Карт: 21", "Осталось 21 дн.").
 #include "locale/AppLanguage.h"
+#include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
 #include "locale/StringTable.h"
 
@@ -160,6 +161,56 @@ TEST(CountTexts, ACountTakesTheFormItsLanguagesRulesChoose)
     EXPECT_EQ(pluralCategory(11, AppLanguage::ar), QStringLiteral("many"));
     EXPECT_EQ(pluralCategory(1, AppLanguage::ja), QStringLiteral("other"));
     EXPECT_EQ(pluralCategories(AppLanguage::ar).size(), 6);
+}
+
+// A number of units written by the code ("10 акций") takes the unit word's form for it. The rows
+// cover every unit word the code writes after a count and every unit word the tables hold.
+TEST(CountTexts, AUnitWordAfterACountTakesTheFormOfTheCount)
+{
+    static const qint64 numbers[] = {0, 1, 2, 3, 5, 11, 21, 100};
+    struct Row {
+        AppLanguage language;
+        const char16_t* key;
+        const char* words[8];
+    };
+    const Row rows[] = {
+        {AppLanguage::ru, u"price.unit.shares", {"акций", "акция", "акции", "акции", "акций", "акций", "акция", "акций"}},
+        {AppLanguage::ru, u"price.unit.coins", {"монет", "монета", "монеты", "монеты", "монет", "монет", "монета", "монет"}},
+        {AppLanguage::ru, u"price.unit.fund", {"паёв", "пай", "пая", "пая", "паёв", "паёв", "пай", "паёв"}},
+        {AppLanguage::ar, u"price.unit.shares", {"سهم", "سهم", "سهمان", "أسهم", "أسهم", "سهمًا", "سهمًا", "سهم"}},
+        {AppLanguage::ar, u"price.unit.coins", {"عملة", "عملة", "عملتان", "عملات", "عملات", "عملةً", "عملةً", "عملة"}},
+        {AppLanguage::ar, u"price.unit.fund", {"وحدة", "وحدة", "وحدتان", "وحدات", "وحدات", "وحدةً", "وحدةً", "وحدة"}},
+    };
+    QStringList tableKeys;
+    for (auto it = stringTable(AppLanguage::en).entries().cbegin(); it != stringTable(AppLanguage::en).entries().cend(); ++it)
+        if (it.key().startsWith(QStringLiteral("price.unit."))) tableKeys << it.key();
+    for (const QString& key : unitWordKeys() + tableKeys)
+        for (const AppLanguage language : {AppLanguage::ar, AppLanguage::ru})
+            EXPECT_TRUE(std::any_of(std::begin(rows), std::end(rows),
+                                    [&](const Row& r) { return r.language == language && key == QStringView(r.key); }))
+                << "no row for " << language.code().toStdString() << ' ' << key.toStdString();
+
+    for (const Row& r : rows) {
+        const AssetPricingWords words = assetPhrases(r.language);
+        for (qsizetype i = 0; i < qsizetype(std::size(numbers)); ++i)
+            EXPECT_EQ(unitWord(words, r.key, double(numbers[i])), QString::fromUtf8(r.words[i]))
+                << r.language.code().toStdString() << ' ' << QString::fromUtf16(r.key).toStdString() << ' ' << numbers[i];
+    }
+
+    // A fraction takes the form the rules give fractions; languages of one and other set one apart.
+    struct Case {
+        AppLanguage language;
+        double count;
+        const char* word;
+    };
+    const Case cases[] = {
+        {AppLanguage::ru, 2.5, "акции"}, {AppLanguage::ar, 2.5, "سهم"},   {AppLanguage::en, 1, "share"},
+        {AppLanguage::en, 2.5, "shares"}, {AppLanguage::de, 1, "Aktie"}, {AppLanguage::fr, 0, "action"},
+        {AppLanguage::es, 2, "acciones"}, {AppLanguage::ptBR, 1, "ação"},  {AppLanguage::ja, 1, "株"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unitWord(assetPhrases(c.language), u"price.unit.shares", c.count), QString::fromUtf8(c.word))
+            << c.language.code().toStdString() << ' ' << c.count;
 }
 
 }  // namespace countTextsTest

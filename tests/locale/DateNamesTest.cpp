@@ -166,7 +166,7 @@ TEST(AssetPhrases, MissingWordsFallBackToTheFixedEnglishWords)
     StringTables tables(empty.path());
     const AssetPricingWords ja = assetPhrases(AppLanguage::ja, tables);
     EXPECT_EQ(ja.never, QStringLiteral("never"));
-    EXPECT_EQ(ja.fundUnits, QStringLiteral("unit"));
+    EXPECT_EQ(ja.fundUnits, QStringLiteral("units"));
     EXPECT_EQ(ja.longDate(5, 3, 2025), QStringLiteral("2025年3月5日"));
 }
 

@@ -323,7 +323,7 @@ void NavEntrySheet::refresh()
         const double units = *found->units;
         const int digits = units == std::round(units) ? 0 : std::min(8, model::assets::unitFractionDigits(units));
         m_previewText = model::assets::formatUnits(digits, units) + u' '
-                        + model::assets::instrumentUnitLabel(found->instrument, locale::assetPhrases()) + QStringLiteral(" \u2192 ")
+                        + model::assets::instrumentUnitLabel(found->instrument, locale::assetPhrases(), units) + QStringLiteral(" \u2192 ")
                         + currency::formatMoney(std::round(units * *nav));
     }
     m_preview->setText(m_previewText);

@@ -2,6 +2,7 @@
 
 #include "model/document/RecordPatch.h"
 
+#include "locale/AssetPhrases.h"
 #include "locale/BaseCurrency.h"
 #include "locale/FigureTexts.h"
 #include "locale/Localize.h"
@@ -554,7 +555,7 @@ void applyPickedHit(AssetDraft& draft, const InstrumentHit& hit, const std::func
     }
 }
 
-QString assetUnitWord(const AssetDraft& draft)
+QString assetUnitWord(const AssetDraft& draft, double count)
 {
     if (!draft.instrument) return {};
     const AssetInstrument& i = *draft.instrument;
@@ -562,12 +563,12 @@ QString assetUnitWord(const AssetDraft& draft)
     case InstrumentKind::bond:
     case InstrumentKind::deposit: return {};
     case InstrumentKind::stockId:
-    // The count's own word ("株", not the field's title "株数"), where the tables have one.
-    case InstrumentKind::stockUs: return locale::localizeAsWord(u"price.unit.shares");
+    // The count's own word ("株", not the field's title "株数") in the count's form.
+    case InstrumentKind::stockUs: return locale::unitWord(locale::assetPhrases(), u"price.unit.shares", count);
     case InstrumentKind::crypto:
-        return i.unit ? i.unit->toUpper() : locale::localizeAsWord(u"price.unit.coins");
+        return i.unit ? i.unit->toUpper() : locale::unitWord(locale::assetPhrases(), u"price.unit.coins", count);
     case InstrumentKind::gold: return QStringLiteral("g");
-    case InstrumentKind::fund: return locale::localizeAsWord(u"price.unitsFund");
+    case InstrumentKind::fund: return locale::unitWord(locale::assetPhrases(), u"price.unit.fund", count);
     case InstrumentKind::fx: return i.symbol.mid(3);
     }
     return {};
@@ -603,7 +604,7 @@ QString valuationCaption(const AssetDraft& draft, const AssetFormContext& contex
     const bool whole = std::floor(units) == units;
     const QString unitsText =
         formatUnits(whole ? 0 : std::min(unitFractionDigits(units), 8), units);
-    QString out = unitsText + u' ' + assetUnitWord(draft);
+    QString out = unitsText + u' ' + assetUnitWord(draft, units);
     if (draft.instrument->kind == InstrumentKind::fx) return out;
     const QString price = draft.instrument->symbol.startsWith(kManualFundPrefix)
                               ? pennrook::currency::formatMoney(preview->price, context.display)

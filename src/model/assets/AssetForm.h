@@ -120,7 +120,8 @@ std::optional<RecordPatch<Asset>> assetFormEdits(const AssetDraft& opened, const
 void applyPickedHit(AssetDraft& draft, const InstrumentHit& hit, const std::function<QString()>& newUuid);
 
 // Texts of the market section.
-QString assetUnitWord(const AssetDraft& draft);
+// The unit word written after `count` units, in the form the language's rules choose for it.
+QString assetUnitWord(const AssetDraft& draft, double count);
 QString assetUnitsLabel(const AssetDraft& draft);
 QString valuationCaption(const AssetDraft& draft, const AssetFormContext& context);
 

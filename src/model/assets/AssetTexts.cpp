@@ -236,7 +236,7 @@ QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const Pricing
 QString unitsText(const Asset& asset, double units, const PricingWords& words)
 {
     const int digits = units == std::round(units) ? 0 : std::min(8, unitFractionDigits(units));
-    const QString text = formatUnits(digits, units) + u' ' + instrumentUnitLabel(asset.instrument, words);
+    const QString text = formatUnits(digits, units) + u' ' + instrumentUnitLabel(asset.instrument, words, units);
     return text.trimmed();
 }
 

@@ -54,7 +54,7 @@ std::optional<QString> holdingUnitsText(const Asset& asset, const PricingWords& 
     if (!asset.units || !(*asset.units > 0) || !asset.instrument) return std::nullopt;
     if (holdingIsFormulaKind(*asset.instrument))
         return localize(u"price.principal") + u' ' + pennrook::currency::formatMoney(*asset.units, display);
-    return QString(holdingDecimalText(*asset.units) + u' ' + instrumentUnitLabel(asset.instrument, words)).trimmed();
+    return QString(holdingDecimalText(*asset.units) + u' ' + instrumentUnitLabel(asset.instrument, words, *asset.units)).trimmed();
 }
 
 QString holdingNameLine(const Asset& asset, const PricingWords& words, const pennrook::currency::MoneyDisplay& display)

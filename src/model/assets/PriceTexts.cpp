@@ -107,16 +107,16 @@ QString priceUpdatedText(const std::optional<QString>& text, const PricingWords&
     return words.longDate ? words.longDate(d.day(), d.month(), d.year()) : d.toString(Qt::ISODate);
 }
 
-QString instrumentUnitLabel(const std::optional<AssetInstrument>& instrument, const PricingWords& words)
+QString instrumentUnitLabel(const std::optional<AssetInstrument>& instrument, const PricingWords& words, double units)
 {
     if (!instrument) return {};
     if (instrument->unit && !instrument->unit->isEmpty()) return *instrument->unit;
     switch (instrument->kind) {
     case InstrumentKind::stockId:
-    case InstrumentKind::stockUs: return words.shares;
-    case InstrumentKind::crypto: return words.coins;
+    case InstrumentKind::stockUs: return locale::unitWord(words, u"price.unit.shares", units);
+    case InstrumentKind::crypto: return locale::unitWord(words, u"price.unit.coins", units);
     case InstrumentKind::gold: return QStringLiteral("g");
-    case InstrumentKind::fund: return words.fundUnits;
+    case InstrumentKind::fund: return locale::unitWord(words, u"price.unit.fund", units);
     case InstrumentKind::fx: return instrument->symbol.mid(3).toUpper();
     case InstrumentKind::bond:
     case InstrumentKind::deposit: return {};

@@ -29,8 +29,9 @@ QString priceUpdatedText(const std::optional<QString>& text, const PricingWords&
                     const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 // The unit word after a units amount: the instrument's own unit, else by kind ("shares", "coins",
-// "g", the fund word, the currency code of a currency holding); empty for bonds and deposits.
-QString instrumentUnitLabel(const std::optional<AssetInstrument>& instrument, const PricingWords& words);
+// "g", the fund word, the currency code of a currency holding); empty for bonds and deposits. A word
+// takes the form the language's rules choose for `units` ("1 акция", "5 акций").
+QString instrumentUnitLabel(const std::optional<AssetInstrument>& instrument, const PricingWords& words, double units);
 
 // How many decimals a units amount has, 0 to 8.
 int unitFractionDigits(double value);

@@ -403,7 +403,7 @@ QString assetLinkText(const AppData& data, const Transaction& transaction)
     for (const AssetLot& lot : *asset->lots) {
         if (lot.id != *transaction.assetLotId) continue;
         text += QStringLiteral(" · ") + assets::formatUnits(lot.units) + u' ' +
-                assets::instrumentUnitLabel(asset->instrument, locale::assetPhrases());
+                assets::instrumentUnitLabel(asset->instrument, locale::assetPhrases(), lot.units);
         break;
     }
     return text.trimmed();

@@ -524,7 +524,7 @@ TEST(AssetFormPick, AHitFillsTheInstrumentNameAndUntouchedCategory)
     EXPECT_EQ(d.instrument->unit, QStringLiteral("BTC"));
     EXPECT_EQ(d.name, QStringLiteral("Bitcoin"));
     EXPECT_EQ(d.category, QStringLiteral("investment"));
-    EXPECT_EQ(Form::assetUnitWord(d), QStringLiteral("BTC"));
+    EXPECT_EQ(Form::assetUnitWord(d, 2), QStringLiteral("BTC"));
 
     d.categoryTouched = true;
     d.name = QStringLiteral("Mine");
@@ -536,24 +536,32 @@ TEST(AssetFormPick, AHitFillsTheInstrumentNameAndUntouchedCategory)
 }
 
 // The unit word follows the amount inside a line ("10 shares"): lower-cased there, except where the
-// language writes its nouns with a capital.
+// language writes its nouns with a capital, and in the form of the amount.
 TEST(AssetFormPick, TheUnitWordIsWrittenAsTheLanguageWritesAWordInASentence)
 {
     struct Case {
         locale::AppLanguage language;
         InstrumentKind kind;
+        double count;
         const char* expected;
     };
     const Case cases[] = {
-        {locale::AppLanguage::en, InstrumentKind::stockUs, "shares"},
-        {locale::AppLanguage::id, InstrumentKind::stockId, "lembar"},
-        {locale::AppLanguage::fr, InstrumentKind::stockUs, "actions"},
-        {locale::AppLanguage::ru, InstrumentKind::fund, "паи"},
-        {locale::AppLanguage::de, InstrumentKind::stockId, "Aktien"},
-        {locale::AppLanguage::ja, InstrumentKind::stockId, "株"},
-        {locale::AppLanguage::zhHant, InstrumentKind::stockUs, "股"},
-        {locale::AppLanguage::de, InstrumentKind::fund, "Anteile"},
-        {locale::AppLanguage::de, InstrumentKind::crypto, "Münzen"},
+        {locale::AppLanguage::en, InstrumentKind::stockUs, 10, "shares"},
+        {locale::AppLanguage::en, InstrumentKind::stockUs, 1, "share"},
+        {locale::AppLanguage::en, InstrumentKind::fund, 2.5, "units"},
+        {locale::AppLanguage::id, InstrumentKind::stockId, 10, "lembar"},
+        {locale::AppLanguage::fr, InstrumentKind::stockUs, 10, "actions"},
+        {locale::AppLanguage::fr, InstrumentKind::stockUs, 1, "action"},
+        {locale::AppLanguage::ru, InstrumentKind::fund, 2, "пая"},
+        {locale::AppLanguage::ru, InstrumentKind::stockUs, 10, "акций"},
+        {locale::AppLanguage::ru, InstrumentKind::stockUs, 2.5, "акции"},
+        {locale::AppLanguage::ar, InstrumentKind::stockUs, 12, "سهمًا"},
+        {locale::AppLanguage::de, InstrumentKind::stockId, 10, "Aktien"},
+        {locale::AppLanguage::de, InstrumentKind::stockId, 1, "Aktie"},
+        {locale::AppLanguage::ja, InstrumentKind::stockId, 1, "株"},
+        {locale::AppLanguage::zhHant, InstrumentKind::stockUs, 10, "股"},
+        {locale::AppLanguage::de, InstrumentKind::fund, 10, "Anteile"},
+        {locale::AppLanguage::de, InstrumentKind::crypto, 10, "Münzen"},
     };
     auto& languages = locale::LanguageStore::shared();
     const locale::AppLanguage before = languages.language();
@@ -561,7 +569,7 @@ TEST(AssetFormPick, TheUnitWordIsWrittenAsTheLanguageWritesAWordInASentence)
         languages.setLanguage(c.language);
         Form::AssetDraft d;
         d.instrument = AssetInstrument{c.kind, QStringLiteral("X"), QStringLiteral("X")};
-        EXPECT_EQ(Form::assetUnitWord(d), QString::fromUtf8(c.expected)) << c.language.code().toStdString();
+        EXPECT_EQ(Form::assetUnitWord(d, c.count), QString::fromUtf8(c.expected)) << c.language.code().toStdString() << ' ' << c.count;
     }
     languages.setLanguage(before);
 }

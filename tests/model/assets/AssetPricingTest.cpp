@@ -383,11 +383,11 @@ TEST(PriceTexts, TimesUnitsAndPercentages)
     EXPECT_FALSE(priceDayDate(u"2024-2-5"));
     EXPECT_FALSE(priceDayDate(u"2024-ab-05"));
 
-    EXPECT_EQ(instrumentUnitLabel(AssetInstrument{InstrumentKind::fx, QStringLiteral("fx:usd"), {}, {}, {}, {}, {}, {}}, words), QStringLiteral("USD"));
+    EXPECT_EQ(instrumentUnitLabel(AssetInstrument{InstrumentKind::fx, QStringLiteral("fx:usd"), {}, {}, {}, {}, {}, {}}, words, 2), QStringLiteral("USD"));
     AssetInstrument lot{InstrumentKind::bond, QStringLiteral("b"), {}, {}, {}, {}, {}, {}};
     lot.unit = QStringLiteral("lot");
-    EXPECT_EQ(instrumentUnitLabel(lot, words), QStringLiteral("lot"));
-    EXPECT_EQ(instrumentUnitLabel(AssetInstrument{InstrumentKind::bond, QStringLiteral("b"), {}, {}, {}, {}, {}, {}}, words), QString());
+    EXPECT_EQ(instrumentUnitLabel(lot, words, 2), QStringLiteral("lot"));
+    EXPECT_EQ(instrumentUnitLabel(AssetInstrument{InstrumentKind::bond, QStringLiteral("b"), {}, {}, {}, {}, {}, {}}, words, 2), QString());
 
     EXPECT_EQ(unitFractionDigits(2.5), 1);
     EXPECT_EQ(unitFractionDigits(0.125), 3);

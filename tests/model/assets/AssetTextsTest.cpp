@@ -207,6 +207,14 @@ TEST(AssetTexts, Subtitles)
     stock.lastPrice = 9250;
     EXPECT_EQ(assetCardSubtitle(stock, rupiahMain, words, clock, kRupiah),
               QStringLiteral("10 ") + words.shares + QStringLiteral(" × ") + rp(9250));
+    // The unit word takes the form of the count before it.
+    const auto russian = pennrook::locale::assetPhrases(pennrook::locale::AppLanguage::ru);
+    EXPECT_EQ(assetCardSubtitle(stock, rupiahMain, russian, clock, kRupiah).section(QStringLiteral(" × "), 0, 0),
+              QStringLiteral("10 акций"));
+    EXPECT_EQ(unitsText(holding(InstrumentKind::crypto, "BTC", 1, 21), 21, russian), QStringLiteral("21 монета"));
+    EXPECT_EQ(unitsText(holding(InstrumentKind::stockUs, "AAPL", 1, 12), 12, pennrook::locale::assetPhrases(pennrook::locale::AppLanguage::ar)),
+              QStringLiteral("12 سهمًا"));
+    EXPECT_EQ(unitsText(stock, 1, words), QStringLiteral("1 share"));
 
     Asset bond = holding(InstrumentKind::bond, "b", 1'010'000, 1'000'000);
     EXPECT_EQ(assetCardSubtitle(bond, rupiahMain, words, clock, kRupiah),
