@@ -258,7 +258,7 @@ public:
     QCoro::Task<bool> deleteGoal(model::Goal goal) override;
     QCoro::Task<bool> saveGoal(model::Goal goal) override;
     QCoro::Task<RecordSaveResult> saveGoalEdits(QString goalId, model::RecordPatch<model::Goal> edits) override;
-    QCoro::Task<bool> recordGoalMoney(model::goals::GoalMoney money) override;
+    QCoro::Task<RecordSaveResult> recordGoalMoney(model::goals::GoalMoney money) override;
     QCoro::Task<bool> deleteGoalEntry(QString goalId, QString entryId) override;
 
     // The capture inbox keeps a record per confirmed capture under the id of the transaction or

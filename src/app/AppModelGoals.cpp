@@ -9,6 +9,9 @@
 
 #include <QtCore/QUuid>
 
+#include <algorithm>
+#include <memory>
+
 namespace pennrook::app {
 
 using Change = store::AppDataStore::Change;
@@ -43,15 +46,20 @@ QCoro::Task<RecordSaveResult> AppModel::saveGoalEdits(QString goalId, model::Rec
     co_return co_await std::move(saving);
 }
 
-QCoro::Task<bool> AppModel::recordGoalMoney(model::goals::GoalMoney money)
+QCoro::Task<RecordSaveResult> AppModel::recordGoalMoney(model::goals::GoalMoney money)
 {
     // The goal is read as the commit finds it; the moment is the press of Save.
     const QDateTime now = m_clock.now();
     const model::goals::GoalMoment moment{model::calendar::isoStamp(now), model::calendar::dayKey(now, m_clock), m_clock.timeZone()};
-    Change change = [money, moment](const model::AppData& d) {
+    // Whether the goal was gone is known only inside the change; it is read after it.
+    auto gone = std::make_shared<bool>(false);
+    Change change = [money, moment, gone](const model::AppData& d) {
+        *gone = std::none_of(d.goals.cbegin(), d.goals.cend(), [&](const model::Goal& g) { return g.id == money.goalId; });
         return model::goals::recordingGoalMoney(d, money, moment, newGoalRecordId);
     };
-    co_return co_await applyChange(std::move(change));
+    const bool saved = co_await applyChange(std::move(change));
+    if (saved) co_return RecordSaveResult{true, std::nullopt};
+    co_return RecordSaveResult{false, *gone ? std::optional(model::SaveOverRecordError::recordDeleted) : std::nullopt};
 }
 
 QCoro::Task<bool> AppModel::deleteGoalEntry(QString goalId, QString entryId)

@@ -27,9 +27,9 @@ public:
     // refused, storing nothing, when the goal is gone.
     virtual QCoro::Task<RecordSaveResult> saveGoalEdits(QString goalId, model::RecordPatch<model::Goal> edits) = 0;
     // Records money added to or taken out of a typed goal against the goal as stored when the
-    // change is committed; false ("not applied") when it no longer fits that goal, so the sheet
-    // keeps what was typed.
-    virtual QCoro::Task<bool> recordGoalMoney(model::goals::GoalMoney money) = 0;
+    // change is committed; not saved when it no longer fits that goal, so the sheet keeps what was
+    // typed, and refused with `recordDeleted` when the goal is gone.
+    virtual QCoro::Task<RecordSaveResult> recordGoalMoney(model::goals::GoalMoney money) = 0;
     // Removes one entry of a goal's history, moving the goal's amount back by its change.
     virtual QCoro::Task<bool> deleteGoalEntry(QString goalId, QString entryId) = 0;
 };

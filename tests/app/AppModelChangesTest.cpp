@@ -187,11 +187,18 @@ TEST_F(AppModelChanges, GoalMoneyThatNoLongerFitsIsReportedNotAppliedAndChangesN
     const AppData before = *store().state();
 
     // The amount fell below what the sheet showed when Save was pressed.
-    EXPECT_FALSE(run(model->recordGoalMoney({QStringLiteral("g1"), GoalEntryKind::take, 300.01, QStringLiteral("2025-03-01"), {}})));
-    EXPECT_FALSE(run(model->recordGoalMoney({QStringLiteral("gone"), GoalEntryKind::add, 1, QStringLiteral("2025-03-01"), {}})));
+    const pennrook::app::RecordSaveResult tooMuch =
+        run(model->recordGoalMoney({QStringLiteral("g1"), GoalEntryKind::take, 300.01, QStringLiteral("2025-03-01"), {}}));
+    EXPECT_FALSE(tooMuch.saved);
+    EXPECT_FALSE(tooMuch.refusal);
+    // The goal deleted meanwhile: refused as deleted.
+    const pennrook::app::RecordSaveResult gone =
+        run(model->recordGoalMoney({QStringLiteral("gone"), GoalEntryKind::add, 1, QStringLiteral("2025-03-01"), {}}));
+    EXPECT_FALSE(gone.saved);
+    EXPECT_EQ(gone.refusal, pennrook::model::SaveOverRecordError::recordDeleted);
     EXPECT_EQ(*store().state(), before);
 
-    ASSERT_TRUE(run(model->recordGoalMoney({QStringLiteral("g1"), GoalEntryKind::take, 300, QStringLiteral("2025-03-01"), {}})));
+    ASSERT_TRUE(run(model->recordGoalMoney({QStringLiteral("g1"), GoalEntryKind::take, 300, QStringLiteral("2025-03-01"), {}})).saved);
     const pennrook::model::Goal& taken = store().state()->goals.first();
     EXPECT_EQ(taken.currentAmount, 0.0);
     ASSERT_EQ(taken.history->size(), 2);

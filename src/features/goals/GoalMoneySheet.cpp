@@ -121,12 +121,14 @@ void GoalMoneySheet::save()
 QCoro::Task<> GoalMoneySheet::runSave(model::goals::GoalMoney money)
 {
     QPointer<GoalMoneySheet> self(this);
-    const bool applied = co_await m_goals.recordGoalMoney(std::move(money));
+    auto recording = m_goals.recordGoalMoney(std::move(money));
+    const app::RecordSaveResult result = co_await std::move(recording);
     if (!self) co_return;
     self->m_saving = false;
+    self->m_issue->setSaveRefusal(result.message());
     self->refresh();
     // Not applied: what was typed stays for the user to correct.
-    if (applied) self->accept();
+    if (result.saved) self->accept();
 }
 
 }  // namespace pennrook::features::goals

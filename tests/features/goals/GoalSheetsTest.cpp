@@ -197,6 +197,31 @@ TEST_F(GoalSheetsTest, MoneyThatNoLongerFitsTheGoalKeepsTheSheetOpenWithItsInput
     EXPECT_TRUE(s->isVisible());
     EXPECT_EQ(s->amountField()->text(), QStringLiteral("100,000"));
     EXPECT_EQ(*store().state(), moved);
+    EXPECT_TRUE(s->findChild<ui::EntryIssueLine*>(QStringLiteral("goalMoneyIssue"))->isHidden());  // not deleted: no reason given
+    s->close();
+}
+
+TEST_F(GoalSheetsTest, MoneyForAGoalDeletedMeanwhileSaysSoAndKeepsTheSheetOpen)
+{
+    model::AppData d = testlite::withCategories();
+    d.goals = {typed("g", 1'000'000, 500'000)};
+    install(d);
+    GoalMoneySheet* s = shown(new GoalMoneySheet(*model, store(), d.goals[0], GoalEntryKind::add));
+    s->amountField()->setText(QStringLiteral("100,000"));
+    ASSERT_TRUE(s->canSave());
+    // Meanwhile the goal was deleted on another device.
+    model::AppData gone = d;
+    gone.goals.clear();
+    install(gone);
+    s->saveButton()->click();
+    ASSERT_TRUE(eventually([&] { return !s->saving(); }));
+    EXPECT_TRUE(s->isVisible());
+    auto* issue = s->findChild<ui::EntryIssueLine*>(QStringLiteral("goalMoneyIssue"));
+    ASSERT_NE(issue, nullptr);
+    EXPECT_FALSE(issue->isHidden());
+    EXPECT_EQ(issue->text(), localize(u"forms.recordDeleted"));
+    EXPECT_EQ(s->amountField()->text(), QStringLiteral("100,000"));
+    EXPECT_EQ(*store().state(), gone);
     s->close();
 }
 
