@@ -167,7 +167,7 @@ public:
     QCoro::Task<RecordSaveResult> saveLotEdits(QString assetId, QString lotId, model::RecordPatch<model::AssetLot> edits) override;
     QCoro::Task<bool> saveLot(model::AssetLot lot, QString assetId) override;
     QCoro::Task<bool> deleteLot(QString lotId, QString assetId) override;
-    QCoro::Task<bool> setFundNAV(QString assetId, double price, QDate date) override;
+    QCoro::Task<RecordSaveResult> setFundNAV(QString assetId, double price, QDate date) override;
     QCoro::Task<bool> applyPriceUpdates(QList<model::assets::PendingUpdate> updates) override;
     QCoro::Task<> applyPriceUpdate(QString assetId) override;
     QCoro::Task<> applyAllPriceUpdates() override;

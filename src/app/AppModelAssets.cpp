@@ -105,16 +105,20 @@ QCoro::Task<bool> AppModel::deleteLot(QString lotId, QString assetId)
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::setFundNAV(QString assetId, double price, QDate date)
+QCoro::Task<RecordSaveResult> AppModel::setFundNAV(QString assetId, double price, QDate date)
 {
-    if (!(price > 0) || !asset(assetId)) co_return false;
+    if (!(price > 0)) co_return RecordSaveResult{};
     // The price goes onto the asset as it is when the change runs, so an edit committed meanwhile
-    // (its name, a lot) is kept rather than overwritten by a copy taken now.
-    Change change = [assetId, price, day = model::calendar::dayKey(date), stamp = m_clock.nowStamp(),
-                            valuation = model::assets::valuationSide().valuation](const model::AppData& d) {
-        return model::assets::settingFundPrice(d, assetId, price, day, stamp, valuation);
+    // (its name, a lot) is kept rather than overwritten by a copy taken now; a holding gone by
+    // then is refused as deleted.
+    RecordSaveChange change = [assetId, price, day = model::calendar::dayKey(date), stamp = m_clock.nowStamp(),
+                               valuation = model::assets::valuationSide().valuation](const model::AppData& d) -> model::SaveOverRecord {
+        std::optional<model::AppData> next = model::assets::settingFundPrice(d, assetId, price, day, stamp, valuation);
+        if (!next) return std::unexpected(model::SaveOverRecordError::recordDeleted);
+        return std::move(*next);
     };
-    co_return co_await applyChange(std::move(change));
+    auto saving = saveOverRecord(*this, std::move(change));
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<bool> AppModel::applyPriceUpdates(QList<model::assets::PendingUpdate> updates)

@@ -51,7 +51,9 @@ public:
     // the lot is gone.
     virtual QCoro::Task<RecordSaveResult> saveLotEdits(QString assetId, QString lotId, model::RecordPatch<model::AssetLot> edits) = 0;
     virtual QCoro::Task<bool> deleteLot(QString lotId, QString assetId) = 0;
-    virtual QCoro::Task<bool> setFundNAV(QString assetId, double price, QDate date) = 0;
+    // The hand-typed unit price of a fund, set on the holding as it is when the change runs;
+    // refused with `recordDeleted` when the holding is gone.
+    virtual QCoro::Task<RecordSaveResult> setFundNAV(QString assetId, double price, QDate date) = 0;
     virtual QCoro::Task<bool> applyPriceUpdates(QList<model::assets::PendingUpdate> updates) = 0;
     virtual QCoro::Task<> applyPriceUpdate(QString assetId) = 0;
     virtual QCoro::Task<> applyAllPriceUpdates() = 0;

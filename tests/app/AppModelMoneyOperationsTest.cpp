@@ -319,9 +319,13 @@ TEST_F(AppModelMoneyOperations, AssetOperationsAndPricesApplyOnce)
     ASSERT_TRUE(run(model->deleteLot(QStringLiteral("L"), QStringLiteral("fund"))));
     EXPECT_TRUE(doc().assets.first().lots->isEmpty());
 
-    EXPECT_FALSE(run(model->setFundNAV(QStringLiteral("fund"), 0, QDate(2025, 3, 15))));
-    EXPECT_FALSE(run(model->setFundNAV(QStringLiteral("gone"), 10, QDate(2025, 3, 15))));
-    ASSERT_TRUE(run(model->setFundNAV(QStringLiteral("fund"), 10, QDate(2025, 3, 15))));
+    const pennrook::app::RecordSaveResult zero = run(model->setFundNAV(QStringLiteral("fund"), 0, QDate(2025, 3, 15)));
+    EXPECT_FALSE(zero.saved);
+    EXPECT_FALSE(zero.refusal);
+    const pennrook::app::RecordSaveResult gone = run(model->setFundNAV(QStringLiteral("gone"), 10, QDate(2025, 3, 15)));
+    EXPECT_FALSE(gone.saved);
+    EXPECT_EQ(gone.refusal, SaveOverRecordError::recordDeleted);
+    ASSERT_TRUE(run(model->setFundNAV(QStringLiteral("fund"), 10, QDate(2025, 3, 15))).saved);
     EXPECT_EQ(doc().assets.first().manualPriceAt, QStringLiteral("2025-03-15"));
 
     model->setLocked(true);

@@ -509,12 +509,14 @@ QCoro::Task<> NavEntrySheet::runSave(double nav, QDate date)
     QPointer<NavEntrySheet> self(this);
     app::AreaContext* model = &m_app;
     const QString assetId = m_assetID;
-    const bool saved = co_await model->assets().setFundNAV(assetId, nav, date);
+    auto saving = model->assets().setFundNAV(assetId, nav, date);
+    const app::RecordSaveResult result = co_await std::move(saving);
     if (!self) co_return;
     m_saving = false;
     setSaving(false);
+    m_issue->setSaveRefusal(result.message());
     refresh();
-    if (saved) accept();
+    if (result.saved) accept();
 }
 
 }  // namespace pennrook::features::assets

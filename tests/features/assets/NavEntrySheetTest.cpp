@@ -140,6 +140,24 @@ TEST_F(NavEntryViews, TypedPriceIsKeptToADecimalAndSaved)
     EXPECT_TRUE(eventually([&] { return !sheet->isVisible(); }));
 }
 
+// A fund deleted while its price sheet is open (on another computer, brought by a sync): Save
+// says so, stores nothing and keeps the sheet open with the typed price.
+TEST_F(NavEntryViews, APriceForAFundDeletedMeanwhileSaysSoAndStaysOpen)
+{
+    auto sheet = open();
+    sheet->navField()->setText(QStringLiteral("1950.5"));
+    ASSERT_TRUE(sheet->canSave());
+    install(model::AppData::empty());
+    sheet->saveButton()->click();
+    auto* issue = sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("navIssue"));
+    ASSERT_TRUE(issue);
+    ASSERT_TRUE(eventually([&] { return !issue->isHidden(); }));
+    EXPECT_EQ(issue->text(), locale::localize(u"forms.recordDeleted"));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->navText(), QStringLiteral("1950.5"));
+    EXPECT_TRUE(store().state()->assets.isEmpty());
+}
+
 TEST_F(NavEntryViews, PicturesAreCheckedBeforeTheyAreRead)
 {
     auto sheet = open();
