@@ -11,6 +11,7 @@
 #include "model/bills/BillsDue.h"
 #include "model/bills/BillsHistory.h"
 #include "model/bills/BillsSections.h"
+#include "model/categories/CategoryLooks.h"
 #include "model/loans/InstallmentSchedule.h"
 #include "model/loans/MortgageScheduleRows.h"
 
@@ -123,7 +124,7 @@ void billsListsCalendarAndCount(const BillsHousehold& h, const bills::BillsLoanL
     const QList<bills::BillPeriod> periods = bills::billPeriods(h.data.bills, clock);
     benchmark::DoNotOptimize(bills::billsSections(h.data.bills, periods, loans, bills::BillsListOptions{}, clock));
     benchmark::DoNotOptimize(bills::BillsCalendarEntry::currentMonth(h.data.bills, periods, loans.joined(),
-                                                                     bills::BillsSort::dueDate, clock, language,
+                                                                     bills::BillsSort::dueDate, clock, language, {},
                                                                      QLocale(), brands));
     benchmark::DoNotOptimize(bills::overdueBillCount(h.data.bills, clock));
 }
@@ -142,12 +143,12 @@ void BM_BillsPageFigures(benchmark::State& state)
     const bills::BillBrandLookup brands = bills::BillBrandLookup::kept(names);
     for (auto _ : state) {
         const bills::BillsLoanLists loans = bills::billsLoanLists(&h.data, true, rows, clock);
-        const QList<bills::BillsHistoryRecord> records = bills::billsHistoryRecords(h.data, true, rows, brands);
+        const QList<bills::BillsHistoryRecord> records = bills::billsHistoryRecords(h.data, true, rows, {}, brands);
         benchmark::DoNotOptimize(bills::billsHistoryMonths(records, clock));
         benchmark::DoNotOptimize(bills::billsPeriodSummary(records, month, language));  // the tile shows one period
         billsListsCalendarAndCount(h, loans, brands, clock, language);
     }
-    state.counters["records"] = double(bills::billsHistoryRecords(h.data, true, rows).size());
+    state.counters["records"] = double(bills::billsHistoryRecords(h.data, true, rows, {}).size());
 }
 BENCHMARK(BM_BillsPageFigures)->Unit(benchmark::kMillisecond);
 
@@ -163,10 +164,10 @@ void BM_BillsPageRedraw(benchmark::State& state)
     bills::KeptBillsHistory memo;
     bills::BillBrandMemo names;
     const bills::BillBrandLookup brands = bills::BillBrandLookup::kept(names);
-    memo.records(h.data, true, rows, brands);
+    memo.records(h.data, true, rows, {}, brands);
     for (auto _ : state) {
         const bills::BillsLoanLists loans = bills::billsLoanLists(&h.data, true, rows, clock);
-        const QList<bills::BillsHistoryRecord> records = memo.records(h.data, true, rows, brands);
+        const QList<bills::BillsHistoryRecord> records = memo.records(h.data, true, rows, {}, brands);
         benchmark::DoNotOptimize(bills::billsHistoryMonths(records, clock));
         benchmark::DoNotOptimize(bills::billsPeriodSummary(records, month, language));
         billsListsCalendarAndCount(h, loans, brands, clock, language);
@@ -178,7 +179,7 @@ void BM_BillsPaidRecords(benchmark::State& state)
 {
     const BillsHousehold& h = household();
     const loans::LoanRowSources rows = h.sources();
-    for (auto _ : state) benchmark::DoNotOptimize(bills::billsHistoryRecords(h.data, true, rows));
+    for (auto _ : state) benchmark::DoNotOptimize(bills::billsHistoryRecords(h.data, true, rows, {}));
 }
 BENCHMARK(BM_BillsPaidRecords)->Unit(benchmark::kMillisecond);
 
@@ -190,7 +191,7 @@ void BM_BillsSectionsAndCalendar(benchmark::State& state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(bills::billsSections(h.data.bills, loans, bills::BillsListOptions{}, clock));
         benchmark::DoNotOptimize(bills::BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), bills::BillsSort::dueDate,
-                                                                  clock, locale::AppLanguage::en));
+                                                                  clock, locale::AppLanguage::en, {}));
     }
 }
 BENCHMARK(BM_BillsSectionsAndCalendar)->Unit(benchmark::kMillisecond);

@@ -99,7 +99,8 @@ void BudgetFiguresOfAPeriod(benchmark::State& state)
     const QList<spending::SpendingDisplayEntry>& rows = budgetBenchRows();
     qsizetype shown = 0;
     for (auto _ : state) {
-        const budgets::BudgetFigures figures = budgets::BudgetFigures::make(doc, rows, period, kBudgetBenchToday, budgetBenchRates());
+        const budgets::BudgetFigures figures = budgets::BudgetFigures::make(doc, rows, period, kBudgetBenchToday, budgetBenchRates(),
+                                                                            pennrook::locale::AppLanguage::en, {});
         shown = figures.rows.size();
         benchmark::DoNotOptimize(figures);
     }
@@ -128,7 +129,8 @@ void BudgetFiguresAfterABudgetChange(benchmark::State& state)
         amount += 1'000;
         save.amounts = {{save.categories.first(), amount}};
         const std::optional<AppData> changed = budgets::settingBudgets(doc, save);
-        const budgets::BudgetFigures figures = budgets::BudgetFigures::make(changed, rows, month, kBudgetBenchToday, budgetBenchRates());
+        const budgets::BudgetFigures figures = budgets::BudgetFigures::make(changed, rows, month, kBudgetBenchToday, budgetBenchRates(),
+                                                                            pennrook::locale::AppLanguage::en, {});
         benchmark::DoNotOptimize(figures);
     }
 }

@@ -10,6 +10,7 @@
 #include "model/calendar/Clock.h"
 #include "model/cards/CardHistory.h"
 #include "model/cards/CardInspection.h"
+#include "model/categories/CategoryLooks.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
@@ -100,9 +101,9 @@ void BM_HistoryFigures(benchmark::State& state)
         const double unbilled = cards::unbilledAmount(card, *rates);
         const QStringList months = cards::historyMonths(card);
         const QString period = cards::selectedHistoryMonth(cards::kAllTime, months, QStringLiteral("2025-03"));
-        const auto found = cards::historyView(card, period, QStringLiteral(" coffee "), model::HistorySort::dateDesc,
+        const auto found = cards::historyView(card, period, QStringLiteral(" coffee "), locale::AppLanguage::en, {}, model::HistorySort::dateDesc,
                                               model::HistoryGrouping::byDate);
-        const auto all = cards::historyView(card, period, QString(), model::HistorySort::amountDesc,
+        const auto all = cards::historyView(card, period, QString(), locale::AppLanguage::en, {}, model::HistorySort::amountDesc,
                                             model::HistoryGrouping::category);
         double totals = 0;
         for (const auto& g : all.groups) totals += cards::signedAmountText(all.records, g.rows, card, *rates).size();

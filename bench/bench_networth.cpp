@@ -71,11 +71,11 @@ void NetWorthPageFigures(benchmark::State& state)
                 ? CreditLineFigures::build(doc.creditLines, doc.sharedLimitGroups, doc.installments, kNetWorthBenchToday, rates)
                 : cached;
         const assets::NetWorthOverview::Totals totals = assets::NetWorthOverview::totals(parts);
-        const QList<assets::NetWorthOverview::LineItem> liabilities = assets::NetWorthOverview::liabilityItems(doc, figures);
+        const QList<assets::NetWorthOverview::LineItem> liabilities = assets::NetWorthOverview::liabilityItems(doc, figures, locale::AppLanguage::en, {});
         benchmark::DoNotOptimize(header);
         benchmark::DoNotOptimize(geometry);
-        benchmark::DoNotOptimize(assets::NetWorthOverview::liquidItems(doc, rates));
-        benchmark::DoNotOptimize(assets::NetWorthOverview::nonLiquidItems(doc));
+        benchmark::DoNotOptimize(assets::NetWorthOverview::liquidItems(doc, rates, locale::AppLanguage::en, {}));
+        benchmark::DoNotOptimize(assets::NetWorthOverview::nonLiquidItems(doc, locale::AppLanguage::en, {}));
         benchmark::DoNotOptimize(assets::NetWorthOverview::unlistedLiabilities(totals.liabilities, liabilities));
         points = history.size();
     }

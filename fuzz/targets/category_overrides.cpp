@@ -49,18 +49,20 @@ void checkStore(Store& store)
     const auto again = platform::decodeJson<typename Store::Map>(*encoded);
     PENNROOK_FUZZ_CHECK(again && *again == map);
 
+    // Drawn with the choices both stores hold now, as the views draw them.
+    const CategoryLooks looks{{}, CategoryIconStore::shared().overrides(), CategoryColorStore::shared().overrides()};
     const qsizetype palette = categoryPalette().size();
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         const Named named = namedBy(it.key());
-        for (const CategoryKind kind : allCategoryKinds()) PENNROOK_FUZZ_CHECK(!categoryIcon(kind, named.category).isEmpty());
-        const int index = categoryColorIndex(named.category);
+        for (const CategoryKind kind : allCategoryKinds()) PENNROOK_FUZZ_CHECK(!categoryIcon(kind, named.category, looks).isEmpty());
+        const int index = categoryColorIndex(named.category, looks);
         PENNROOK_FUZZ_CHECK(index >= 0 && index < palette);
-        (void)categoryColor(named.category);
+        (void)categoryColor(named.category, looks);
         if (named.subcategory) {
-            PENNROOK_FUZZ_CHECK(!subcategoryIcon(named.category, *named.subcategory).isEmpty());
-            const int chosen = clampedPaletteIndex(subcategoryColorIndex(named.category, *named.subcategory));
+            PENNROOK_FUZZ_CHECK(!subcategoryIcon(named.category, *named.subcategory, looks).isEmpty());
+            const int chosen = clampedPaletteIndex(subcategoryColorIndex(named.category, *named.subcategory, looks));
             PENNROOK_FUZZ_CHECK(chosen >= 0 && chosen < palette);
-            (void)subcategoryColor(named.category, *named.subcategory);
+            (void)subcategoryColor(named.category, *named.subcategory, looks);
         }
     }
     // A category renamed: its subcategories' choices go along, none is lost or made up.

@@ -1,5 +1,7 @@
 #include "app/CaptureIntents.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "app/AppModel.h"
 #include "currency/TypedMoney.h"
 #include "interface/CaptureImage.h"
@@ -233,7 +235,7 @@ std::expected<QMap<QString, QString>, CaptureBusRefusal> CaptureIntents::categor
     if (auto ok = ready(); !ok) return std::unexpected(ok.error());
     QMap<QString, QString> out;
     for (const QString& key : intentDocument(m_model)->customCategories.expense)
-        out.insert(key, model::categories::categoryLabel(model::categories::CategoryKind::expense, key));
+        out.insert(key, model::categories::categoryLabel(model::categories::CategoryKind::expense, key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()));
     return out;
 }
 

@@ -1,6 +1,8 @@
 #include "app/ReminderScheduler.h"
 
 #include "currency/FxContext.h"
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/reminders/ReminderTimes.h"
 #include "model/reminders/UpcomingDues.h"
@@ -37,7 +39,8 @@ ReminderScheduler::Inputs ReminderScheduler::currentInputs() const
 {
     if (m_inputs) return m_inputs();
     return Inputs{currency::FxContext::shared().rates(), currency::MoneyDisplay::current(), model::calendar::Clock::system(),
-                  m_defaults.stringValue(kActiveAccountKey).value_or(QString())};
+                  m_defaults.stringValue(kActiveAccountKey).value_or(QString()), locale::LanguageStore::shared().language(),
+                  currentCategoryLooks()};
 }
 
 QStringList ReminderScheduler::replacedPrefixes()
@@ -65,8 +68,8 @@ model::reminders::ReminderPlan ReminderScheduler::buildPlan(const model::AppData
 {
     const QList<model::calendar::UpcomingItem> upcoming = model::reminders::upcomingItems(document, inputs.rates, inputs.clock);
     const QList<model::spending::SpendingDisplayEntry> spending = model::spending::displayEntries(document, inputs.rates);
-    const model::reminders::ReminderContext context{document, upcoming, spending, inputs.rates, preferences, inputs.clock,
-                                         inputs.money};
+    const model::reminders::ReminderContext context{document,     upcoming,       spending,       inputs.rates, preferences,
+                                                    inputs.clock, inputs.money,   inputs.language, inputs.looks};
     return model::reminders::planReminders(context, firstSeen, sent);
 }
 

@@ -49,6 +49,9 @@ public:
         currency::MoneyDisplay money;
         model::calendar::Clock clock;
         QString account;  // the active local account key; empty: nobody to schedule for
+        // The language and the category names and choices of the texts.
+        locale::AppLanguage language = locale::AppLanguage::en;
+        model::categories::CategoryLooks looks;
     };
 
     ReminderScheduler(ReminderAgentClient& agent, platform::UserDefaults& defaults,

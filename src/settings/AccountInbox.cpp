@@ -1,5 +1,6 @@
 #include "settings/AccountInbox.h"
 
+#include "interface/CurrentChoices.h"
 #include "interface/AccountActions.h"
 #include "interface/DocumentView.h"
 #include "interface/SessionState.h"
@@ -63,10 +64,10 @@ DueBadgeStyle dueBadgeStyle(const QString& category)
     namespace C = model::calendar::UpcomingCategory;
     const auto& palette = T::chartPalette();
     if (category == C::mortgage)
-        return {QStringLiteral("building.columns.fill"), inboxAdaptive(model::categories::categoryColor(QStringLiteral("mortgage_payment")))};
+        return {QStringLiteral("building.columns.fill"), inboxAdaptive(model::categories::categoryColor(QStringLiteral("mortgage_payment"), app::currentCategoryLooks()))};
     if (category == C::installment)
         return {QStringLiteral("clock.arrow.circlepath"),
-                inboxAdaptive(model::categories::categoryColor(QStringLiteral("installment_payment")))};
+                inboxAdaptive(model::categories::categoryColor(QStringLiteral("installment_payment"), app::currentCategoryLooks()))};
     if (category == C::statementClosing) return {QStringLiteral("doc.text.fill"), palette.at(6)};
     if (category == C::pointsExpiry) return {QStringLiteral("star.fill"), palette.at(3)};
     return {QStringLiteral("creditcard.fill"), palette.at(0)};
@@ -298,8 +299,8 @@ QWidget* AccountInbox::dueBadge(const model::calendar::UpcomingItem& item)
             if (!model::bills::BillBrand::isMatchingOff(bill.id))
                 if (const model::bills::BillBrand* brand = model::bills::BillBrand::match(bill.name))
                     return new features::BillBrandIcon(*brand, 32);
-            return new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, bill.category),
-                                    inboxAdaptive(model::categories::categoryColor(bill.category)), 32, 9);
+            return new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, bill.category, app::currentCategoryLooks()),
+                                    inboxAdaptive(model::categories::categoryColor(bill.category, app::currentCategoryLooks())), 32, 9);
         }
     }
     const DueBadgeStyle style = dueBadgeStyle(item.category);

@@ -1,5 +1,6 @@
 #include "settings/AutoPriceSettings.h"
 
+#include "interface/CurrentChoices.h"
 #include "interface/AreaContext.h"
 #include "interface/AppEvents.h"
 #include "interface/AssetActions.h"
@@ -237,7 +238,7 @@ void AutoPriceSettings::rebuild()
         const app::DocumentView* store = m_alive ? m_app.document() : nullptr;
         const std::optional<model::AppData> doc = store && store->state() ? store->state() : std::optional(model::AppData::empty());
         const auto colors = ui::currencyColors(
-            fxCodes, model::currency::availableCurrencyCodes(doc, model::currency::DisplayCodes::current(), {}), display);
+            fxCodes, model::currency::availableCurrencyCodes(doc, app::currentDisplayCodes(), {}), display);
         qsizetype fxIndex = 0;
         const auto& palette = ui::DesignTokens::chartPalette();
         for (const Quote& q : m_listed) {

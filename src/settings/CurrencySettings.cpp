@@ -1,5 +1,6 @@
 #include "settings/CurrencySettings.h"
 
+#include "interface/CurrentChoices.h"
 #include "ui/entry/SheetPlacement.h"
 #include "interface/AreaContext.h"
 #include "interface/DocumentView.h"
@@ -293,7 +294,7 @@ std::optional<model::AppData> CurrencySettings::document() const
 QStringList CurrencySettings::yourCurrencies() const
 {
     const auto doc = document();
-    const auto codes = model::currency::DisplayCodes::current();
+    const auto codes = app::currentDisplayCodes();
     QStringList holdings;
     QStringList available;
     if (doc) {
@@ -416,7 +417,7 @@ QWidget* CurrencySettings::makeMainSection(const QStringList& yours)
 
     const auto doc = document();
     if (m_app.document()) {
-        const auto codes = model::currency::DisplayCodes::current();
+        const auto codes = app::currentDisplayCodes();
         const QStringList available = model::currency::availableCurrencyCodes(doc, codes, m_added);
         const QList<ui::AdaptiveColor> colors = ui::currencyColors(yours, available, codes.setting.toUpper());
         auto* block = new SettingsBlock(localize(u"currency.yours"));
@@ -441,7 +442,7 @@ QWidget* CurrencySettings::makeMainSection(const QStringList& yours)
         column->addWidget(block);
     }
 
-    if (model::currency::usesMultipleCurrencies(doc, model::currency::DisplayCodes::current())) {
+    if (model::currency::usesMultipleCurrencies(doc, app::currentDisplayCodes())) {
         auto* show = new SettingsBlock(localize(u"currency.showSection"));
         auto* toggle = new SettingsToggleRow(localize(u"currency.mainUnderAmounts"),
                                              locale::AmountDisplayStore::shared().showsMainUnderAmounts(),

@@ -1,5 +1,6 @@
 #include "widgetexport/WidgetSnapshotFigures.h"
 
+#include "interface/CurrentChoices.h"
 #include "currency/Currency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -285,7 +286,7 @@ void decorateDue(WidgetSnapshot::Due& due, const DueToDecorate& what)
     using Kind = DueToDecorate::Kind;
     switch (what.kind) {
     case Kind::bill: {
-        due.subtitle = model::categories::expenseCategoryLabel(what.billCategory);
+        due.subtitle = model::categories::expenseCategoryLabel(what.billCategory, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
         const model::bills::BillBrand* brand =
             model::bills::BillBrand::isMatchingOff(what.billId) ? nullptr : model::bills::BillBrand::match(what.billName);
         if (brand) {
@@ -293,17 +294,17 @@ void decorateDue(WidgetSnapshot::Due& due, const DueToDecorate& what)
             due.brandId = brand->id;
         } else {
             due.face = defaultDueFace();
-            due.symbol = model::categories::categoryIcon(model::categories::CategoryKind::expense, what.billCategory);
+            due.symbol = model::categories::categoryIcon(model::categories::CategoryKind::expense, what.billCategory, app::currentCategoryLooks());
         }
         return;
     }
     case Kind::mortgage:
         due.subtitle = locale::localize(u"loans.mortgage");
-        due.symbol = model::categories::categoryIcon(model::categories::CategoryKind::expense, QStringLiteral("mortgage_payment"));
+        due.symbol = model::categories::categoryIcon(model::categories::CategoryKind::expense, QStringLiteral("mortgage_payment"), app::currentCategoryLooks());
         return;
     case Kind::installment:
         due.subtitle = locale::localize(u"loans.installment");
-        due.symbol = model::categories::categoryIcon(model::categories::CategoryKind::expense, QStringLiteral("installment_payment"));
+        due.symbol = model::categories::categoryIcon(model::categories::CategoryKind::expense, QStringLiteral("installment_payment"), app::currentCategoryLooks());
         return;
     }
 }
@@ -483,9 +484,9 @@ WidgetSnapshot finishWidgetSnapshot(WidgetSnapshotDraft draft, const model::AppD
         if (what.index < snapshot.dues.size()) decorateDue(snapshot.dues[what.index], what);
     if (snapshot.spending && draft.topCategoryKey) {
         const QString& key = *draft.topCategoryKey;
-        snapshot.spending->topCategory = model::categories::expenseCategoryLabel(key);
-        snapshot.spending->topCategoryIcon = model::categories::categoryIcon(model::categories::CategoryKind::expense, key);
-        snapshot.spending->topCategoryColor = shadeOf(model::categories::categoryColor(key));
+        snapshot.spending->topCategory = model::categories::expenseCategoryLabel(key, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
+        snapshot.spending->topCategoryIcon = model::categories::categoryIcon(model::categories::CategoryKind::expense, key, app::currentCategoryLooks());
+        snapshot.spending->topCategoryColor = shadeOf(model::categories::categoryColor(key, app::currentCategoryLooks()));
     }
     if (hasPicture)
         for (WidgetSnapshot::Card& card : snapshot.cards)

@@ -1,4 +1,6 @@
 #include "app/AppStoreEffects.h"
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 
 #include "app/AppModel.h"
 #include "app/AppModelTestSupport.h"
@@ -52,7 +54,7 @@ TEST_F(ProductStoreEffects, TheCategoryRenamesReachTheSharedLabels)
     renames.expense.insert(QStringLiteral("food"), QStringLiteral("Groceries"));
     effects.setCategoryOverrides(renames);
     EXPECT_EQ(pennrook::model::categories::CategoryOverridesStore::shared().overrides(), renames);
-    EXPECT_EQ(pennrook::model::categories::expenseCategoryLabel(QStringLiteral("food")), QStringLiteral("Groceries"));
+    EXPECT_EQ(pennrook::model::categories::expenseCategoryLabel(QStringLiteral("food"), pennrook::locale::LanguageStore::shared().language(), pennrook::app::currentCategoryLooks()), QStringLiteral("Groceries"));
 }
 
 TEST_F(ProductStoreEffects, TheDocumentsCurrenciesBecomeTheDisplayCurrencyAndTheOwnRates)

@@ -74,7 +74,7 @@ protected:
         client = std::make_unique<app::ReminderAgentClient>(appBus);
         scheduler = std::make_unique<ReminderScheduler>(*client, defaults, timers);
         scheduler->setInputs([] {
-            return ReminderScheduler::Inputs{{}, {}, model::calendar::Clock::fixed(kNow, QTimeZone::utc()), kAccount};
+            return ReminderScheduler::Inputs{{}, {}, model::calendar::Clock::fixed(kNow, QTimeZone::utc()), kAccount, {}, {}};
         });
         model::reminders::ReminderSettings{.isEnabled = true, .leadDay = 1}.write(defaults);
         model::reminders::NotificationPrefs quiet;

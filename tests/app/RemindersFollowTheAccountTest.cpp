@@ -92,7 +92,7 @@ protected:
         scheduler = std::make_unique<app::ReminderScheduler>(*agentClient, platform::UserDefaults::standard(), timers);
         scheduler->setInputs([] {
             return app::ReminderScheduler::Inputs{{}, {}, model::calendar::Clock::fixed(kNow, QTimeZone::utc()),
-                                                  server::LocalAccountStorage::activeAccountKey().value_or(QString())};
+                                                  server::LocalAccountStorage::activeAccountKey().value_or(QString()), {}, {}};
         });
         app::AppModel::ShellServices services;
         services.resetReminders = [this] { scheduler->reset(); };

@@ -5,6 +5,7 @@
 
 #include "currency/FxContext.h"
 #include "model/bills/BillsHistory.h"
+#include "model/categories/CategoryLooks.h"
 #include "model/cards/KeptLineFigures.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/KeptResultsOwner.h"
@@ -72,7 +73,7 @@ protected:
         if (!store->state()) return {};
         return store->kept().of<pennrook::model::bills::KeptBillsHistory>().records(
             *store->state(), includeLoans,
-            store->kept().of<pennrook::model::loans::KeptLoanRows>().sources(store->dayClock()));
+            store->kept().of<pennrook::model::loans::KeptLoanRows>().sources(store->dayClock()), {});
     }
     Device device{QUrl(QStringLiteral("http://127.0.0.1:1"))};
     std::unique_ptr<AppDataStore> store;

@@ -1,5 +1,6 @@
 #include "features/assets/AssetDetailSheet.h"
 
+#include "interface/CurrentChoices.h"
 #include "model/document/RecordPatch.h"
 
 #include "ui/PlainText.h"
@@ -275,8 +276,8 @@ void AssetDetailSheet::refresh()
     auto* summary = new QVBoxLayout(summaryBox);
     summary->setContentsMargins(0, 0, 0, 0);
     summary->setSpacing(0);
-    const model::categories::AdaptiveHex hex = model::categories::categoryColor(a.category);
-    summary->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::asset, a.category),
+    const model::categories::AdaptiveHex hex = model::categories::categoryColor(a.category, app::currentCategoryLooks());
+    summary->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::asset, a.category, app::currentCategoryLooks()),
                                         ui::adaptiveHexColor(hex.light, hex.dark), kAssetTileSize, kAssetTileRadius, summaryBox),
                        0, Qt::AlignHCenter);
     summary->addSpacing(T::spacing::ml);
@@ -367,7 +368,7 @@ void AssetDetailSheet::refresh()
     }
 
     // Facts.
-    m_facts = model::assets::holdingFacts(a, quote, words, clock, money);
+    m_facts = model::assets::holdingFacts(a, quote, words, clock, money, app::currentCategoryLooks());
     auto* facts = new ui::EntryGroup(std::nullopt, built);
     facts->setObjectName(QStringLiteral("assetFacts"));
     for (const model::assets::HoldingFact& fact : m_facts) {

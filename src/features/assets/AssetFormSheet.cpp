@@ -1,5 +1,7 @@
 #include "features/assets/AssetFormSheet.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "model/document/RecordPatch.h"
 
 #include "features/assets/AssetLotRows.h"
@@ -317,18 +319,18 @@ void AssetFormSheet::buildCategoryChips(QVBoxLayout* column)
     chips->setObjectName(QStringLiteral("assetCategories"));
     m_quickCategories = Form::quickAssetCategories(m_draft.category, m_quickCategories);
     for (const QString& key : m_quickCategories) {
-        auto* chip = new ui::EntrySelectChip(model::categories::assetCategoryLabel(key),
-                                             transactions::adaptive(model::categories::categoryColor(key)), key == m_draft.category,
+        auto* chip = new ui::EntrySelectChip(model::categories::assetCategoryLabel(key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()),
+                                             transactions::adaptive(model::categories::categoryColor(key, app::currentCategoryLooks())), key == m_draft.category,
                                              false, chips);
         chip->setObjectName(QStringLiteral("assetCategory.") + key);
-        chip->setSystemImage(model::categories::categoryIcon(model::categories::CategoryKind::asset, key));
+        chip->setSystemImage(model::categories::categoryIcon(model::categories::CategoryKind::asset, key, app::currentCategoryLooks()));
         connect(chip, &QAbstractButton::clicked, this, [this, key] { setCategory(key); });
         chips->addWidget(chip);
     }
     auto* menu = new QMenu(chips);
     menu->setObjectName(QStringLiteral("assetCategoryMenu"));
     for (const QString& key : Form::assetCategoryChoices(m_draft, context()))
-        ui::addMenuChoice(menu, model::categories::assetCategoryLabel(key), key == m_draft.category, [this, key] { setCategory(key); });
+        ui::addMenuChoice(menu, model::categories::assetCategoryLabel(key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()), key == m_draft.category, [this, key] { setCategory(key); });
     auto* all = new ui::EntryToken(localize(u"assets.allCategories"), QStringLiteral("square.grid.2x2"), chips);
     all->setObjectName(QStringLiteral("assetAllCategories"));
     all->setLabel(localize(u"price.category"));
@@ -508,10 +510,10 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
         auto* menu = new QMenu(categoryTokens);
         menu->setObjectName(QStringLiteral("assetCategoryMenu"));
         for (const QString& key : Form::assetCategoryChoices(m_draft, ctx))
-            ui::addMenuChoice(menu, model::categories::assetCategoryLabel(key), key == m_draft.category,
+            ui::addMenuChoice(menu, model::categories::assetCategoryLabel(key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()), key == m_draft.category,
                               [this, key] { setCategory(key); });
-        auto* category = new ui::EntryMenuToken(model::categories::assetCategoryLabel(m_draft.category), menu,
-                                                model::categories::categoryIcon(model::categories::CategoryKind::asset, m_draft.category),
+        auto* category = new ui::EntryMenuToken(model::categories::assetCategoryLabel(m_draft.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks()), menu,
+                                                model::categories::categoryIcon(model::categories::CategoryKind::asset, m_draft.category, app::currentCategoryLooks()),
                                                 categoryTokens);
         category->setObjectName(QStringLiteral("assetCategoryToken"));
         category->setLabel(localize(u"price.category"));

@@ -1,5 +1,7 @@
 #include "features/assets/AssetsPage.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "model/document/KeptResultsOwner.h"
 #include "ui/Lane.h"
 #include "ui/PlainText.h"
@@ -158,7 +160,7 @@ QString assetsCategoryHex(const QString& key)
     static const QStringList palette{QStringLiteral("#2C69B3"), QStringLiteral("#A9451E"), QStringLiteral("#137654"),
                                      QStringLiteral("#895A00"), QStringLiteral("#A63F65"), QStringLiteral("#007600"),
                                      QStringLiteral("#655DA3"), QStringLiteral("#AC4D4D")};
-    const int index = model::categories::categoryColorIndex(key);
+    const int index = model::categories::categoryColorIndex(key, app::currentCategoryLooks());
     return palette.at(((index % 8) + 8) % 8);
 }
 
@@ -486,13 +488,13 @@ void AssetsPage::refreshSummary()
         m_figures.autoPriced >= 1 ? assetsAutoPricedText(document, clock, m_prices.lastFetch()) : QString();
     QStringList shown{noneText, autoPricedText};
     QList<int> ownColors;
-    for (const auto& share : m_summary.shares) ownColors.append(model::categories::categoryColorIndex(share.first));
+    for (const auto& share : m_summary.shares) ownColors.append(model::categories::categoryColorIndex(share.first, app::currentCategoryLooks()));
     const auto& palette = model::categories::categoryPalette();
     const QList<int> colors = model::categories::distinctShareColorIndices(ownColors, int(palette.size()));
     QList<AssetShare> parts;
     for (qsizetype i = 0; i < m_summary.shares.size(); ++i) {
         const auto& [key, value] = m_summary.shares[i];
-        shown << key << model::categories::assetCategoryLabel(key) << model::assets::sharePercentText(value, m_summary.sharesTotal)
+        shown << key << model::categories::assetCategoryLabel(key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()) << model::assets::sharePercentText(value, m_summary.sharesTotal)
               << QString::number(colors[i]);
         parts.append({value, transactions::adaptive(palette.at(colors[i]))});
     }
@@ -525,7 +527,7 @@ void AssetsPage::refreshSummary()
         QList<AssetLegend::Item> legend;
         for (qsizetype i = 0; i < parts.size(); ++i) {
             const QString& key = m_summary.shares[i].first;
-            legend.append({model::categories::assetCategoryLabel(key), model::assets::sharePercentText(parts[i].value, m_summary.sharesTotal),
+            legend.append({model::categories::assetCategoryLabel(key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()), model::assets::sharePercentText(parts[i].value, m_summary.sharesTotal),
                            parts[i].color});
         }
         m_breakdownBar = addAssetShareBreakdown(column, content, parts, legend, QStringLiteral("assets"));
@@ -576,8 +578,8 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
         AssetPickCard::Fields f;
         f.hex = assetsCategoryHex(category.key);
         f.mark = AssetCardMark::rings();
-        f.systemImage = model::categories::categoryIcon(model::categories::CategoryKind::asset, category.key);
-        f.name = model::categories::assetCategoryLabel(category.key);
+        f.systemImage = model::categories::categoryIcon(model::categories::CategoryKind::asset, category.key, app::currentCategoryLooks());
+        f.name = model::categories::assetCategoryLabel(category.key, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
         f.subtitle = model::assets::assetGroupCountText(category.count);
         f.amount = currency::formatMoney(category.value, money);
         f.badge = model::assets::sharePercentText(category.value, m_figures.total);
@@ -679,9 +681,9 @@ void AssetsPage::rebuildMain(const QString& key)
     const QString hex = assetsCategoryHex(key);
     const QColor tint = colorFromHex(hex);
     AssetCardColumn column;
-    column.headerSymbol = model::categories::categoryIcon(model::categories::CategoryKind::asset, key);
+    column.headerSymbol = model::categories::categoryIcon(model::categories::CategoryKind::asset, key, app::currentCategoryLooks());
     column.headerColor = ui::AdaptiveColor{tint, tint.lighter(150)};
-    column.title = model::categories::assetCategoryLabel(key);
+    column.title = model::categories::assetCategoryLabel(key, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     column.caption =
         model::assets::assetGroupCountText(int(rows.size())) + QStringLiteral(" · ") + model::assets::sharePercentText(sum, m_figures.total);
     column.amount = currency::formatMoney(sum, money);
@@ -726,7 +728,7 @@ void AssetsPage::rebuildMain(const QString& key)
                 for (const auto& s : model::assets::assetCardStats(asset, lotCost, words, clock, money)) stats.append({s.label, s.value});
                 card.details = std::move(stats);
             } else {
-                f.subtitle = model::assets::assetNoteLine(asset);
+                f.subtitle = model::assets::assetNoteLine(asset, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
                 f.primary = AssetCardAction{localize(u"mac.assetsUpdateValue"), [this, asset] { updateValue(asset); }};
                 card.details = model::assets::assetManualNote(asset, clock);
             }

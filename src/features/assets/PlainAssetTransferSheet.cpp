@@ -1,5 +1,7 @@
 #include "features/assets/PlainAssetTransferSheet.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "interface/AreaContext.h"
 #include "interface/AssetActions.h"
 #include "interface/DocumentView.h"
@@ -256,10 +258,10 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AreaContext& app, model::C
     auto* lineIdentity =
         new TransferIdentityCapsule(new transactions::TxCardThumb(m_app.services().cards(), m_line, kTransferLineThumbWidth), model::displayName(m_line), nullptr);
     // The holding's side: its category and value as they stood when the sheet opened.
-    const QString assetSubtitle = model::categories::assetCategoryLabel(m_asset.category) + QStringLiteral(" \u00B7 ")
+    const QString assetSubtitle = model::categories::assetCategoryLabel(m_asset.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks()) + QStringLiteral(" \u00B7 ")
                                   + currency::formatMoney(m_asset.value);
-    auto* tile = new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::asset, m_asset.category),
-                                  transactions::adaptive(model::categories::categoryColor(m_asset.category)), kTransferAssetTileSize,
+    auto* tile = new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::asset, m_asset.category, app::currentCategoryLooks()),
+                                  transactions::adaptive(model::categories::categoryColor(m_asset.category, app::currentCategoryLooks())), kTransferAssetTileSize,
                                   kTransferAssetTileRadius);
     auto* assetIdentity = new TransferIdentityCapsule(tile, m_asset.name, nullptr);
 

@@ -1,5 +1,6 @@
 #include "features/bills/BillDetailSheet.h"
 
+#include "interface/CurrentChoices.h"
 #include "interface/BillActions.h"
 #include "interface/DocumentView.h"
 #include "interface/DocumentView.h"
@@ -114,8 +115,8 @@ BillDetailCard::BillDetailCard(const model::Bill& bill, const model::CreditLine*
     if (brand) {
         top->addWidget(new BillBrandIcon(*brand, 46, this));
     } else {
-        const model::categories::AdaptiveHex hex = model::categories::categoryColor(bill.category);
-        top->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, bill.category),
+        const model::categories::AdaptiveHex hex = model::categories::categoryColor(bill.category, app::currentCategoryLooks());
+        top->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, bill.category, app::currentCategoryLooks()),
                                         ui::adaptiveHexColor(hex.light, hex.dark), 46, 13, this));
     }
     auto* names = new QVBoxLayout;
@@ -123,7 +124,7 @@ BillDetailCard::BillDetailCard(const model::Bill& bill, const model::CreditLine*
     auto* name = detailCardText(bill.name, 18, ui::FontWeight::semibold, 1, this);
     name->setObjectName(QStringLiteral("billDetailName"));
     names->addWidget(name);
-    names->addWidget(detailCardText(model::bills::billsCategoryLabel(bill.category, language), 12.5, ui::FontWeight::regular, 0.72, this));
+    names->addWidget(detailCardText(model::bills::billsCategoryLabel(bill.category, language, app::currentCategoryLooks()), 12.5, ui::FontWeight::regular, 0.72, this));
     top->addLayout(names, 1);
     auto* pill = new ui::StatusPill(m_status, overdue ? T::negative() : ui::adaptiveColor(Qt::white, Qt::white), this);
     pill->setObjectName(QStringLiteral("billDetailStatus"));
@@ -188,7 +189,7 @@ QHash<QString, double> billPaidAmounts(const model::Bill& bill, const model::App
     const model::loans::LoanRowSources noLoans{[](const model::Mortgage&) { return QList<model::loans::MortgageMonthlyRow>{}; },
                                         [](const model::Installment&) { return QList<model::loans::InstallmentMonthlyRow>{}; }};
     QHash<QString, double> amounts;
-    for (const model::bills::BillsHistoryRecord& r : model::bills::billsHistoryRecords(single, false, noLoans))
+    for (const model::bills::BillsHistoryRecord& r : model::bills::billsHistoryRecords(single, false, noLoans, app::currentCategoryLooks()))
         if (!amounts.contains(r.periodId)) amounts.insert(r.periodId, r.amount);
     return amounts;
 }

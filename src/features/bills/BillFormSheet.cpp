@@ -1,5 +1,6 @@
 #include "features/bills/BillFormSheet.h"
 
+#include "interface/CurrentChoices.h"
 #include "ui/PlainText.h"
 #include "interface/BillActions.h"
 #include "interface/DocumentView.h"
@@ -338,11 +339,11 @@ void BillFormSheet::rebuildCategories()
     ui::retireLayoutItems(chips->flow());
     const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
     for (const QString& key : m_state.visibleCategories(data)) {
-        const model::categories::AdaptiveHex hex = model::categories::categoryColor(key);
-        auto* chip = new ui::EntrySelectChip(model::categories::expenseCategoryLabel(key), ui::adaptiveHexColor(hex.light, hex.dark),
+        const model::categories::AdaptiveHex hex = model::categories::categoryColor(key, app::currentCategoryLooks());
+        auto* chip = new ui::EntrySelectChip(model::categories::expenseCategoryLabel(key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()), ui::adaptiveHexColor(hex.light, hex.dark),
                                              key == m_state.category, false, m_categories);
         chip->setObjectName(QStringLiteral("billFormCategory-") + key);
-        chip->setSystemImage(model::categories::categoryIcon(model::categories::CategoryKind::expense, key));
+        chip->setSystemImage(model::categories::categoryIcon(model::categories::CategoryKind::expense, key, app::currentCategoryLooks()));
         connect(chip, &QAbstractButton::clicked, this, [this, key] {
             m_state.category = key;
             rebuildCategories();

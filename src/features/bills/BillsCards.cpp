@@ -1,5 +1,6 @@
 #include "features/bills/BillsCards.h"
 
+#include "interface/CurrentChoices.h"
 #include "features/bills/BillsInView.h"
 
 #include "ui/PlainText.h"
@@ -194,7 +195,7 @@ BillsPaymentCardEntry BillsPaymentCardEntry::of(const model::bills::BillsPayable
         const model::bills::BillPeriod period = model::bills::billPeriod(*bill, clock);
         e.name = bill->name;
         e.category = bill->category;
-        e.icon = model::categories::categoryIcon(model::categories::CategoryKind::expense, bill->category);
+        e.icon = model::categories::categoryIcon(model::categories::CategoryKind::expense, bill->category, app::currentCategoryLooks());
         e.amount = currency::formatMoney(bill->amount);
         due = period.due;
         daysLeft = period.daysLeft;
@@ -290,7 +291,7 @@ void BillsPaymentCard::makeStrip()
     if (entry.brand) {
         row->addWidget(new BillBrandIcon(*entry.brand, 40, strip));
     } else {
-        const model::categories::AdaptiveHex hex = model::categories::categoryColor(entry.category);
+        const model::categories::AdaptiveHex hex = model::categories::categoryColor(entry.category, app::currentCategoryLooks());
         row->addWidget(new ui::IconTile(entry.icon, ui::adaptiveHexColor(hex.light, hex.dark),
                                                  T::bills::cardEntryTileSide, T::bills::cardEntryTileRadius, strip));
     }
@@ -312,7 +313,7 @@ void BillsPaymentCard::makeStrip()
     }
     nameRow->addStretch(1);
     names->addLayout(nameRow);
-    names->addWidget(cardText(model::bills::billsCategoryLabel(entry.category, locale::LanguageStore::shared().language()),
+    names->addWidget(cardText(model::bills::billsCategoryLabel(entry.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks()),
                               12.5, ui::FontWeight::regular, 0.72, strip));
     row->addLayout(names, 1);
     auto* figures = new QVBoxLayout;

@@ -1,5 +1,6 @@
 #include "features/bills/BillsOverview.h"
 
+#include "interface/CurrentChoices.h"
 #include "ui/page/CurrentViewInputs.h"
 
 #include "ui/PlainText.h"
@@ -64,7 +65,7 @@ void paintCalendarBadge(QPainter& p, const QRectF& box, const model::bills::Bill
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillRounded(p, box, box.width() * 0.27, calendarHex(model::categories::categoryColor(entry.category), ctx));
+    ui::paint::fillRounded(p, box, box.width() * 0.27, calendarHex(model::categories::categoryColor(entry.category, app::currentCategoryLooks()), ctx));
     if (!entry.icon.isEmpty() && ui::hasSymbol(entry.icon))
         ui::paintSymbol(p, box, entry.icon, calendarScaled(box.width() * 0.5) / 1.2, ui::FontWeight::semibold,
                         Qt::white);
@@ -510,7 +511,7 @@ void BillsSummaryTile::rebuildBody()
     };
     if (m_summary.top)
         figureRow(localize(u"bills.biggest"),
-                  model::bills::billsCategoryLabel(m_summary.top->key, language) + QStringLiteral(" \u00B7 ") +
+                  model::bills::billsCategoryLabel(m_summary.top->key, language, app::currentCategoryLooks()) + QStringLiteral(" \u00B7 ") +
                       currency::formatMoney(m_summary.top->amount),
                   QStringLiteral("billsSummaryBiggest"), T::inkPrimary());
     figureRow(localize(u"bills.avgPerEntry"), currency::formatMoney(m_summary.total / m_summary.count),

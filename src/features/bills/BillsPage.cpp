@@ -1,5 +1,6 @@
 #include "features/bills/BillsPage.h"
 
+#include "interface/CurrentChoices.h"
 #include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
@@ -113,7 +114,7 @@ BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, cons
                                 const model::bills::BillBrandLookup& brands)
 {
     QList<model::bills::BillsHistoryRecord> records;
-    if (data) records = memo.records(*data, showLoans, rows, brands);
+    if (data) records = memo.records(*data, showLoans, rows, app::currentCategoryLooks(), brands);
     return derive(data, showLoans, options, std::move(calendarMonth), rows, clock, std::move(records), brands);
 }
 
@@ -135,7 +136,7 @@ BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, cons
     const QList<model::bills::BillPeriod> periods = model::bills::billPeriods(d.bills, clock);
     if (d.shownMonth == d.currentMonth)
         d.calendarEntries = model::bills::BillsCalendarEntry::currentMonth(d.bills, periods, d.loans.joined(), options.sort,
-                                                                           clock, language, QLocale(), brands);
+                                                                           clock, language, app::currentCategoryLooks(), QLocale(), brands);
     else
         d.calendarEntries = model::bills::BillsCalendarEntry::fromRecords(d.records, d.shownMonth, language);
     d.sections = model::bills::billsSections(d.bills, periods, d.loans, options, clock);
@@ -276,7 +277,7 @@ void BillsPage::refresh()
     const model::loans::LoanRowSources rows = loanRows();
     const model::bills::BillBrandLookup brands = this->brands();
     m_data = derive(data, loans, m_options, m_calendarMonth, rows, clock,
-                    data ? m_store.kept().of<model::bills::KeptBillsHistory>().records(*data, loans, rows, brands)
+                    data ? m_store.kept().of<model::bills::KeptBillsHistory>().records(*data, loans, rows, app::currentCategoryLooks(), brands)
                          : QList<model::bills::BillsHistoryRecord>(),
                     brands);
     m_calendar->setMonth(m_data.shownMonth, m_data.currentMonth, clock.today().day(), m_data.calendarEntries,
@@ -307,7 +308,7 @@ void BillsPage::rebuildMenus()
     all->setChecked(!m_options.selectedCategory);
     connect(all, &QAction::triggered, this, [this] { setCategory(std::nullopt); });
     for (const QString& key : m_data.categories) {
-        QAction* a = m_categoryMenu->addAction(ui::withoutMnemonics(model::bills::billsCategoryLabel(key, language)));
+        QAction* a = m_categoryMenu->addAction(ui::withoutMnemonics(model::bills::billsCategoryLabel(key, language, app::currentCategoryLooks())));
         a->setCheckable(true);
         a->setChecked(m_options.selectedCategory == key);
         connect(a, &QAction::triggered, this, [this, key] { setCategory(key); });
@@ -385,9 +386,9 @@ void BillsPage::rebuildHeader()
     }
     m_dayChip->setVisible(m_options.selectedDueDay.has_value());
     if (m_options.selectedCategory) {
-        const QString categoryTitle = model::bills::billsCategoryLabel(*m_options.selectedCategory, language);
+        const QString categoryTitle = model::bills::billsCategoryLabel(*m_options.selectedCategory, language, app::currentCategoryLooks());
         if (m_categoryChip->title() != categoryTitle) m_categoryChip->setTitle(categoryTitle);
-        const ui::AdaptiveColor tint = billsPageHex(model::categories::categoryColor(*m_options.selectedCategory));
+        const ui::AdaptiveColor tint = billsPageHex(model::categories::categoryColor(*m_options.selectedCategory, app::currentCategoryLooks()));
         if (m_categoryChip->tint() != tint) m_categoryChip->setTint(tint);
     }
     m_categoryChip->setVisible(m_options.selectedCategory.has_value());

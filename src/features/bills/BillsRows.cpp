@@ -1,5 +1,6 @@
 #include "features/bills/BillsRows.h"
 
+#include "interface/CurrentChoices.h"
 #include "features/bills/BillsInView.h"
 
 #include "ui/PlainText.h"
@@ -109,8 +110,8 @@ void BillListRow::build()
     if (m_brand) {
         row->addWidget(new BillBrandIcon(*m_brand, 32, this));
     } else {
-        const model::categories::AdaptiveHex hex = model::categories::categoryColor(bill.category);
-        row->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, bill.category),
+        const model::categories::AdaptiveHex hex = model::categories::categoryColor(bill.category, app::currentCategoryLooks());
+        row->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, bill.category, app::currentCategoryLooks()),
                                         ui::adaptiveHexColor(hex.light, hex.dark), 32, 9, this));
     }
     auto* texts = new QVBoxLayout;

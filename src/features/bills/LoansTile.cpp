@@ -1,5 +1,6 @@
 #include "features/bills/LoansTile.h"
 
+#include "interface/CurrentChoices.h"
 #include "currency/MoneyText.h"
 #include "features/bills/BillsInView.h"
 #include "features/bills/BillsRows.h"
@@ -48,7 +49,7 @@ public:
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, T::spacing::m, 0, T::spacing::m);
         row->setSpacing(T::spacing::ml);
-        const model::categories::AdaptiveHex tint = model::categories::categoryColor(m_category);
+        const model::categories::AdaptiveHex tint = model::categories::categoryColor(m_category, app::currentCategoryLooks());
         row->addWidget(new ui::IconTile(m_icon, ui::adaptiveHexColor(tint.light, tint.dark),
                                         T::bills::categoryTileSide, T::bills::categoryTileRadius, this));
         auto* texts = new QVBoxLayout;

@@ -1,5 +1,6 @@
 #include "features/budgets/BudgetCategoryDetail.h"
 
+#include "interface/CurrentChoices.h"
 #include "interface/AppEvents.h"
 #include "interface/DocumentView.h"
 #include "interface/WindowNavigation.h"
@@ -149,7 +150,7 @@ BudgetTransactionLine::BudgetTransactionLine(const model::spending::SpendingDisp
     const auto description = entry.description();
     m_title = description && !description->isEmpty()
                   ? *description
-                  : model::categories::categoryStyle(income ? model::SpendingType::income : model::SpendingType::expense, entry.category()).label;
+                  : model::categories::categoryStyle(income ? model::SpendingType::income : model::SpendingType::expense, entry.category(), locale::LanguageStore::shared().language(), app::currentCategoryLooks()).label;
     m_subtitle = locale::relativeDayLabel(entry.date().left(10), today, locale::LanguageStore::shared().language());
     if (entry.isCard()) m_subtitle += QStringLiteral(" \u00B7 ") + entry.cardName();
     setLabel(localize(u"spending.transactionDetail"));
@@ -206,8 +207,8 @@ void BudgetTransactionLine::paintButton(QPainter& painter, const ui::PaintContex
 SubcategoryRowHeader::SubcategoryRowHeader(const QString& categoryKey, const BD::SubcategoryRow& row,
                                            double breakdownTotal, QWidget* parent)
     : ui::KitButton(parent), m_row(row),
-      m_icon(row.other ? QStringLiteral("ellipsis") : model::categories::subcategoryIcon(categoryKey, row.label)),
-      m_color(row.other ? T::inkSecondary() : features::transactions::adaptive(model::categories::subcategoryColor(categoryKey, row.label))),
+      m_icon(row.other ? QStringLiteral("ellipsis") : model::categories::subcategoryIcon(categoryKey, row.label, app::currentCategoryLooks())),
+      m_color(row.other ? T::inkSecondary() : features::transactions::adaptive(model::categories::subcategoryColor(categoryKey, row.label, app::currentCategoryLooks()))),
       m_shareValue(BD::subcategoryShare(row.total, breakdownTotal)),
       m_share(BD::subcategoryShareText(row.total, breakdownTotal)), m_count(BD::transactionCountText(row.entries.size())),
       m_turn(new ui::Motion(this, T::disclosureSpring()))
@@ -432,7 +433,7 @@ void BudgetCategoryDetailSheet::rebuild()
 
     // Header: the category and the period, the year menu.
     const model::categories::CategoryStyle style =
-        model::categories::categoryStyle(m_income ? model::SpendingType::income : model::SpendingType::expense, m_key);
+        model::categories::categoryStyle(m_income ? model::SpendingType::income : model::SpendingType::expense, m_key, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     titleView()->setTitle(style.label, period.label(locale::LanguageStore::shared().language()));
     titleView()->setIcon(style.systemImage, features::transactions::adaptive(style.color));
     const int year = shownYear();

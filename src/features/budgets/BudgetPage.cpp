@@ -1,5 +1,6 @@
 #include "features/budgets/BudgetPage.h"
 
+#include "interface/CurrentChoices.h"
 #include "interface/AppEvents.h"
 #include "interface/DocumentView.h"
 #include "interface/WindowNavigation.h"
@@ -181,9 +182,9 @@ protected:
 // ---- BudgetCategoryTile
 
 BudgetCategoryTile::BudgetCategoryTile(const model::budgets::BudgetFigures::Row& row, QWidget* parent)
-    : ui::KitButton(parent), m_row(row), m_name(model::categories::expenseCategoryLabel(row.key)),
-      m_icon(model::categories::categoryIcon(model::categories::CategoryKind::expense, row.key)),
-      m_color(features::transactions::adaptive(model::categories::categoryColor(row.key))), m_ring(new ui::Motion(this, T::quickSpring()))
+    : ui::KitButton(parent), m_row(row), m_name(model::categories::expenseCategoryLabel(row.key, locale::LanguageStore::shared().language(), app::currentCategoryLooks())),
+      m_icon(model::categories::categoryIcon(model::categories::CategoryKind::expense, row.key, app::currentCategoryLooks())),
+      m_color(features::transactions::adaptive(model::categories::categoryColor(row.key, app::currentCategoryLooks()))), m_ring(new ui::Motion(this, T::quickSpring()))
 {
     setObjectName(QStringLiteral("budgetTile:") + row.key);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -470,7 +471,7 @@ void BudgetPage::refresh()
     const QList<model::spending::SpendingDisplayEntry> rows = spending.slice(
         document, rates,
         {model::budgets::periodMonths(m_period, spending.months(document, rates)), std::nullopt, model::SpendingType::expense, false});
-    m_figures = model::budgets::BudgetFigures::make(m_store.state(), rows, m_period, today(), *rates);
+    m_figures = model::budgets::BudgetFigures::make(m_store.state(), rows, m_period, today(), *rates, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     m_daily = model::budgets::dailyFigures(m_figures, m_period, today());
     rebuildPeriodMenu();
 
@@ -628,7 +629,7 @@ QWidget* BudgetPage::makeCurrencyNote()
         labels.append(currency::currencySymbol(c.code));
     }
     const QStringList pool = model::currency::availableCurrencyCodes(
-        m_store.state(), model::currency::DisplayCodes::current(), app::loadAddedCurrencyCodes());
+        m_store.state(), app::currentDisplayCodes(), app::loadAddedCurrencyCodes());
     column->addWidget(new ui::CurrencyShareBar(values, ui::currencyColors(codes, pool, currency::displayCurrencyCode().toUpper()), note));
     auto* text = budgetNote(localize(u"budget.fromCurrencies", {{u"currencies", labels.join(QStringLiteral(", "))}}), note);
     text->setObjectName(QStringLiteral("budgetCurrencyText"));

@@ -1,5 +1,6 @@
 #include "features/budgets/SetBudgetSheet.h"
 
+#include "interface/CurrentChoices.h"
 #include "locale/LanguageStore.h"
 
 #include "ui/Theme.h"
@@ -189,10 +190,10 @@ QWidget* SetBudgetSheet::makeRow(const QString& key, const QString& placeholder)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(T::spacing::xl, 0, T::spacing::xl, 0);
     layout->setSpacing(T::spacing::l);
-    const model::categories::AdaptiveHex color = model::categories::categoryColor(key);
-    layout->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, key),
+    const model::categories::AdaptiveHex color = model::categories::categoryColor(key, app::currentCategoryLooks());
+    layout->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, key, app::currentCategoryLooks()),
                                        ui::adaptiveHexColor(color.light, color.dark), 32, 9, row));
-    const QString name = model::categories::expenseCategoryLabel(key);
+    const QString name = model::categories::expenseCategoryLabel(key, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     auto* label = new ui::KitLabel(name, T::typeSize::body, FontWeight::regular, T::inkPrimary(), row);
     label->setObjectName(QStringLiteral("budgetRowName"));
     layout->addWidget(label, 1);
@@ -247,7 +248,7 @@ std::optional<QString> SetBudgetSheet::categoriesIssue() const
         const auto seed = m_seeds.constFind(key);
         if (auto issue = model::budgets::budgetSheetAmountIssue(field->text(), seed != m_seeds.cend() ? std::optional(*seed) : std::nullopt,
                                                        m_seedTexts.value(key), currency::MoneyDisplay::current()))
-            return locale::labelledIssue(model::categories::expenseCategoryLabel(key), issue);
+            return locale::labelledIssue(model::categories::expenseCategoryLabel(key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()), issue);
     }
     return std::nullopt;
 }

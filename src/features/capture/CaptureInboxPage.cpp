@@ -1,5 +1,6 @@
 #include "features/capture/CaptureInboxPage.h"
 
+#include "interface/CurrentChoices.h"
 #include "locale/LanguageStore.h"
 
 #include "interface/AppEvents.h"
@@ -177,7 +178,7 @@ bool CaptureCategoryChip::needsCategory() const { return !m_capture.lineId && !m
 QString CaptureCategoryChip::title() const
 {
     if (!m_capture.category) return localize(u"automation.pickCategory");
-    return model::categories::categoryStyle(m_capture.kind, *m_capture.category).label;
+    return model::categories::categoryStyle(m_capture.kind, *m_capture.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks()).label;
 }
 
 QList<ui::RowPiece> CaptureCategoryChip::pieces(const ui::PaintContext& ctx) const
@@ -186,7 +187,7 @@ QList<ui::RowPiece> CaptureCategoryChip::pieces(const ui::PaintContext& ctx) con
     QColor iconInk = needsCategory() ? amber : ctx.color(inboxMutedInk());
     QString symbol = QStringLiteral("tag");
     if (m_capture.category) {
-        const auto style = model::categories::categoryStyle(m_capture.kind, *m_capture.category);
+        const auto style = model::categories::categoryStyle(m_capture.kind, *m_capture.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
         symbol = style.systemImage;
         iconInk = ctx.color(transactions::adaptive(style.color));
     }
@@ -208,7 +209,7 @@ void CaptureCategoryChip::paintButton(QPainter& painter, const ui::PaintContext&
     const QRectF r = shapeRect();
     ui::paint::fillPath(painter, ui::paint::capsule(r), ctx.color(T::surface()));
     if (m_capture.category) {
-        const QColor color = ctx.color(transactions::adaptive(model::categories::categoryStyle(m_capture.kind, *m_capture.category).color));
+        const QColor color = ctx.color(transactions::adaptive(model::categories::categoryStyle(m_capture.kind, *m_capture.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks()).color));
         ui::paint::fillPath(painter, ui::paint::capsule(r), ui::withOpacity(color, 0.2));
         ui::paint::strokeInside(painter, r, r.height() / 2, color, 1.5);
     } else if (needsCategory()) {
@@ -569,7 +570,7 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture, QWidget**
         menu.clear();
         const model::CustomCategories custom = m_store.state() ? m_store.state()->customCategories : model::CustomCategories{};
         for (const QString& key : capture.kind == SpendingType::income ? custom.income : custom.expense) {
-            QAction* entry = menu.addAction(ui::withoutMnemonics(model::categories::categoryStyle(capture.kind, key).label));
+            QAction* entry = menu.addAction(ui::withoutMnemonics(model::categories::categoryStyle(capture.kind, key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()).label));
             entry->setCheckable(true);
             entry->setChecked(capture.category == key);
             connect(entry, &QAction::triggered, this, [this, capture, key](bool on) {

@@ -240,7 +240,7 @@ bool CardInspector::showsCardDetails() const
            (m_line.type == CreditLineType::creditCard || m_line.type == CreditLineType::debitCard);
 }
 
-QString CardInspector::subtitle() const { return cards::inspectorSubtitle(m_line); }
+QString CardInspector::subtitle() const { return cards::inspectorSubtitle(m_line, locale::LanguageStore::shared().language()); }
 
 double CardInspector::lineRate() const { return currency::CardCurrency{m_line.currency}.entryRate(); }
 

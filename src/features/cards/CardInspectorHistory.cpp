@@ -5,6 +5,8 @@
 #include "model/cards/CardHistory.h"
 #include "model/cards/KeptCardFigures.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "interface/AreaContext.h"
 #include "interface/WindowNavigation.h"
 #include "currency/CardCurrency.h"
@@ -252,8 +254,11 @@ void CardInspector::refreshHistory()
     in.line = m_line;
     // Kept with the account's document: a page made again after a change that left the card as
     // it was lists it without walking its records.
-    in.view = m_context.store ? m_context.store->kept().of<cards::KeptCardFigures>().historyView(m_line, period, m_search, m_sort, m_grouping)
-                              : cards::historyView(m_line, period, m_search, m_sort, m_grouping);
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
+    const model::categories::CategoryLooks looks = app::currentCategoryLooks();
+    in.view = m_context.store ? m_context.store->kept().of<cards::KeptCardFigures>().historyView(m_line, period, m_search, language,
+                                                                                               looks, m_sort, m_grouping)
+                              : cards::historyView(m_line, period, m_search, language, looks, m_sort, m_grouping);
     in.grouping = m_grouping;
     in.expanded = m_expanded;
     if (m_context.store) {

@@ -1,5 +1,7 @@
 #include "features/cards/CardTransactionRows.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -38,13 +40,13 @@ TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const mode
     TransactionRowFacts f;
     f.id = tx.id;
     const currency::FxRates& rates = *in.rates;
-    const QString categoryLabel = tx.category && !tx.category->isEmpty() ? cards::historyCategoryLabel(*tx.category) : QString();
+    const QString categoryLabel = tx.category && !tx.category->isEmpty() ? cards::historyCategoryLabel(*tx.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks()) : QString();
     const model::Asset* asset = in.document && (!tx.category || tx.category->isEmpty()) ? cards::linkedAsset(*in.document, tx) : nullptr;
     if (asset) {
-        f.systemImage = model::categories::categoryIcon(model::categories::CategoryKind::asset, asset->category);
-        f.iconColor = fromHex(model::categories::categoryColor(asset->category));
+        f.systemImage = model::categories::categoryIcon(model::categories::CategoryKind::asset, asset->category, app::currentCategoryLooks());
+        f.iconColor = fromHex(model::categories::categoryColor(asset->category, app::currentCategoryLooks()));
     } else {
-        const auto icon = model::categories::cardTransactionIcon(tx);
+        const auto icon = model::categories::cardTransactionIcon(tx, app::currentCategoryLooks());
         f.systemImage = icon.symbol;
         f.iconColor = fromHex(icon.color);
     }

@@ -1,5 +1,7 @@
 #include "features/cards/StatementReviewList.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 #include "locale/DateNames.h"
@@ -53,7 +55,7 @@ const AdaptiveColor& reviewWarningInk()
 
 AdaptiveColor reviewCategoryColor(const QString& key)
 {
-    const model::categories::AdaptiveHex hex = model::categories::categoryColor(key);
+    const model::categories::AdaptiveHex hex = model::categories::categoryColor(key, app::currentCategoryLooks());
     return adaptiveHexColor(hex.light, hex.dark);
 }
 
@@ -286,8 +288,8 @@ void StatementReviewDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         x += paintReviewChip(*painter, {x, y}, localize(u"cards.payment"), std::nullopt, blue, withOpacity(blue, 0.16)) + 6;
     } else if (row.category) {
         const QColor ink = ctx.color(reviewCategoryColor(*row.category));
-        x += paintReviewChip(*painter, {x, y}, model::categories::expenseCategoryLabel(*row.category),
-                             model::categories::categoryIcon(model::categories::CategoryKind::expense, *row.category), ink, withOpacity(ink, 0.16)) + 6;
+        x += paintReviewChip(*painter, {x, y}, model::categories::expenseCategoryLabel(*row.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks()),
+                             model::categories::categoryIcon(model::categories::CategoryKind::expense, *row.category, app::currentCategoryLooks()), ink, withOpacity(ink, 0.16)) + 6;
     } else {
         x += paintReviewChip(*painter, {x, y}, localize(u"cards.categoryHeader"), std::nullopt, ctx.color(T::inkSecondary()),
                              ctx.color(T::chipFill())) + 6;
@@ -413,7 +415,7 @@ ImportRowEditor::ImportRowEditor(StatementReviewModel* model, int row, QWidget* 
     m_category->setObjectName(QStringLiteral("importRowCategory"));
     m_category->addItem(localize(u"cards.categoryHeader"));
     m_category->insertSeparator(1);
-    for (const QString& key : m_model->inputs().categories) m_category->addItem(model::categories::expenseCategoryLabel(key), key);
+    for (const QString& key : m_model->inputs().categories) m_category->addItem(model::categories::expenseCategoryLabel(key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()), key);
     connect(m_category, &QComboBox::activated, this, [this](int item) {
         const QVariant key = m_category->itemData(item);
         m_model->setCategory(m_row, key.isValid() ? std::optional<QString>(key.toString()) : std::nullopt);
@@ -462,7 +464,7 @@ void ImportRowEditor::refresh()
     m_category->setVisible(row.isCharge);
     m_payment->setVisible(!row.isCharge);
     const int item = row.category ? m_category->findData(*row.category) : 0;
-    if (row.category && item < 0) m_category->addItem(model::categories::expenseCategoryLabel(*row.category), *row.category);
+    if (row.category && item < 0) m_category->addItem(model::categories::expenseCategoryLabel(*row.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks()), *row.category);
     m_category->setCurrentIndex(row.category ? m_category->findData(*row.category) : 0);
     m_sign->setText(reviewSign(row.isCharge));
     m_sign->setToolTip(localize(row.isCharge ? u"cards.charge" : u"cards.payment"));

@@ -1,5 +1,6 @@
 #include "features/cards/WalletCards.h"
 
+#include "locale/LanguageStore.h"
 #include "ui/KitPainter.h"
 #include "interface/CardPictures.h"
 #include "currency/CardCurrency.h"
@@ -200,14 +201,14 @@ void paintWalletPill(QPainter& painter, const QPointF& origin, const QString& te
 
 QSizeF cardStatusChipSize(const CreditLine& line)
 {
-    const QString text = model::cards::cardDueBadge(line).toUpper();
+    const QString text = model::cards::cardDueBadge(line, locale::LanguageStore::shared().language()).toUpper();
     const QFont font = kitFont(T::typeSize::micro, FontWeight::bold);
     return {ui::paint::textWidth(font, text) + 14, ui::paint::lineHeight(font) + 6};
 }
 
 void paintCardStatusChip(QPainter& painter, const QPointF& origin, const CreditLine& line, const ui::PaintContext& ctx)
 {
-    const QString text = model::cards::cardDueBadge(line).toUpper();
+    const QString text = model::cards::cardDueBadge(line, locale::LanguageStore::shared().language()).toUpper();
     const QRectF box(origin, cardStatusChipSize(line));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -404,7 +405,7 @@ void WalletCardTile::paintTile(QPainter& painter, WalletFaceCache& faces, const 
         QString second;
         double opacity = 0.8;
         if (plainName) {
-            const QString type = model::categories::typeLabel(line);
+            const QString type = model::categories::typeLabel(line, locale::LanguageStore::shared().language());
             if (QString::compare(type, model::displayName(line), Qt::CaseInsensitive) != 0) second = type;
             opacity = 0.72;
         } else {

@@ -1,5 +1,7 @@
 #include "features/cards/WalletControls.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "currency/Currency.h"
 #include "features/cards/CurrencyMenuLabel.h"
 #include "platform/SoftAssert.h"
@@ -132,7 +134,7 @@ CategoryChipPicker::CategoryChipPicker(const QString& title, const QList<QString
     column->addWidget(caption);
     auto* chips = new ui::EntryChips(false, this);
     for (const QString& key : options) {
-        auto* chip = new ui::EntrySelectChip(model::categories::expenseCategoryLabel(key), ui::accentColor(ui::AccentChoice::burgundy),
+        auto* chip = new ui::EntrySelectChip(model::categories::expenseCategoryLabel(key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()), ui::accentColor(ui::AccentChoice::burgundy),
                                              m_selected.contains(key), true, chips);
         chip->setObjectName(QStringLiteral("category:") + key);
         connect(chip, &ui::EntrySelectChip::clicked, this, [this, chip, key] {

@@ -1,5 +1,6 @@
 #include "features/cards/WalletPage.h"
 
+#include "interface/CurrentChoices.h"
 #include "ui/page/CurrentViewInputs.h"
 
 #include "model/document/KeptResultsOwner.h"
@@ -323,7 +324,7 @@ WalletPage::Shown WalletPage::shownNow() const
         now.selectedID = current->id;
     for (CreditLine& line : now.lines) line.transactions = {};
     if (!m_prefs.statsHidden)
-        now.currencies = model::currency::availableCurrencyCodes(doc, model::currency::DisplayCodes::current(),
+        now.currencies = model::currency::availableCurrencyCodes(doc, app::currentDisplayCodes(),
                                                                  app::loadAddedCurrencyCodes());
     now.transfer = m_kind == WalletKind::debit && canTransfer();
     if (m_kind == WalletKind::credit) {
@@ -458,7 +459,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
         }
         layout->addWidget(m_showStatsRow);
     } else {
-        const QStringList yours = model::currency::availableCurrencyCodes(doc, model::currency::DisplayCodes::current(),
+        const QStringList yours = model::currency::availableCurrencyCodes(doc, app::currentDisplayCodes(),
                                                                            app::loadAddedCurrencyCodes());
         m_stats = new WalletStatsTile(m_kind, shown, figs, yours, grid, side, m_amounts);
         connect(m_stats, &WalletStatsTile::hideRequested, this, [this] {

@@ -1,5 +1,6 @@
 #include "features/cards/WalletStacks.h"
 
+#include "locale/LanguageStore.h"
 #include "features/cards/WalletCards.h"
 #include "features/cards/WalletFaceCache.h"
 #include "ui/Lane.h"
@@ -111,7 +112,7 @@ protected:
         const double top = (height() - h1 - 1 - h2) / 2;
         ui::paint::drawTextLine(painter, lanes.box(textFrom, textWidth, top, h1), model::displayName(m_line), nameFont,
                                 ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
-        ui::paint::drawTextLine(painter, lanes.box(textFrom, textWidth, top + h1 + 1, h2), model::categories::typeLabel(m_line), typeFont,
+        ui::paint::drawTextLine(painter, lanes.box(textFrom, textWidth, top + h1 + 1, h2), model::categories::typeLabel(m_line, locale::LanguageStore::shared().language()), typeFont,
                                 ctx.color(stackSecondaryText()), Qt::AlignLeading | Qt::AlignVCenter);
     }
     void contextMenuEvent(QContextMenuEvent* event) override

@@ -1,5 +1,7 @@
 #include "features/categories/CategoryManagerSettings.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "interface/CategoryActions.h"
 #include "interface/DocumentView.h"
 #include "features/categories/CategoryEditSheet.h"
@@ -312,19 +314,19 @@ void CategoryManagerSettings::rebuild()
             stack->addWidget(new ui::EntrySectionTitle(
                 ui::kitText(builtIn ? QStringLiteral("categories.builtInSection") : QStringLiteral("categories.customSection")),
                 nullptr, section));
-            stack->addWidget(builtIn ? grid(model::categories::builtInAssetTiles(doc), false)
-                                     : grid(model::categories::ownCategoryTiles(doc, CategoryKind::asset), true));
+            stack->addWidget(builtIn ? grid(model::categories::builtInAssetTiles(doc, locale::LanguageStore::shared().language(), app::currentCategoryLooks()), false)
+                                     : grid(model::categories::ownCategoryTiles(doc, CategoryKind::asset, locale::LanguageStore::shared().language(), app::currentCategoryLooks()), true));
             column->addWidget(section);
         }
     } else {
-        column->addWidget(grid(model::categories::ownCategoryTiles(doc, m_kind), true));
+        column->addWidget(grid(model::categories::ownCategoryTiles(doc, m_kind, locale::LanguageStore::shared().language(), app::currentCategoryLooks()), true));
         column->addWidget(new ui::EntryHint(ui::kitText(QStringLiteral("mac.categoriesRightClickHint")), Qt::AlignLeading, m_body));
     }
 }
 
 void CategoryManagerSettings::press(const CategoryTarget& target)
 {
-    const CategoryTile tile = model::categories::categoryTile(document(), m_kind, target);
+    const CategoryTile tile = model::categories::categoryTile(document(), m_kind, target, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     if (tile.pressOpensSubcategories())
         openSubcategories(target);
     else
@@ -333,7 +335,7 @@ void CategoryManagerSettings::press(const CategoryTarget& target)
 
 QMenu* CategoryManagerSettings::tileMenu(const CategoryTarget& target)
 {
-    const CategoryTile tile = model::categories::categoryTile(document(), m_kind, target);
+    const CategoryTile tile = model::categories::categoryTile(document(), m_kind, target, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     auto* menu = new QMenu(this);
     const QColor ink = palette().color(QPalette::Text);
     if (tile.setByApp) {
@@ -376,7 +378,7 @@ QMenu* CategoryManagerSettings::tileMenu(const CategoryTarget& target)
 void CategoryManagerSettings::openEdit(const CategoryTarget& target)
 {
     if (isOpen(m_editSheet) || isOpen(m_addSheet)) return;
-    const CategoryTile tile = model::categories::categoryTile(document(), m_kind, target);
+    const CategoryTile tile = model::categories::categoryTile(document(), m_kind, target, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     CategoryEditSheet::Inputs inputs;
     inputs.title = ui::kitText(QStringLiteral("categories.editCategory"));
     inputs.initialLabel = tile.label;
@@ -386,7 +388,7 @@ void CategoryManagerSettings::openEdit(const CategoryTarget& target)
     const CategoryKind kind = m_kind;
     const QString key = target.key;
     if (target.builtIn) {
-        inputs.initialIcon = model::categories::categoryIcon(kind, key);
+        inputs.initialIcon = model::categories::categoryIcon(kind, key, app::currentCategoryLooks());
         inputs.canReset = tile.canReset();
         inputs.onSave = [parts, kind, key](QString name, QString symbol, qint64 index) -> QCoro::Task<app::RecordSaveResult> {
             if (!parts.actions()) return refusedSave();
@@ -439,7 +441,7 @@ void CategoryManagerSettings::openSubcategories(const CategoryTarget& target)
     if (isOpen(m_subcategorySheet) || m_kind != CategoryKind::expense) return;
     m_subcategoryTarget = target;
     m_subcategorySheet =
-        new SubcategorySheet(m_parts, target.key, model::categories::categoryTargetLabel(m_kind, target), this);
+        new SubcategorySheet(m_parts, target.key, model::categories::categoryTargetLabel(m_kind, target, locale::LanguageStore::shared().language(), app::currentCategoryLooks()), this);
     m_subcategorySheet->setAttribute(Qt::WA_DeleteOnClose);
     m_subcategorySheet->present();
 }
@@ -456,7 +458,7 @@ void CategoryManagerSettings::confirmDelete(const QString& key)
 {
     if (isOpen(m_confirm)) return;
     // The name as the user knows it: an asset category is its own name.
-    const QString label = m_kind == CategoryKind::asset ? key : model::categories::categoryLabel(m_kind, key);
+    const QString label = m_kind == CategoryKind::asset ? key : model::categories::categoryLabel(m_kind, key, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     m_deletingKey = key;
     const ui::DeleteConfirmation ask =
         ui::makeDeleteConfirmation(this, ui::kitText(QStringLiteral("mac.delete2"), {{QStringLiteral("value"), label}}),

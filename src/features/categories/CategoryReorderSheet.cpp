@@ -1,5 +1,7 @@
 #include "features/categories/CategoryReorderSheet.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "interface/CategoryActions.h"
 #include "interface/DocumentView.h"
 #include "features/categories/CategoryViewSupport.h"
@@ -146,7 +148,7 @@ void CategoryReorderSheet::rebuild()
     m_holder->layout()->addWidget(m_group);
     for (int i = 0; i < keys.size(); ++i) {
         const QString key = keys[i];
-        const model::categories::CategoryTile tile = model::categories::categoryTile(document, m_kind, {key, false});
+        const model::categories::CategoryTile tile = model::categories::categoryTile(document, m_kind, {key, false}, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
         auto* arrows = new ReorderArrows(i > 0, i < keys.size() - 1, tile.label);
         connect(arrows, &ReorderArrows::moved, this, [this, key](int offset) {
             if (app::CategoryActions* categories = m_parts.actions()) runDetached(categories->moveCategory(key, m_kind, offset));

@@ -1,5 +1,6 @@
 #include "features/categories/SubcategorySheet.h"
 
+#include "interface/CurrentChoices.h"
 #include "interface/CategoryActions.h"
 #include "interface/DocumentView.h"
 #include "features/categories/CategoryEditSheet.h"
@@ -142,8 +143,8 @@ void SubcategorySheet::rebuild()
     for (int i = 0; i < names.size(); ++i) {
         const QString name = names[i];
         auto* row = new MenuRow(m_group);
-        auto* button = new SubcategoryButton(model::categories::subcategoryIcon(m_categoryKey, name),
-                                             colorOf(model::categories::subcategoryColor(m_categoryKey, name)), name, row);
+        auto* button = new SubcategoryButton(model::categories::subcategoryIcon(m_categoryKey, name, app::currentCategoryLooks()),
+                                             colorOf(model::categories::subcategoryColor(m_categoryKey, name, app::currentCategoryLooks())), name, row);
         button->setObjectName(QStringLiteral("subcategory"));
         button->setLabel(name);
         ui::setPlainToolTip(button, ui::kitText(QStringLiteral("categories.editSubcategoryTitle")));
@@ -183,8 +184,8 @@ void SubcategorySheet::openRename(const QString& name)
     CategoryEditSheet::Inputs inputs;
     inputs.title = ui::kitText(QStringLiteral("categories.editSubcategoryTitle"));
     inputs.initialLabel = name;
-    inputs.initialIcon = model::categories::subcategoryIcon(m_categoryKey, name);
-    inputs.initialColorIndex = model::categories::subcategoryColorIndex(m_categoryKey, name);
+    inputs.initialIcon = model::categories::subcategoryIcon(m_categoryKey, name, app::currentCategoryLooks());
+    inputs.initialColorIndex = model::categories::subcategoryColorIndex(m_categoryKey, name, app::currentCategoryLooks());
     const CategoryViewParts parts = m_parts;
     const QString key = m_categoryKey;
     inputs.onSave = [parts, key, name](QString label, QString symbol, qint64 index) -> QCoro::Task<app::RecordSaveResult> {

@@ -1,5 +1,6 @@
 #include "features/categories/TransactionsCategoryFilterSheet.h"
 
+#include "interface/CurrentChoices.h"
 #include "interface/CategoryActions.h"
 #include "interface/DocumentView.h"
 #include "currency/MoneyText.h"
@@ -218,7 +219,7 @@ void TransactionsCategoryFilterSheet::rebuild()
     QCollator collator(QLocale(locale::LanguageStore::shared().language().localeIdentifier()));
     m_figures = model::categories::categoryFilterFigures(
         m_period, m_all ? m_all() : Entries{}, excluded, kind,
-        [kind](const QString& key) { return model::categories::categoryStyle(kind, key).label; },
+        [kind](const QString& key) { return model::categories::categoryStyle(kind, key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()).label; },
         [&collator](const QString& a, const QString& b) { return collator.compare(a, b); });
 
     m_counted->setText(currency::formatMoney(m_figures.counted));
@@ -235,7 +236,7 @@ void TransactionsCategoryFilterSheet::rebuild()
     m_rows = new ui::TileList(R::sidePadding, m_rowsHolder);
     m_rowsHolder->layout()->addWidget(m_rows);
     for (const model::categories::CategoryFilterItem& item : m_figures.items) {
-        const model::categories::CategoryStyle style = model::categories::categoryStyle(kind, item.key);
+        const model::categories::CategoryStyle style = model::categories::categoryStyle(kind, item.key, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
         const ui::AdaptiveColor ink = item.counted ? T::inkPrimary() : T::inkTertiary();
         auto* row = new QWidget(m_rows);
         row->setMinimumHeight(int(F::rowMinHeight));

@@ -1,5 +1,7 @@
 #include "features/currency/CurrencyDetailSheet.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "currency/CardCurrency.h"
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
@@ -80,7 +82,7 @@ void CurrencyDetailSheet::refresh()
         c.picture = paintCardPicture;
         c.pictureSize = currencyDetailSheetMetrics::cardPicture;
         c.title = model::displayName(line.line);
-        c.subtitle = model::categories::typeLabel(line.line);
+        c.subtitle = model::categories::typeLabel(line.line, locale::LanguageStore::shared().language());
         c.amount = currency::CardCurrency{line.line.currency}.formatAmount(line.balanceBase);
         if (!d.isMain) c.secondAmount = QStringLiteral("≈ ") + currency::formatMoney(line.balanceBase);
         auto* row = new CurrencyRow(std::move(c), false, group);
@@ -90,8 +92,8 @@ void CurrencyDetailSheet::refresh()
     for (const auto& held : d.assets) {
         const model::Asset& asset = held.asset;
         CurrencyRowContent c;
-        const QString symbol = model::categories::categoryIcon(model::categories::CategoryKind::asset, asset.category);
-        const model::categories::AdaptiveHex hex = model::categories::categoryColor(asset.category);
+        const QString symbol = model::categories::categoryIcon(model::categories::CategoryKind::asset, asset.category, app::currentCategoryLooks());
+        const model::categories::AdaptiveHex hex = model::categories::categoryColor(asset.category, app::currentCategoryLooks());
         const AdaptiveColor tint = adaptiveHexColor(hex.light, hex.dark);
         c.picture = [symbol, tint](QPainter& p, const QRectF& r, const PaintContext& ctx) {
             const QColor color = ctx.color(tint);
@@ -102,7 +104,7 @@ void CurrencyDetailSheet::refresh()
         };
         c.pictureSize = QSizeF(currencyDetailSheetMetrics::iconSize, currencyDetailSheetMetrics::iconSize);
         c.title = asset.name;
-        c.subtitle = model::categories::assetCategoryLabel(asset.category);
+        c.subtitle = model::categories::assetCategoryLabel(asset.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
         if (d.isMain) c.amount = currency::formatMoney(asset.value);
         else c.amount = held.native ? currency::formatNativeMoney(m_code, *held.native) : currency::formatMoney(asset.value);
         if (!d.isMain && held.native) c.secondAmount = QStringLiteral("≈ ") + currency::formatMoney(asset.value);

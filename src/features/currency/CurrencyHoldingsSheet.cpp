@@ -1,5 +1,6 @@
 #include "features/currency/CurrencyHoldingsSheet.h"
 
+#include "interface/CurrentChoices.h"
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
@@ -332,7 +333,7 @@ void CurrencyHoldingsSheet::refresh()
     for (const auto& t : list) codes.append(t.currency);
     const QString display = currency::displayCurrencyCode();
     const QStringList hexes = model::currency::cardColorHexes(
-        codes, display, model::currency::availableCurrencyCodes(document, model::currency::DisplayCodes::current(),
+        codes, display, model::currency::availableCurrencyCodes(document, app::currentDisplayCodes(),
                                                                    app::loadAddedCurrencyCodes()));
 
     if (list.size() >= 2) {

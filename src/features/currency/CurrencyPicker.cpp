@@ -1,5 +1,6 @@
 #include "features/currency/CurrencyPicker.h"
 
+#include "interface/CurrentChoices.h"
 #include "ui/entry/SheetPlacement.h"
 #include "currency/Currency.h"
 #include "interface/LocalAccountData.h"
@@ -302,7 +303,7 @@ void CurrencyPicker::refresh()
     const auto& quotes = m_context.prices().quotes();
     const auto hasQuote = [&quotes](const QString& code) { return quotes.contains(QStringLiteral("fx:") + code.toUpper()); };
     const int scroll = m_list->verticalScrollBar()->value();
-    m_model->setEntries(pickerEntries(m_context.document(), model::currency::DisplayCodes::current(),
+    m_model->setEntries(pickerEntries(m_context.document(), app::currentDisplayCodes(),
                                       app::loadAddedCurrencyCodes(), m_search->text(), m_selected, m_context.rates(),
                                       m_loadsRates, hasQuote));
     m_list->verticalScrollBar()->setValue(scroll);

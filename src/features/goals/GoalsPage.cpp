@@ -1,5 +1,6 @@
 #include "features/goals/GoalsPage.h"
 
+#include "interface/CurrentChoices.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "interface/DocumentView.h"
@@ -80,7 +81,7 @@ GoalCardContent goalCardContent(const model::Goal& goal, const model::AppData& d
                          : localize(u"assets.amountLeft", {{u"amount", currency::formatMoney(progress.left)}});
     const auto name = goal.sourceName(document.assets, document.creditLines);
     c.sourceText = localize(u"assets.source", {{u"source", name.value_or(localize(u"assets.manual"))}});
-    c.sourceIcon = model::goals::goalSourceIcon(goal, document.assets);
+    c.sourceIcon = model::goals::goalSourceIcon(goal, document.assets, app::currentCategoryLooks());
     if (const auto change = model::goals::goalLastChange(goal, document.creditLines)) {
         c.changeText = goalChangeText(change->amount, true);
         c.changeIsPositive = change->amount > 0;

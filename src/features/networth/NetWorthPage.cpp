@@ -1,5 +1,6 @@
 #include "features/networth/NetWorthPage.h"
 
+#include "interface/CurrentChoices.h"
 #include "interface/DocumentView.h"
 #include "model/document/KeptResultsOwner.h"
 #include "ui/page/HeldChanges.h"
@@ -260,12 +261,12 @@ void NetWorthPage::refresh()
 
     // The classes always show the present.
     const NetWorthOverview::Totals totals = NetWorthOverview::totals(parts);
-    m_sections[0]->setContent(totals.liquid, NetWorthOverview::liquidItems(data, parts, *rates),
+    m_sections[0]->setContent(totals.liquid, NetWorthOverview::liquidItems(data, parts, *rates, locale::LanguageStore::shared().language(), app::currentCategoryLooks()),
                               m_expanded.contains(Classification::liquid));
-    m_sections[1]->setContent(totals.nonLiquid, NetWorthOverview::nonLiquidItems(data),
+    m_sections[1]->setContent(totals.nonLiquid, NetWorthOverview::nonLiquidItems(data, locale::LanguageStore::shared().language(), app::currentCategoryLooks()),
                               m_expanded.contains(Classification::nonLiquid));
     const QList<NetWorthOverview::LineItem> liabilities = NetWorthOverview::liabilityItems(
-        data, m_store.kept().of<model::cards::KeptLineFigures>().figures(state, rates, m_store.dayClock()));
+        data, m_store.kept().of<model::cards::KeptLineFigures>().figures(state, rates, m_store.dayClock()), locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     m_sections[2]->setContent(-totals.liabilities, liabilities, m_expanded.contains(Classification::liabilities),
                               NetWorthOverview::unlistedLiabilities(totals.liabilities, liabilities));
 }

@@ -1,5 +1,7 @@
 #include "features/spending/SpendingComparisonSheet.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "currency/MoneyText.h"
 #include "platform/SoftAssert.h"
 #include "ui/page/TransactionFormParts.h"
@@ -345,11 +347,11 @@ SpendingComparisonSheet::SpendingComparisonSheet(app::AreaContext* app, QList<mo
 ComparisonRowButton::Look SpendingComparisonSheet::lookOf(const QString& key) const
 {
     if (!m_selection.category) {
-        const auto style = model::transactions::categoryStyle(m_type, key);
+        const auto style = model::transactions::categoryStyle(m_type, key, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
         return {style.label, style.systemImage, transactions::styleColor(style)};
     }
     if (key.isEmpty()) return {localize(u"cards.uncategorized"), QStringLiteral("ellipsis"), T::inkTertiary()};
-    const auto style = model::transactions::categoryStyle(m_type, *m_selection.category);
+    const auto style = model::transactions::categoryStyle(m_type, *m_selection.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     return {key, subcategorySymbol(*m_selection.category, key), transactions::styleColor(style)};
 }
 
@@ -393,7 +395,7 @@ void SpendingComparisonSheet::rebuild()
         auto* row = new QHBoxLayout(crumbs);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(T::spacing::m);
-        auto* categoryPill = new BreadcrumbPill(model::transactions::categoryStyle(m_type, *m_selection.category).label);
+        auto* categoryPill = new BreadcrumbPill(model::transactions::categoryStyle(m_type, *m_selection.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks()).label);
         categoryPill->setObjectName(QStringLiteral("categoryCrumb"));
         connect(categoryPill, &QAbstractButton::clicked, this, &SpendingComparisonSheet::backToCategories);
         row->addWidget(categoryPill);

@@ -1,5 +1,6 @@
 #include "features/spending/SpendingEntryFormSheet.h"
 
+#include "interface/CurrentChoices.h"
 #include "ui/page/TxWarningHint.h"
 #include "ui/page/TxCategoryChips.h"
 #include "features/spending/TxCurrencyToken.h"
@@ -132,7 +133,7 @@ model::spending::SpendingFormContext SpendingEntryFormSheet::context() const
     if (m_store) c.document = m_store->state();
     c.rates = *currency::FxContext::shared().snapshot();
     c.display = currency::MoneyDisplay::current();
-    c.usesMultipleCurrencies = model::currency::usesMultipleCurrencies(c.document, model::currency::DisplayCodes::current());
+    c.usesMultipleCurrencies = model::currency::usesMultipleCurrencies(c.document, app::currentDisplayCodes());
     return c;
 }
 

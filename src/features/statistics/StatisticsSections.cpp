@@ -1,5 +1,7 @@
 #include "features/statistics/StatisticsSections.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
 #include "model/categories/CategoryLabels.h"
@@ -143,7 +145,7 @@ StatsFrequencyRow::StatsFrequencyRow(const model::statistics::StatsFrequency& fr
     setObjectName(QStringLiteral("statistics.frequency.") + frequency.id());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    const QString categoryName = model::categories::categoryLabel(model::categories::CategoryKind::expense, frequency.categoryKey);
+    const QString categoryName = model::categories::categoryLabel(model::categories::CategoryKind::expense, frequency.categoryKey, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     setAccessibleName(subcategory ? frequency.label : categoryName);
     // Clicks land on the row itself, whatever child lies under the pointer.
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -153,8 +155,8 @@ StatsFrequencyRow::StatsFrequencyRow(const model::statistics::StatsFrequency& fr
     auto* inner = new QHBoxLayout;
     inner->setSpacing(T::statistics::legendInnerSpacing);
     if (subcategory) {
-        inner->addWidget(new ui::IconTile(model::categories::subcategoryIcon(frequency.categoryKey, frequency.label),
-                                          statsAdaptive(model::categories::subcategoryColor(frequency.categoryKey, frequency.label)),
+        inner->addWidget(new ui::IconTile(model::categories::subcategoryIcon(frequency.categoryKey, frequency.label, app::currentCategoryLooks()),
+                                          statsAdaptive(model::categories::subcategoryColor(frequency.categoryKey, frequency.label, app::currentCategoryLooks())),
                                           32, 9));
         auto* names = new QVBoxLayout;
         names->setSpacing(T::textStack::spacing);
@@ -163,8 +165,8 @@ StatsFrequencyRow::StatsFrequencyRow(const model::statistics::StatsFrequency& fr
         inner->addLayout(names, 1);
         inner->addWidget(new StatsCountCapsule(frequency.count));
     } else {
-        inner->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, frequency.categoryKey),
-                                          statsAdaptive(model::categories::categoryColor(frequency.categoryKey)), 32, 9));
+        inner->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, frequency.categoryKey, app::currentCategoryLooks()),
+                                          statsAdaptive(model::categories::categoryColor(frequency.categoryKey, app::currentCategoryLooks())), 32, 9));
         inner->addWidget(statsPlainLine(categoryName, T::typeSize::body, ui::FontWeight::regular, T::inkPrimary()));
         inner->addWidget(new StatsCountCapsule(frequency.count));
         inner->addStretch(1);

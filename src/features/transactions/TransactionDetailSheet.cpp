@@ -1,5 +1,6 @@
 #include "features/transactions/TransactionDetailSheet.h"
 
+#include "interface/CurrentChoices.h"
 #include "locale/LanguageStore.h"
 
 #include "model/document/KeptResultsOwner.h"
@@ -326,7 +327,7 @@ TransactionDetailSheet::TransactionDetailSheet(app::AreaContext* app, app::Docum
 std::optional<Detail::TransactionDetailFigures> TransactionDetailSheet::detail() const
 {
     if (!m_store) return std::nullopt;
-    return Detail::transactionDetailFigures(m_store->state(), m_target, *currency::FxContext::shared().snapshot());
+    return Detail::transactionDetailFigures(m_store->state(), m_target, *currency::FxContext::shared().snapshot(), locale::LanguageStore::shared().language(), app::currentCategoryLooks());
 }
 
 std::optional<CaptureRecordView> TransactionDetailSheet::captureRecord() const

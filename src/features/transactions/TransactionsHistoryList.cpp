@@ -1,5 +1,7 @@
 #include "features/transactions/TransactionsHistoryList.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "ui/PlainText.h"
@@ -46,7 +48,7 @@ const TransactionsHistoryModel* modelOf(const QModelIndex& index)
     return static_cast<const TransactionsHistoryModel*>(index.model());
 }
 
-QString styleLabel(SpendingType type, const QString& key) { return model::categories::categoryStyle(type, key).label; }
+QString styleLabel(SpendingType type, const QString& key) { return model::categories::categoryStyle(type, key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()).label; }
 
 }  // namespace
 
@@ -56,7 +58,7 @@ HistoryRowTexts historyRowTexts(const SpendingDisplayEntry& entry, bool inCatego
                                 const TransactionsHistoryModel::Context& context)
 {
     HistoryRowTexts t;
-    const model::categories::CategoryStyle style = model::categories::categoryStyle(entry.type, entry.category());
+    const model::categories::CategoryStyle style = model::categories::categoryStyle(entry.type, entry.category(), locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     t.systemImage = style.systemImage;
     t.color = style.color;
     const std::optional<QString> description = entry.description();
@@ -453,7 +455,7 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
     }
     case Kind::categoryHeader: {
         const auto* g = m->categoryGroup(row);
-        const model::categories::CategoryStyle style = model::categories::categoryStyle(c.type, g->id);
+        const model::categories::CategoryStyle style = model::categories::categoryStyle(c.type, g->id, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
         const bool counted = !c.uncounted.contains(g->id);
         const bool open = m->isOpen(g->id);
         p.setOpacity(counted ? 1.0 : transactionsHistoryListMetrics::notCountedOpacity);

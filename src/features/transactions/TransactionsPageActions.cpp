@@ -3,6 +3,7 @@
 
 #include "features/transactions/TransactionsPage.h"
 
+#include "interface/CurrentChoices.h"
 #include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
@@ -273,7 +274,7 @@ QMenu* TransactionsPage::rowMenu(const SpendingDisplayEntry& entry, QWidget* par
     // and a write the household refuses comes back as the save error.
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("rowMenu"));
-    const QString label = model::categories::categoryStyle(entry.type, entry.category()).label;
+    const QString label = model::categories::categoryStyle(entry.type, entry.category(), locale::LanguageStore::shared().language(), app::currentCategoryLooks()).label;
     const bool counted = m_historyModel->isCounted(entry.type, entry.category());
     menu->addAction(ui::withoutMnemonics(localize(u"spending.transactionDetail")), this, [this, entry] { openTransaction(entry); })
         ->setObjectName(QStringLiteral("open"));

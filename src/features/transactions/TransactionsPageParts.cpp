@@ -1,5 +1,7 @@
 #include "features/transactions/TransactionsPageParts.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "currency/MoneyText.h"
 #include "ui/Surface.h"
 #include "ui/page/TransactionFormParts.h"
@@ -275,7 +277,7 @@ BiggestCategoryRow::BiggestCategoryRow(QWidget* parent) : QWidget(parent)
 void BiggestCategoryRow::setCategory(model::SpendingType type, const QString& key, double total)
 {
     m_key = key;
-    m_label = model::categories::categoryStyle(type, key).label;
+    m_label = model::categories::categoryStyle(type, key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()).label;
     m_amount = currency::formatMoney(total);
     m_type = type;
     update();
@@ -289,7 +291,7 @@ void BiggestCategoryRow::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const PaintContext ctx = PaintContext::current(this);
     paint::fillPath(p, paint::continuousRect(QRectF(rect()), 14), ctx.color(DesignTokens::mutedFill()));
-    const model::categories::CategoryStyle style = model::categories::categoryStyle(m_type, m_key);
+    const model::categories::CategoryStyle style = model::categories::categoryStyle(m_type, m_key, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     const bool rtl = ctx.rightToLeft();
     const QRectF inner = QRectF(rect()).adjusted(12, 0, -12, 0);
     const QFont af = kitFont(T::typeSize::body, FontWeight::semibold);

@@ -3,6 +3,7 @@
 
 #include "features/transactions/TransactionsPage.h"
 
+#include "interface/CurrentChoices.h"
 #include "model/document/KeptResultsOwner.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
@@ -117,7 +118,7 @@ void TransactionsPage::refresh()
         const QString title =
             notCounted.categories.size() == 1
                 ? localize(u"spending.categoryNotCountedOne",
-                           {{u"category", model::categories::categoryStyle(m_type, notCounted.categories.first()).label}})
+                           {{u"category", model::categories::categoryStyle(m_type, notCounted.categories.first(), locale::LanguageStore::shared().language(), app::currentCategoryLooks()).label}})
                 : localize(u"spending.categoryNotCountedOther", {{u"count", QString::number(notCounted.categories.size())}});
         m_notice->setNotice(title, currency::formatMoney(notCounted.total));
         m_notice->show();
@@ -198,8 +199,8 @@ void TransactionsPage::refreshChart()
     } else if (hasTotals) {
         QList<categories::DonutSlice> slices;
         for (const auto& t : m_data.figures.categoryTotals) {
-            const model::categories::CategoryStyle style = model::categories::categoryStyle(m_type, t.category);
-            slices.append({t.category, style.label, t.value, adaptive(model::categories::categoryColor(t.category))});
+            const model::categories::CategoryStyle style = model::categories::categoryStyle(m_type, t.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
+            slices.append({t.category, style.label, t.value, adaptive(model::categories::categoryColor(t.category, app::currentCategoryLooks()))});
         }
         m_donut->setSlices(slices);
         m_donut->setSelected(m_selectedCategory);
@@ -239,7 +240,7 @@ void TransactionsPage::refreshCurrency()
             codes.append(s.code);
         }
         const QStringList pool = model::currency::availableCurrencyCodes(
-            m_store.state(), model::currency::DisplayCodes::current(), app::loadAddedCurrencyCodes());
+            m_store.state(), app::currentDisplayCodes(), app::loadAddedCurrencyCodes());
         colors = ui::currencyColors(codes, pool, display);
     }
     // The same texts and colours keep the list they made; otherwise the old list goes at once, so
@@ -266,7 +267,7 @@ void TransactionsPage::refreshChips()
     if (m_selectedDay) m_dayChip->setTitle(locale::relativeDayLabel(*m_selectedDay));
     m_categoryChip->setVisible(m_selectedCategory.has_value());
     if (m_selectedCategory) {
-        const model::categories::CategoryStyle style = model::categories::categoryStyle(m_type, *m_selectedCategory);
+        const model::categories::CategoryStyle style = model::categories::categoryStyle(m_type, *m_selectedCategory, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
         m_categoryChip->setTitle(localize(u"mac.transactionsOnlyCategory", {{u"category", style.label}}));
         m_categoryChip->setTint(adaptive(style.color));
     }
@@ -313,7 +314,7 @@ void TransactionsPage::refreshHistory()
     if (!m_historyRows || m_historyRows->sort() != m_sort)
         m_historyRows.emplace(
             m_data.figures.periodEntries, m_sort,
-            [](SpendingType type, const QString& key) { return model::categories::categoryStyle(type, key).label; },
+            [](SpendingType type, const QString& key) { return model::categories::categoryStyle(type, key, locale::LanguageStore::shared().language(), app::currentCategoryLooks()).label; },
             QLocale(locale::LanguageStore::shared().language().localeIdentifier()));
     m_historyInputs = in;
 

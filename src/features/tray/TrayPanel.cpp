@@ -1,5 +1,6 @@
 #include "features/tray/TrayPanel.h"
 
+#include "interface/CurrentChoices.h"
 #include "interface/AppEvents.h"
 #include "interface/DocumentView.h"
 #include "interface/SessionState.h"
@@ -449,8 +450,8 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
                 model::bills::BillBrand::isMatchingOff(due.bill.id) ? nullptr : model::bills::BillBrand::match(due.bill.name);
             if (brand) r->addWidget(new BrandBadge(*brand, row));
             else
-                r->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, due.bill.category),
-                                              trayFromHex(model::categories::categoryColor(due.bill.category)), 28, 8, row));
+                r->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, due.bill.category, app::currentCategoryLooks()),
+                                              trayFromHex(model::categories::categoryColor(due.bill.category, app::currentCategoryLooks())), 28, 8, row));
             auto* names = new QVBoxLayout;
             names->setSpacing(T::textStack::spacing);
             auto* name = new ui::ThemedLabel(due.bill.name, T::typeSize::callout, FontWeight::semibold, T::inkPrimary(), row);

@@ -57,7 +57,8 @@ double WalletBalanceMemo::balance(const CreditLine& line, const pennrook::curren
     return m_balances.keep(line.id, line, walletBalance(line, rates));
 }
 
-AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRates& rates, WalletBalanceMemo* memo)
+AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRates& rates, locale::AppLanguage language,
+                        WalletBalanceMemo* memo)
 {
     AssetItem item;
     item.id = QStringLiteral("debit-") + line.id;
@@ -65,7 +66,7 @@ AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRate
     item.category = QStringLiteral("cash");
     item.value = memo ? memo->balance(line, rates) : walletBalance(line, rates);
     item.lineID = line.id;
-    if (isCashWallet(line)) item.detail = categories::typeLabel(line);
+    if (isCashWallet(line)) item.detail = categories::typeLabel(line, language);
     else if (line.last4) item.detail = locale::localize(u"mac.debitCardLast4", {{u"last4", *line.last4}});
     else item.detail = locale::localize(u"assets.debitCardSubtitle");
     return item;
@@ -90,7 +91,7 @@ AssetFigures assetFigures(const AppData* document, const pennrook::currency::FxR
         if (asset.isAutoPriced()) ++out.autoPriced;
     }
     for (const CreditLine& line : document->creditLines)
-        if (line.type == CreditLineType::debitCard) out.items.append(debitCardItem(line, rates, memo));
+        if (line.type == CreditLineType::debitCard) out.items.append(debitCardItem(line, rates, words.words.language, memo));
     if (memo) memo->settle();
 
     QHash<QString, qsizetype> at;
@@ -182,7 +183,7 @@ QString assetPeriodChangeText(double change, double previousTotal, const pennroo
            + pricePercentText(change / previousTotal * 100.0) + u')' + pop;
 }
 
-QString assetNoteLine(const Asset& asset)
+QString assetNoteLine(const Asset& asset, locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
     if (asset.notes) {
         static const QRegularExpression breaks(QStringLiteral("\r\n|[\n\\x{000B}\f\r\\x{0085}\\x{2028}\\x{2029}]"));
@@ -195,7 +196,7 @@ QString assetNoteLine(const Asset& asset)
             break;  // only the first line counts
         }
     }
-    return categories::assetCategoryLabel(asset.category);
+    return categories::assetCategoryLabel(asset.category, language, looks);
 }
 
 QString assetManualNote(const Asset& asset, const calendar::Clock& clock)

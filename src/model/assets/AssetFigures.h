@@ -1,5 +1,6 @@
 #pragma once
 
+#include "locale/AppLanguage.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "model/document/AppData.h"
@@ -22,6 +23,10 @@ struct FxRates;
 // What the assets page shows about the holdings, derived afresh from the document at each drawing:
 // one item per asset and per debit line (wallets count as cash), the category totals, the grand
 // total and how many holdings follow market prices. Nothing of it is stored. Pure; any thread.
+namespace pennrook::model::categories {
+struct CategoryLooks;
+}  // namespace pennrook::model::categories
+
 namespace pennrook::model::assets {
 
 // One row of the assets page: an asset, or a debit line counted as cash.
@@ -80,7 +85,8 @@ AssetFigures assetFigures(const AppData* document, const pennrook::currency::FxR
                           const calendar::Clock& clock = calendar::Clock::system(), WalletBalanceMemo* memo = nullptr);
 
 // A debit line as a cash item, valued at today's rates.
-AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRates& rates, WalletBalanceMemo* memo = nullptr);
+AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRates& rates, locale::AppLanguage language,
+                        WalletBalanceMemo* memo = nullptr);
 
 // The items of one category, largest first; equal values keep their order among the items.
 QList<AssetItem> categoryItems(const AssetFigures& figures, const QString& key);
@@ -126,7 +132,7 @@ QString assetPeriodChangeText(double change, double previousTotal, const pennroo
 
 // The line under a hand-valued asset's name: the first non-empty line of its notes, trimmed of
 // spaces and tabs, else its category's label.
-QString assetNoteLine(const Asset& asset);
+QString assetNoteLine(const Asset& asset, locale::AppLanguage language, const categories::CategoryLooks& looks);
 // The line under an open hand-valued card: when it was updated, and that its value is typed.
 QString assetManualNote(const Asset& asset, const calendar::Clock& clock = calendar::Clock::system());
 

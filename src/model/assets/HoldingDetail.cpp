@@ -84,7 +84,8 @@ std::optional<QString> holdingPriceTime(const Asset& asset, const std::optional<
 }
 
 QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& quote, const PricingWords& words,
-                                const calendar::Clock& clock, const pennrook::currency::MoneyDisplay& display)
+                                const calendar::Clock& clock, const pennrook::currency::MoneyDisplay& display,
+                                const categories::CategoryLooks& looks)
 {
     QList<HoldingFact> facts;
     const auto add = [&facts](const char16_t* key, QString value, FactTone tone = FactTone::plain) {
@@ -126,7 +127,7 @@ QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& 
     if (totals.realized != 0)
         add(u"price.realized", factSignedMoney(totals.realized, display),
             totals.realized >= 0 ? FactTone::positive : FactTone::negative);
-    add(u"price.category", categories::assetCategoryLabel(asset.category));
+    add(u"price.category", categories::assetCategoryLabel(asset.category, words.language, looks));
     return facts;
 }
 

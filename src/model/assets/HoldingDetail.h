@@ -1,5 +1,6 @@
 #pragma once
 
+#include "locale/AppLanguage.h"
 #include "currency/MoneyText.h"
 #include "model/calendar/Clock.h"
 #include "model/assets/PriceRecords.h"
@@ -14,6 +15,10 @@
 // The figures and texts of one holding's detail sheet: the line under its name, the change pill,
 // the facts list, the lots newest first with each lot's row texts, and the scale of its price
 // history chart. Pure; money is written by the display settings handed in.
+namespace pennrook::model::categories {
+struct CategoryLooks;
+}  // namespace pennrook::model::categories
+
 namespace pennrook::model::assets {
 
 // The currency the holding's prices are shown in: its last price's currency, else the quote's,
@@ -53,7 +58,8 @@ struct HoldingFact {
 // How the holding is priced, when it was updated and from where, what its lots cost and gained,
 // and its category.
 QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& quote, const PricingWords& words,
-                                const calendar::Clock& clock, const pennrook::currency::MoneyDisplay& display);
+                                const calendar::Clock& clock, const pennrook::currency::MoneyDisplay& display,
+                                const categories::CategoryLooks& looks);
 
 // The lots newest first by their date text; lots of one day keep their stored order.
 QList<AssetLot> sortedLots(const std::optional<QList<AssetLot>>& lots);

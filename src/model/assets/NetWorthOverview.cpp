@@ -23,28 +23,30 @@ const QString& netWorthCardIcon()
     return symbol;
 }
 
-NetWorthOverview::LineItem netWorthHoldingItem(const Asset& asset)
+NetWorthOverview::LineItem netWorthHoldingItem(const Asset& asset, locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
-    return {asset.id,          categories::categoryIcon(categories::CategoryKind::asset, asset.category), categories::categoryColor(asset.category),
-            asset.name,        categories::assetCategoryLabel(asset.category),                asset.value};
+    return {asset.id,   categories::categoryIcon(categories::CategoryKind::asset, asset.category, looks),
+            categories::categoryColor(asset.category, looks),
+            asset.name, categories::assetCategoryLabel(asset.category, language, looks),
+            asset.value};
 }
 
-QList<NetWorthOverview::LineItem> netWorthHoldingItems(const AppData& data, bool liquid)
+QList<NetWorthOverview::LineItem> netWorthHoldingItems(const AppData& data, bool liquid, locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
     QList<NetWorthOverview::LineItem> items;
     for (const Asset& a : data.assets)
-        if (liquidAssetCategories().contains(a.category) == liquid) items.append(netWorthHoldingItem(a));
+        if (liquidAssetCategories().contains(a.category) == liquid) items.append(netWorthHoldingItem(a, language, looks));
     return items;
 }
 
 template <typename Balance>
-QList<NetWorthOverview::LineItem> liquidItemsWith(const AppData& data, Balance&& balance)
+QList<NetWorthOverview::LineItem> liquidItemsWith(const AppData& data, locale::AppLanguage language, const categories::CategoryLooks& looks, Balance&& balance)
 {
-    QList<NetWorthOverview::LineItem> items = netWorthHoldingItems(data, true);
+    QList<NetWorthOverview::LineItem> items = netWorthHoldingItems(data, true, language, looks);
     for (const CreditLine& line : data.creditLines) {
         if (line.type != CreditLineType::debitCard) continue;
-        items.append({line.id, netWorthCardIcon(), categories::categoryColor(QStringLiteral("cash")), displayName(line), categories::typeLabel(line),
-                      balance(line)});
+        items.append({line.id, netWorthCardIcon(), categories::categoryColor(QStringLiteral("cash"), looks), displayName(line),
+                      categories::typeLabel(line, language), balance(line)});
     }
     NetWorthOverview::sortByValue(items);
     return items;
@@ -52,40 +54,43 @@ QList<NetWorthOverview::LineItem> liquidItemsWith(const AppData& data, Balance&&
 
 }  // namespace
 
-QList<NetWorthOverview::LineItem> NetWorthOverview::liquidItems(const AppData& data, const pennrook::currency::FxRates& rates)
+QList<NetWorthOverview::LineItem> NetWorthOverview::liquidItems(const AppData& data, const pennrook::currency::FxRates& rates,
+                                                                 locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
-    return liquidItemsWith(data, [&](const CreditLine& line) { return walletBalance(line, rates); });
+    return liquidItemsWith(data, language, looks, [&](const CreditLine& line) { return walletBalance(line, rates); });
 }
 
 QList<NetWorthOverview::LineItem> NetWorthOverview::liquidItems(const AppData& data, const NetWorthParts& parts,
-                                                                 const pennrook::currency::FxRates& rates)
+                                                                 const pennrook::currency::FxRates& rates,
+                                                                 locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
     // A wallet the parts do not hold (parts of another document) is worked out afresh.
-    return liquidItemsWith(data, [&](const CreditLine& line) {
+    return liquidItemsWith(data, language, looks, [&](const CreditLine& line) {
         const auto kept = parts.walletBalances.constFind(line.id);
         return kept != parts.walletBalances.cend() ? *kept : walletBalance(line, rates);
     });
 }
 
-QList<NetWorthOverview::LineItem> NetWorthOverview::nonLiquidItems(const AppData& data)
+QList<NetWorthOverview::LineItem> NetWorthOverview::nonLiquidItems(const AppData& data, locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
-    QList<LineItem> items = netWorthHoldingItems(data, false);
+    QList<LineItem> items = netWorthHoldingItems(data, false, language, looks);
     sortByValue(items);
     return items;
 }
 
-QList<NetWorthOverview::LineItem> NetWorthOverview::liabilityItems(const AppData& data, const CreditLineFigures& figures)
+QList<NetWorthOverview::LineItem> NetWorthOverview::liabilityItems(const AppData& data, const CreditLineFigures& figures,
+                                                                    locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
     QList<LineItem> items;
     QSet<QString> listedGroups;
     QSet<QString> borrowingLines;
-    const categories::AdaptiveHex cardColor = categories::categoryColor(QStringLiteral("other"));
+    const categories::AdaptiveHex cardColor = categories::categoryColor(QStringLiteral("other"), looks);
     for (const CreditLine& line : data.creditLines) {
         if (line.type == CreditLineType::debitCard) continue;
         borrowingLines.insert(line.id);
         const double blocked = figures.byID.value(line.id).blocked;
         if (!line.sharedLimitGroupId) {
-            items.append({line.id, netWorthCardIcon(), cardColor, displayName(line), categories::creditLineTypeLabel(rawTypeName(line.type)),
+            items.append({line.id, netWorthCardIcon(), cardColor, displayName(line), categories::creditLineTypeLabel(rawTypeName(line.type), language),
                           blocked});
             continue;
         }
@@ -99,7 +104,7 @@ QList<NetWorthOverview::LineItem> NetWorthOverview::liabilityItems(const AppData
                 name = g.name;
                 break;
             }
-        items.append({group, netWorthCardIcon(), cardColor, name, categories::typeLabel(line), blocked});
+        items.append({group, netWorthCardIcon(), cardColor, name, categories::typeLabel(line, language), blocked});
     }
     for (const Mortgage& m : data.mortgages)
         items.append({m.id, QStringLiteral("building.columns.fill"), categories::categoryPalette().value(0), m.propertyName,

@@ -63,17 +63,22 @@ struct NetWorthOverview {
         bool operator==(const HeaderFigure&) const = default;
     };
 
+    // The lines name, draw and colour categories in `language` with `looks`.
     // Liquid holdings (by exact category key), then every wallet with its balance; largest first.
-    static QList<LineItem> liquidItems(const AppData& data, const pennrook::currency::FxRates& rates);
+    static QList<LineItem> liquidItems(const AppData& data, const pennrook::currency::FxRates& rates,
+                                       locale::AppLanguage language, const categories::CategoryLooks& looks);
     // The same, taking the wallet balances the document's `netWorthParts` already hold.
     static QList<LineItem> liquidItems(const AppData& data, const NetWorthParts& parts,
-                                       const pennrook::currency::FxRates& rates);
+                                       const pennrook::currency::FxRates& rates, locale::AppLanguage language,
+                                       const categories::CategoryLooks& looks);
     // Every other holding, largest first.
-    static QList<LineItem> nonLiquidItems(const AppData& data);
+    static QList<LineItem> nonLiquidItems(const AppData& data, locale::AppLanguage language,
+                                          const categories::CategoryLooks& looks);
     // Cards and pay-later or personal-loan lines with what they block, a shared limit group once
     // (its first line speaks for it); mortgages; instalment plans not charged to such a line (those
     // are in the line's figure already). Largest first.
-    static QList<LineItem> liabilityItems(const AppData& data, const CreditLineFigures& figures);
+    static QList<LineItem> liabilityItems(const AppData& data, const CreditLineFigures& figures,
+                                          locale::AppLanguage language, const categories::CategoryLooks& looks);
     // Largest value first; equal values keep their order.
     static void sortByValue(QList<LineItem>& items);
 

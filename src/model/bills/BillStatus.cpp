@@ -106,11 +106,11 @@ QString billDueDateText(QDate date, locale::AppLanguage language)
     return locale::formatWeekdayDayMonth(date, language);
 }
 
-QString billsCategoryLabel(const QString& key, locale::AppLanguage language)
+QString billsCategoryLabel(const QString& key, locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
     if (key == u"Mortgage") return localize(u"loans.mortgage", {}, language);
     if (key == u"Installment") return localize(u"loans.installment", {}, language);
-    return categories::categoryLabel(categories::CategoryKind::expense, key, language, categories::CategoryOverridesStore::shared().overrides());
+    return categories::categoryLabel(categories::CategoryKind::expense, key, language, looks.renames);
 }
 
 const CreditLine* billPaymentCard(const Bill& bill, const AppData* data)

@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace pennrook::model::categories {
+struct CategoryLooks;
+}  // namespace pennrook::model::categories
+
 namespace pennrook::model::bills {
 
 // The facts of a bill's current period that every bill list, card, calendar and count reads. A
@@ -55,7 +59,7 @@ QString billRecurrenceText(const Bill& bill, locale::AppLanguage language);
 QString billDueDateText(QDate date, locale::AppLanguage language);
 // The label of a row's category: loan payments carry the fixed keys "Mortgage" and "Installment"
 // (exact case), everything else is an expense category.
-QString billsCategoryLabel(const QString& key, locale::AppLanguage language);
+QString billsCategoryLabel(const QString& key, locale::AppLanguage language, const categories::CategoryLooks& looks);
 // The line the bill is paid from, or nullptr (no document, no line set, or the line is gone). The
 // pointer is into `data`.
 const CreditLine* billPaymentCard(const Bill& bill, const AppData* data);

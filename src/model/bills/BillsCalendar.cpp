@@ -19,7 +19,7 @@ QString calendarStatusText(qint64 daysLeft, bool paid, locale::AppLanguage langu
 }
 
 BillsCalendarEntry billCalendarEntry(const Bill& b, const BillPeriod& p, locale::AppLanguage language,
-                                     const BillBrandLookup& brands, QHash<QString, QString>& iconOfCategory)
+                                     const categories::CategoryLooks& looks, const BillBrandLookup& brands, QHash<QString, QString>& iconOfCategory)
 {
     BillsCalendarEntry e;
     e.id = QStringLiteral("bill-") + b.id;
@@ -28,7 +28,7 @@ BillsCalendarEntry billCalendarEntry(const Bill& b, const BillPeriod& p, locale:
     e.category = b.category;
     auto icon = iconOfCategory.constFind(b.category);
     if (icon == iconOfCategory.cend())
-        icon = iconOfCategory.insert(b.category, categories::categoryIcon(categories::CategoryKind::expense, b.category));
+        icon = iconOfCategory.insert(b.category, categories::categoryIcon(categories::CategoryKind::expense, b.category, looks));
     e.icon = icon.value();
     e.brand = brands.brandOf(b);
     e.isPaid = p.paid;
@@ -55,18 +55,20 @@ BillsCalendarEntry loanCalendarEntry(const BillsLoanPayment& l, locale::AppLangu
 BillsCalendarEntry::Days BillsCalendarEntry::currentMonth(const QList<Bill>& bills,
                                                           const QList<BillsLoanPayment>& loans, BillsSort sort,
                                                           const calendar::Clock& clock, locale::AppLanguage language,
-                                                          const QLocale& locale, const BillBrandLookup& brands)
+                                                          const categories::CategoryLooks& looks, const QLocale& locale,
+                                                          const BillBrandLookup& brands)
 {
-    return currentMonth(bills, billPeriods(bills, clock), loans, sort, clock, language, locale, brands);
+    return currentMonth(bills, billPeriods(bills, clock), loans, sort, clock, language, looks, locale, brands);
 }
 
 BillsCalendarEntry::Days BillsCalendarEntry::currentMonth(const QList<Bill>& bills, const QList<BillPeriod>& periods,
                                                           const QList<BillsLoanPayment>& loans, BillsSort sort,
                                                           const calendar::Clock& clock, locale::AppLanguage language,
-                                                          const QLocale& locale, const BillBrandLookup& brands)
+                                                          const categories::CategoryLooks& looks, const QLocale& locale,
+                                                          const BillBrandLookup& brands)
 {
     PENNROOK_ASSERT(periods.size() == bills.size(),
-                    return currentMonth(bills, loans, sort, clock, language, locale, brands));
+                    return currentMonth(bills, loans, sort, clock, language, looks, locale, brands));
     const QDate today = clock.today();
     struct Group {
         QList<Bill> bills;
@@ -93,7 +95,7 @@ BillsCalendarEntry::Days BillsCalendarEntry::currentMonth(const QList<Bill>& bil
             if (i < g->bills.size()) {
                 const BillPeriod& p = g->periods[i];
                 days[p.due.isValid() ? p.due.day() : 1].append(
-                    billCalendarEntry(g->bills[i], p, language, brands, iconOfCategory));
+                    billCalendarEntry(g->bills[i], p, language, looks, brands, iconOfCategory));
             } else {
                 const BillsLoanPayment& l = g->loans[i - g->bills.size()];
                 days[l.dueDate.isValid() ? l.dueDate.day() : 1].append(loanCalendarEntry(l, language));

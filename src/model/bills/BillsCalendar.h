@@ -35,12 +35,14 @@ struct BillsCalendarEntry {
     // `BillsLoanLists`, empty while loans are hidden). Within a day, unpaid entries come before
     // paid ones, each group in the order of `sort`.
     static Days currentMonth(const QList<Bill>& bills, const QList<BillsLoanPayment>& loans, BillsSort sort,
-                             const calendar::Clock& clock, locale::AppLanguage language, const QLocale& locale = QLocale(),
+                             const calendar::Clock& clock, locale::AppLanguage language,
+                             const categories::CategoryLooks& looks, const QLocale& locale = QLocale(),
                              const BillBrandLookup& brands = BillBrandLookup::standard());
     // The same, from each bill's current period as `billPeriods(bills, clock)` gives them.
     static Days currentMonth(const QList<Bill>& bills, const QList<BillPeriod>& periods, const QList<BillsLoanPayment>& loans,
                              BillsSort sort, const calendar::Clock& clock, locale::AppLanguage language,
-                             const QLocale& locale = QLocale(), const BillBrandLookup& brands = BillBrandLookup::standard());
+                             const categories::CategoryLooks& looks, const QLocale& locale = QLocale(),
+                             const BillBrandLookup& brands = BillBrandLookup::standard());
     // An earlier month ("yyyy-MM"): the paid records of that month, on the day of their period.
     static Days fromRecords(const QList<BillsHistoryRecord>& records, const QString& monthKey,
                             locale::AppLanguage language);

@@ -388,8 +388,8 @@ QList<BillsHistoryRecord> billsRecordsOf(const AppData& data, const BillPaymentA
     return records;
 }
 
-void lookUpBillLooks(const AppData& data, const BillBrandLookup& brands, QList<const BillBrand*>& brandsOut,
-                     QList<QString>& iconsOut)
+void lookUpBillLooks(const AppData& data, const categories::CategoryLooks& categoryLooks, const BillBrandLookup& brands,
+                     QList<const BillBrand*>& brandsOut, QList<QString>& iconsOut)
 {
     brandsOut.reserve(data.bills.size());
     iconsOut.reserve(data.bills.size());
@@ -398,7 +398,7 @@ void lookUpBillLooks(const AppData& data, const BillBrandLookup& brands, QList<c
         brandsOut.append(brands.brandOf(bill));
         auto icon = iconOfCategory.constFind(bill.category);
         if (icon == iconOfCategory.cend())
-            icon = iconOfCategory.insert(bill.category, categories::categoryIcon(categories::CategoryKind::expense, bill.category));
+            icon = iconOfCategory.insert(bill.category, categories::categoryIcon(categories::CategoryKind::expense, bill.category, categoryLooks));
         iconsOut.append(icon.value());
     }
 }
@@ -421,11 +421,12 @@ bool sameRecordInput(const QList<T>& a, const QList<T>& b)
 }  // namespace
 
 QList<BillsHistoryRecord> billsHistoryRecords(const AppData& data, bool includeLoans,
-                                              const loans::LoanRowSources& rows, const BillBrandLookup& brands)
+                                              const loans::LoanRowSources& rows, const categories::CategoryLooks& categoryLooks,
+                                              const BillBrandLookup& brands)
 {
     QList<const BillBrand*> looks;
     QList<QString> icons;
-    lookUpBillLooks(data, brands, looks, icons);
+    lookUpBillLooks(data, categoryLooks, brands, looks, icons);
     // Nothing kept: the payment records are read where they are, without a list of them made first.
     BillPaymentAmounts recorded(data);
     for (const CreditLine& line : data.creditLines) recorded.noteAll(line.transactions);
@@ -449,7 +450,8 @@ bool KeptBillsHistory::Inputs::operator==(const Inputs& o) const
 }
 
 QList<BillsHistoryRecord> KeptBillsHistory::records(const AppData& data, bool includeLoans,
-                                                    const loans::LoanRowSources& rows, const BillBrandLookup& brands)
+                                                    const loans::LoanRowSources& rows,
+                                                    const categories::CategoryLooks& categoryLooks, const BillBrandLookup& brands)
 {
     Inputs now;
     now.bills = data.bills;
@@ -458,7 +460,7 @@ QList<BillsHistoryRecord> KeptBillsHistory::records(const AppData& data, bool in
     now.mortgages = data.mortgages;
     now.installments = data.installments;
     now.includeLoans = includeLoans;
-    lookUpBillLooks(data, brands, now.brands, now.icons);
+    lookUpBillLooks(data, categoryLooks, brands, now.brands, now.icons);
     if (includeLoans) {
         for (const Mortgage& m : data.mortgages) now.mortgageRows.append(rows.mortgageRows(m));
         for (const Installment& plan : data.installments) now.installmentRows.append(rows.installmentRows(plan));

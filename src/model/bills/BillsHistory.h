@@ -12,6 +12,10 @@
 #include <functional>
 #include <optional>
 
+namespace pennrook::model::categories {
+struct CategoryLooks;
+}  // namespace pennrook::model::categories
+
 namespace pennrook::model {
 struct DocumentChanges;
 }
@@ -77,7 +81,7 @@ struct BillsPeriodSummary {
 // charge) holds, so editing a bill's amount leaves the history it already has; only a period
 // without a payment record counts at the bill's present amount.
 QList<BillsHistoryRecord> billsHistoryRecords(const AppData& data, bool includeLoans,
-                                              const loans::LoanRowSources& rows,
+                                              const loans::LoanRowSources& rows, const categories::CategoryLooks& categoryLooks,
                                               const BillBrandLookup& brands = BillBrandLookup::standard());
 
 // A record whose id is shaped as a bill's payment record ("bill-<bill id>-<period>"), and its amount.
@@ -105,6 +109,7 @@ struct BillRecordCandidates {
 class KeptBillsHistory {
 public:
     QList<BillsHistoryRecord> records(const AppData& data, bool includeLoans, const loans::LoanRowSources& rows,
+                                      const categories::CategoryLooks& categoryLooks,
                                       const BillBrandLookup& brands = BillBrandLookup::standard());
     // Lets go of everything an older document than `now` holds: the records and what they were made
     // of go, and the payment records found in a card line or the manual entries stay only while

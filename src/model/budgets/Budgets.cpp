@@ -196,9 +196,8 @@ double budgetRowShare(const BudgetFigures::Row& row)
     return std::isnan(share) ? 0.0 : share;
 }
 
-// Labels are looked up once per row: the comparison runs many times and each lookup reads the
-// shared renames.
-void sortBudgetRows(QList<BudgetFigures::Row>& rows)
+// Labels are looked up once per row: the comparison runs many times.
+void sortBudgetRows(QList<BudgetFigures::Row>& rows, locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
     struct Keyed {
         double share;
@@ -210,7 +209,7 @@ void sortBudgetRows(QList<BudgetFigures::Row>& rows)
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(rows.size()));
     for (BudgetFigures::Row& row : rows)
-        keyed.push_back(Keyed{budgetRowShare(row), categories::expenseCategoryLabel(row.key), std::move(row)});
+        keyed.push_back(Keyed{budgetRowShare(row), categories::expenseCategoryLabel(row.key, language, looks), std::move(row)});
     std::sort(keyed.begin(), keyed.end(), [&collator](const Keyed& a, const Keyed& b) {
         if (a.share != b.share) return a.share > b.share;
         if (a.row.spent != b.row.spent) return a.row.spent > b.row.spent;
@@ -236,7 +235,8 @@ QList<QString> periodMonths(const BudgetPeriod& period, const QList<QString>& mo
 }
 
 BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const QList<spending::SpendingDisplayEntry>& rows,
-                                  const BudgetPeriod& period, QDate today, const pennrook::currency::FxRates& rates)
+                                  const BudgetPeriod& period, QDate today, const pennrook::currency::FxRates& rates,
+                                  locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
     BudgetFigures figures;
     if (!document) return figures;
@@ -275,7 +275,7 @@ BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const 
         row.pace = pace(row.spent, row.budget, period, today);
         figures.rows.append(row);
     }
-    sortBudgetRows(figures.rows);
+    sortBudgetRows(figures.rows, language, looks);
     const QString defaultCode = rates.main.toUpper();
 
     if (const auto total = budgetAmount(d.budgets, kTotalCategory, period, today, rates)) {

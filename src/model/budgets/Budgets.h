@@ -1,8 +1,10 @@
 #pragma once
 
+#include "locale/AppLanguage.h"
 #include "currency/FxRates.h"
 #include "model/document/Budget.h"
 #include "model/budgets/BudgetPeriod.h"
+#include "model/categories/CategoryLooks.h"
 #include "model/spending/SpendingDisplay.h"
 
 #include <QtCore/QList>
@@ -103,9 +105,11 @@ struct BudgetFigures {
 
     // The figures of `period` from the document (none: empty figures) and its spending rows. Rows
     // come most used first, then by more spent, then by label (case ignored, the system's
-    // collation), then by key so that equal labels keep one order.
+    // collation; categories labelled in `language` with `looks`), then by key so that equal labels
+    // keep one order.
     static BudgetFigures make(const std::optional<AppData>& document, const QList<spending::SpendingDisplayEntry>& rows,
-                              const BudgetPeriod& period, QDate today, const pennrook::currency::FxRates& rates);
+                              const BudgetPeriod& period, QDate today, const pennrook::currency::FxRates& rates,
+                              locale::AppLanguage language, const categories::CategoryLooks& looks);
 };
 
 }  // namespace pennrook::model::budgets

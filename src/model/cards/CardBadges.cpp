@@ -44,9 +44,9 @@ QString stackStyleTitle(CardStackStyle style)
     return QString();
 }
 
-QString cardDueBadge(const CreditLine& line, const calendar::Clock& clock)
+QString cardDueBadge(const CreditLine& line, locale::AppLanguage language, const calendar::Clock& clock)
 {
-    if (line.type == CreditLineType::debitCard) return categories::typeLabel(line);
+    if (line.type == CreditLineType::debitCard) return categories::typeLabel(line, language);
     return dueBadgeText(dueState(line, clock));
 }
 

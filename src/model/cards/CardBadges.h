@@ -1,5 +1,6 @@
 #pragma once
 
+#include "locale/AppLanguage.h"
 #include "model/calendar/Clock.h"
 #include "model/document/CreditLine.h"
 
@@ -21,7 +22,8 @@ std::optional<CardStackStyle> stackStyleFromRaw(const QString& raw);
 QString stackStyleTitle(CardStackStyle style);
 
 // The short text a card tile or the inspector shows about the card's next payment: paid, due
-// today, due in some days (the inspector's due state), or for a debit card its kind.
-QString cardDueBadge(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
+// today, due in some days (the inspector's due state), or for a debit card its kind in `language`.
+QString cardDueBadge(const CreditLine& line, locale::AppLanguage language,
+                     const calendar::Clock& clock = calendar::Clock::system());
 
 }  // namespace pennrook::model::cards

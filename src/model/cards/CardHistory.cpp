@@ -112,20 +112,21 @@ QString displayDescription(const Transaction& transaction, const CreditLine& lin
     return transaction.description;
 }
 
-bool matchesSearch(const Transaction& transaction, const CreditLine& line, const QString& search)
+bool matchesSearch(const Transaction& transaction, const CreditLine& line, const QString& search,
+                   locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
     const QStringView query = platform::trimmedSpacesAndTabs(QStringView(search));
     if (query.isEmpty()) return true;
     if (transaction.description.contains(query, Qt::CaseInsensitive)) return true;
     if (displayDescription(transaction, line).contains(query, Qt::CaseInsensitive)) return true;
-    return transaction.category && historyCategoryLabel(*transaction.category).contains(query, Qt::CaseInsensitive);
+    return transaction.category && historyCategoryLabel(*transaction.category, language, looks).contains(query, Qt::CaseInsensitive);
 }
 
-QString historyCategoryLabel(const QString& key)
+QString historyCategoryLabel(const QString& key, locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
     if (!categories::isBuiltInCategory(categories::CategoryKind::expense, key) && categories::isBuiltInCategory(categories::CategoryKind::income, key))
-        return categories::incomeCategoryLabel(key);
-    return categories::expenseCategoryLabel(key);
+        return categories::incomeCategoryLabel(key, language, looks);
+    return categories::expenseCategoryLabel(key, language, looks);
 }
 
 namespace {
@@ -180,18 +181,20 @@ QList<Transaction> sortedHistory(QList<Transaction> transactions, HistorySort so
     return placed(transactions, order);
 }
 
-QList<Transaction> shownHistory(const CreditLine& line, const QString& period, const QString& search, HistorySort sort)
+QList<Transaction> shownHistory(const CreditLine& line, const QString& period, const QString& search,
+                                locale::AppLanguage language, const categories::CategoryLooks& looks, HistorySort sort)
 {
     const TransactionList inPeriod = periodTransactions(line, period);
     std::vector<qsizetype> order;
     order.reserve(size_t(inPeriod.size()));
     for (qsizetype i = 0; i < inPeriod.size(); ++i)
-        if (matchesSearch(inPeriod.at(i), line, search)) order.push_back(i);
+        if (matchesSearch(inPeriod.at(i), line, search, language, looks)) order.push_back(i);
     sortPositions(order, inPeriod, sort);
     return placed(inPeriod, order);
 }
 
-CardHistoryView historyView(const CreditLine& line, const QString& period, const QString& search, HistorySort sort,
+CardHistoryView historyView(const CreditLine& line, const QString& period, const QString& search,
+                            locale::AppLanguage language, const categories::CategoryLooks& looks, HistorySort sort,
                             HistoryGrouping grouping)
 {
     CardHistoryView view;
@@ -200,7 +203,7 @@ CardHistoryView historyView(const CreditLine& line, const QString& period, const
     std::vector<qsizetype> order;
     order.reserve(size_t(view.records.size()));
     for (qsizetype i = 0; i < view.records.size(); ++i)
-        if (matchesSearch(t[i], line, search)) order.push_back(i);
+        if (matchesSearch(t[i], line, search, language, looks)) order.push_back(i);
     sortPositions(order, t, sort);
     QHash<QString, qsizetype> index;
     for (const qsizetype i : order) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "locale/AppLanguage.h"
 #include "model/document/Asset.h"
 #include "model/document/CreditLine.h"
 #include "model/calendar/Clock.h"
@@ -12,6 +13,10 @@
 
 #include <optional>
 #include <vector>
+
+namespace pennrook::model::categories {
+struct CategoryLooks;
+}  // namespace pennrook::model::categories
 
 namespace pennrook::model {
 struct AppData;
@@ -56,12 +61,15 @@ QString topUpDescription(const QString& stored);
 void prepareStoredTransferTexts();
 
 // Whether the transaction matches the search text (blanks and tabs trimmed; no query keeps all):
-// case-insensitively in its description, its shown description or its category's label.
-bool matchesSearch(const Transaction& transaction, const CreditLine& line, const QString& search);
+// case-insensitively in its description, its shown description or its category's label (in
+// `language`, with `looks`, as below).
+bool matchesSearch(const Transaction& transaction, const CreditLine& line, const QString& search,
+                   locale::AppLanguage language, const categories::CategoryLooks& looks);
 QList<Transaction> sortedHistory(QList<Transaction> transactions, HistorySort sort);
 // What the history lists: the period's transactions that match the search, in the chosen order.
 // Each shown record is copied once, whatever the size of the period.
-QList<Transaction> shownHistory(const CreditLine& line, const QString& period, const QString& search, HistorySort sort);
+QList<Transaction> shownHistory(const CreditLine& line, const QString& period, const QString& search,
+                                locale::AppLanguage language, const categories::CategoryLooks& looks, HistorySort sort);
 
 struct HistoryGroup {
     QString id;     // the day, or the category key ("" for none)
@@ -87,7 +95,8 @@ struct CardHistoryView {
     TransactionList records;
     QList<Group> groups;
 };
-CardHistoryView historyView(const CreditLine& line, const QString& period, const QString& search, HistorySort sort,
+CardHistoryView historyView(const CreditLine& line, const QString& period, const QString& search,
+                            locale::AppLanguage language, const categories::CategoryLooks& looks, HistorySort sort,
                             HistoryGrouping grouping);
 
 // The signed total of transactions from the card's side, wrapped in directional isolates: "-"
@@ -117,7 +126,7 @@ std::optional<RowCashback> rowCashback(const Transaction& transaction, const Cre
 QString assetLinkText(const AppData& data, const Transaction& transaction);
 // The label of a history row's category: a wallet's history holds money coming in as well as
 // going out, so an income category ("salary") shows by its income name.
-QString historyCategoryLabel(const QString& key);
+QString historyCategoryLabel(const QString& key, locale::AppLanguage language, const categories::CategoryLooks& looks);
 
 // The asset a transaction without a category moved money into or out of, if any.
 const Asset* linkedAsset(const AppData& data, const Transaction& transaction);

@@ -148,9 +148,9 @@ bool showsRewards(const CreditLine& line, const AppData* data)
     return hasAnnualFeeWaiver(line);
 }
 
-QString inspectorSubtitle(const CreditLine& line)
+QString inspectorSubtitle(const CreditLine& line, locale::AppLanguage language)
 {
-    QStringList parts{categories::typeLabel(line)};
+    QStringList parts{categories::typeLabel(line, language)};
     if (line.last4 && !line.last4->isEmpty() && !isCashWallet(line))
         parts.append(QStringLiteral("•••• ") + *line.last4);
     if (line.type != CreditLineType::creditCard && line.currency) {

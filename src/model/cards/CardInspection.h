@@ -1,5 +1,6 @@
 #pragma once
 
+#include "locale/AppLanguage.h"
 #include "model/rewards/MilesProgramOption.h"
 #include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
@@ -71,8 +72,8 @@ QList<Installment> linkedInstallments(const AppData* data, const QString& lineId
 bool showsRewards(const CreditLine& line, const AppData* data);
 
 // The line under the card's name: its kind, its last digits (not for cash) and, for a line that is
-// not a credit card, the name of its own currency.
-QString inspectorSubtitle(const CreditLine& line);
+// not a credit card, the name of its own currency (the kind in `language`).
+QString inspectorSubtitle(const CreditLine& line, locale::AppLanguage language);
 
 // Where a card's payment stands: its next due date on or after today and the days to it, and
 // whether that statement is marked paid. A due date that passed unpaid moves on to next month's, so

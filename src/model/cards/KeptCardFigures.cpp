@@ -61,11 +61,12 @@ QStringList KeptCardFigures::historyMonths(const CreditLine& line)
 }
 
 CardHistoryView KeptCardFigures::historyView(const CreditLine& line, const QString& period, const QString& search,
+                                             locale::AppLanguage language, const categories::CategoryLooks& looks,
                                              HistorySort sort, HistoryGrouping grouping)
 {
     const auto workOut = [&] {
         ++m_workedOut;
-        return cards::historyView(line, period, search, sort, grouping);
+        return cards::historyView(line, period, search, language, looks, sort, grouping);
     };
     if (!search.isEmpty()) return workOut();
     return m_histories.get(line.id, HistorySources{sort, grouping, period, line}, [&](const HistorySources&) { return workOut(); });

@@ -41,7 +41,8 @@ public:
     QStringList historyMonths(const CreditLine& line);
     // `historyView` of the line. A search reads the words of the language in force, so a searched
     // view is worked out each time and not kept.
-    CardHistoryView historyView(const CreditLine& line, const QString& period, const QString& search, HistorySort sort,
+    CardHistoryView historyView(const CreditLine& line, const QString& period, const QString& search,
+                                locale::AppLanguage language, const categories::CategoryLooks& looks, HistorySort sort,
                                 HistoryGrouping grouping);
 
     // How many figures were worked out so far (a kept one counts nothing).

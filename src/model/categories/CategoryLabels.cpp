@@ -2,7 +2,6 @@
 
 #include "model/document/CreditLineOperations.h"
 
-#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "locale/StringTable.h"
 
@@ -61,11 +60,6 @@ const QMap<QString, QString>& renamesOf(CategoryKind kind, const BuiltInCategory
     return renames.expense;
 }
 
-locale::AppLanguage currentLanguage()
-{
-    return locale::LanguageStore::shared().language();
-}
-
 }  // namespace
 
 QString categoryLabel(CategoryKind kind, const QString& key, locale::AppLanguage language,
@@ -77,24 +71,24 @@ QString categoryLabel(CategoryKind kind, const QString& key, locale::AppLanguage
                         categoryNames(kind, BuiltInNames::indonesian), categoryLabelPrefix(kind));
 }
 
-QString categoryLabel(CategoryKind kind, const QString& key)
+QString categoryLabel(CategoryKind kind, const QString& key, locale::AppLanguage language, const CategoryLooks& looks)
 {
-    return categoryLabel(kind, key, currentLanguage(), CategoryOverridesStore::shared().overrides());
+    return categoryLabel(kind, key, language, looks.renames);
 }
 
-QString expenseCategoryLabel(const QString& key)
+QString expenseCategoryLabel(const QString& key, locale::AppLanguage language, const CategoryLooks& looks)
 {
-    return categoryLabel(CategoryKind::expense, key);
+    return categoryLabel(CategoryKind::expense, key, language, looks);
 }
 
-QString incomeCategoryLabel(const QString& key)
+QString incomeCategoryLabel(const QString& key, locale::AppLanguage language, const CategoryLooks& looks)
 {
-    return categoryLabel(CategoryKind::income, key);
+    return categoryLabel(CategoryKind::income, key, language, looks);
 }
 
-QString assetCategoryLabel(const QString& key)
+QString assetCategoryLabel(const QString& key, locale::AppLanguage language, const CategoryLooks& looks)
 {
-    return categoryLabel(CategoryKind::asset, key);
+    return categoryLabel(CategoryKind::asset, key, language, looks);
 }
 
 QString creditLineTypeLabel(const QString& rawType, locale::AppLanguage language)
@@ -102,19 +96,9 @@ QString creditLineTypeLabel(const QString& rawType, locale::AppLanguage language
     return vocabularyLabel(rawType, language, &creditLineTypeNames, creditLineTypeLabelPrefix);
 }
 
-QString creditLineTypeLabel(const QString& rawType)
-{
-    return creditLineTypeLabel(rawType, currentLanguage());
-}
-
 QString creditLineTypeShortLabel(const QString& rawType, locale::AppLanguage language)
 {
     return vocabularyLabel(rawType, language, &creditLineTypeShortNames, creditLineTypeShortLabelPrefix);
-}
-
-QString creditLineTypeShortLabel(const QString& rawType)
-{
-    return creditLineTypeShortLabel(rawType, currentLanguage());
 }
 
 QString billFrequencyLabel(const QString& rawFrequency, locale::AppLanguage language)
@@ -122,15 +106,10 @@ QString billFrequencyLabel(const QString& rawFrequency, locale::AppLanguage lang
     return vocabularyLabel(rawFrequency, language, &billFrequencyNames, billFrequencyLabelPrefix);
 }
 
-QString billFrequencyLabel(const QString& rawFrequency)
+QString typeLabel(const CreditLine& line, locale::AppLanguage language)
 {
-    return billFrequencyLabel(rawFrequency, currentLanguage());
-}
-
-QString typeLabel(const CreditLine& line)
-{
-    if (isCashWallet(line)) return locale::localize(u"cards.cash");
-    return creditLineTypeLabel(rawTypeName(line.type));
+    if (isCashWallet(line)) return locale::localize(u"cards.cash", {}, language);
+    return creditLineTypeLabel(rawTypeName(line.type), language);
 }
 
 }  // namespace pennrook::model::categories

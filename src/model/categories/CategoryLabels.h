@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/categories/CategoryCatalog.h"
+#include "model/categories/CategoryLooks.h"
 #include "model/document/Categories.h"
 #include "locale/AppLanguage.h"
 
@@ -16,7 +17,7 @@ namespace pennrook::model::categories {
 
 // The renames of built-in categories of the document currently shown. The data store copies the
 // document's `builtInCategoryOverrides` here whenever it installs a document, and local sign-out
-// empties it, so every label follows the document without each caller passing it along. It tells
+// empties it; the views hand what it holds to the labels below (in `CategoryLooks`). It tells
 // when the renames change: a rename synchronised from another computer changes no record a view
 // shows, only the labels, so views that show labels redraw on `overridesChanged`.
 class CategoryOverridesStore : public QObject {
@@ -41,20 +42,17 @@ private:
 // else the English name; else the key itself (a custom category is its own name).
 QString categoryLabel(CategoryKind kind, const QString& key, locale::AppLanguage language,
                       const BuiltInCategoryOverrides& renames);
-// The same with the current language and the shared renames.
-QString categoryLabel(CategoryKind kind, const QString& key);
-QString expenseCategoryLabel(const QString& key);
-QString incomeCategoryLabel(const QString& key);
-QString assetCategoryLabel(const QString& key);
+// The same with the renames of `looks`.
+QString categoryLabel(CategoryKind kind, const QString& key, locale::AppLanguage language, const CategoryLooks& looks);
+QString expenseCategoryLabel(const QString& key, locale::AppLanguage language, const CategoryLooks& looks);
+QString incomeCategoryLabel(const QString& key, locale::AppLanguage language, const CategoryLooks& looks);
+QString assetCategoryLabel(const QString& key, locale::AppLanguage language, const CategoryLooks& looks);
 
 // Labels of the stored card types and bill frequencies (no renames).
 QString creditLineTypeLabel(const QString& rawType, locale::AppLanguage language);
-QString creditLineTypeLabel(const QString& rawType);
-// "Cash" for a cash wallet, else the label of the line's type, in the current language.
-QString typeLabel(const CreditLine& line);
+// "Cash" for a cash wallet, else the label of the line's type.
+QString typeLabel(const CreditLine& line, locale::AppLanguage language);
 QString creditLineTypeShortLabel(const QString& rawType, locale::AppLanguage language);
-QString creditLineTypeShortLabel(const QString& rawType);
 QString billFrequencyLabel(const QString& rawFrequency, locale::AppLanguage language);
-QString billFrequencyLabel(const QString& rawFrequency);
 
 }  // namespace pennrook::model::categories

@@ -1,7 +1,6 @@
 #include "model/categories/CategoryManagerTiles.h"
 
 #include "model/categories/CategoryLabels.h"
-#include "model/categories/CategoryOverrideStores.h"
 #include "locale/Localize.h"
 
 namespace pennrook::model::categories {
@@ -50,23 +49,25 @@ QList<QString> categoryKeys(const std::optional<AppData>& document, CategoryKind
     return {};
 }
 
-QString categoryTargetLabel(CategoryKind kind, const CategoryTarget& target)
+QString categoryTargetLabel(CategoryKind kind, const CategoryTarget& target, locale::AppLanguage language,
+                            const CategoryLooks& looks)
 {
     if (isOwnAsset(kind, target)) return target.key;
-    return categoryLabel(kind, target.key);
+    return categoryLabel(kind, target.key, language, looks);
 }
 
-CategoryTile categoryTile(const std::optional<AppData>& document, CategoryKind kind, const CategoryTarget& target)
+CategoryTile categoryTile(const std::optional<AppData>& document, CategoryKind kind, const CategoryTarget& target,
+                          locale::AppLanguage language, const CategoryLooks& looks)
 {
     CategoryTile tile;
     tile.target = target;
     tile.kind = kind;
-    tile.label = categoryTargetLabel(kind, target);
+    tile.label = categoryTargetLabel(kind, target, language, looks);
     tile.symbol = isOwnAsset(kind, target)
-                      ? CategoryIconStore::shared().icon(CategoryKind::asset, target.key).value_or(QStringLiteral("tag.fill"))
-                      : categoryIcon(kind, target.key);
-    tile.colorIndex = categoryColorIndex(target.key);
-    tile.color = categoryColor(target.key);
+                      ? looks.icon(CategoryKind::asset, target.key).value_or(QStringLiteral("tag.fill"))
+                      : categoryIcon(kind, target.key, looks);
+    tile.colorIndex = categoryColorIndex(target.key, looks);
+    tile.color = categoryColor(target.key, looks);
     if (document && kind != CategoryKind::asset && document->excludedCategories) {
         const auto& excluded = kind == CategoryKind::expense ? document->excludedCategories->expense
                                                              : document->excludedCategories->income;
@@ -79,18 +80,20 @@ CategoryTile categoryTile(const std::optional<AppData>& document, CategoryKind k
     return tile;
 }
 
-QList<CategoryTile> ownCategoryTiles(const std::optional<AppData>& document, CategoryKind kind)
+QList<CategoryTile> ownCategoryTiles(const std::optional<AppData>& document, CategoryKind kind, locale::AppLanguage language,
+                                     const CategoryLooks& looks)
 {
     QList<CategoryTile> tiles;
-    for (const QString& key : categoryKeys(document, kind)) tiles.append(categoryTile(document, kind, {key, false}));
+    for (const QString& key : categoryKeys(document, kind)) tiles.append(categoryTile(document, kind, {key, false}, language, looks));
     return tiles;
 }
 
-QList<CategoryTile> builtInAssetTiles(const std::optional<AppData>& document)
+QList<CategoryTile> builtInAssetTiles(const std::optional<AppData>& document, locale::AppLanguage language,
+                                      const CategoryLooks& looks)
 {
     QList<CategoryTile> tiles;
     for (const BuiltInCategory& c : builtInCategories(CategoryKind::asset))
-        tiles.append(categoryTile(document, CategoryKind::asset, {c.key, true}));
+        tiles.append(categoryTile(document, CategoryKind::asset, {c.key, true}, language, looks));
     return tiles;
 }
 

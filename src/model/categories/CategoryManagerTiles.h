@@ -55,13 +55,17 @@ struct CategoryTile {
 // The kind's own list in the document, in the user's order (empty without a document).
 QList<QString> categoryKeys(const std::optional<AppData>& document, CategoryKind kind);
 
-CategoryTile categoryTile(const std::optional<AppData>& document, CategoryKind kind, const CategoryTarget& target);
+CategoryTile categoryTile(const std::optional<AppData>& document, CategoryKind kind, const CategoryTarget& target,
+                          locale::AppLanguage language, const CategoryLooks& looks);
 // The label a target shows (an own asset category is its name; others go through the labels).
-QString categoryTargetLabel(CategoryKind kind, const CategoryTarget& target);
+QString categoryTargetLabel(CategoryKind kind, const CategoryTarget& target, locale::AppLanguage language,
+                            const CategoryLooks& looks);
 
 // The grid's tiles: the kind's own list; for assets the built-in section comes separately.
-QList<CategoryTile> ownCategoryTiles(const std::optional<AppData>& document, CategoryKind kind);
-QList<CategoryTile> builtInAssetTiles(const std::optional<AppData>& document);
+QList<CategoryTile> ownCategoryTiles(const std::optional<AppData>& document, CategoryKind kind, locale::AppLanguage language,
+                                     const CategoryLooks& looks);
+QList<CategoryTile> builtInAssetTiles(const std::optional<AppData>& document, locale::AppLanguage language,
+                                      const CategoryLooks& looks);
 
 // What a reader hears for a tile, in the app language.
 QString categoryTileAccessibleLabel(const CategoryTile& tile);

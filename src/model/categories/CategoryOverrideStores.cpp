@@ -8,16 +8,6 @@
 
 namespace pennrook::model::categories {
 
-QString categoryIconOverrideKey(CategoryKind kind, const QString& categoryKey)
-{
-    return categoryKindName(kind) + QStringLiteral("::") + categoryKey;
-}
-
-QString subcategoryOverrideKey(const QString& parentKey, const QString& subcategoryName)
-{
-    return QStringLiteral("sub::") + parentKey + QStringLiteral("::") + subcategoryName;
-}
-
 QString activeLocalAccountKey(const platform::UserDefaults& defaults)
 {
     return defaults.stringValue(QStringLiteral("app.pennrook.activeLocalAccount"), QStringLiteral("signed-out"));

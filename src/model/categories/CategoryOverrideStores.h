@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/categories/CategoryCatalog.h"
+#include "model/categories/CategoryLooks.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
@@ -19,13 +20,8 @@ namespace pennrook::model::categories {
 // The symbol and colour that the user picked for a category or subcategory. They belong to this
 // computer and to the local account, never to the synchronised document: each store keeps its whole
 // map in memory, writes it as JSON to the preferences after every change, and reads it again when
-// the active local account changes (`load`).
-//
-// Keys: a category's symbol is kept per kind ("expense::foods_groceries"), its colour under the key
-// alone (a colour applies to every kind using the key); subcategories use "sub::parent::name" in
-// both stores.
-QString categoryIconOverrideKey(CategoryKind kind, const QString& categoryKey);
-QString subcategoryOverrideKey(const QString& parentKey, const QString& subcategoryName);
+// the active local account changes (`load`). The keys are those of `CategoryLooks`, to which the
+// callers of the model's category functions copy the maps.
 // The local account whose preferences the stores read: "app.pennrook.activeLocalAccount", or
 // "signed-out" without one. Read anew on every load and save.
 QString activeLocalAccountKey(const platform::UserDefaults& defaults);

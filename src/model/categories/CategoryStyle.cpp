@@ -1,7 +1,6 @@
 #include "model/categories/CategoryStyle.h"
 
 #include "model/categories/CategoryLabels.h"
-#include "model/categories/CategoryOverrideStores.h"
 #include "locale/Localize.h"
 #include "locale/StoredTexts.h"
 
@@ -239,24 +238,24 @@ std::optional<QString> defaultCategoryIcon(CategoryKind kind, const QString& key
     return it == map.cend() ? std::nullopt : std::optional(it.value());
 }
 
-QString categoryIcon(CategoryKind kind, const QString& key)
+QString categoryIcon(CategoryKind kind, const QString& key, const CategoryLooks& looks)
 {
-    if (auto chosen = CategoryIconStore::shared().icon(kind, key)) return *chosen;
+    if (auto chosen = looks.icon(kind, key)) return *chosen;
     return defaultCategoryIcon(kind, key).value_or(QStringLiteral("tag.fill"));
 }
 
-int categoryColorIndex(const QString& key)
+int categoryColorIndex(const QString& key, const CategoryLooks& looks)
 {
     const int last = int(categoryPalette().size()) - 1;
-    if (auto chosen = CategoryColorStore::shared().color(key)) return int(std::clamp<qint64>(*chosen, 0, last));
+    if (auto chosen = looks.color(key)) return int(std::clamp<qint64>(*chosen, 0, last));
     const auto it = defaultCategoryColorIndex().constFind(key);
     if (it != defaultCategoryColorIndex().cend()) return it.value();
     return categoryHash(key);
 }
 
-AdaptiveHex categoryColor(const QString& key)
+AdaptiveHex categoryColor(const QString& key, const CategoryLooks& looks)
 {
-    return categoryPalette().at(categoryColorIndex(key));
+    return categoryPalette().at(categoryColorIndex(key, looks));
 }
 
 const QHash<QString, QStringList>& defaultSubcategoryNamesEN()
@@ -345,12 +344,12 @@ void prepareCardTransactionIcons()
         if (!kept.byKey.contains(it.key())) kept.byKey.insert(it.key(), QSet<QString>(it->begin(), it->end()));
 }
 
-TransactionIcon cardTransactionIcon(const Transaction& t)
+TransactionIcon cardTransactionIcon(const Transaction& t, const CategoryLooks& looks)
 {
     const bool negative = t.amount < 0;
     const bool cardPayment = t.category == QLatin1String("credit_card_payment");
     if (t.category && !t.category->isEmpty() && !(negative && cardPayment))
-        return {categoryIcon(CategoryKind::expense, *t.category), categoryColor(*t.category)};
+        return {categoryIcon(CategoryKind::expense, *t.category, looks), categoryColor(*t.category, looks)};
     if (matchesLocalizedText(QStringLiteral("cards.balanceAdjustmentDesc"), t.description))
         return {QStringLiteral("plusminus"), bodyInkColor()};
     if (matchesLocalizedText(QStringLiteral("cards.paymentToDescription"), t.description))
@@ -362,7 +361,7 @@ TransactionIcon cardTransactionIcon(const Transaction& t)
     if (matchesLocalizedText(QStringLiteral("cards.transferToDescription"), t.description)
         || matchesLocalizedText(QStringLiteral("assetTransfer.toDescription"), t.description))
         return {QStringLiteral("arrow.up.right"), accentBlueColor()};
-    return {categoryIcon(CategoryKind::expense, QString()), categoryColor(QString())};
+    return {categoryIcon(CategoryKind::expense, QString(), looks), categoryColor(QString(), looks)};
 }
 
 bool textMatchesTemplate(const QString& templateText, const QString& text)
@@ -377,10 +376,10 @@ bool textMatchesTemplate(const QString& templateText, const QString& text)
     return !QStringView(text).mid(prefix.size(), text.size() - prefix.size() - suffix.size()).trimmed().isEmpty();
 }
 
-CategoryStyle categoryStyle(SpendingType type, const QString& key)
+CategoryStyle categoryStyle(SpendingType type, const QString& key, locale::AppLanguage language, const CategoryLooks& looks)
 {
     const CategoryKind kind = type == SpendingType::income ? CategoryKind::income : CategoryKind::expense;
-    return {categoryLabel(kind, key), categoryIcon(kind, key), categoryColor(key)};
+    return {categoryLabel(kind, key, language, looks), categoryIcon(kind, key, looks), categoryColor(key, looks)};
 }
 
 }  // namespace pennrook::model::categories

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/categories/CategoryCatalog.h"
+#include "model/categories/CategoryLooks.h"
+#include "locale/AppLanguage.h"
 #include "model/document/SpendingEntry.h"
 #include "model/document/Transaction.h"
 
@@ -39,11 +41,11 @@ const QHash<QString, int>& defaultCategoryColorIndex();
 std::optional<QString> defaultCategoryIcon(CategoryKind kind, const QString& key);
 
 // Symbol of a category: the user's choice, else the built-in symbol, else "tag.fill".
-QString categoryIcon(CategoryKind kind, const QString& key);
+QString categoryIcon(CategoryKind kind, const QString& key, const CategoryLooks& looks);
 // Palette index of a category: the user's choice (clamped to 0..7), else the built-in index, else
 // the hash of the key. Colours are chosen per key, whatever the kind.
-int categoryColorIndex(const QString& key);
-AdaptiveHex categoryColor(const QString& key);
+int categoryColorIndex(const QString& key, const CategoryLooks& looks);
+AdaptiveHex categoryColor(const QString& key, const CategoryLooks& looks);
 
 // The well-known subcategories of the eleven everyday expense keys, each with an English name,
 // an Indonesian name and a symbol at the same position. They only help recognise a subcategory
@@ -66,7 +68,7 @@ struct CategoryStyle {
     AdaptiveHex color;
     bool operator==(const CategoryStyle&) const = default;
 };
-CategoryStyle categoryStyle(SpendingType type, const QString& key);
+CategoryStyle categoryStyle(SpendingType type, const QString& key, locale::AppLanguage language, const CategoryLooks& looks);
 
 struct TransactionIcon {
     QString symbol;
@@ -75,7 +77,7 @@ struct TransactionIcon {
 };
 // The symbol and colour of a row of a card's transaction history: its category's, else one that
 // tells adjustments, payments, transfers and money coming in apart by description and sign.
-TransactionIcon cardTransactionIcon(const Transaction& transaction);
+TransactionIcon cardTransactionIcon(const Transaction& transaction, const CategoryLooks& looks);
 // Reads ahead, each language once, the texts in every language that cardTransactionIcon recognises
 // descriptions by, so that the first history drawn does not read them key by key. Safe from any
 // thread; what is read already is kept.

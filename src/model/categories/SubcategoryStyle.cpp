@@ -1,7 +1,6 @@
 #include "model/categories/SubcategoryStyle.h"
 
 #include "model/categories/CategoryIconChoices.h"
-#include "model/categories/CategoryOverrideStores.h"
 
 namespace pennrook::model::categories {
 
@@ -11,24 +10,24 @@ QString plainKey(const QString& categoryKey, const QString& name) { return categ
 
 }  // namespace
 
-QString subcategoryIcon(const QString& categoryKey, const QString& name)
+QString subcategoryIcon(const QString& categoryKey, const QString& name, const CategoryLooks& looks)
 {
-    if (auto chosen = CategoryIconStore::shared().subcategoryIcon(categoryKey, name)) return *chosen;
+    if (auto chosen = looks.subcategoryIcon(categoryKey, name)) return *chosen;
     if (auto builtIn = defaultSubcategoryIcon(categoryKey, name)) return *builtIn;
     return fallbackCategoryIcon();
 }
 
-qint64 subcategoryColorIndex(const QString& categoryKey, const QString& name)
+qint64 subcategoryColorIndex(const QString& categoryKey, const QString& name, const CategoryLooks& looks)
 {
-    if (auto chosen = CategoryColorStore::shared().subcategoryColor(categoryKey, name)) return *chosen;
-    return categoryColorIndex(plainKey(categoryKey, name));
+    if (auto chosen = looks.subcategoryColor(categoryKey, name)) return *chosen;
+    return categoryColorIndex(plainKey(categoryKey, name), looks);
 }
 
-AdaptiveHex subcategoryColor(const QString& categoryKey, const QString& name)
+AdaptiveHex subcategoryColor(const QString& categoryKey, const QString& name, const CategoryLooks& looks)
 {
-    if (auto chosen = CategoryColorStore::shared().subcategoryColor(categoryKey, name))
+    if (auto chosen = looks.subcategoryColor(categoryKey, name))
         return categoryPalette().at(clampedPaletteIndex(*chosen));
-    return categoryColor(plainKey(categoryKey, name));
+    return categoryColor(plainKey(categoryKey, name), looks);
 }
 
 }  // namespace pennrook::model::categories

@@ -10,7 +10,6 @@
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/UserDefaults.h"
-#include "locale/AmountDisplayStore.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
@@ -36,12 +35,6 @@ bool holdsIdrCard(const std::optional<AppData>& document)
 }
 
 }  // namespace
-
-DisplayCodes DisplayCodes::current()
-{
-    return DisplayCodes{pennrook::currency::displayCurrencyCode().toUpper(),
-                        locale::AmountDisplayStore::shared().currencyCode()};
-}
 
 QStringList currenciesInUse(const std::optional<AppData>& document, const QString& displaySetting)
 {

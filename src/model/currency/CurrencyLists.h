@@ -21,12 +21,11 @@ class UserDefaults;
 namespace pennrook::model::currency {
 
 // What the lists depend on besides the document: the display currency as money text uses it (the
-// chosen one when a rate for it is known, else "IDR") and the chosen one as stored.
+// chosen one when a rate for it is known, else "IDR") and the chosen one as stored; the callers
+// hold the current values.
 struct DisplayCodes {
     QString display;  // upper case
     QString setting;  // as the user chose it, any letter case
-    // The current values (main thread).
-    static DisplayCodes current();
 };
 
 // The currencies the document and the display settings use: card and entry currencies, the main

@@ -90,14 +90,14 @@ std::optional<GoalChange> goalLastChange(const Goal& goal, const QList<CreditLin
     return std::nullopt;
 }
 
-QString goalSourceIcon(const Goal& goal, const QList<Asset>& assets)
+QString goalSourceIcon(const Goal& goal, const QList<Asset>& assets, const categories::CategoryLooks& looks)
 {
     switch (goal.source.kind) {
     case GoalSource::Kind::manual: return QStringLiteral("target");
     case GoalSource::Kind::debitCard: return QStringLiteral("creditcard");
     case GoalSource::Kind::asset:
         for (const Asset& a : assets)
-            if (a.id == goal.source.id) return categories::categoryIcon(categories::CategoryKind::asset, a.category);
+            if (a.id == goal.source.id) return categories::categoryIcon(categories::CategoryKind::asset, a.category, looks);
         return QStringLiteral("target");
     }
     return QStringLiteral("target");

@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace pennrook::model::categories {
+struct CategoryLooks;
+}  // namespace pennrook::model::categories
+
 namespace pennrook::model {
 
 struct Asset;
@@ -56,7 +60,7 @@ std::optional<GoalChange> goalLastChange(const Goal& goal, const QList<CreditLin
 
 // The symbol of what a goal follows: "target" for a typed goal (and an asset that is gone),
 // "creditcard" for a card, the asset category's symbol for an asset.
-QString goalSourceIcon(const Goal& goal, const QList<Asset>& assets);
+QString goalSourceIcon(const Goal& goal, const QList<Asset>& assets, const categories::CategoryLooks& looks);
 
 // The monthly pace and the month the target is met, for a typed goal only.
 std::optional<GoalProjection> goalEstimate(const Goal& goal, const QString& todayKey);

@@ -3,6 +3,8 @@
 #include "currency/MoneyText.h"
 #include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
+#include "model/categories/CategoryLooks.h"
+#include "locale/AppLanguage.h"
 #include "model/reminders/ReminderPreferences.h"
 #include "model/calendar/UpcomingItem.h"
 
@@ -29,6 +31,9 @@ struct ReminderContext {
     ReminderPreferences preferences;
     const calendar::Clock& clock;
     pennrook::currency::MoneyDisplay money;
+    // The language and the category names and choices the texts name categories with.
+    locale::AppLanguage language = locale::AppLanguage::en;
+    categories::CategoryLooks looks;
 
     // Money in a notification text: "•••••" when amounts are hidden.
     QString moneyText(double amount) const

@@ -54,7 +54,7 @@ void appendBudgetEvents(const ReminderContext& context, QList<ReminderEvent>& ou
         const bool total = key == budgets::kTotalCategory;
         const double spent = total ? budgets::totalSpent(monthRows, month, doc.excludedCategories)
                                    : budgets::spent(monthRows, key, month);
-        const QString name = total ? locale::localize(u"notifications.budgetTotalName") : categories::expenseCategoryLabel(key);
+        const QString name = total ? locale::localize(u"notifications.budgetTotalName") : categories::expenseCategoryLabel(key, context.language, context.looks);
         const double ratio = spent / amount->amount;
         const QString prefix = QStringLiteral("budget|") + monthLabel + QLatin1Char('|') + key + QLatin1Char('|');
         if (ratio >= 1.0)

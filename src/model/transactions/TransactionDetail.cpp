@@ -34,10 +34,10 @@ const CreditLine* firstDetailLine(const AppData& data, const QString& id)
 }
 
 TransactionDetailFigures manualDetail(const SpendingEntry& e, const AppData& data,
-                                      const pennrook::currency::FxRates& rates)
+                                      const pennrook::currency::FxRates& rates, locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
-    const QString label =
-        e.type == SpendingType::income ? categories::incomeCategoryLabel(e.category) : categories::expenseCategoryLabel(e.category);
+    const QString label = e.type == SpendingType::income ? categories::incomeCategoryLabel(e.category, language, looks)
+                                                         : categories::expenseCategoryLabel(e.category, language, looks);
     const spending::SpendingValuation v = spending::entryValuation(e, rates);
     TransactionDetailFigures d;
     d.title = e.description && !e.description->isEmpty() ? *e.description : label;
@@ -46,7 +46,7 @@ TransactionDetailFigures manualDetail(const SpendingEntry& e, const AppData& dat
     d.date = e.date;
     d.createdAt = e.createdAt;
     d.subcategory = e.subcategory;
-    d.style = transactions::categoryStyle(e.type, e.category);
+    d.style = transactions::categoryStyle(e.type, e.category, language, looks);
     d.categoryLabel = label;
     if (e.depositCreditLineId) d.card = findLine(*e.depositCreditLineId, data);
     d.cardLabel = detailText(u"spending.depositTo");
@@ -58,10 +58,10 @@ TransactionDetailFigures manualDetail(const SpendingEntry& e, const AppData& dat
 }
 
 TransactionDetailFigures cardDetail(const CreditLine& line, const Transaction& t, const AppData& data,
-                                    const pennrook::currency::FxRates& rates)
+                                    const pennrook::currency::FxRates& rates, locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
     const std::optional<QString> label =
-        t.category ? std::optional(categories::expenseCategoryLabel(*t.category)) : std::nullopt;
+        t.category ? std::optional(categories::expenseCategoryLabel(*t.category, language, looks)) : std::nullopt;
     const spending::SpendingValuation v = spending::cardValuation(t, line, rates);
     const bool purchase = t.amount > 0;
     const bool reimbursed = purchase && t.reimbursedAmount && *t.reimbursedAmount > 0;
@@ -85,7 +85,7 @@ TransactionDetailFigures cardDetail(const CreditLine& line, const Transaction& t
     d.date = t.date;
     d.createdAt = t.createdAt;
     d.subcategory = t.subcategory;
-    d.style = entryCategoryStyle(t);
+    d.style = entryCategoryStyle(t, language, looks);
     d.categoryLabel = label;
     d.card = line;
     d.cardLabel = purchase ? detailText(u"spending.paidWith") : detailText(u"spending.chargeToCardLabel");
@@ -109,18 +109,19 @@ TransactionDetailFigures cardDetail(const CreditLine& line, const Transaction& t
 
 }  // namespace
 
-TransactionCategoryStyle categoryStyle(SpendingType type, const QString& key)
+TransactionCategoryStyle categoryStyle(SpendingType type, const QString& key, locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
     const categories::CategoryKind kind = type == SpendingType::income ? categories::CategoryKind::income : categories::CategoryKind::expense;
-    return {categories::categoryLabel(kind, key), categories::categoryIcon(kind, key), categories::categoryColor(key)};
+    return {categories::categoryLabel(kind, key, language, looks), categories::categoryIcon(kind, key, looks),
+            categories::categoryColor(key, looks)};
 }
 
-TransactionCategoryStyle entryCategoryStyle(const Transaction& t)
+TransactionCategoryStyle entryCategoryStyle(const Transaction& t, locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
     if (t.category == u"credit_card_payment")
         return {detailText(u"cards.payment"), QStringLiteral("arrow.down.left"), std::nullopt};
-    if (t.category && !t.category->isEmpty()) return transactions::categoryStyle(SpendingType::expense, *t.category);
-    const categories::TransactionIcon icon = categories::cardTransactionIcon(t);
+    if (t.category && !t.category->isEmpty()) return transactions::categoryStyle(SpendingType::expense, *t.category, language, looks);
+    const categories::TransactionIcon icon = categories::cardTransactionIcon(t, looks);
     return {detailText(u"spending.other"), icon.symbol, icon.color};
 }
 
@@ -146,17 +147,18 @@ TransactionTarget resolvedTarget(const std::optional<AppData>& document, const T
 
 std::optional<TransactionDetailFigures> transactionDetailFigures(const std::optional<AppData>& document,
                                                                  const TransactionTarget& target,
-                                                                 const pennrook::currency::FxRates& rates)
+                                                                 const pennrook::currency::FxRates& rates,
+                                                                 locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
     if (!document) return std::nullopt;
     if (target.kind == TransactionTarget::Kind::manual) {
         for (const SpendingEntry& e : document->spendingEntries)
-            if (e.id == target.id) return manualDetail(e, *document, rates);
+            if (e.id == target.id) return manualDetail(e, *document, rates, language, looks);
         return std::nullopt;
     }
     const auto record = cardRecord(document, target);
     if (!record) return std::nullopt;
-    return cardDetail(record->first, record->second, *document, rates);
+    return cardDetail(record->first, record->second, *document, rates, language, looks);
 }
 
 std::optional<CreditLine> findLine(const QString& id, const AppData& data)

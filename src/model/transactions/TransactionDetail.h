@@ -28,10 +28,12 @@ struct TransactionCategoryStyle {
     bool operator==(const TransactionCategoryStyle&) const = default;
 };
 
-// The style of a category of a kind, with the user's symbol, colour and rename.
-TransactionCategoryStyle categoryStyle(SpendingType type, const QString& key);
+// The style of a category of a kind, with the user's symbol, colour and rename of `looks`.
+TransactionCategoryStyle categoryStyle(SpendingType type, const QString& key, locale::AppLanguage language,
+                                       const categories::CategoryLooks& looks);
 // The style of a card transaction: a card payment, its expense category, or a fallback.
-TransactionCategoryStyle entryCategoryStyle(const Transaction& transaction);
+TransactionCategoryStyle entryCategoryStyle(const Transaction& transaction, locale::AppLanguage language,
+                                            const categories::CategoryLooks& looks);
 
 struct ReimbursementDetail {
     double amount = 0;  // re-valued like the purchase
@@ -76,10 +78,13 @@ std::optional<std::pair<CreditLine, Transaction>> cardRecord(const std::optional
 TransactionTarget resolvedTarget(const std::optional<AppData>& document, const TransactionTarget& target);
 
 // The detail of a target in the document, every money figure re-valued at today's rate of the main
-// currency by the spending list's own rule; none when the record does not exist.
+// currency by the spending list's own rule; none when the record does not exist. Categories are
+// named in `language` and drawn with `looks`.
 std::optional<TransactionDetailFigures> transactionDetailFigures(const std::optional<AppData>& document,
                                                                  const TransactionTarget& target,
-                                                                 const pennrook::currency::FxRates& rates);
+                                                                 const pennrook::currency::FxRates& rates,
+                                                                 locale::AppLanguage language,
+                                                                 const categories::CategoryLooks& looks);
 
 // The first line with the id.
 std::optional<CreditLine> findLine(const QString& id, const AppData& data);

@@ -95,7 +95,10 @@ TrayFigures make(const AppData& document, const CreditLineFigures& lineFigures,
     figures.credit = creditTotals(document.creditLines, lineFigures);
     figures.spentToday = spentToday(displayRows, document.excludedCategories, today);
     const budgets::BudgetPeriod month = budgets::BudgetPeriod::containing(today, budgets::BudgetCycle::monthly);
-    const budgets::BudgetFigures budget = budgets::BudgetFigures::make(document, displayRows, month, today, rates);
+    // Only the totals are read, which the order of the rows (by their labels among others) leaves
+    // as they are.
+    const budgets::BudgetFigures budget =
+        budgets::BudgetFigures::make(document, displayRows, month, today, rates, locale::AppLanguage::en, {});
     figures.daysLeft = daysLeftInMonth(today);
     figures.safePerDay = safeToSpendPerDay(budget.budget, budget.spent, figures.daysLeft);
     figures.bills = upcomingBills(document.bills, clock);

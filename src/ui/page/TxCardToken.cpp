@@ -1,5 +1,6 @@
 #include "ui/page/TxCardToken.h"
 
+#include "interface/CurrentChoices.h"
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
@@ -90,7 +91,7 @@ QString TxCardToken::detailText() const
     const auto line = chosenLine();
     if (!line) return {};
     if (m_showsLast4) return line->last4 && !line->last4->isEmpty() ? QStringLiteral("\u2022\u2022") + *line->last4 : QString();
-    if (!model::currency::usesMultipleCurrencies(m_document, model::currency::DisplayCodes::current())) return {};
+    if (!model::currency::usesMultipleCurrencies(m_document, app::currentDisplayCodes())) return {};
     return line->currency ? line->currency->toUpper() : currency::displayCurrencyCode().toUpper();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/page/TxCategoryChips.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
@@ -104,7 +106,7 @@ void TxCategoryChips::rebuild()
     chips->setObjectName(QStringLiteral("categoryChips"));
     const QStringList keys = visibleCategories(m_categories, m_category, m_showsAll);
     for (const QString& key : keys) {
-        const auto style = model::transactions::categoryStyle(m_kind, key);
+        const auto style = model::transactions::categoryStyle(m_kind, key, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
         auto* chip = new ui::EntrySelectChip(style.label, styleColor(style), m_category == key);
         chip->setSystemImage(style.systemImage);
         chip->setObjectName(QStringLiteral("category:") + key);
@@ -138,7 +140,7 @@ void TxCategoryChips::rebuild()
     if (m_category && !m_subcategories.isEmpty()) {
         auto* subs = relaxed(new ui::EntryChips(true));
         subs->setObjectName(QStringLiteral("subcategoryChips"));
-        const ui::AdaptiveColor color = adaptive(model::categories::categoryColor(*m_category));
+        const ui::AdaptiveColor color = adaptive(model::categories::categoryColor(*m_category, app::currentCategoryLooks()));
         for (const QString& name : m_subcategories) {
             auto* chip = new ui::EntrySelectChip(name, color, m_subcategory == name, true);
             chip->setObjectName(QStringLiteral("subcategory:") + name);

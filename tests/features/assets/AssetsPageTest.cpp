@@ -3,6 +3,8 @@
 // the delete confirmation, against a demonstration document that changes at once.
 
 #include "features/FeatureDocuments.h"
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "features/FeaturesTestSupport.h"
 
 #include "currency/MoneyText.h"
@@ -144,7 +146,7 @@ TEST_F(AssetsViews, EmptyDocumentInvitesTheFirstAsset)
     // Debit cards alone are holdings: no empty state.
     install(AppData::empty().withCreditLines({debitLine("wallet", 500'000)}));
     EXPECT_FALSE(empty->isVisible());
-    EXPECT_EQ(names(page.categoryCards()), QStringList(model::categories::assetCategoryLabel(QStringLiteral("cash"))));
+    EXPECT_EQ(names(page.categoryCards()), QStringList(model::categories::assetCategoryLabel(QStringLiteral("cash"), pennrook::locale::LanguageStore::shared().language(), pennrook::app::currentCategoryLooks())));
 }
 
 TEST_F(AssetsViews, CategoriesAndCardsFollowTheSelection)
@@ -534,8 +536,8 @@ TEST_F(AssetsViews, ARedrawKeepsTheBreakdownWhileItShowsTheSame)
 TEST_F(AssetsViews, TwoCategoriesOfOneColourAreToldApartInTheBarAndItsLegend)
 {
     // Savings and property have the same colour of their own, as have vehicle and jewellery.
-    ASSERT_EQ(model::categories::categoryColor(QStringLiteral("savings")), model::categories::categoryColor(QStringLiteral("property")));
-    ASSERT_EQ(model::categories::categoryColor(QStringLiteral("vehicle")), model::categories::categoryColor(QStringLiteral("jewellery")));
+    ASSERT_EQ(model::categories::categoryColor(QStringLiteral("savings"), pennrook::app::currentCategoryLooks()), model::categories::categoryColor(QStringLiteral("property"), pennrook::app::currentCategoryLooks()));
+    ASSERT_EQ(model::categories::categoryColor(QStringLiteral("vehicle"), pennrook::app::currentCategoryLooks()), model::categories::categoryColor(QStringLiteral("jewellery"), pennrook::app::currentCategoryLooks()));
     install(AppData::empty().withAssets({owned("Deposit", "savings", 6'000'000), owned("Flat", "property", 4'000'000),
                                          owned("Car", "vehicle", 3'000'000), owned("Ring", "jewellery", 2'000'000)}));
     AssetsPage page(areaContext(), store());
@@ -569,17 +571,17 @@ TEST_F(AssetsViews, TwoCategoriesOfOneColourAreToldApartInTheBarAndItsLegend)
     ASSERT_EQ(bar.size(), 4);
     ASSERT_EQ(legend.size(), 4);
     EXPECT_EQ(QSet<QRgb>(bar.begin(), bar.end()).size(), 4);
-    const QStringList labels{model::categories::assetCategoryLabel(QStringLiteral("savings")),
-                             model::categories::assetCategoryLabel(QStringLiteral("property")),
-                             model::categories::assetCategoryLabel(QStringLiteral("vehicle")),
-                             model::categories::assetCategoryLabel(QStringLiteral("jewellery"))};
+    const QStringList labels{model::categories::assetCategoryLabel(QStringLiteral("savings"), pennrook::locale::LanguageStore::shared().language(), pennrook::app::currentCategoryLooks()),
+                             model::categories::assetCategoryLabel(QStringLiteral("property"), pennrook::locale::LanguageStore::shared().language(), pennrook::app::currentCategoryLooks()),
+                             model::categories::assetCategoryLabel(QStringLiteral("vehicle"), pennrook::locale::LanguageStore::shared().language(), pennrook::app::currentCategoryLooks()),
+                             model::categories::assetCategoryLabel(QStringLiteral("jewellery"), pennrook::locale::LanguageStore::shared().language(), pennrook::app::currentCategoryLooks())};
     for (qsizetype i = 0; i < 4; ++i) {
         EXPECT_EQ(legend[i].first, labels[i]);
         EXPECT_EQ(legend[i].second, bar[i]) << "the swatch of " << labels[i].toStdString();
     }
     // The first of each pair keeps its category's colour, which the category shows everywhere else.
     const auto own = [](const char* key) {
-        const model::categories::AdaptiveHex hex = model::categories::categoryColor(QString::fromLatin1(key));
+        const model::categories::AdaptiveHex hex = model::categories::categoryColor(QString::fromLatin1(key), pennrook::app::currentCategoryLooks());
         return ui::adaptiveHexColor(hex.light, hex.dark);
     };
     const auto& parts = page.findChild<AssetShareBar*>(QStringLiteral("assetsShareBar"))->parts();

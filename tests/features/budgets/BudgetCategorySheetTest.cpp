@@ -2,6 +2,8 @@
 // for spending and income, moving through months and years, opening subcategories and entries.
 
 #include "features/budgets/BudgetsTestSupport.h"
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 
 #include "currency/MoneyText.h"
 #include "features/budgets/BudgetCategoryDetail.h"
@@ -59,7 +61,7 @@ TEST_F(BudgetCategorySheetTest, OpensOnTheHandedOverPeriodAndSpendsIt)
     EXPECT_EQ(sheet->openedOn(), week);
     EXPECT_EQ(sheet->shownYear(), 2025);
     // The title leads with the category's icon tile.
-    const QString icon = model::categories::categoryStyle(model::SpendingType::expense, QStringLiteral("foods_groceries")).systemImage;
+    const QString icon = model::categories::categoryStyle(model::SpendingType::expense, QStringLiteral("foods_groceries"), pennrook::locale::LanguageStore::shared().language(), pennrook::app::currentCategoryLooks()).systemImage;
     EXPECT_FALSE(icon.isEmpty());
     EXPECT_EQ(sheet->titleView()->iconSymbol(), icon);
     sheet->close();

@@ -2,6 +2,8 @@
 // removes and leaves alone.
 
 #include "features/budgets/BudgetsTestSupport.h"
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 
 #include "currency/MoneyText.h"
 #include "features/budgets/SetBudgetSheet.h"
@@ -175,7 +177,7 @@ TEST_F(SetBudgetSheetTest, ZeroRemovesItsBudgetWhileWhatDoesNotReadIsRefused)
         ASSERT_TRUE(issue);
         if (c.refused) {
             EXPECT_FALSE(sheet->canSave());
-            EXPECT_EQ(issue->text(), *locale::labelledIssue(model::categories::expenseCategoryLabel(QStringLiteral("foods_groceries")),
+            EXPECT_EQ(issue->text(), *locale::labelledIssue(model::categories::expenseCategoryLabel(QStringLiteral("foods_groceries"), pennrook::locale::LanguageStore::shared().language(), pennrook::app::currentCategoryLooks()),
                                                             locale::amountIssueText(*c.refused, rule)));
             sheet->save();
             EXPECT_EQ(stored(), QStringList{QStringLiteral("foods_groceries 2025-03 500000")});

@@ -2,6 +2,8 @@
 // menus, counting a category out and back in, searching, grouping and show-all, deleting a row.
 
 #include "features/FeatureDocuments.h"
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "features/FeaturesTestSupport.h"
 
 #include "features/transactions/CategoryDonutChart.h"
@@ -342,7 +344,7 @@ TEST_F(TransactionsPageTest, FilterChipsShowTheirSelectionAndClearOnlyTheirOwn)
     EXPECT_EQ(category->title(), QStringLiteral("Only Foods"));
     // The day in the accent, the category in its own colour.
     EXPECT_FALSE(day->tint());
-    const model::categories::AdaptiveHex groceries = model::categories::categoryStyle(SpendingType::expense, QStringLiteral("foods_groceries")).color;
+    const model::categories::AdaptiveHex groceries = model::categories::categoryStyle(SpendingType::expense, QStringLiteral("foods_groceries"), pennrook::locale::LanguageStore::shared().language(), pennrook::app::currentCategoryLooks()).color;
     ASSERT_TRUE(category->tint());
     EXPECT_TRUE(*category->tint() == ui::adaptiveHexColor(groceries.light, groceries.dark));
 

@@ -164,7 +164,7 @@ TEST(AssetFigures, DetailLines)
     const QStringList details{QStringLiteral("first line\nsecond line"),
                               updatedOn,
                               stockLine,
-                              categories::typeLabel(cash),
+                              categories::typeLabel(cash, words.words.language),
                               pennrook::locale::localize(u"mac.debitCardLast4", {{u"last4", QStringLiteral("1234")}}),
                               pennrook::locale::localize(u"assets.debitCardSubtitle")};
     ASSERT_EQ(f.items.size(), details.size());
@@ -261,16 +261,16 @@ TEST(AssetFigures, HandValuedCardLines)
         std::optional<QString> notes;
         QString line;
     } cases[] = {
-        {std::nullopt, pennrook::model::categories::assetCategoryLabel(QStringLiteral("property"))},
+        {std::nullopt, pennrook::model::categories::assetCategoryLabel(QStringLiteral("property"), pennrook::locale::AppLanguage::en, {})},
         {QStringLiteral("\n  \t Flat in Bandung \t\nsecond"), QStringLiteral("Flat in Bandung")},
         {QStringLiteral("Kept\r\nat home"), QStringLiteral("Kept")},
-        {QStringLiteral(" \n\n "), pennrook::model::categories::assetCategoryLabel(QStringLiteral("property"))},
+        {QStringLiteral(" \n\n "), QStringLiteral("Property")},
         {QStringLiteral("One\u2028Two"), QStringLiteral("One")},
     };
     for (const Case& c : cases) {
         Asset a = testdocs::asset(QStringLiteral("h"), QStringLiteral("property"), 1);
         a.notes = c.notes;
-        EXPECT_EQ(assetNoteLine(a), c.line) << (c.notes ? c.notes->toStdString() : "none");
+        EXPECT_EQ(assetNoteLine(a, pennrook::locale::AppLanguage::en, {}), c.line) << (c.notes ? c.notes->toStdString() : "none");
     }
     Asset a = testdocs::asset(QStringLiteral("h"), QStringLiteral("property"), 1);
     a.updatedAt = QStringLiteral("2025-03-05T10:00:00Z");

@@ -136,7 +136,7 @@ TEST(HoldingDetail, FactsFollowTheKindInTheirOrder)
         {"fund without a price", unpricedFund, std::nullopt, keys({u"price.updated", u"price.category"})},
     };
     for (const auto& c : cases) {
-        const QList<HoldingFact> facts = holdingFacts(c.asset, c.quote, english(), fixedClock(), kRupiah);
+        const QList<HoldingFact> facts = holdingFacts(c.asset, c.quote, english(), fixedClock(), kRupiah, {});
         EXPECT_EQ(titles(facts), c.titles) << c.name;
         for (int i = 0; i < facts.size(); ++i) EXPECT_EQ(facts[i].id, i) << c.name;
     }
@@ -148,7 +148,7 @@ TEST(HoldingDetail, FactValuesAndTones)
     // gained; worth 7,000 now.
     const QList<AssetLot> mixed{lot("b", "2025-01-02", AssetLotKind::buy, 10, 1'000, 500),
                                 lot("s", "2025-02-02", AssetLotKind::sell, 4, 1'200, 300)};
-    const auto facts = holdingFacts(market(7'000, mixed), quote(std::nullopt, 1.0, "stale"), english(), fixedClock(), kRupiah);
+    const auto facts = holdingFacts(market(7'000, mixed), quote(std::nullopt, 1.0, "stale"), english(), fixedClock(), kRupiah, {});
     ASSERT_EQ(facts.size(), 7);
     EXPECT_EQ(facts[0].value, assetPriceText(QString(), nullptr, 10'000, kRupiah));  // the stored price stands in
     EXPECT_TRUE(facts[1].value.endsWith(QStringLiteral(" \u00B7 IDX \u00B7 ") + localize(u"price.stale")));
@@ -157,23 +157,28 @@ TEST(HoldingDetail, FactValuesAndTones)
     EXPECT_EQ(facts[4].value, ltr(u'+' + rp(700)));
     EXPECT_EQ(facts[4].tone, FactTone::positive);
     EXPECT_EQ(facts[5].value, ltr(u'+' + rp(300)));
-    EXPECT_EQ(facts[6].value, categories::assetCategoryLabel(QStringLiteral("stock")));
+    EXPECT_EQ(facts[6].value, QStringLiteral("Stock"));
+    // The category's name is the user's, when they gave one.
+    categories::CategoryLooks looks;
+    looks.renames.asset.insert(QStringLiteral("stock"), QStringLiteral("Shares I hold"));
+    EXPECT_EQ(holdingFacts(market(7'000, mixed), std::nullopt, english(), fixedClock(), kRupiah, looks).last().value,
+              QStringLiteral("Shares I hold"));
 
     // No price anywhere; a loss; an even holding has no sign.
     Asset unpriced = market(6'000, mixed);
     unpriced.lastPrice.reset();
-    const auto loss = holdingFacts(unpriced, std::nullopt, english(), fixedClock(), kRupiah);
+    const auto loss = holdingFacts(unpriced, std::nullopt, english(), fixedClock(), kRupiah, {});
     EXPECT_EQ(loss[0].value, localize(u"price.noPriceShort"));
     EXPECT_EQ(loss[4].value, ltr(u'-' + rp(300)));
     EXPECT_EQ(loss[4].tone, FactTone::negative);
-    EXPECT_EQ(holdingFacts(market(6'300, mixed), std::nullopt, english(), fixedClock(), kRupiah)[4].value, ltr(rp(0)));
+    EXPECT_EQ(holdingFacts(market(6'300, mixed), std::nullopt, english(), fixedClock(), kRupiah, {})[4].value, ltr(rp(0)));
 
     // Rates as they are written.
     for (const auto& [rate, text] : {std::pair{std::optional<double>(), "0%"}, {7.25, "7.25%"}, {6.0, "6%"}}) {
         Asset bond = market(1);
         bond.instrument->kind = InstrumentKind::deposit;
         bond.instrument->ratePct = rate;
-        EXPECT_EQ(holdingFacts(bond, std::nullopt, english(), fixedClock(), kRupiah)[0].value, QString::fromLatin1(text));
+        EXPECT_EQ(holdingFacts(bond, std::nullopt, english(), fixedClock(), kRupiah, {})[0].value, QString::fromLatin1(text));
     }
 }
 

@@ -68,6 +68,8 @@ AppData household()
     return d;
 }
 
+constexpr pennrook::locale::AppLanguage kEnglish = pennrook::locale::AppLanguage::en;
+
 CreditLineFigures figuresOf(const AppData& d)
 {
     return CreditLineFigures::build(d.creditLines, d.sharedLimitGroups, d.installments, QDate(2025, 3, 10), noRates);
@@ -78,14 +80,27 @@ CreditLineFigures figuresOf(const AppData& d)
 TEST(NetWorthOverview, ComposesEachClassFromTheDocument)
 {
     const AppData d = household();
-    const QList<Item> liquid = assets::NetWorthOverview::liquidItems(d, noRates);
+    const QList<Item> liquid = assets::NetWorthOverview::liquidItems(d, noRates, kEnglish, {});
     // Exact category keys only; equal values keep document order; the wallet comes after the
     // holdings it ties with and may be negative.
     EXPECT_EQ(ids(liquid), (QStringList{"cash", "savings", "wallet"}));
     EXPECT_EQ(values(liquid), (QList<double>{2'000, 2'000, -300}));
-    EXPECT_EQ(ids(assets::NetWorthOverview::nonLiquidItems(d)), (QStringList{"house", "coin", "Cash"}));
+    EXPECT_EQ(ids(assets::NetWorthOverview::nonLiquidItems(d, kEnglish, {})), (QStringList{"house", "coin", "Cash"}));
+    EXPECT_EQ(liquid[1].sublabel, QStringLiteral("Savings"));
 
-    const QList<Item> liabilities = assets::NetWorthOverview::liabilityItems(d, figuresOf(d));
+    // A holding's line takes its category's name, symbol and colour from the looks given.
+    categories::CategoryLooks looks;
+    looks.renames.asset.insert(QStringLiteral("savings"), QStringLiteral("Rainy day"));
+    looks.icons.insert(categories::categoryIconOverrideKey(categories::CategoryKind::asset, QStringLiteral("savings")),
+                       QStringLiteral("banknote.fill"));
+    looks.colors.insert(QStringLiteral("savings"), 6);
+    const Item savings = assets::NetWorthOverview::liquidItems(d, noRates, pennrook::locale::AppLanguage::id, looks)[1];
+    EXPECT_EQ(savings.sublabel, QStringLiteral("Rainy day"));
+    EXPECT_EQ(savings.icon, QStringLiteral("banknote.fill"));
+    EXPECT_EQ(savings.color, categories::categoryPalette().at(6));
+    EXPECT_EQ(assets::NetWorthOverview::nonLiquidItems(d, pennrook::locale::AppLanguage::id, looks)[0].sublabel, QStringLiteral("Properti"));
+
+    const QList<Item> liabilities = assets::NetWorthOverview::liabilityItems(d, figuresOf(d), kEnglish, {});
     // The shared limit is one line named after its group, with the plan charged to it; the plan on
     // a card is not listed again; plans on a wallet, a deleted line or nothing are.
     EXPECT_EQ(ids(liabilities), (QStringList{"home", "G", "later", "onWallet", "onGone", "plain", "flat"}));
@@ -121,8 +136,8 @@ TEST(NetWorthOverview, TheLiquidClassFromTheNetWorthPartsIsTheOneWorkedOutAfresh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const assets::NetWorthParts parts = assets::netWorthParts(c.partsOf, noRates);
-        const QList<Item> fromParts = assets::NetWorthOverview::liquidItems(c.document, parts, noRates);
-        const QList<Item> afresh = assets::NetWorthOverview::liquidItems(c.document, noRates);
+        const QList<Item> fromParts = assets::NetWorthOverview::liquidItems(c.document, parts, noRates, kEnglish, {});
+        const QList<Item> afresh = assets::NetWorthOverview::liquidItems(c.document, noRates, kEnglish, {});
         EXPECT_EQ(ids(fromParts), ids(afresh));
         EXPECT_EQ(values(fromParts), values(afresh));
     }
@@ -134,7 +149,7 @@ TEST(NetWorthOverview, AGroupWithoutItsRecordIsNamedAfterItsFirstCard)
 {
     AppData d = household();
     d.sharedLimitGroups.clear();
-    const QList<Item> liabilities = assets::NetWorthOverview::liabilityItems(d, figuresOf(d));
+    const QList<Item> liabilities = assets::NetWorthOverview::liabilityItems(d, figuresOf(d), kEnglish, {});
     EXPECT_EQ(liabilities[1].id, QStringLiteral("G"));
     EXPECT_EQ(liabilities[1].label, QStringLiteral("First Bank"));
 }

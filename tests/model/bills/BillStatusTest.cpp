@@ -1,6 +1,7 @@
 #include "model/bills/BillStatus.h"
 #include "model/bills/BillsDue.h"
 #include "model/bills/BillsOrdering.h"
+#include "model/categories/CategoryLooks.h"
 
 #include <gtest/gtest.h>
 
@@ -157,11 +158,15 @@ TEST(BillStatus, RecurrenceDueDateAndMonthTexts)
 
 TEST(BillStatus, CategoryLabelsAndPaymentCard)
 {
-    EXPECT_EQ(bills::billsCategoryLabel(QStringLiteral("Mortgage"), AppLanguage::en), "Mortgage");
-    EXPECT_EQ(bills::billsCategoryLabel(QStringLiteral("Mortgage"), AppLanguage::id), "KPR");
-    EXPECT_EQ(bills::billsCategoryLabel(QStringLiteral("Installment"), AppLanguage::id), "Cicilan");
-    EXPECT_EQ(bills::billsCategoryLabel(QStringLiteral("mortgage"), AppLanguage::en), "mortgage")
+    EXPECT_EQ(bills::billsCategoryLabel(QStringLiteral("Mortgage"), AppLanguage::en, {}), "Mortgage");
+    EXPECT_EQ(bills::billsCategoryLabel(QStringLiteral("Mortgage"), AppLanguage::id, {}), "KPR");
+    EXPECT_EQ(bills::billsCategoryLabel(QStringLiteral("Installment"), AppLanguage::id, {}), "Cicilan");
+    EXPECT_EQ(bills::billsCategoryLabel(QStringLiteral("mortgage"), AppLanguage::en, {}), "mortgage")
         << "lower case is an expense category, here a custom one";
+    categories::CategoryLooks looks;
+    looks.renames.expense.insert(QStringLiteral("foods_groceries"), QStringLiteral("Eats"));
+    EXPECT_EQ(bills::billsCategoryLabel(QStringLiteral("foods_groceries"), AppLanguage::id, looks), "Eats");
+    EXPECT_EQ(bills::billsCategoryLabel(QStringLiteral("foods_groceries"), AppLanguage::id, {}), "Makanan");
 
     AppData d;
     d.creditLines = {CreditLine{}, CreditLine{}};

@@ -1,6 +1,7 @@
 #include "model/bills/BillBrand.h"
 #include "model/bills/BillsCalendar.h"
 #include "model/bills/BillsHistory.h"
+#include "model/categories/CategoryStyle.h"
 #include "locale/FigureTexts.h"
 #include "model/calendar/Clock.h"
 #include "sample/SampleDocument.h"
@@ -64,7 +65,7 @@ TEST(BillsHistory, PaidPeriodsTakeTheirAmountFromThePaymentRecord)
     d.creditLines[0].transactions.edit(0, [&](auto& t) { t.id = QStringLiteral("bill-B-2026-02-05"); });
     d.creditLines[0].transactions.edit(0, [&](auto& t) { t.amount = 120'000; });
 
-    const QList<BillsHistoryRecord> records = bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands);
+    const QList<BillsHistoryRecord> records = bills::billsHistoryRecords(d, false, kNoLoanRows, {}, kNoBrands);
     ASSERT_EQ(records.size(), 3);
     EXPECT_EQ(records[0].amount, 100'000);
     EXPECT_EQ(records[1].amount, 120'000);
@@ -78,9 +79,9 @@ TEST(BillsHistory, PaidPeriodsTakeTheirAmountFromThePaymentRecord)
     const bills::BillBrand* netflix = bills::BillBrand::match(QStringLiteral("Netflix"));
     ASSERT_NE(netflix, nullptr);
     const bills::BillBrandLookup catalogue{&bills::BillBrand::match, [](const QString&) { return false; }};
-    EXPECT_EQ(bills::billsHistoryRecords(d, false, kNoLoanRows, catalogue)[0].brand, netflix);
+    EXPECT_EQ(bills::billsHistoryRecords(d, false, kNoLoanRows, {}, catalogue)[0].brand, netflix);
     const bills::BillBrandLookup off{&bills::BillBrand::match, [](const QString& id) { return id == u"B"; }};
-    EXPECT_EQ(bills::billsHistoryRecords(d, false, kNoLoanRows, off)[0].brand, nullptr);
+    EXPECT_EQ(bills::billsHistoryRecords(d, false, kNoLoanRows, {}, off)[0].brand, nullptr);
 }
 
 // A period's payment record is the one whose id is exactly "bill-<bill id>-<period>", the last met
@@ -113,7 +114,7 @@ TEST(BillsHistory, PaymentRecordsAreFoundByTheirExactIds)
     d.creditLines[0].transactions.edit(0, [&](auto& t) { t.amount = 200; });
 
     QList<double> amounts;
-    for (const BillsHistoryRecord& r : bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands)) amounts.append(r.amount);
+    for (const BillsHistoryRecord& r : bills::billsHistoryRecords(d, false, kNoLoanRows, {}, kNoBrands)) amounts.append(r.amount);
     EXPECT_EQ(amounts, (QList<double>{30, 20, 10, 2, 201, 301, 301, 302, 500}));
 }
 
@@ -146,11 +147,11 @@ TEST(BillsHistory, PaymentRecordsInAnyOrderTheLastMetWins)
             d.spendingEntries.append(e);
         }
         QList<double> amounts;
-        for (const BillsHistoryRecord& r : bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands))
+        for (const BillsHistoryRecord& r : bills::billsHistoryRecords(d, false, kNoLoanRows, {}, kNoBrands))
             amounts.append(r.amount);
         EXPECT_EQ(amounts, c.expected);
         bills::KeptBillsHistory memo;
-        EXPECT_EQ(memo.records(d, false, kNoLoanRows, kNoBrands), bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands));
+        EXPECT_EQ(memo.records(d, false, kNoLoanRows, {}, kNoBrands), bills::billsHistoryRecords(d, false, kNoLoanRows, {}, kNoBrands));
     }
 }
 
@@ -213,7 +214,7 @@ TEST(BillsHistory, LargeBookPaymentsAsAPlainLookupFindsThem)
             expected.append({b.category, byId.value(QStringLiteral("bill-") + b.id + QLatin1Char('-') + period, b.amount),
                              period, b.name, nullptr, QString()});
 
-    const QList<BillsHistoryRecord> records = bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands);
+    const QList<BillsHistoryRecord> records = bills::billsHistoryRecords(d, false, kNoLoanRows, {}, kNoBrands);
     ASSERT_EQ(records.size(), expected.size());
     for (qsizetype i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(i);
@@ -221,7 +222,7 @@ TEST(BillsHistory, LargeBookPaymentsAsAPlainLookupFindsThem)
         EXPECT_EQ(records[i].amount, expected[i].amount);
     }
     bills::KeptBillsHistory memo;
-    EXPECT_EQ(memo.records(d, false, kNoLoanRows, kNoBrands), records);
+    EXPECT_EQ(memo.records(d, false, kNoLoanRows, {}, kNoBrands), records);
 }
 
 // The page's memo hands back the last records while the document's lists are unchanged, and builds
@@ -234,16 +235,16 @@ TEST(BillsHistory, RecordsMemoFollowsWhatTheRecordsAreMadeOf)
     d.spendingEntries[0].id = QStringLiteral("bill-B-2026-01-05");
     d.spendingEntries[0].amount = 100'000;
     bills::KeptBillsHistory memo;
-    const QList<BillsHistoryRecord> first = memo.records(d, false, kNoLoanRows, kNoBrands);
-    EXPECT_EQ(first, bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands));
+    const QList<BillsHistoryRecord> first = memo.records(d, false, kNoLoanRows, {}, kNoBrands);
+    EXPECT_EQ(first, bills::billsHistoryRecords(d, false, kNoLoanRows, {}, kNoBrands));
     const AppData untouched = d.withAssets({});
-    EXPECT_TRUE(memo.records(untouched, false, kNoLoanRows, kNoBrands).isSharedWith(first));
+    EXPECT_TRUE(memo.records(untouched, false, kNoLoanRows, {}, kNoBrands).isSharedWith(first));
 
     QList<SpendingEntry> entries = d.spendingEntries;
     entries[0].amount = 90'000;
     const AppData edited = d.withSpendingEntries(entries);
-    EXPECT_EQ(memo.records(edited, false, kNoLoanRows, kNoBrands)[0].amount, 90'000);
-    EXPECT_EQ(memo.records(d, false, kNoLoanRows, kNoBrands), first) << "an equal document again";
+    EXPECT_EQ(memo.records(edited, false, kNoLoanRows, {}, kNoBrands)[0].amount, 90'000);
+    EXPECT_EQ(memo.records(d, false, kNoLoanRows, {}, kNoBrands), first) << "an equal document again";
 
     Mortgage home;
     home.propertyName = QStringLiteral("Home");
@@ -254,13 +255,21 @@ TEST(BillsHistory, RecordsMemoFollowsWhatTheRecordsAreMadeOf)
     row.date = QStringLiteral("2026-02-10");
     const loans::LoanRowSources rows{[&](const Mortgage&) { return QList{row}; },
                               [](const Installment&) { return QList<loans::InstallmentMonthlyRow>{}; }};
-    EXPECT_EQ(memo.records(withLoan, false, rows, kNoBrands).size(), 2);
-    EXPECT_EQ(memo.records(withLoan, true, rows, kNoBrands).size(), 3);
+    EXPECT_EQ(memo.records(withLoan, false, rows, {}, kNoBrands).size(), 2);
+    EXPECT_EQ(memo.records(withLoan, true, rows, {}, kNoBrands).size(), 3);
     row.amount = 5;
-    EXPECT_EQ(memo.records(withLoan, true, rows, kNoBrands).last().amount, 5) << "new schedule rows";
+    EXPECT_EQ(memo.records(withLoan, true, rows, {}, kNoBrands).last().amount, 5) << "new schedule rows";
 
     const bills::BillBrandLookup catalogue{&bills::BillBrand::match, [](const QString&) { return false; }};
-    EXPECT_NE(memo.records(withLoan, true, rows, catalogue)[0].brand, nullptr) << "brand switched back on";
+    EXPECT_NE(memo.records(withLoan, true, rows, {}, catalogue)[0].brand, nullptr) << "brand switched back on";
+
+    // A symbol chosen for the bills' category is a new look.
+    categories::CategoryLooks looks;
+    looks.icons.insert(categories::categoryIconOverrideKey(categories::CategoryKind::expense, QStringLiteral("subscriptions")),
+                       QStringLiteral("tv.fill"));
+    EXPECT_EQ(memo.records(d, false, kNoLoanRows, {}, kNoBrands)[0].icon,
+              categories::categoryIcon(categories::CategoryKind::expense, QStringLiteral("subscriptions"), {}));
+    EXPECT_EQ(memo.records(d, false, kNoLoanRows, looks, kNoBrands)[0].icon, QStringLiteral("tv.fill"));
 }
 
 // The memo looks for payment records again only in the lists a change replaced; through a run of
@@ -319,15 +328,15 @@ TEST(BillsHistory, RecordsMemoFindsThePaymentsOfEveryChangedList)
         SCOPED_TRACE(told ? "told of each change" : "asked only");
         d = start;
         bills::KeptBillsHistory memo;
-        EXPECT_EQ(memo.records(d, false, kNoLoanRows, kNoBrands), bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands));
+        EXPECT_EQ(memo.records(d, false, kNoLoanRows, {}, kNoBrands), bills::billsHistoryRecords(d, false, kNoLoanRows, {}, kNoBrands));
         for (const Change& change : changes) {
             SCOPED_TRACE(change.what);
             change.apply(d);
             if (told) memo.followDocument(d);
-            EXPECT_EQ(memo.records(d, false, kNoLoanRows, kNoBrands), bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands));
+            EXPECT_EQ(memo.records(d, false, kNoLoanRows, {}, kNoBrands), bills::billsHistoryRecords(d, false, kNoLoanRows, {}, kNoBrands));
         }
         // The last change shows: the renamed record now pays March.
-        const QList<BillsHistoryRecord> last = memo.records(d, false, kNoLoanRows, kNoBrands);
+        const QList<BillsHistoryRecord> last = memo.records(d, false, kNoLoanRows, {}, kNoBrands);
         ASSERT_EQ(last.size(), 7);
         EXPECT_EQ(last[2].amount, 111'000);
     }
@@ -358,8 +367,8 @@ TEST(BillsHistory, LoanRecordsOnlyWithLoansShown)
     ticked.paid = true;
     const loans::LoanRowSources rows{[&](const Mortgage&) { return QList{paidRow, loans::MortgageMonthlyRow{}}; },
                               [&](const Installment&) { return QList{implied, ticked}; }};
-    EXPECT_EQ(bills::billsHistoryRecords(d, false, rows, kNoBrands).size(), 1);
-    const QList<BillsHistoryRecord> records = bills::billsHistoryRecords(d, true, rows, kNoBrands);
+    EXPECT_EQ(bills::billsHistoryRecords(d, false, rows, {}, kNoBrands).size(), 1);
+    const QList<BillsHistoryRecord> records = bills::billsHistoryRecords(d, true, rows, {}, kNoBrands);
     ASSERT_EQ(records.size(), 3);
     EXPECT_EQ(records[1], (BillsHistoryRecord{"Mortgage", 7'000, "2026-02-12", "Home", nullptr, "house.fill"}));
     EXPECT_EQ(records[2], (BillsHistoryRecord{"Installment", 500, "2026-02-20", "Phone", nullptr, "clock.arrow.circlepath"}));
@@ -447,7 +456,7 @@ TEST(BillsHistory, CalendarOfThisMonth)
     const QList<Bill> bills{bill("paid12", 12, true, 99), bill("tomorrow", 11, false), bill("two", 12, false, 1),
                             bill("paidTomorrow", 11, true), yearly};
     const bills::BillsCalendarEntry::Days days = bills::BillsCalendarEntry::currentMonth(
-        bills, {loan}, bills::BillsSort::amount, kHistoryToday, AppLanguage::en, QLocale(QLocale::English), kNoBrands);
+        bills, {loan}, bills::BillsSort::amount, kHistoryToday, AppLanguage::en, {}, QLocale(QLocale::English), kNoBrands);
     EXPECT_EQ(days.keys(), (QList<int>{11, 12}));
     ASSERT_EQ(days[11].size(), 2);
     EXPECT_EQ(days[11][0].status, "Tomorrow");
@@ -460,7 +469,7 @@ TEST(BillsHistory, CalendarOfThisMonth)
     EXPECT_EQ(days[12][1].id, "bill-two");
     EXPECT_EQ(days[12][2].id, "bill-paid12");
     EXPECT_TRUE(days[12][2].isPaid);
-    EXPECT_TRUE(bills::BillsCalendarEntry::currentMonth({yearly}, {}, bills::BillsSort::dueDate, kHistoryToday, AppLanguage::en)
+    EXPECT_TRUE(bills::BillsCalendarEntry::currentMonth({yearly}, {}, bills::BillsSort::dueDate, kHistoryToday, AppLanguage::en, {})
                     .isEmpty());
 }
 

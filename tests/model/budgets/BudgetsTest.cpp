@@ -136,8 +136,8 @@ TEST(Budgets, TheRowsOfThePeriodsMonthsGiveTheFiguresOfAllRows)
             QList<spending::SpendingDisplayEntry> narrowed;
             for (const spending::SpendingDisplayEntry& r : rows)
                 if (picked.contains(r.date().left(7))) narrowed.append(r);
-            const budgets::BudgetFigures all = budgets::BudgetFigures::make(document, rows, period, today, rates);
-            EXPECT_EQ(budgets::BudgetFigures::make(document, narrowed, period, today, rates), all)
+            const budgets::BudgetFigures all = budgets::BudgetFigures::make(document, rows, period, today, rates, pennrook::locale::AppLanguage::en, {});
+            EXPECT_EQ(budgets::BudgetFigures::make(document, narrowed, period, today, rates, pennrook::locale::AppLanguage::en, {}), all)
                 << period.start.toStdString() << " to " << period.end.toStdString();
             EXPECT_TRUE(std::is_sorted(picked.cbegin(), picked.cend()));
         }
@@ -178,7 +178,7 @@ TEST(Budgets, MonthFiguresSumRowsOrUseTheOverallBudget)
     document.budgets = {budget("dining", "2025-03", 2'000'000), budget("transport", "2025-03", 1'000'000)};
     const QList<spending::SpendingDisplayEntry> rows = {row("2025-03-20", 500'000, "dining"), row("2025-03-02", 800'000, "transport"),
                                               row("2025-03-03", 300'000, "gifts"), row("2025-02-28", 999'000, "dining")};
-    budgets::BudgetFigures f = budgets::BudgetFigures::make(document, rows, month, today, rates);
+    budgets::BudgetFigures f = budgets::BudgetFigures::make(document, rows, month, today, rates, pennrook::locale::AppLanguage::en, {});
     EXPECT_DOUBLE_EQ(f.budget, 3'000'000);
     EXPECT_DOUBLE_EQ(f.spent, 1'300'000);  // gifts has no budget and no row
     ASSERT_EQ(f.rows.size(), 2);
@@ -187,11 +187,11 @@ TEST(Budgets, MonthFiguresSumRowsOrUseTheOverallBudget)
 
     document.budgets.append(budget("__total__", "total:2025-03", 5'000'000));
     document.excludedCategories = ExcludedCategories{{QStringLiteral("gifts")}, {}};
-    f = budgets::BudgetFigures::make(document, rows, month, today, rates);
+    f = budgets::BudgetFigures::make(document, rows, month, today, rates, pennrook::locale::AppLanguage::en, {});
     EXPECT_DOUBLE_EQ(f.budget, 5'000'000);
     EXPECT_DOUBLE_EQ(f.spent, 1'300'000);  // every counted expense of the month
 
-    EXPECT_FALSE(budgets::BudgetFigures::make(std::nullopt, rows, month, today, rates).hasBudget);
+    EXPECT_FALSE(budgets::BudgetFigures::make(std::nullopt, rows, month, today, rates, pennrook::locale::AppLanguage::en, {}).hasBudget);
 }
 
 TEST(Budgets, DerivedFromEachOtherCycleRoundedHalfAwayFromZero)
@@ -333,14 +333,14 @@ TEST(Budgets, FiguresSplitByTheCurrencyPaidIn)
 
     // Without an overall budget only the budgeted categories count; spending in the base currency
     // counts under the display currency.
-    budgets::BudgetFigures f = budgets::BudgetFigures::make(document, rows, month, today, rates);
+    budgets::BudgetFigures f = budgets::BudgetFigures::make(document, rows, month, today, rates, pennrook::locale::AppLanguage::en, {});
     EXPECT_DOUBLE_EQ(f.spent, 660'000);
     EXPECT_EQ(f.currencies, (QList<budgets::CurrencySpent>{{"USD", 560'000}, {"JPY", 100'000}}));
 
     // With one, every counted category: the excluded ones stay out.
     document.budgets.append(budget("__total__", "total:2025-03", 5'000'000));
     document.excludedCategories = ExcludedCategories{{QStringLiteral("transport")}, {}};
-    f = budgets::BudgetFigures::make(document, rows, month, today, rates);
+    f = budgets::BudgetFigures::make(document, rows, month, today, rates, pennrook::locale::AppLanguage::en, {});
     EXPECT_DOUBLE_EQ(f.spent, 660'000);
     EXPECT_EQ(f.currencies, (QList<budgets::CurrencySpent>{{"JPY", 400'000}, {"USD", 260'000}}));
     EXPECT_EQ(rowKeys(f), (QStringList{"transport", "dining"}));  // an excluded category keeps its row
@@ -366,7 +366,7 @@ TEST(Budgets, FigureRowsAndTheirOrder)
                         budget("kappa", "weekly", 700), budget("omega", "2025-03", 500),
                         budget("removed", "2025-03", 100), budget("gone", "weekly", 100)};
     const QList<spending::SpendingDisplayEntry> rows = {row("2025-03-02", 400, "omega"), row("2025-03-03", 800, "zeta")};
-    const budgets::BudgetFigures f = budgets::BudgetFigures::make(document, rows, month, today, rates);
+    const budgets::BudgetFigures f = budgets::BudgetFigures::make(document, rows, month, today, rates, pennrook::locale::AppLanguage::en, {});
     // 80 % used twice: more spent first. Nothing spent: by label, case ignored, then by key. A
     // category no longer listed keeps its row while this month has a budget for it; one with only
     // another cycle's budget has none.
@@ -375,12 +375,17 @@ TEST(Budgets, FigureRowsAndTheirOrder)
     EXPECT_DOUBLE_EQ(f.rows[5].budget, 3'100);
     EXPECT_EQ(f.derivedFrom, std::nullopt);  // set and derived rows mixed
     EXPECT_DOUBLE_EQ(f.budget, 1'000 * 4 + 3'100 + 500 + 100);
+    // The labels are the user's names: a renamed category sorts by its new name.
+    pennrook::model::categories::CategoryLooks looks;
+    looks.renames.expense.insert(QStringLiteral("removed"), QStringLiteral("Aardvark"));
+    EXPECT_EQ(rowKeys(budgets::BudgetFigures::make(document, rows, month, today, rates, pennrook::locale::AppLanguage::en, looks)),
+              (QStringList{"zeta", "omega", "removed", "Alpha", "alpha", "beta", "kappa"}));
 
     // All rows derived from one cycle: the figures say so.
     AppData weekly;
     weekly.customCategories.expense = {QStringLiteral("kappa"), QStringLiteral("zeta")};
     weekly.budgets = {budget("kappa", "weekly", 700), budget("zeta", "weekly", 70)};
-    EXPECT_EQ(budgets::BudgetFigures::make(weekly, rows, month, today, rates).derivedFrom, budgets::BudgetCycle::weekly);
+    EXPECT_EQ(budgets::BudgetFigures::make(weekly, rows, month, today, rates, pennrook::locale::AppLanguage::en, {}).derivedFrom, budgets::BudgetCycle::weekly);
 }
 
 }  // namespace budgetsTest

@@ -50,7 +50,7 @@ TEST(CardDueBadge, ReadsThePaidMarkOfTheNextDueDate)
         {"debit shows its kind", QDate(2025, 3, 10), card(15, QList<QString>{QStringLiteral("2025-03-15")}, CreditLineType::debitCard),
          QStringLiteral("Debit Card")},
     };
-    for (const auto& c : cases) EXPECT_EQ(cards::cardDueBadge(c.line, calendar::Clock::atDay(c.day)), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(cards::cardDueBadge(c.line, locale::AppLanguage::en, calendar::Clock::atDay(c.day)), c.expected) << c.name;
 }
 
 TEST(CardStackStyle, RawValuesAreExactAndListedInOrder)

@@ -4,6 +4,7 @@
 #include "currency/MoneyText.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
+#include "model/categories/CategoryLooks.h"
 
 #include <gtest/gtest.h>
 
@@ -90,23 +91,28 @@ TEST(CardHistory, SearchTrimsBlanksAndLooksAtDescriptionsAndCategoryLabels)
     other.description = QStringLiteral("Train");
     const CreditLine card = line(QStringLiteral("c"));
     for (const auto& [t, expected] : {std::pair{shop, true}, {dining, true}, {other, false}})
-        EXPECT_EQ(cards::matchesSearch(t, card, QStringLiteral(" coffee ")), expected) << t.id.toStdString();
-    EXPECT_TRUE(cards::matchesSearch(other, card, QStringLiteral(" \t")));  // no query keeps everything
-    EXPECT_FALSE(cards::matchesSearch(other, card, QStringLiteral("train\n")));  // line breaks stay in the query
+        EXPECT_EQ(cards::matchesSearch(t, card, QStringLiteral(" coffee "), locale::AppLanguage::en, {}), expected) << t.id.toStdString();
+    EXPECT_TRUE(cards::matchesSearch(other, card, QStringLiteral(" \t"), locale::AppLanguage::en, {}));  // no query keeps everything
+    EXPECT_FALSE(cards::matchesSearch(other, card, QStringLiteral("train\n"), locale::AppLanguage::en, {}));  // line breaks stay in the query
 }
 
 // A wallet's income shows by its income name, in the row and in the search alike.
 TEST(CardHistory, IncomeCategoriesShowByTheirName)
 {
-    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
-    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("salary")), QStringLiteral("Salary"));
-    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("foods_groceries")), QStringLiteral("Foods"));
-    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("Side gigs")), QStringLiteral("Side gigs"));
+    const locale::AppLanguage en = locale::AppLanguage::en;
+    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("salary"), en, {}), QStringLiteral("Salary"));
+    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("foods_groceries"), en, {}), QStringLiteral("Foods"));
+    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("Side gigs"), en, {}), QStringLiteral("Side gigs"));
     const Transaction pay = at("pay", "2025-03-01", -5'000'000, nullptr, QStringLiteral("salary"));
-    EXPECT_TRUE(cards::matchesSearch(pay, line(QStringLiteral("d"), CreditLineType::debitCard), QStringLiteral("Salary")));
-    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::id);
-    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("salary")), QStringLiteral("Gaji"));
-    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    const CreditLine wallet = line(QStringLiteral("d"), CreditLineType::debitCard);
+    EXPECT_TRUE(cards::matchesSearch(pay, wallet, QStringLiteral("Salary"), en, {}));
+    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("salary"), locale::AppLanguage::id, {}), QStringLiteral("Gaji"));
+    // The user's name of the income category, in the row and in the search.
+    categories::CategoryLooks looks;
+    looks.renames.income.insert(QStringLiteral("salary"), QStringLiteral("Paycheck"));
+    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("salary"), locale::AppLanguage::id, looks), QStringLiteral("Paycheck"));
+    EXPECT_TRUE(cards::matchesSearch(pay, wallet, QStringLiteral("paycheck"), en, looks));
+    EXPECT_FALSE(cards::matchesSearch(pay, wallet, QStringLiteral("Salary"), en, looks));
 }
 
 TEST(CardHistory, FourStableOrders)
@@ -247,17 +253,18 @@ TEST(CardHistory, TheViewPointsIntoTheLinesOwnRecords)
         at("tea", "2025-03-01", 30, "2025-03-01T09:00:00Z", QStringLiteral("foods_groceries")),
     };
     card.transactions.edit(0, [&](auto& t) { t.description = QStringLiteral("Coffee Shop"); });
-    const auto byDay = cards::historyView(card, cards::kAllTime, QString(), HistorySort::dateDesc, HistoryGrouping::byDate);
+    const auto byDay = cards::historyView(card, cards::kAllTime, QString(), locale::AppLanguage::en, {}, HistorySort::dateDesc, HistoryGrouping::byDate);
     EXPECT_TRUE(byDay.records.isSharedWith(card.transactions));
     ASSERT_EQ(byDay.groups.size(), 3);
     EXPECT_EQ(byDay.groups[0].id, QStringLiteral("2025-03-02"));
     EXPECT_EQ(byDay.groups[1].rows, (std::vector<qsizetype>{3, 0}));  // the later stamp first
-    const auto byCategory = cards::historyView(card, cards::kAllTime, QString(), HistorySort::amountDesc, HistoryGrouping::category);
+    const auto byCategory = cards::historyView(card, cards::kAllTime, QString(), locale::AppLanguage::en, {}, HistorySort::amountDesc, HistoryGrouping::category);
     ASSERT_EQ(byCategory.groups.size(), 3);
     EXPECT_EQ(byCategory.groups.last().id, QString());  // the largest sum, still last
     EXPECT_EQ(byCategory.groups[0].id, QStringLiteral("foods_groceries"));
     EXPECT_EQ(byCategory.groups[0].rows, (std::vector<qsizetype>{0, 3}));
-    const auto found = cards::historyView(card, QStringLiteral("2025-03"), QStringLiteral(" coffee "), HistorySort::dateDesc,
+    const auto found = cards::historyView(card, QStringLiteral("2025-03"), QStringLiteral(" coffee "), locale::AppLanguage::en, {},
+                                          HistorySort::dateDesc,
                                           HistoryGrouping::byDate);
     ASSERT_EQ(found.groups.size(), 1);
     EXPECT_EQ(found.records.at(found.groups[0].rows.front()).id, QStringLiteral("coffee"));

@@ -204,13 +204,13 @@ TEST(CardInspection, SubtitleLeavesCashDigitsOutAndNamesForeignCurrencies)
     CreditLine card = line(QStringLiteral("c"));
     card.last4 = QStringLiteral("4242");
     card.currency = QStringLiteral("usd");
-    EXPECT_TRUE(cards::inspectorSubtitle(card).endsWith(QStringLiteral(" · •••• 4242")));  // no currency on credit
+    EXPECT_TRUE(cards::inspectorSubtitle(card, locale::AppLanguage::en).endsWith(QStringLiteral(" · •••• 4242")));  // no currency on credit
 
     CreditLine cash = line(QStringLiteral("w"), CreditLineType::debitCard);
     cash.cashWallet = true;
     cash.last4 = QStringLiteral("1111");
     cash.currency = QStringLiteral("sgd");
-    const QString subtitle = cards::inspectorSubtitle(cash);
+    const QString subtitle = cards::inspectorSubtitle(cash, locale::AppLanguage::en);
     EXPECT_FALSE(subtitle.contains(QStringLiteral("••••")));
     EXPECT_TRUE(subtitle.startsWith(QStringLiteral("Cash · ")));
     EXPECT_FALSE(subtitle.endsWith(QStringLiteral("SGD")));  // the currency's name, not its code
@@ -272,7 +272,7 @@ TEST(CardInspection, DueStateTheInspectorBadgeAndGridAgreeOn)
                               : c.days == 0 ? locale::localize(u"cards.dueTodayBadge")
                                             : locale::localize(u"cards.dueInDaysBadge", {{u"days", QString::number(c.days)}});
         EXPECT_EQ(cards::dueBadgeText(s), badge);
-        EXPECT_EQ(cards::cardDueBadge(c.line, c.clock), badge);
+        EXPECT_EQ(cards::cardDueBadge(c.line, locale::AppLanguage::en, c.clock), badge);
         EXPECT_EQ(cards::gridCardFigures(c.line, std::nullopt, c.clock).paidThisPeriod, c.paid);
         EXPECT_EQ(isStatementPaid(c.line, c.clock), c.paid);
     }

@@ -1,4 +1,5 @@
 #include "model/cards/KeptCardFigures.h"
+#include "model/categories/CategoryLooks.h"
 
 #include "currency/FxRates.h"
 #include "model/cards/CardHistory.h"
@@ -138,8 +139,8 @@ TEST(KeptCardFigures, KeepsTheHistoryWhileTheCardAndItsListingStand)
                                   quint64 workedOut) {
         const quint64 before = keeper.workedOut();
         const CreditLine& a = w.lines[0];
-        EXPECT_EQ(rowsOf(keeper.historyView(a, period, search, sort, grouping)),
-                  rowsOf(cards::historyView(a, period, search, sort, grouping)));
+        EXPECT_EQ(rowsOf(keeper.historyView(a, period, search, pennrook::locale::AppLanguage::en, {}, sort, grouping)),
+                  rowsOf(cards::historyView(a, period, search, pennrook::locale::AppLanguage::en, {}, sort, grouping)));
         EXPECT_EQ(keeper.workedOut(), before + workedOut);
     };
     const QString march = QStringLiteral("2025-03");

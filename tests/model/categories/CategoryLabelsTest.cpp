@@ -41,9 +41,14 @@ TEST(CategoryLabels, BuiltInNamesRenamesAndFallbacks)
     EXPECT_EQ(categories::categoryLabel(categories::CategoryKind::income, QStringLiteral("investment"), AppLanguage::en, renames), "Dividends");
     EXPECT_EQ(categories::categoryLabel(categories::CategoryKind::asset, QStringLiteral("investment"), AppLanguage::en, renames), "Investment");
 
-    categories::CategoryOverridesStore::shared().setOverrides(renames);
-    EXPECT_EQ(categories::categoryLabel(categories::CategoryKind::expense, QStringLiteral("foods_groceries")), "Eats");
-    categories::CategoryOverridesStore::shared().setOverrides(BuiltInCategoryOverrides::empty());
+    // The looks' renames, whatever symbols and colours they hold beside them.
+    categories::CategoryLooks looks;
+    looks.renames = renames;
+    looks.colors.insert(QStringLiteral("foods_groceries"), 2);
+    EXPECT_EQ(categories::categoryLabel(categories::CategoryKind::expense, QStringLiteral("foods_groceries"), AppLanguage::id, looks), "Eats");
+    EXPECT_EQ(categories::incomeCategoryLabel(QStringLiteral("investment"), AppLanguage::en, looks), "Dividends");
+    EXPECT_EQ(categories::assetCategoryLabel(QStringLiteral("investment"), AppLanguage::id, looks), "Investasi");
+    EXPECT_EQ(categories::expenseCategoryLabel(QStringLiteral("transportation"), AppLanguage::en, looks), "Transport");
 }
 
 TEST(CategoryLabels, TheSharedRenamesAnnounceEveryRealChange)
@@ -59,7 +64,6 @@ TEST(CategoryLabels, TheSharedRenamesAnnounceEveryRealChange)
     EXPECT_EQ(changed.count(), 1);
     shared.setOverrides(BuiltInCategoryOverrides::empty());
     EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(categories::expenseCategoryLabel(QStringLiteral("transportation")), QStringLiteral("Transport"));
 }
 
 TEST(CategoryLabels, CardTypesAndFrequencies)

@@ -6,7 +6,7 @@
 #include "model/categories/CategoryIconChoices.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryManagerTiles.h"
-#include "model/categories/CategoryOverrideStores.h"
+#include "model/categories/CategoryLooks.h"
 #include "model/categories/SubcategoryStyle.h"
 #include "support/TempHome.h"
 #include "locale/LanguageStore.h"
@@ -21,23 +21,13 @@ using namespace pennrook::model;
 
 namespace {
 
-// The shared symbol and colour choices start empty in every case's home.
+// The tiles' spoken labels are in English; the category names and choices come in with the calls.
 class CategoryScreens : public testsupport::TempHomeTest {
 protected:
-    void SetUp() override
-    {
-        pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
-        categories::CategoryIconStore::shared().load();
-        categories::CategoryColorStore::shared().load();
-        categories::CategoryOverridesStore::shared().setOverrides({});
-    }
-    void TearDown() override
-    {
-        categories::CategoryIconStore::shared().load();
-        categories::CategoryColorStore::shared().load();
-        categories::CategoryOverridesStore::shared().setOverrides({});
-    }
+    void SetUp() override { pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en); }
 };
+
+constexpr pennrook::locale::AppLanguage kEnglish = pennrook::locale::AppLanguage::en;
 
 QStringList strings(std::initializer_list<const char*> items)
 {
@@ -90,10 +80,14 @@ TEST_F(CategoryScreens, TilesOfTheManager)
     d.customSubcategories.insert(QStringLiteral("Coffee"), {QStringLiteral("Latte"), QStringLiteral("Tea")});
     d.excludedCategories = ExcludedCategories{{QStringLiteral("Coffee")}, {}};
     d.builtInCategoryOverrides.asset.insert(QStringLiteral("cash"), QStringLiteral("Pocket money"));
-    categories::CategoryOverridesStore::shared().setOverrides(d.builtInCategoryOverrides);
+    categories::CategoryLooks looks;
+    looks.renames = d.builtInCategoryOverrides;
+    looks.icons.insert(categories::categoryIconOverrideKey(categories::CategoryKind::asset, QStringLiteral("Art")),
+                       QStringLiteral("paintbrush.fill"));
+    looks.colors.insert(QStringLiteral("Coffee"), 6);
     const std::optional<AppData> doc = d;
 
-    const QList<categories::CategoryTile> expense = categories::ownCategoryTiles(doc, categories::CategoryKind::expense);
+    const QList<categories::CategoryTile> expense = categories::ownCategoryTiles(doc, categories::CategoryKind::expense, kEnglish, looks);
     ASSERT_EQ(expense.size(), 3);
     const categories::CategoryTile& coffee = expense[0];
     EXPECT_FALSE(coffee.counted);
@@ -101,6 +95,8 @@ TEST_F(CategoryScreens, TilesOfTheManager)
     EXPECT_EQ(coffee.badge(), categories::CategoryBadge::subcategoryCount);
     EXPECT_TRUE(coffee.canDelete());
     EXPECT_EQ(coffee.symbol, QStringLiteral("tag.fill"));
+    EXPECT_EQ(coffee.colorIndex, 6);
+    EXPECT_EQ(coffee.color, categories::categoryPalette().at(6));
     EXPECT_EQ(categories::categoryTileAccessibleLabel(coffee), QStringLiteral("Coffee, 2 subcategories"));
 
     const categories::CategoryTile& payment = expense[1];
@@ -113,13 +109,13 @@ TEST_F(CategoryScreens, TilesOfTheManager)
 
     // A built-in key in the own list is an own entry: no reset, deletable, the built-in look.
     const categories::CategoryTile& food = expense[2];
-    EXPECT_EQ(food.label, categories::categoryLabel(categories::CategoryKind::expense, QStringLiteral("foods_groceries")));
+    EXPECT_EQ(food.label, QStringLiteral("Foods"));
     EXPECT_EQ(food.symbol, QStringLiteral("fork.knife"));
     EXPECT_FALSE(food.canReset());
     EXPECT_TRUE(food.canDelete());
 
     // Assets: eleven built-in tiles first; a renamed one shows the badge and offers the reset.
-    const QList<categories::CategoryTile> builtIn = categories::builtInAssetTiles(doc);
+    const QList<categories::CategoryTile> builtIn = categories::builtInAssetTiles(doc, kEnglish, looks);
     ASSERT_EQ(builtIn.size(), 11);
     const auto cash = std::find_if(builtIn.cbegin(), builtIn.cend(),
                                    [](const categories::CategoryTile& t) { return t.target.key == QStringLiteral("cash"); });
@@ -130,35 +126,43 @@ TEST_F(CategoryScreens, TilesOfTheManager)
     EXPECT_FALSE(cash->canDelete());
     EXPECT_FALSE(cash->offersCountToggle());
     EXPECT_FALSE(cash->offersSubcategories());
-    const categories::CategoryTile art = categories::ownCategoryTiles(doc, categories::CategoryKind::asset).first();
+    // An own asset category is its name, with the symbol chosen for it.
+    const categories::CategoryTile art = categories::ownCategoryTiles(doc, categories::CategoryKind::asset, kEnglish, looks).first();
     EXPECT_EQ(art.label, QStringLiteral("Art"));
-    EXPECT_EQ(art.symbol, QStringLiteral("tag.fill"));
+    EXPECT_EQ(art.symbol, QStringLiteral("paintbrush.fill"));
+    EXPECT_EQ(categories::ownCategoryTiles(doc, categories::CategoryKind::asset, kEnglish, {}).first().symbol, QStringLiteral("tag.fill"));
     EXPECT_TRUE(art.counted);
     EXPECT_NE(art.target.identity(), (categories::CategoryTarget{QStringLiteral("Art"), true}.identity()));
 
     // Without a document: nothing listed, defaults everywhere.
-    EXPECT_TRUE(categories::ownCategoryTiles(std::nullopt, categories::CategoryKind::expense).isEmpty());
-    const categories::CategoryTile none = categories::categoryTile(std::nullopt, categories::CategoryKind::expense, {QStringLiteral("Coffee"), false});
+    EXPECT_TRUE(categories::ownCategoryTiles(std::nullopt, categories::CategoryKind::expense, kEnglish, looks).isEmpty());
+    const categories::CategoryTile none =
+        categories::categoryTile(std::nullopt, categories::CategoryKind::expense, {QStringLiteral("Coffee"), false}, kEnglish, looks);
     EXPECT_TRUE(none.counted);
     EXPECT_EQ(none.subcategoryCount, 0);
     EXPECT_FALSE(none.hasDisplayName);
 }
 
-TEST_F(CategoryScreens, ASubcategoryLooksLikeItsChoicesElseItsWellKnownNameElseTheFallback)
+TEST(CategoryScreensLooks, ASubcategoryLooksLikeItsChoicesElseItsWellKnownNameElseTheFallback)
 {
     const QString food = QStringLiteral("foods_groceries");
     const QString known = categories::defaultSubcategoryNamesEN().value(food).first();
-    EXPECT_EQ(categories::subcategoryIcon(food, known), *categories::defaultSubcategoryIcon(food, known));
-    EXPECT_EQ(categories::subcategoryIcon(food, QStringLiteral("Nothing like it")), QStringLiteral("tag.fill"));
-    EXPECT_EQ(categories::subcategoryColorIndex(food, QStringLiteral("Latte")), categories::categoryColorIndex(food + QStringLiteral("::Latte")));
+    categories::CategoryLooks looks;
+    EXPECT_EQ(categories::subcategoryIcon(food, known, looks), *categories::defaultSubcategoryIcon(food, known));
+    EXPECT_EQ(categories::subcategoryIcon(food, QStringLiteral("Nothing like it"), looks), QStringLiteral("tag.fill"));
+    EXPECT_EQ(categories::subcategoryColorIndex(food, QStringLiteral("Latte"), looks),
+              categories::categoryColorIndex(food + QStringLiteral("::Latte"), looks));
 
-    categories::CategoryIconStore::shared().setSubcategoryIcon(QStringLiteral("leaf.fill"), food, known);
-    categories::CategoryColorStore::shared().setSubcategoryColor(12, food, known);
-    EXPECT_EQ(categories::subcategoryIcon(food, known), QStringLiteral("leaf.fill"));
-    EXPECT_EQ(categories::subcategoryColorIndex(food, known), 12);               // as stored: the sheet clamps it
-    EXPECT_EQ(categories::subcategoryColor(food, known), categories::categoryPalette().at(7));  // clamped for the row
-    categories::CategoryColorStore::shared().setSubcategoryColor(-3, food, known);
-    EXPECT_EQ(categories::subcategoryColor(food, known), categories::categoryPalette().at(0));
+    looks.icons.insert(categories::subcategoryOverrideKey(food, known), QStringLiteral("leaf.fill"));
+    looks.colors.insert(categories::subcategoryOverrideKey(food, known), 12);
+    EXPECT_EQ(categories::subcategoryIcon(food, known, looks), QStringLiteral("leaf.fill"));
+    EXPECT_EQ(categories::subcategoryColorIndex(food, known, looks), 12);                      // as stored: the sheet clamps it
+    EXPECT_EQ(categories::subcategoryColor(food, known, looks), categories::categoryPalette().at(7));  // clamped for the row
+    looks.colors.insert(categories::subcategoryOverrideKey(food, known), -3);
+    EXPECT_EQ(categories::subcategoryColor(food, known, looks), categories::categoryPalette().at(0));
+    // A choice under the category's own key is not the subcategory's.
+    looks.icons.insert(categories::categoryIconOverrideKey(categories::CategoryKind::expense, food), QStringLiteral("cart.fill"));
+    EXPECT_EQ(categories::subcategoryIcon(food, QStringLiteral("Nothing like it"), looks), QStringLiteral("tag.fill"));
 }
 
 namespace {

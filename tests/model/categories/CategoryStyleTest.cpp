@@ -49,37 +49,34 @@ TEST(CategoryStyle, HashMatchesPublishedFnv1a)
     EXPECT_EQ(categories::categoryHash(QStringLiteral("reward_redemption")), 6);
 }
 
-class CategoryStyleOverrides : public testsupport::TempHomeTest {
-protected:
-    void SetUp() override
-    {
-        categories::CategoryIconStore::shared().setOverrides({});
-        categories::CategoryColorStore::shared().setOverrides({});
-    }
-    void TearDown() override { SetUp(); }
-};
-
-TEST_F(CategoryStyleOverrides, SymbolsAndColoursFallBackThroughTheirRules)
+TEST(CategoryStyle, SymbolsAndColoursFallBackThroughTheirRules)
 {
-    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::expense, QStringLiteral("foods_groceries")), "fork.knife");
-    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::asset, QStringLiteral("investment")), "chart.line.uptrend.xyaxis");
-    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::income, QStringLiteral("investment")), "chart.line.uptrend.xyaxis");
-    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::expense, QStringLiteral("My Hobby")), "tag.fill");
+    categories::CategoryLooks looks;
+    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::expense, QStringLiteral("foods_groceries"), looks), "fork.knife");
+    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::asset, QStringLiteral("investment"), looks), "chart.line.uptrend.xyaxis");
+    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::income, QStringLiteral("investment"), looks), "chart.line.uptrend.xyaxis");
+    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::expense, QStringLiteral("My Hobby"), looks), "tag.fill");
     // "baby_kids" has a fixed colour although its hash would give 7.
     EXPECT_EQ(categories::categoryHash(QStringLiteral("baby_kids")), 7);
-    EXPECT_EQ(categories::categoryColorIndex(QStringLiteral("baby_kids")), 4);
-    EXPECT_EQ(categories::categoryColorIndex(QStringLiteral("credit_card_payment")), 2);
+    EXPECT_EQ(categories::categoryColorIndex(QStringLiteral("baby_kids"), looks), 4);
+    EXPECT_EQ(categories::categoryColorIndex(QStringLiteral("credit_card_payment"), looks), 2);
 
-    categories::CategoryIconStore::shared().setIcon(QStringLiteral("cart.fill"), categories::CategoryKind::income, QStringLiteral("salary"));
-    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::income, QStringLiteral("salary")), "cart.fill");
-    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::asset, QStringLiteral("salary")), "tag.fill");
+    // A symbol is chosen per kind; an empty name chooses nothing.
+    looks.icons.insert(categories::categoryIconOverrideKey(categories::CategoryKind::income, QStringLiteral("salary")),
+                       QStringLiteral("cart.fill"));
+    looks.icons.insert(categories::categoryIconOverrideKey(categories::CategoryKind::expense, QStringLiteral("foods_groceries")),
+                       QString());
+    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::income, QStringLiteral("salary"), looks), "cart.fill");
+    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::asset, QStringLiteral("salary"), looks), "tag.fill");
+    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::expense, QStringLiteral("foods_groceries"), looks), "fork.knife");
 
-    categories::CategoryColorStore::shared().setColor(3, QStringLiteral("salary"));
-    EXPECT_EQ(categories::categoryColor(QStringLiteral("salary")), categories::categoryPalette()[3]);
-    categories::CategoryColorStore::shared().setColor(9, QStringLiteral("k"));
-    EXPECT_EQ(categories::categoryColorIndex(QStringLiteral("k")), 7);
-    categories::CategoryColorStore::shared().setColor(-1, QStringLiteral("k"));
-    EXPECT_EQ(categories::categoryColorIndex(QStringLiteral("k")), 0);
+    // A colour is chosen per key, clamped into the palette.
+    looks.colors.insert(QStringLiteral("salary"), 3);
+    EXPECT_EQ(categories::categoryColor(QStringLiteral("salary"), looks), categories::categoryPalette()[3]);
+    looks.colors.insert(QStringLiteral("k"), 9);
+    EXPECT_EQ(categories::categoryColorIndex(QStringLiteral("k"), looks), 7);
+    looks.colors.insert(QStringLiteral("k"), -1);
+    EXPECT_EQ(categories::categoryColorIndex(QStringLiteral("k"), looks), 0);
 }
 
 TEST(CategoryStyle, DefaultSubcategoryIcons)
@@ -156,14 +153,14 @@ TEST_F(CategoryOverrideStoreTest, SavesPerAccountAndReloadsOnSwitch)
     EXPECT_EQ(quiet.count(), 0);
 }
 
-TEST_F(CategoryStyleOverrides, CardTransactionRows)
+TEST(CategoryStyle, CardTransactionRows)
 {
     const auto row = [](double amount, std::optional<QString> category, const char* description = "Something") {
         Transaction t;
         t.amount = amount;
         t.category = std::move(category);
         t.description = QString::fromUtf8(description);
-        return categories::cardTransactionIcon(t);
+        return categories::cardTransactionIcon(t, {});
     };
     EXPECT_EQ(row(-100, QStringLiteral("credit_card_payment")), (categories::TransactionIcon{"checkmark", categories::accentBlueColor()}));
     EXPECT_EQ(row(100, QStringLiteral("credit_card_payment")).symbol, "creditcard.fill");

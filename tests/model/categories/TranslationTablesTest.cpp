@@ -335,7 +335,7 @@ QStringList categoryChoices(model::categories::CategoryKind kind, AppLanguage la
 {
     QStringList out;
     for (const model::categories::BuiltInCategory& row : model::categories::builtInCategories(kind))
-        out << model::categories::categoryLabel(kind, row.key, language, {});
+        out << model::categories::categoryLabel(kind, row.key, language, model::BuiltInCategoryOverrides{});
     return out;
 }
 

@@ -35,19 +35,14 @@ TEST(CreditLineOperations, NamesAndLabels)
     l.bankName.clear();
     EXPECT_EQ(displayName(l), "");
 
-    auto& store = pennrook::locale::LanguageStore::shared();
-    const auto previous = store.language();
-    store.setLanguage(pennrook::locale::AppLanguage::en);
     CreditLine wallet = line(CreditLineType::debitCard);
-    EXPECT_EQ(categories::typeLabel(wallet), "Debit Card");
+    EXPECT_EQ(categories::typeLabel(wallet, pennrook::locale::AppLanguage::en), "Debit Card");
     wallet.cashWallet = true;
     EXPECT_TRUE(isCashWallet(wallet));
     CreditLine flaggedCredit = line();
     flaggedCredit.cashWallet = true;
     EXPECT_FALSE(isCashWallet(flaggedCredit));
-    store.setLanguage(pennrook::locale::AppLanguage::id);
-    EXPECT_EQ(categories::typeLabel(line(CreditLineType::kta)), "Pinjaman Pribadi");
-    store.setLanguage(previous);
+    EXPECT_EQ(categories::typeLabel(line(CreditLineType::kta), pennrook::locale::AppLanguage::id), "Pinjaman Pribadi");
 }
 
 TEST(CreditLineOperations, PaidPeriods)

@@ -76,7 +76,7 @@ TEST(ReminderEvents, BudgetThresholds)
         EXPECT_EQ(keysOf(events, true), c.shown) << c.spent;
     }
     const QList<ReminderEvent> warn = eventsOf(budgetDocument(850));
-    EXPECT_EQ(warn[0].title, categories::expenseCategoryLabel(QStringLiteral("food")) + QStringLiteral(" budget is at 85%"));
+    EXPECT_EQ(warn[0].title, QStringLiteral("food budget is at 85%"));
     EXPECT_EQ(warn[0].body, "150 left for the next 22 days.");
     EXPECT_EQ(warn[0].route, "budget");
 

@@ -31,7 +31,7 @@ struct Rebuild {
     }
     reminders::ReminderContext context() const
     {
-        return {document, upcoming, spending, rates, preferences, clock, pennrook::currency::MoneyDisplay{}};
+        return {document, upcoming, spending, rates, preferences, clock, pennrook::currency::MoneyDisplay{}, {}, {}};
     }
 };
 

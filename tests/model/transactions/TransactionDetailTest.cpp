@@ -79,7 +79,7 @@ TEST_F(TransactionDetailTest, CardRecordFollowsATransactionThatMoved)
     EXPECT_FALSE(Detail::cardRecord(std::nullopt, transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("x"))));
     EXPECT_EQ(Detail::resolvedTarget(doc, transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("y"))),
               transactions::TransactionTarget::card(QStringLiteral("B"), QStringLiteral("y")));
-    EXPECT_FALSE(Detail::transactionDetailFigures(doc, transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("z")), {}));
+    EXPECT_FALSE(Detail::transactionDetailFigures(doc, transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("z")), {}, pennrook::locale::AppLanguage::en, {}));
 }
 
 TEST_F(TransactionDetailTest, CardPurchasesPaymentsAndTitles)
@@ -106,7 +106,7 @@ TEST_F(TransactionDetailTest, CardPurchasesPaymentsAndTitles)
     CreditLine debit = line("D", CreditLineType::debitCard, 0, {purchase("onDebit", 10'000)});
     const std::optional<AppData> doc = documentWith({card, debit});
     const auto detailOf = [&](const char* lineId, const char* id) {
-        return *Detail::transactionDetailFigures(doc, transactions::TransactionTarget::card(QLatin1String(lineId), QLatin1String(id)), FxRates{});
+        return *Detail::transactionDetailFigures(doc, transactions::TransactionTarget::card(QLatin1String(lineId), QLatin1String(id)), FxRates{}, pennrook::locale::AppLanguage::en, {});
     };
 
     const auto s = detailOf("C", "split");
@@ -146,8 +146,8 @@ TEST_F(TransactionDetailTest, CardPurchasesPaymentsAndTitles)
     plain.category = QStringLiteral("foods_dining");
     plain.amount = 1;
     plain.date = QStringLiteral("2025-05-05");
-    const auto m = *Detail::transactionDetailFigures(documentWith({}, {plain}), transactions::TransactionTarget::manual(QStringLiteral("m")), FxRates{});
-    EXPECT_EQ(m.title, categories::expenseCategoryLabel(QStringLiteral("foods_dining")));
+    const auto m = *Detail::transactionDetailFigures(documentWith({}, {plain}), transactions::TransactionTarget::manual(QStringLiteral("m")), FxRates{}, pennrook::locale::AppLanguage::en, {});
+    EXPECT_EQ(m.title, categories::expenseCategoryLabel(QStringLiteral("foods_dining"), pennrook::locale::AppLanguage::en, {}));
     EXPECT_EQ(m.cardLabel, QStringLiteral("Deposit to"));
 }
 
@@ -182,17 +182,17 @@ TEST_F(TransactionDetailTest, ShowsTheSameAmountAsTheSpendingList)
             const transactions::TransactionTarget target =
                 row.isCard() ? transactions::TransactionTarget::card(row.source().lineId, row.source().transactionId)
                              : transactions::TransactionTarget::manual(row.id());
-            const auto d = Detail::transactionDetailFigures(doc, target, r);
+            const auto d = Detail::transactionDetailFigures(doc, target, r, pennrook::locale::AppLanguage::en, {});
             ASSERT_TRUE(d) << row.id().toStdString();
             EXPECT_DOUBLE_EQ(d->amount, row.amount) << row.id().toStdString() << " in " << r.main.toStdString();
         }
     }
-    EXPECT_EQ(Detail::transactionDetailFigures(doc, transactions::TransactionTarget::manual(QStringLiteral("idr")), FxRates{})->amount, 49'000);
-    const auto usd = *Detail::transactionDetailFigures(doc, transactions::TransactionTarget::manual(QStringLiteral("usd")), usdMain());
+    EXPECT_EQ(Detail::transactionDetailFigures(doc, transactions::TransactionTarget::manual(QStringLiteral("idr")), FxRates{}, pennrook::locale::AppLanguage::en, {})->amount, 49'000);
+    const auto usd = *Detail::transactionDetailFigures(doc, transactions::TransactionTarget::manual(QStringLiteral("usd")), usdMain(), pennrook::locale::AppLanguage::en, {});
     EXPECT_DOUBLE_EQ(usd.amount, 160'000);
     EXPECT_FALSE(usd.nativeText);
-    EXPECT_TRUE(Detail::transactionDetailFigures(doc, transactions::TransactionTarget::manual(QStringLiteral("eur")), usdMain())->nativeText);
-    EXPECT_FALSE(Detail::transactionDetailFigures(doc, transactions::TransactionTarget::card(QStringLiteral("U"), QStringLiteral("t")), usdMain())->nativeText);
+    EXPECT_TRUE(Detail::transactionDetailFigures(doc, transactions::TransactionTarget::manual(QStringLiteral("eur")), usdMain(), pennrook::locale::AppLanguage::en, {})->nativeText);
+    EXPECT_FALSE(Detail::transactionDetailFigures(doc, transactions::TransactionTarget::card(QStringLiteral("U"), QStringLiteral("t")), usdMain(), pennrook::locale::AppLanguage::en, {})->nativeText);
 }
 
 TEST_F(TransactionDetailTest, RowsShowWhatIsThere)
@@ -208,7 +208,7 @@ TEST_F(TransactionDetailTest, RowsShowWhatIsThere)
     card.ownerAccountId = 9;
     const std::optional<AppData> doc = documentWith({card, line("D", CreditLineType::debitCard)});
     const transactions::TransactionTarget target = transactions::TransactionTarget::card(QStringLiteral("C"), QStringLiteral("t"));
-    const auto d = *Detail::transactionDetailFigures(doc, target, FxRates{});
+    const auto d = *Detail::transactionDetailFigures(doc, target, FxRates{}, pennrook::locale::AppLanguage::en, {});
 
     Detail::TransactionDetailRowContext context;
     context.zone = QTimeZone::utc();
@@ -216,7 +216,7 @@ TEST_F(TransactionDetailTest, RowsShowWhatIsThere)
     auto rows = Detail::transactionDetailRows(d, context);
     EXPECT_EQ(kinds(rows), (QList<Kind>{Kind::category, Kind::card, Kind::reimbursed, Kind::receivedIn,
                                         Kind::billingStatus, Kind::added}));
-    EXPECT_EQ(rowOf(rows, Kind::category)->value, categories::expenseCategoryLabel(QStringLiteral("foods_dining")) + QStringLiteral(" \u00B7 Coffee"));
+    EXPECT_EQ(rowOf(rows, Kind::category)->value, categories::expenseCategoryLabel(QStringLiteral("foods_dining"), pennrook::locale::AppLanguage::en, {}) + QStringLiteral(" \u00B7 Coffee"));
     EXPECT_EQ(rowOf(rows, Kind::receivedIn)->value, QStringLiteral("This card \u00B7 5 May"));
     EXPECT_EQ(rowOf(rows, Kind::added)->value, QStringLiteral("Monday, 5 May 2025, 14:30"));
     EXPECT_FALSE(rowOf(rows, Kind::reimbursed)->pending);

@@ -3,6 +3,8 @@
 
 #include "gallery/Gallery.h"
 
+#include "interface/CurrentChoices.h"
+#include "locale/LanguageStore.h"
 #include "app/AppModel.h"
 #include "features/transactions/CategoryDonutChart.h"
 #include "features/categories/CategoryEditSheet.h"
@@ -171,7 +173,7 @@ public:
         QList<DonutSlice> slices;
         for (const model::SpendingEntry& e : d.spendingEntries) {
             if (e.type != SpendingType::expense) continue;
-            const model::categories::CategoryStyle style = model::categories::categoryStyle(SpendingType::expense, e.category);
+            const model::categories::CategoryStyle style = model::categories::categoryStyle(SpendingType::expense, e.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
             slices.append({e.category, style.label, e.amount, colorOf(style.color)});
         }
         std::sort(slices.begin(), slices.end(), [](const DonutSlice& a, const DonutSlice& b) { return a.value > b.value; });

@@ -1,0 +1,14 @@
+// Read by the model's shared-state check's own test, never compiled.
+NameStore& NameStore::shared()
+{
+    static NameStore store;
+    return store;
+}
+
+// NameStore::shared() is never read below.
+QString name(const QString& key, locale::AppLanguage language, const Looks& looks)
+{
+    const auto rates = currency::FxContext::shared().snapshot();
+    if (language == locale::LanguageStore::shared().language()) return looks.name(key);
+    return NameStore::shared().name(key);  // the names of the process
+}
