@@ -13,7 +13,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -279,10 +278,10 @@ QImage DisplayFade::sharedPicture(const QWindow& window, QSize size, int which)
     return QImage(display->pictures[which].pixels, size.width(), size.height(), qsizetype(size.width()) * 4, QImage::Format_RGB32);
 }
 
-void DisplayFade::draw(int level, const QRegion& clip)
+void DisplayFade::draw(int alpha, const QRegion& clip)
 {
     const QRegion area = clip & QRect(m_at, m_size);
-    if (area.isEmpty() || level <= 0) return;
+    if (area.isEmpty() || alpha <= 0) return;
     xcb_connection_t* c = m_display.connection;
     std::vector<xcb_rectangle_t> rects;
     rects.reserve(size_t(area.rectCount()));
@@ -291,8 +290,6 @@ void DisplayFade::draw(int level, const QRegion& clip)
     xcb_render_set_picture_clip_rectangles(c, m_windowPicture, 0, 0, uint32_t(rects.size()), rects.data());
     const auto x = int16_t(m_at.x()), y = int16_t(m_at.y());
     const auto width = uint16_t(m_size.width()), height = uint16_t(m_size.height());
-    // The painter's alpha for the level (see crossFadeLevel): the last level is the second picture.
-    const int alpha = (std::min(level, 256) * 255) >> 8;
     const xcb_render_picture_t from = m_display.pictures[0].picture;
     const xcb_render_picture_t to = m_display.pictures[1].picture;
     if (alpha >= 255) {

@@ -16,11 +16,12 @@ namespace pennrook::platform {
 // memory it reads directly) and each step of the fade is a few requests, so the pixels are mixed
 // where the display draws (its graphics card, or its own process), not on the thread that paints
 // the window. The window's own painting is untouched: the step drawn last stays on screen until the
-// window paints that area again.
+// window paints that area again. Only the drawing is here: which fade, which steps and where are
+// the caller's to say.
 //
-// A step at level L (in 256ths, 0 the first picture alone, 256 the second) is, in each channel,
-// first·(255 − a) + second·a over 255 with a = L·255/256, each product rounded, so within one of
-// the mix a painter gives.
+// A step at alpha a (0 the first picture alone, 255 the second) is, in each channel,
+// first·(255 − a) + second·a over 255, each product rounded, so within one of the mix a painter
+// gives at that alpha.
 class DisplayFade {
 public:
     // A fade of `from` into `to` (opaque pictures of one size in QImage::Format_RGB32) with their
@@ -41,8 +42,8 @@ public:
     DisplayFade(const DisplayFade&) = delete;
     DisplayFade& operator=(const DisplayFade&) = delete;
 
-    // Draws the step at `level` where `clip` (the window's device pixels) and the pictures meet.
-    void draw(int level, const QRegion& clip);
+    // Draws the step at `alpha` where `clip` (the window's device pixels) and the pictures meet.
+    void draw(int alpha, const QRegion& clip);
     QPoint at() const { return m_at; }
     QSize size() const { return m_size; }
 

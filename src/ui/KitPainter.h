@@ -2,6 +2,7 @@
 
 #include "ui/Accent.h"
 #include "ui/DesignTokens.h"
+#include "ui/KitPictures.h"
 #include "ui/Typography.h"
 
 #include <QtCore/QHash>
@@ -82,35 +83,6 @@ void paintInBands(QPainter& painter, const QRectF& area, const std::function<voi
 // (one per size in device pixels, sub-pixel position, radius and colour), so that a page repaint
 // copies pixels instead of filling a curve afresh; what it draws matches the path's fill.
 void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& color);
-// A picture drawn with its top left at `at`, as drawPixmap draws it, but onto a raster target in
-// bands of a few device rows each: one large blend or copy is handed to Qt's worker threads, and
-// waking them costs more than the work. The pixels are the same.
-void drawPictureInBands(QPainter& painter, QPointF at, const QPixmap& picture);
-void drawPictureInBands(QPainter& painter, QPointF at, const QImage& picture);
-// Two opaque pictures of one size (Format_RGB32) with their top left at `at`: `to` over `from` at
-// `progress`, the pixels that drawing `from` and then `to` with that opacity give. Onto a raster
-// image that the pictures land on whole device pixels, with no clip but the painter's system clip,
-// the two are mixed in one pass over the pixels the paint may touch (one read of each picture,
-// one write), instead of a copy and a blend of the whole area, and a large area is shared out to
-// a few threads; anything else is drawn as the two pictures in bands.
-void drawCrossFade(QPainter& painter, QPointF at, const QImage& from, const QImage& to, double progress);
-// The level of a cross-fade's progress as the painter tells them apart: two progresses of one level
-// draw the same pixels.
-int crossFadeLevel(double progress);
-// Where two pictures of one size and format differ, as whole tiles of `tile` device pixels (the
-// last ones cut at the pictures' edges), merged into few rectangles; empty when they are the same,
-// the whole picture when they cannot be compared. A cross-fade changes no pixel anywhere else.
-QRegion differingArea(const QImage& a, const QImage& b, QSize tile = QSize(64, 16));
-// The pixels of a 32-bit `source` in `area` as a picture in the format of `against`, whose bytes
-// the source's pixels are (an opaque frame copied as Format_RGB32), with `differing` set to
-// `differingArea` of that picture and `against`: each band of rows is compared right after it is
-// copied, while it is still in the cache, instead of the whole picture read again. The copy goes
-// into `into` when that is a picture of its size and format (memory shared with the display, say).
-QImage copyComparing(const QImage& source, const QRect& area, const QImage& against, QRegion& differing,
-                     QImage into = QImage(), QSize tile = QSize(64, 16));
-// Whether every pixel of a 32-bit picture with an alpha channel is opaque: a kept picture that is
-// can be copied over what lies below without blending.
-bool everyPixelOpaque(const QImage& picture);
 // A stroke drawn inside the edge of a rounded shape (line width counts inwards).
 void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width,
                   const QList<qreal>& dashes = {});

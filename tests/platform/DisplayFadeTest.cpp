@@ -33,12 +33,13 @@ QImage noise(QSize size, quint32 seed)
     return image;
 }
 
-// The painter's mix of the two at `level`: `to` drawn over `from` at that opacity.
-QImage paintersMix(const QImage& from, const QImage& to, int level)
+// The painter's mix of the two at `alpha`: `to` drawn over `from` at the opacity the painter blends
+// at that alpha (it keeps an opacity in 256ths, and scales them to 255ths for a blend).
+QImage paintersMix(const QImage& from, const QImage& to, int alpha)
 {
     QImage mixed = from.copy();
     QPainter painter(&mixed);
-    painter.setOpacity(level / 256.0);
+    painter.setOpacity((alpha * 256 + 254) / 255 / 256.0);
     painter.drawImage(0, 0, to);
     return mixed;
 }
@@ -64,16 +65,16 @@ TEST(DisplayFade, TheDisplayDrawsEachStepWhereItIsAsked)
     EXPECT_FALSE(DisplayFade::start(handle, from, to, at));
     const QImage before = testsupport::displayedPixels(handle, area);
     fade->draw(0, area);
-    EXPECT_EQ(testsupport::displayedPixels(handle, area), before) << "the first level is what the window shows already";
-    for (int level : {1, 64, 128, 200, 255}) {
-        SCOPED_TRACE(level);
-        fade->draw(level, area);
-        EXPECT_LE(testsupport::farthestChannel(testsupport::displayedPixels(handle, area), paintersMix(from, to, level)), 1);
+    EXPECT_EQ(testsupport::displayedPixels(handle, area), before) << "alpha 0 is what the window shows already";
+    for (int alpha : {1, 63, 127, 199, 254}) {
+        SCOPED_TRACE(alpha);
+        fade->draw(alpha, area);
+        EXPECT_LE(testsupport::farthestChannel(testsupport::displayedPixels(handle, area), paintersMix(from, to, alpha)), 1);
     }
-    // The last level is the new picture, here only in the left half: the right half keeps the step before.
+    // Alpha 255 is the new picture, here only in the left half: the right half keeps the step before.
     const QImage step = testsupport::displayedPixels(handle, area);
     const QRect left(at, QSize(size.width() / 2, size.height()));
-    fade->draw(256, left);
+    fade->draw(255, left);
     const QImage shown = testsupport::displayedPixels(handle, area);
     EXPECT_EQ(shown.copy(QRect(QPoint(), left.size())), to.copy(QRect(QPoint(), left.size())));
     EXPECT_EQ(shown.copy(QRect(QPoint(left.width(), 0), left.size())), step.copy(QRect(QPoint(left.width(), 0), left.size())));
@@ -83,7 +84,7 @@ TEST(DisplayFade, TheDisplayDrawsEachStepWhereItIsAsked)
     const QImage other = noise(size, 3);
     fade = DisplayFade::start(handle, to, other, at);
     ASSERT_TRUE(fade);
-    fade->draw(256, area);
+    fade->draw(255, area);
     EXPECT_EQ(testsupport::displayedPixels(handle, area), other);
 
     // Made ahead for another size, once: a fade of that size is drawn by the display once its
@@ -97,7 +98,7 @@ TEST(DisplayFade, TheDisplayDrawsEachStepWhereItIsAsked)
     QDeadlineTimer deadline(5000);
     while (!(fade = DisplayFade::start(handle, first, second, widerArea.topLeft())) && !deadline.hasExpired()) QThread::msleep(5);
     ASSERT_TRUE(fade);
-    fade->draw(256, widerArea);
+    fade->draw(255, widerArea);
     EXPECT_EQ(testsupport::displayedPixels(handle, widerArea), second);
 
     // Pictures painted straight into the memory the display shares go to it as they are.
@@ -113,8 +114,8 @@ TEST(DisplayFade, TheDisplayDrawsEachStepWhereItIsAsked)
     fade = DisplayFade::start(handle, sharedFirst, sharedSecond, widerArea.topLeft());
     ASSERT_TRUE(fade);
     EXPECT_TRUE(DisplayFade::sharedPicture(handle, wider, 0).isNull()) << "the fade under way holds it";
-    fade->draw(128, widerArea);
-    EXPECT_LE(testsupport::farthestChannel(testsupport::displayedPixels(handle, widerArea), paintersMix(third, fourth, 128)), 1);
+    fade->draw(127, widerArea);
+    EXPECT_LE(testsupport::farthestChannel(testsupport::displayedPixels(handle, widerArea), paintersMix(third, fourth, 127)), 1);
 }
 
 TEST(DisplayFade, NotOnAnXDisplayTheWindowFadesItself)

@@ -5,11 +5,11 @@
 #include "interface/PriceQuotes.h"
 #include "ui/page/AddMenuButton.h"
 #include "ui/page/HeldChanges.h"
+#include "ui/page/PageFade.h"
 #include "ui/page/Registry.h"
 #include "ui/page/services/CurrencyServices.h"
 #include "interface/AreaContext.h"
 #include "platform/ColorScheme.h"
-#include "platform/DisplayFade.h"
 #include "platform/PhaseProbe.h"
 #include "platform/SoftAssert.h"
 #include "ui/KitPainter.h"
@@ -27,10 +27,8 @@
 #include <QtCore/QMetaMethod>
 #include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
-#include <QtGui/QBackingStore>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <QtGui/QWindow>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
@@ -242,202 +240,6 @@ PlaceholderPage::PlaceholderPage(Page page, app::WindowNavigation& navigation, a
 
 // ---- PageContainer
 
-namespace {
-
-// A frame of the page fade: the picture of what was shown, and the new page's picture over it at
-// the fade's progress. Both pictures are opaque: at either end of the fade one of them alone is the
-// frame, and the first frame, the one the switch waits for, blends nothing.
-void paintPageFade(QPainter& painter, const QImage& from, const QImage& to, double progress)
-{
-    ui::paint::drawCrossFade(painter, QPointF(0, 0), from, to, progress);
-}
-
-// Whether a window's frame holds the bytes an opaque picture in Format_RGB32 has: a frame in that
-// format, or in ARGB32_Premultiplied (which xcb keeps even for an opaque window, the raster engine
-// being quickest on it) of a window with no alpha channel, whose pixels are all opaque and so the
-// same bytes, and which is never cleared before a paint.
-bool framedAsRgb32(const QImage& frame, const QWidget& widget)
-{
-    if (frame.format() == QImage::Format_RGB32) return true;
-    if (frame.format() != QImage::Format_ARGB32_Premultiplied) return false;
-    const QWidget* window = widget.window();
-    const QWindow* handle = window->windowHandle();
-    return handle && !handle->format().hasAlpha() && !window->testAttribute(Qt::WA_TranslucentBackground);
-}
-
-// Where a widget stands on its window's frame, in the frame's pixels.
-QRect areaOnFrame(const QWidget& widget, qreal ratio)
-{
-    return QRectF(QPointF(widget.mapTo(widget.window(), QPoint())) * ratio, QSizeF(widget.size()) * ratio).toAlignedRect();
-}
-
-}  // namespace
-
-// The window's frame that a picture of the page area was copied from: which pixels, and where on
-// them the page area stood.
-struct PageContainer::FramePlace {
-    const uchar* pixels = nullptr;
-    QSize size;
-    QRect area;
-};
-
-// Above the new page while the pages fade. Both pictures have the page background painted under
-// them, so this widget is opaque and nothing below it is painted until it goes; clicks pass through
-// to the new page, which is already in place.
-class PageFadePictures : public QWidget {
-public:
-    explicit PageFadePictures(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("pageFade"));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        hide();
-    }
-
-    // `fromFrame`: `from` was copied out of the window's frame there. `differing`: where the two
-    // differ, when it was found as `from` was copied.
-    void start(QImage from, QImage to, std::optional<PageContainer::FramePlace> fromFrame, const std::optional<QRegion>& differing)
-    {
-        m_from = std::move(from);
-        m_to = std::move(to);
-        m_fromFrame = fromFrame;
-        m_progress = 0;
-        // The fade changes only what differs between the two pages; the rest of the area (the
-        // background between cards, a toolbar alike) is painted once and then left as it is.
-        m_changing = QRegion();
-        const qreal ratio = m_from.devicePixelRatio();
-        for (const QRect& rect : differing ? *differing : ui::paint::differingArea(m_from, m_to))
-            m_changing += QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio).toAlignedRect();
-        // Where the display can draw the fade itself, its steps cost this thread a few requests
-        // each instead of mixing every pixel of the page area; the pictures cover the page area.
-        m_display.reset();
-        const QWindow* handle = window()->windowHandle();
-        if (handle && handle->isExposed() && parentWidget()) {
-            const QRect area = areaOnFrame(*parentWidget(), ratio);
-            if (area.size() == m_from.size()) m_display = platform::DisplayFade::start(*handle, m_from, m_to, area.topLeft());
-        }
-        update();
-    }
-    void setProgress(double progress)
-    {
-        // A step too small to change a pixel (the animation's first step, at 0) paints nothing new.
-        const int level = ui::paint::crossFadeLevel(progress);
-        const bool changes = level != ui::paint::crossFadeLevel(m_progress);
-        m_progress = progress;
-        if (!changes) return;
-        // A step's time, for the frame probe: drawn by the display right here, else by the window's
-        // next frame.
-        const bool byDisplay = m_display && isVisible();
-        platform::PhaseProbe::Scope step(byDisplay ? "fade.step.display" : "fade.step.window");
-        // The display draws the step straight onto the window where nothing of the window is over
-        // the pictures; under a part above them (a translucent sheet's dimming) the window paints
-        // the step itself, with that part over it. The window's frame keeps the picture of what
-        // was shown under the rest: a paint the window asks for there meanwhile (an exposure)
-        // paints the step as below, and the fade's end paints the new page over all of it.
-        if (byDisplay) {
-            const QRegion open = openArea();
-            m_display->draw(level, onWindow(open));
-            if (const QRegion covered = m_changing - open; !covered.isEmpty()) update(covered);
-            return;
-        }
-        update(m_changing);
-    }
-    void clear()
-    {
-        hide();
-        m_display.reset();
-        m_from = QImage();
-        m_to = QImage();
-        m_fromFrame.reset();
-        m_changing = QRegion();
-    }
-    // The frame shown now, for a switch that interrupts the fade.
-    QImage frame() const
-    {
-        QImage picture(m_from.size(), QImage::Format_RGB32);
-        picture.setDevicePixelRatio(m_from.devicePixelRatio());
-        QPainter painter(&picture);
-        paintPageFade(painter, m_from, m_to, m_progress);
-        return picture;
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        // The fade's first frame is the picture of what was shown alone, and until the fade has
-        // drawn anything the window's frame still holds that picture where it was copied from
-        // (nothing under these opaque pictures is painted): copying it back would change no pixel.
-        if (ui::paint::crossFadeLevel(m_progress) == 0 && fromIsOnTarget(painter)) return;
-        m_fromFrame.reset();
-        paintPageFade(painter, m_from, m_to, m_progress);
-    }
-
-private:
-    // Where the fade changes pixels and nothing of the window is drawn over the pictures (a part
-    // raised above the page area): the display draws there alone.
-    QRegion openArea() const
-    {
-        QRegion open = m_changing & visibleRegion();
-        for (const QWidget* w = this; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
-            const QWidget* parent = w->parentWidget();
-            const QObjectList& siblings = parent->children();
-            const QPoint offset = mapTo(parent, QPoint());
-            for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
-                const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
-                if (above && above->isVisible() && !above->isWindow()) open -= above->geometry().translated(-offset);
-            }
-        }
-        return open;
-    }
-    // An area of this widget in the window's device pixels.
-    QRegion onWindow(const QRegion& area) const
-    {
-        const qreal ratio = devicePixelRatioF();
-        const QPoint origin = m_display->at();
-        QRegion placed;
-        for (const QRect& rect : area)
-            placed += QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect().translated(origin);
-        return placed;
-    }
-
-    // Whether this paint goes to the frame `from` was copied from, to the same place on it, and
-    // the frame still holds `from` there: the same pixels in memory at the same size (a frame
-    // made anew fails), and rows all over the picture still the picture's (a part drawn over it
-    // in between fails). A frame of a window with an alpha channel may be cleared before each
-    // paint, so it never counts.
-    bool fromIsOnTarget(const QPainter& painter) const
-    {
-        if (!m_fromFrame) return false;
-        const QPaintEngine* engine = painter.paintEngine();
-        const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-        if (!device || device->devType() != QInternal::Image) return false;
-        const auto& target = *static_cast<const QImage*>(device);
-        const QRect area = m_fromFrame->area;
-        if (target.constBits() != m_fromFrame->pixels || target.size() != m_fromFrame->size
-            || m_from.format() != QImage::Format_RGB32 || !framedAsRgb32(target, *this)
-            || areaOnFrame(*this, target.devicePixelRatio()) != area
-            || m_from.size() != area.size())
-            return false;
-        // Every 16th row and the last: no part drawn over is shorter than a line of small text.
-        constexpr int kRowStep = 16;
-        const size_t rowBytes = size_t(area.width()) * 4;
-        const auto same = [&](int row) {
-            return std::memcmp(target.constScanLine(area.top() + row) + size_t(area.left()) * 4, m_from.constScanLine(row), rowBytes) == 0;
-        };
-        for (int row = 0; row < area.height(); row += kRowStep)
-            if (!same(row)) return false;
-        return same(area.height() - 1);
-    }
-
-    QImage m_from;
-    QImage m_to;
-    std::unique_ptr<platform::DisplayFade> m_display;
-    std::optional<PageContainer::FramePlace> m_fromFrame;
-    QRegion m_changing;  // where the pictures differ, in this widget's coordinates
-    double m_progress = 0;
-};
-
 // A page made ahead: the page, hidden, and its picture at the page area's size, for the day it was
 // made on (a page reads "today" when it is made).
 struct PageContainer::ReadyPage {
@@ -482,7 +284,7 @@ constexpr int kReadyPagesAfterAChangeMs = 1000;
 
 PageContainer::PageContainer(app::AreaContext& context, app::DocumentView& store, QWidget* parent)
     : QWidget(parent), m_context(context), m_store(store), m_shown(context.navigation().page()), m_fade(new QVariantAnimation(this)),
-      m_pictures(new PageFadePictures(this)), m_ready(std::make_unique<ReadyPages>(this)), m_prepare(new QTimer(this))
+      m_pictures(new PageFade(this)), m_ready(std::make_unique<ReadyPages>(this)), m_prepare(new QTimer(this))
 {
     setObjectName(QStringLiteral("pageContainer"));
     const ui::MotionToken& motion = T::quickEase();
@@ -500,7 +302,7 @@ PageContainer::PageContainer(app::AreaContext& context, app::DocumentView& store
     m_prepare->setSingleShot(true);
     connect(m_prepare, &QTimer::timeout, this, [this] {
         // The fade draws first; its end asks again.
-        if (!isFading() && (prepareDisplayFade() || prepareOneReadyPage())) prepareLater(0);
+        if (!isFading() && (m_pictures->prepare(pictureSize()) || prepareOneReadyPage())) prepareLater(0);
     });
     show(m_context.navigation().page(), false);
     connect(&m_context.events(), &app::AppEvents::pageChanged, this, [this](Page page) { show(page, !ui::Theme::shared().reduceMotion()); });
@@ -627,7 +429,7 @@ PageContainer::ReadyPage PageContainer::takeReadyPage(Page page)
 
 void PageContainer::prepareLater(int delayMs)
 {
-    if (m_left.isEmpty() && m_displayFadeSize == pictureSize()) return;
+    if (m_left.isEmpty() && m_pictures->preparedFor(pictureSize())) return;
     // A wait already longer (after a change) is kept.
     m_prepare->start(std::max(delayMs, m_prepare->isActive() ? m_prepare->remainingTime() : 0));
 }
@@ -671,15 +473,6 @@ void PageContainer::prepareReadyPages()
 
 QSize PageContainer::pictureSize() const { return (QSizeF(size()) * devicePixelRatioF()).toSize(); }
 
-bool PageContainer::prepareDisplayFade()
-{
-    const QSize pictures = pictureSize();
-    const QWindow* handle = window()->windowHandle();
-    if (!isVisible() || pictures.isEmpty() || m_displayFadeSize == pictures || !handle || !handle->isExposed()) return false;
-    m_displayFadeSize = pictures;
-    return platform::DisplayFade::prepare(*handle, pictures);
-}
-
 bool PageContainer::pictureFits(const QImage& picture) const
 {
     return !picture.isNull() && picture.devicePixelRatio() == devicePixelRatioF() && picture.size() == pictureSize();
@@ -710,44 +503,6 @@ QImage PageContainer::pictureOf(QWidget* page, QImage into) const
     }
     page->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     return picture;
-}
-
-QImage PageContainer::pictureLeft(QWidget* left, std::optional<FramePlace>& onFrame, const QImage& to,
-                                  std::optional<QRegion>& differing, QImage into) const
-{
-    onFrame.reset();
-    differing.reset();
-    // The window's backing store still holds the page area as the last frame left it: copying it
-    // costs far less than painting the page again.
-    const QWindow* handle = window()->windowHandle();
-    QBackingStore* backing = window()->backingStore();
-    if (handle && handle->isExposed() && backing && !backing->size().isEmpty()) {
-        QImage picture;
-        backing->beginPaint(QRegion());  // the device is only valid while painting; nothing is painted
-        if (QPaintDevice* device = backing->paintDevice(); device && device->devType() == QInternal::Image) {
-            const auto& frame = *static_cast<const QImage*>(device);
-            const qreal ratio = frame.devicePixelRatio();
-            const QRect area = areaOnFrame(*this, ratio);
-            if (frame.rect().contains(area)) {
-                // The fade mixes opaque pictures of one format; the page area is opaque, and in a
-                // frame of an opaque window it already has that format's bytes, so it is copied
-                // as they are, and compared with the new page's picture on the way.
-                if (framedAsRgb32(frame, *this) && to.format() == QImage::Format_RGB32) {
-                    QRegion found;
-                    picture = ui::paint::copyComparing(frame, area, to, found, std::move(into));
-                    differing = std::move(found);
-                } else {
-                    picture = frame.copy(area);
-                    picture.convertTo(QImage::Format_RGB32);
-                }
-                picture.setDevicePixelRatio(ratio);
-                onFrame = FramePlace{frame.constBits(), frame.size(), area};
-            }
-        }
-        backing->endPaint();
-        if (!picture.isNull()) return picture;
-    }
-    return pictureOf(left, std::move(into));
 }
 
 void PageContainer::show(Page page, bool animate)
@@ -790,20 +545,9 @@ void PageContainer::show(Page page, bool animate)
     // The new page laid out now, so that its picture is the page as it will stand.
     settlePostedLayouts();
     // Where the display draws fades, the pictures go straight into the memory it shares.
-    const QWindow* handle = window()->windowHandle();
-    const auto shared = [&](int which) { return handle ? platform::DisplayFade::sharedPicture(*handle, pictureSize(), which) : QImage(); };
-    QImage to = pictureFits(ready.picture) ? std::move(ready.picture) : pictureOf(next, shared(1));
-    // The page left as the window's frame still holds it (nothing was painted since it went),
-    // taken last, right before the pictures cover the page area, so that the frame still holds
-    // it when the fade's first frame comes.
-    std::optional<FramePlace> fromFrame;
-    std::optional<QRegion> differing;
-    if (from.isNull() && leaving) from = pictureLeft(leaving, fromFrame, to, differing, shared(0));
-    if (from.isNull()) return;
-    m_pictures->start(std::move(from), std::move(to), fromFrame, differing);
-    m_pictures->setGeometry(rect());
-    m_pictures->raise();
-    m_pictures->show();
+    QImage to = pictureFits(ready.picture) ? std::move(ready.picture) : pictureOf(next, m_pictures->pictureMemory(1, pictureSize()));
+    if (from.isNull() && !leaving) return;
+    m_pictures->start(std::move(from), std::move(to), [&](QImage into) { return pictureOf(leaving, std::move(into)); });
     // Under the opaque pictures until the fade ends, the page takes no repaints: every part just
     // shown has asked for one (Qt posts each a repaint of its own), and those would each be
     // measured against the pictures above it on the next frame, for nothing drawn. The fade's end

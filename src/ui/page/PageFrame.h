@@ -9,11 +9,9 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QHBoxLayout;
 class QImage;
-class QRegion;
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
@@ -30,7 +28,7 @@ namespace pennrook::features {
 
 class AddMenuButton;
 class HeldChanges;
-class PageFadePictures;
+class PageFade;
 
 // A page's title in the toolbar: 24 points bold, tracking −0.3, one line.
 class PageTitle : public ui::ThemedLabel {
@@ -92,9 +90,9 @@ private:
 // The page area of the main window: the page that the model selects, a fresh one on every change.
 // The new page is in place at once; for 0.18 s a picture of the page that was shown fades into a
 // picture of the new one above it (no fade when motion is reduced), so the fade's frames draw two
-// pictures instead of laying out and painting two pages. On a display that can draw the fade
-// itself (an X display: platform::DisplayFade) the frames are the display's: the window paints only
-// what lies under a part of it above the page area.
+// pictures instead of laying out and painting two pages (PageFade). On a display that can draw the
+// fade itself (an X display) the frames are the display's: the window paints only what lies under a
+// part of it above the page area.
 //
 // Making a page and its picture costs about a frame, so a page that was left is made again once
 // things are quiet, and waits hidden for its next visit: it has never been shown, so it starts
@@ -138,17 +136,10 @@ private Q_SLOTS:
 private:
     struct ReadyPage;
     class ReadyPages;
-    friend class PageFadePictures;
-    struct FramePlace;
 
     void show(app::Page page, bool animate);
     void remakeShownPage();
-    // The page area as the window's frame holds it after `left` went from it, or `left` drawn when
-    // the frame cannot be read; `onFrame` is where it was copied from when it comes from the frame.
-    // `differing` is where it differs from `to`, when that was found as it was copied.
-    // `into`: memory to copy or draw the picture in, when it fits (see platform::DisplayFade).
-    QImage pictureLeft(QWidget* left, std::optional<FramePlace>& onFrame, const QImage& to,
-                       std::optional<QRegion>& differing, QImage into) const;
+    // `page` drawn on the page background, into `into` when that fits (see PageFade::pictureMemory).
     QImage pictureOf(QWidget* page, QImage into = QImage()) const;
     bool pictureFits(const QImage& picture) const;
     // The size of a picture of the page area, in device pixels.
@@ -166,8 +157,6 @@ private:
     bool picturedAhead(app::Page page) const;
     // Makes one missing page or picture; true when there was one to make.
     bool prepareOneReadyPage();
-    // Makes what the display needs to draw fades of the page area's size; true when it made it.
-    bool prepareDisplayFade();
     void prepareLater(int delayMs);
 
     app::AreaContext& m_context;
@@ -175,7 +164,7 @@ private:
     app::Page m_shown;
     QPointer<QWidget> m_current;
     QVariantAnimation* m_fade;
-    PageFadePictures* m_pictures;
+    PageFade* m_pictures;
     // The pages made ahead, in a hidden holder out of the page area's own children.
     std::unique_ptr<ReadyPages> m_ready;
     // The pages left since the window opened, the latest last: the ones made ahead.
@@ -183,6 +172,5 @@ private:
     QList<QPointer<const QObject>> m_inputs;
     QTimer* m_prepare;
     bool m_preparing = false;
-    QSize m_displayFadeSize;  // the pictures' size the display was last made ready for
 };
 }  // namespace pennrook::features
