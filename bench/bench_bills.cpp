@@ -14,6 +14,7 @@
 #include "model/categories/CategoryLooks.h"
 #include "model/loans/InstallmentSchedule.h"
 #include "model/loans/MortgageScheduleRows.h"
+#include "model/document/AppData.h"
 
 #include <benchmark/benchmark.h>
 

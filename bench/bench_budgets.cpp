@@ -9,6 +9,7 @@
 
 #include "model/budgets/BudgetChanges.h"
 #include "model/budgets/Budgets.h"
+#include "model/document/AppData.h"
 #include "model/spending/SpendingDisplay.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,6 @@
 #include "model/categories/CategoryChanges.h"
 #include "model/categories/SubcategoryChanges.h"
+#include "model/document/AppData.h"
 #include "support/DocumentGenerator.h"
 
 #include <benchmark/benchmark.h>

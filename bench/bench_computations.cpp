@@ -7,6 +7,7 @@
 #include "model/bills/BillBrand.h"
 #include "model/calendar/Clock.h"
 #include "model/document/CreditLineFigures.h"
+#include "model/document/AppData.h"
 #include "model/calendar/DueDates.h"
 #include "model/bills/BillDueDates.h"
 #include "model/assets/NetWorth.h"

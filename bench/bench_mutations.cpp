@@ -13,6 +13,7 @@
 #include "model/spending/SpendingEntryChanges.h"
 #include "model/transactions/CardTransactionChanges.h"
 #include "model/document/TransactionLinks.h"
+#include "model/document/AppData.h"
 
 #include "currency/FxRates.h"
 

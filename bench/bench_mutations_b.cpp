@@ -17,6 +17,7 @@
 #include "model/loans/MortgageScheduleRows.h"
 #include "model/rewards/RewardProgrammeChanges.h"
 #include "model/document/TransactionLinks.h"
+#include "model/document/AppData.h"
 #include "model/wallet/BalanceChanges.h"
 #include "model/wallet/StatementImport.h"
 #include "model/wallet/TransferChanges.h"

@@ -11,6 +11,7 @@
 #include "model/assets/NetWorth.h"
 #include "model/assets/NetWorthOverview.h"
 #include "model/assets/NetWorthTrend.h"
+#include "model/document/AppData.h"
 #include "model/document/CreditLineFigures.h"
 
 #include <benchmark/benchmark.h>

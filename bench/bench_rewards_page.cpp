@@ -4,6 +4,7 @@
 // changes, so a first redraw computes all twenty; the page then orders, sums and lists them.
 
 #include "model/calendar/Clock.h"
+#include "model/document/AppData.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardsOverview.h"
 #include "platform/JsonReader.h"

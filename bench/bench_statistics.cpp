@@ -11,6 +11,7 @@
 #include "currency/FxContext.h"
 #include "model/spending/KeptSpending.h"
 #include "model/spending/SpendingMonthIndex.h"
+#include "model/document/AppData.h"
 
 #include <benchmark/benchmark.h>
 

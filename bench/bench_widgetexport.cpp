@@ -7,6 +7,7 @@
 
 #include "currency/FxRates.h"
 #include "model/calendar/Clock.h"
+#include "model/document/AppData.h"
 #include "model/spending/SpendingDisplay.h"
 #include "widgetexport/WidgetSnapshotFigures.h"
 

@@ -5,7 +5,7 @@
 
 #include "interface/AccountNotification.h"
 #include "interface/AccountRecords.h"
-#include "model/document/SyncRecords.h"
+#include "model/document/SyncResponse.h"
 #include "model/cards/SecureCardDetails.h"
 #include "platform/JsonReader.h"
 #include "server/APIClient.h"

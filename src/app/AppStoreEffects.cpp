@@ -2,6 +2,7 @@
 
 #include "app/cardart/CardArtCache.h"
 #include "model/categories/CategoryLabels.h"
+#include "model/document/AppData.h"
 #include "store/prices/FxHistory.h"
 
 namespace pennrook::app {

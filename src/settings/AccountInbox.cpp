@@ -9,6 +9,7 @@
 #include "locale/Localize.h"
 #include "model/bills/BillBrand.h"
 #include "model/categories/CategoryStyle.h"
+#include "model/document/AppData.h"
 #include "settings/AccountComponents.h"
 #include "settings/SettingsKit.h"
 #include "settings/SettingsLinkButton.h"

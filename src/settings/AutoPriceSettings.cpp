@@ -16,6 +16,7 @@
 #include "model/assets/PriceTexts.h"
 #include "model/assets/PricesInUse.h"
 #include "model/currency/CurrencyLists.h"
+#include "model/document/AppData.h"
 #include "ui/Accent.h"
 #include "ui/Typography.h"
 #include "ui/controls/CodeTile.h"

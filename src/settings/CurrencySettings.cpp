@@ -16,6 +16,7 @@
 #include "model/currency/CurrencyLists.h"
 #include "model/currency/CurrencyPickerRows.h"
 #include "model/currency/CurrencySettingsRows.h"
+#include "model/document/AppData.h"
 #include "platform/SoftAssert.h"
 #include "platform/TypedText.h"
 #include "settings/SettingsRowList.h"

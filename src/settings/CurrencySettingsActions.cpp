@@ -5,6 +5,7 @@
 #include "locale/BaseCurrency.h"
 #include "model/currency/CurrencySettings.h"
 #include "model/assets/Valuation.h"
+#include "model/document/AppData.h"
 #include "platform/UserDefaults.h"
 #include "interface/AppEvents.h"
 #include "interface/DocumentActions.h"

@@ -7,6 +7,7 @@
 #include "interface/WindowNavigation.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "model/document/AppData.h"
 #include "model/reminders/UpcomingDues.h"
 #include "settings/AccountInbox.h"
 #include "settings/NotificationCentre.h"

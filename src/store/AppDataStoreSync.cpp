@@ -2,6 +2,7 @@
 #include "store/AppDataStore.h"
 
 #include "model/document/ListChanges.h"
+#include "model/document/SyncResponse.h"
 #include "platform/HeapTuning.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"

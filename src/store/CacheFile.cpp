@@ -8,6 +8,7 @@
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/PhaseProbe.h"
 #include "platform/WholeFile.h"
+#include "model/document/ListChanges.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

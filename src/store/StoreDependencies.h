@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
 #include "model/calendar/Clock.h"
 #include "model/document/EncodedCards.h"
 #include "server/Account.h"

@@ -14,6 +14,7 @@
 #include "model/budgets/BudgetPeriod.h"
 #include "model/budgets/Budgets.h"
 #include "model/document/CreditLineFigures.h"
+#include "model/document/AppData.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/calendar/DayNumbers.h"

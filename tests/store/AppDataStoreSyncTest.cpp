@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include "model/document/SyncResponse.h"
 #include "platform/JsonWriter.h"
 #include "server/ServerMessages.h"
 #include "store/NetworkReturn.h"

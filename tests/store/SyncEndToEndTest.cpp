@@ -4,6 +4,7 @@
 // the user made on a conflict that was shown.
 #include "StoreTestSupport.h"
 
+#include "model/document/SyncResponse.h"
 #include "platform/JsonReader.h"
 #include "server/ServerMessages.h"
 #include "sample/SampleDocument.h"

@@ -1,5 +1,7 @@
 #include "sample/SampleDocument.h"
 
+#include "model/document/AppData.h"
+
 #include <QtCore/QStringList>
 
 #include <cmath>

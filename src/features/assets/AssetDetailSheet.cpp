@@ -1,6 +1,7 @@
 #include "features/assets/AssetDetailSheet.h"
 
 #include "interface/CurrentChoices.h"
+#include "model/document/AppData.h"
 #include "model/document/RecordPatch.h"
 
 #include "ui/PlainText.h"

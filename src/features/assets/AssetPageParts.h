@@ -3,7 +3,6 @@
 #include "ui/page/AssetSummary.h"
 #include "model/assets/CurrencyTotals.h"
 #include "model/assets/HistoryPeriod.h"
-#include "model/document/AppData.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPoint>

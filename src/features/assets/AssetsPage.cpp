@@ -3,6 +3,7 @@
 #include "interface/CurrentChoices.h"
 #include "locale/LanguageStore.h"
 #include "model/document/KeptResultsOwner.h"
+#include "model/document/AppData.h"
 #include "ui/Lane.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"

@@ -1,5 +1,6 @@
 #include "features/assets/LotFormSheet.h"
 
+#include "model/document/AppData.h"
 #include "model/document/RecordPatch.h"
 
 #include "currency/ForeignMoney.h"

@@ -10,6 +10,7 @@
 #include "model/assets/AmountText.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/NavText.h"
+#include "model/document/AppData.h"
 #include "platform/PoolWork.h"
 #include "platform/TextRecognition.h"
 #include "ui/Accent.h"

@@ -21,6 +21,7 @@
 #include "model/assets/AssetTexts.h"
 #include "model/assets/LotReplay.h"
 #include "model/categories/ShareColors.h"
+#include "model/document/AppData.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/controls/DeleteConfirmation.h"

@@ -17,6 +17,7 @@
 #include "model/cards/CardThemes.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"

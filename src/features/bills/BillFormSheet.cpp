@@ -17,6 +17,7 @@
 #include "model/cards/CardTransactionForm.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/RecordPatch.h"
+#include "model/document/AppData.h"
 #include "model/categories/CategoryCatalog.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"

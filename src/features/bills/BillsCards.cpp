@@ -14,6 +14,7 @@
 #include "model/bills/BillStatus.h"
 #include "model/cards/CardThemes.h"
 #include "model/categories/CategoryStyle.h"
+#include "model/document/AppData.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"

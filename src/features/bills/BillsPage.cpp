@@ -2,6 +2,7 @@
 
 #include "interface/CurrentChoices.h"
 #include "model/document/KeptResultsOwner.h"
+#include "model/document/AppData.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "interface/AppEvents.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
 #include "model/bills/BillStatus.h"
 

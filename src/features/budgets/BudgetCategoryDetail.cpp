@@ -15,6 +15,7 @@
 #include "locale/Localize.h"
 #include "model/budgets/BudgetLabels.h"
 #include "model/document/KeptResultsOwner.h"
+#include "model/document/AppData.h"
 #include "model/spending/KeptSpending.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/categories/SubcategoryStyle.h"

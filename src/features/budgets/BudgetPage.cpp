@@ -5,6 +5,7 @@
 #include "interface/DocumentView.h"
 #include "interface/WindowNavigation.h"
 #include "model/document/KeptResultsOwner.h"
+#include "model/document/AppData.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "interface/LocalAccountData.h"

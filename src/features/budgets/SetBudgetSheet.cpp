@@ -17,6 +17,7 @@
 #include "model/budgets/Budgets.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
+#include "model/document/AppData.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Surface.h"

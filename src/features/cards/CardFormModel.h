@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/document/AppData.h"
 #include "interface/CardPhoto.h"
 #include "model/cards/CardForm.h"
 #include "model/cards/CashForm.h"

@@ -22,6 +22,7 @@
 #include "model/cards/KeptLineFigures.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/ListChanges.h"
+#include "model/document/AppData.h"
 #include "model/calendar/DueDates.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/categories/CategoryLabels.h"

@@ -17,6 +17,7 @@
 #include "features/cards/PayEarlySheet.h"
 #include "ui/page/WalletRows.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/calendar/DueDates.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/categories/CategoryLabels.h"

@@ -17,6 +17,7 @@
 #include "model/document/KeptResultsOwner.h"
 #include "ui/page/WalletRows.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/calendar/DueDates.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/rewards/KeptRewardFigures.h"

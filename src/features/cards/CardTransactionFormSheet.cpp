@@ -14,6 +14,7 @@
 #include "ui/page/SheetHost.h"
 #include "ui/page/TransactionFormParts.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/cards/CardInspection.h"
 #include "model/transactions/TransactionSheetRoutes.h"
 #include "currency/CardCurrency.h"

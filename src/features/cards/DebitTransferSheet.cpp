@@ -8,6 +8,7 @@
 #include "features/cards/CardTotalSheet.h"
 #include "ui/page/WalletRows.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/cards/CardInspection.h"
 #include "interface/DocumentView.h"
 #include "ui/entry/EntryChips.h"

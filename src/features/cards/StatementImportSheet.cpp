@@ -11,6 +11,7 @@
 #include "ui/page/WalletRows.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/StateValidation.h"
+#include "model/document/AppData.h"
 #include "platform/PdfDocument.h"
 #include "ui/Accent.h"
 #include "ui/DesignTokens.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/CreditLine.h"
 #include "model/importing/StatementExtraction.h"
 #include "model/importing/StatementReview.h"
 #include "platform/Cancellation.h"

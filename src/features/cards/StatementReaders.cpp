@@ -1,6 +1,7 @@
 #include "features/cards/StatementReaders.h"
 
 #include "currency/FxRates.h"
+#include "model/document/AppData.h"
 #include "platform/PoolWork.h"
 
 #include <QtCore/QThreadPool>

@@ -10,6 +10,7 @@
 #include "features/categories/SubcategorySheet.h"
 #include "model/categories/CategoryIconChoices.h"
 #include "model/categories/CategoryLabels.h"
+#include "model/document/AppData.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/KitText.h"
 #include "ui/PlainText.h"

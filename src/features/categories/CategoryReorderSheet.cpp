@@ -7,6 +7,7 @@
 #include "features/categories/CategoryViewSupport.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryManagerTiles.h"
+#include "model/document/AppData.h"
 #include "ui/KitText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"

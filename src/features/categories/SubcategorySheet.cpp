@@ -8,6 +8,7 @@
 #include "features/categories/CategoryViewSupport.h"
 #include "model/categories/CategoryIconChoices.h"
 #include "model/categories/SubcategoryStyle.h"
+#include "model/document/AppData.h"
 #include "ui/KitText.h"
 #include "ui/PlainText.h"
 #include "ui/Symbols.h"

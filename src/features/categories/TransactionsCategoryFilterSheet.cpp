@@ -6,6 +6,7 @@
 #include "currency/MoneyText.h"
 #include "features/categories/CategoryViewSupport.h"
 #include "model/categories/CategoryStyle.h"
+#include "model/document/AppData.h"
 #include "ui/KitText.h"
 #include "ui/Theme.h"
 #include "ui/controls/Figures.h"

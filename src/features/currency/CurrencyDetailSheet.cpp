@@ -8,6 +8,7 @@
 #include "currency/MoneyText.h"
 #include "features/currency/CurrencyRows.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
 #include "ui/Symbols.h"

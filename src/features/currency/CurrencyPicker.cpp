@@ -11,6 +11,7 @@
 #include "ui/entry/EntryFields.h"
 #include "locale/Localize.h"
 #include "ui/tokens/Currency.h"
+#include "model/document/AppData.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>

@@ -12,6 +12,7 @@
 #include "features/goals/GoalHistoryRows.h"
 #include "features/goals/GoalMoneySheet.h"
 #include "model/document/Asset.h"
+#include "model/document/AppData.h"
 #include "model/goals/GoalFigures.h"
 #include "currency/MoneyText.h"
 #include "ui/Accent.h"

@@ -4,6 +4,7 @@
 #include "interface/GoalActions.h"
 #include "model/goals/GoalChanges.h"
 #include "model/goals/GoalForm.h"
+#include "model/document/AppData.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "ui/controls/ThemedLabel.h"

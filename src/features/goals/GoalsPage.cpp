@@ -12,6 +12,7 @@
 #include "features/goals/GoalTexts.h"
 #include "model/assets/AssetTexts.h"
 #include "model/goals/GoalFigures.h"
+#include "model/document/AppData.h"
 #include "currency/FxContext.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"

@@ -7,6 +7,7 @@
 #include "features/loans/LoanRowPill.h"
 #include "features/loans/LoanSection.h"
 #include "model/document/KeptResultsOwner.h"
+#include "model/document/AppData.h"
 #include "model/loans/InstallmentList.h"
 #include "model/loans/KeptLoanRows.h"
 #include "model/loans/LoanTexts.h"

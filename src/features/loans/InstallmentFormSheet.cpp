@@ -1,5 +1,6 @@
 #include "features/loans/InstallmentFormSheet.h"
 
+#include "model/document/AppData.h"
 #include "model/document/RecordPatch.h"
 
 #include "interface/DocumentView.h"

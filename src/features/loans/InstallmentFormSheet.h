@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/document/CreditLine.h"
 #include "model/loans/InstallmentForm.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/entry/EntrySheet.h"

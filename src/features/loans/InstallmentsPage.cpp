@@ -1,6 +1,7 @@
 #include "features/loans/InstallmentsPage.h"
 
 #include "model/document/KeptResultsOwner.h"
+#include "model/document/AppData.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "interface/DocumentView.h"

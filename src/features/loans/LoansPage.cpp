@@ -13,6 +13,7 @@
 #include "locale/Localize.h"
 #include "model/loans/LoanTexts.h"
 #include "model/loans/MortgageDetailFigures.h"
+#include "model/document/AppData.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/layout/KitLayouts.h"

@@ -7,6 +7,7 @@
 #include "locale/Localize.h"
 #include "model/calendar/Clock.h"
 #include "model/document/RecordPatch.h"
+#include "model/document/AppData.h"
 #include "model/loans/LoanTexts.h"
 #include "model/loans/MortgageChanges.h"
 #include "model/loans/MortgageTerms.h"

@@ -14,6 +14,7 @@
 #include "model/cards/KeptLineFigures.h"
 #include "model/assets/NetWorth.h"
 #include "model/document/CreditLineFigures.h"
+#include "model/document/AppData.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"

@@ -4,6 +4,7 @@
 #include "features/rewards/RewardSheetParts.h"
 #include "locale/Localize.h"
 #include "model/rewards/LoyaltyFigures.h"
+#include "model/document/AppData.h"
 #include "ui/Typography.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/KitLabel.h"

@@ -7,6 +7,7 @@
 #include "features/rewards/RewardSheetParts.h"
 #include "locale/Localize.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/LoyaltyFigures.h"

@@ -9,6 +9,7 @@
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardAmountText.h"

@@ -5,6 +5,7 @@
 #include "features/rewards/RewardSheetParts.h"
 #include "locale/Localize.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/rewards/RewardAmountText.h"
 #include "ui/Accent.h"
 #include "ui/Surface.h"

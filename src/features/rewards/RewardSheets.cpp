@@ -7,6 +7,7 @@
 #include "locale/Localize.h"
 #include "interface/DocumentView.h"
 #include "model/document/KeptResultsOwner.h"
+#include "model/document/AppData.h"
 #include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/RedeemMilesFigures.h"
 #include "ui/page/ShellKit.h"

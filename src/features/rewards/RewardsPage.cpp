@@ -1,6 +1,7 @@
 #include "features/rewards/RewardsPage.h"
 
 #include "model/document/KeptResultsOwner.h"
+#include "model/document/AppData.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "interface/AppEvents.h"

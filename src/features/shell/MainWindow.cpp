@@ -13,6 +13,7 @@
 #include "ui/page/ShellKit.h"
 #include "features/shell/SidebarView.h"
 #include "model/bills/BillsDue.h"
+#include "model/document/AppData.h"
 #include "platform/AccountGeneration.h"
 #include "interface/CaptureInbox.h"
 #include "interface/NotificationRoute.h"

@@ -3,6 +3,7 @@
 #include "currency/FxContext.h"
 #include "interface/DocumentView.h"
 #include "model/document/KeptResultsOwner.h"
+#include "model/document/AppData.h"
 #include "model/spending/KeptSpending.h"
 #include "platform/UserDefaults.h"
 #include "locale/LanguageStore.h"

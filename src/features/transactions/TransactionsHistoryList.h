@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/document/AppData.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/transactions/TransactionsHistory.h"
 

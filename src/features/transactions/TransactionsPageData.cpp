@@ -3,6 +3,7 @@
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "interface/DocumentView.h"
+#include "model/document/AppData.h"
 #include "model/document/KeptResultsOwner.h"
 #include "model/spending/KeptSpending.h"
 

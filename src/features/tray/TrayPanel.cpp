@@ -8,6 +8,7 @@
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "model/document/KeptResultsOwner.h"
+#include "model/document/AppData.h"
 #include "ui/page/ShellKit.h"
 #include "model/bills/BillBrand.h"
 #include "model/cards/KeptLineFigures.h"

@@ -4,6 +4,7 @@
 #include "model/assets/AssetTexts.h"
 #include "model/assets/NetWorth.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/categories/CategoryLabels.h"
 
 #include <QtCore/QHash>

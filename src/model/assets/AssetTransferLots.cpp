@@ -1,5 +1,6 @@
 #include "model/assets/AssetTransferLots.h"
 
+#include "model/document/AppData.h"
 #include "model/document/RecordPatch.h"
 
 #include "currency/FxRates.h"

@@ -1,5 +1,7 @@
 #include "model/assets/KeptNetWorthParts.h"
 
+#include "model/document/AppData.h"
+
 namespace pennrook::model::assets {
 
 const NetWorthParts& KeptNetWorthParts::of(const AppData& data, const Rates& rates)

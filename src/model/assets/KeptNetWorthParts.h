@@ -1,7 +1,10 @@
 #pragma once
 
 #include "model/assets/NetWorth.h"
+#include "model/document/Asset.h"
+#include "model/document/Installment.h"
 #include "model/document/KeptResults.h"
+#include "model/document/Mortgage.h"
 
 #include <memory>
 

@@ -1,6 +1,7 @@
 #include "model/assets/NetWorth.h"
 
 #include "currency/FxRates.h"
+#include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/ListChanges.h"
 

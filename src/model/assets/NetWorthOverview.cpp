@@ -6,6 +6,7 @@
 #include "model/assets/NetWorth.h"
 #include "model/document/CreditLineFigures.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/categories/CategoryLabels.h"
 
 #include <QtCore/QSet>

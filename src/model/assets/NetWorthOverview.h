@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
 #include "model/assets/HistoryPeriod.h"
 #include "model/categories/CategoryStyle.h"
 

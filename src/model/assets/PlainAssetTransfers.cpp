@@ -2,6 +2,7 @@
 
 #include "currency/FxRates.h"
 #include "locale/Localize.h"
+#include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
 
 #include <algorithm>

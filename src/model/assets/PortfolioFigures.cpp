@@ -6,6 +6,7 @@
 #include "model/assets/LotReplay.h"
 #include "model/assets/PriceTexts.h"
 #include "model/assets/PricesInUse.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QSet>
 

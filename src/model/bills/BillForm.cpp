@@ -1,5 +1,6 @@
 #include "model/bills/BillForm.h"
 
+#include "model/document/AppData.h"
 #include "model/document/RecordPatch.h"
 
 #include "currency/MoneyText.h"

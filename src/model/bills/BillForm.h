@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
+#include "model/document/Bill.h"
 #include "model/document/SaveOverRecord.h"
 #include "model/spending/TxMoney.h"
 

@@ -1,5 +1,6 @@
 #include "model/bills/BillPayments.h"
 
+#include "model/document/AppData.h"
 #include "model/document/RecordPatch.h"
 
 #include "model/document/TransactionLinks.h"

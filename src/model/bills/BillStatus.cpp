@@ -5,6 +5,7 @@
 #include "model/calendar/DueDates.h"
 #include "model/bills/BillDueDates.h"
 #include "model/categories/CategoryLabels.h"
+#include "model/document/AppData.h"
 
 #include <algorithm>
 #include <cstring>

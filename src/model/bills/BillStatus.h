@@ -1,7 +1,9 @@
 #pragma once
 
 #include "locale/AppLanguage.h"
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
+#include "model/document/Bill.h"
+#include "model/document/CreditLine.h"
 #include "model/calendar/Clock.h"
 
 #include <QtCore/QDate>

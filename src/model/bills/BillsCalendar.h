@@ -1,7 +1,6 @@
 #pragma once
 
 #include "locale/AppLanguage.h"
-#include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
 #include "model/bills/BillsHistory.h"
 #include "model/bills/BillsLoanPayment.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/Bill.h"
 #include "model/calendar/Clock.h"
 
 namespace pennrook::model::bills {

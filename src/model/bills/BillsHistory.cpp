@@ -1,5 +1,6 @@
 #include "model/bills/BillsHistory.h"
 
+#include "model/document/AppData.h"
 #include "model/document/KeptResultsOwner.h"
 
 #include "locale/DateNames.h"

@@ -1,6 +1,7 @@
 #include "model/bills/BillsLoanPayment.h"
 
 #include "model/calendar/DueDates.h"
+#include "model/document/AppData.h"
 
 #include <algorithm>
 

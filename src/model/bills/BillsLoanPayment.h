@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
+#include "model/document/Bill.h"
 #include "model/calendar/Clock.h"
 #include "model/loans/InstallmentSchedule.h"
 #include "model/loans/MortgageScheduleRows.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
 #include "model/calendar/Clock.h"
 #include "model/bills/BillsLoanPayment.h"
 #include "model/bills/BillsOrdering.h"

@@ -2,6 +2,7 @@
 
 #include "locale/BaseCurrency.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "locale/Localize.h"
 
 namespace pennrook::model::capture {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
+#include "model/document/Transaction.h"
 #include "model/capture/CapturedTransaction.h"
 
 #include "currency/FxRates.h"

@@ -2,6 +2,7 @@
 
 #include "locale/BaseCurrency.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/calendar/DueDates.h"
 #include "model/rewards/HotelLoyaltyProgram.h"

@@ -2,7 +2,8 @@
 
 #include "locale/AppLanguage.h"
 #include "model/rewards/MilesProgramOption.h"
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
+#include "model/document/Asset.h"
 #include "model/calendar/Clock.h"
 #include "model/document/CreditLineFigures.h"
 

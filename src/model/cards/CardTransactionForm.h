@@ -1,7 +1,6 @@
 #pragma once
 
 #include "locale/BaseCurrency.h"
-#include "model/document/AppData.h"
 #include "model/document/RewardRedemption.h"
 #include "model/spending/CardFormSeed.h"
 #include "model/transactions/CardTransactionChanges.h"

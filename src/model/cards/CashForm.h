@@ -1,7 +1,7 @@
 #pragma once
 
 #include "locale/BaseCurrency.h"
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
 #include "model/document/CreditLine.h"
 #include "model/cards/CardForm.h"
 #include "locale/NumberText.h"

@@ -1,5 +1,7 @@
 #include "model/cards/KeptLineFigures.h"
 
+#include "currency/FxRates.h"
+#include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/KeptResultsOwner.h"
 

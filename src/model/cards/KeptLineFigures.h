@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/calendar/Clock.h"
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
 #include "model/document/CreditLineFigures.h"
 #include "model/document/KeptResults.h"
 

@@ -1,6 +1,7 @@
 #include "model/cards/StatementPayments.h"
 
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/calendar/DayKeys.h"
 #include "model/calendar/DueDates.h"
 

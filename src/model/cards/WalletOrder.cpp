@@ -1,6 +1,7 @@
 #include "model/cards/WalletOrder.h"
 
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/cards/CardInspection.h"
 #include "locale/Localize.h"
 

@@ -1,5 +1,6 @@
 #include "model/categories/CategoryChanges.h"
 
+#include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/EachLineChanged.h"
 #include "platform/TypedText.h"

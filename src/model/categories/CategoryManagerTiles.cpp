@@ -1,6 +1,7 @@
 #include "model/categories/CategoryManagerTiles.h"
 
 #include "model/categories/CategoryLabels.h"
+#include "model/document/AppData.h"
 #include "locale/Localize.h"
 
 namespace pennrook::model::categories {

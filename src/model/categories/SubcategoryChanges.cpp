@@ -1,5 +1,6 @@
 #include "model/categories/SubcategoryChanges.h"
 
+#include "model/document/AppData.h"
 #include "model/document/EachLineChanged.h"
 
 #include <algorithm>

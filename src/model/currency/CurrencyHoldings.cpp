@@ -5,6 +5,7 @@
 #include "currency/FxRates.h"
 #include "locale/BaseCurrency.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/CurrencyTotals.h"
 #include "model/currency/CurrencyLists.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/Currency.h"
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
 #include "model/currency/CurrencyLists.h"
 
 #include <QtCore/QList>

@@ -3,6 +3,7 @@
 #include "currency/Currency.h"
 #include "currency/FxRates.h"
 #include "locale/BaseCurrency.h"
+#include "model/document/AppData.h"
 
 #include <cmath>
 

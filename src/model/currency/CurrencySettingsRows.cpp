@@ -4,6 +4,7 @@
 #include "currency/FxRates.h"
 #include "locale/BaseCurrency.h"
 #include "model/assets/Valuation.h"
+#include "model/document/AppData.h"
 
 #include <algorithm>
 #include <cmath>

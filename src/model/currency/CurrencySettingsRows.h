@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
 #include "model/assets/PriceRecords.h"
 #include "model/currency/CurrencyLists.h"
 

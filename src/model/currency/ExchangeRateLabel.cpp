@@ -3,6 +3,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
 #include "locale/BaseCurrency.h"
+#include "model/document/AppData.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #include "model/currency/KeptCurrencyHoldings.h"
 
 #include "model/currency/CurrencyHoldings.h"
+#include "model/document/AppData.h"
 
 namespace pennrook::model::currency {
 

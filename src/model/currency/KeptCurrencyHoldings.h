@@ -1,7 +1,8 @@
 #pragma once
 
 #include "model/assets/CurrencyTotals.h"
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
+#include "model/document/CreditLine.h"
 #include "model/document/KeptResults.h"
 
 #include <QtCore/QList>

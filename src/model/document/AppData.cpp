@@ -1,7 +1,7 @@
 #include "model/document/AppData.h"
 
 #include "locale/BaseCurrency.h"
-#include "model/document/RecordFields.h"
+#include "model/document/DocumentFields.h"
 #include "platform/JsonListInParallel.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "model/document/BackupArchive.h"
 
 #include "locale/BaseCurrency.h"
-#include "model/document/RecordFields.h"
+#include "model/document/DocumentFields.h"
 
 namespace pennrook::model {
 

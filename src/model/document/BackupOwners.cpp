@@ -1,5 +1,6 @@
 #include "model/document/BackupOwners.h"
 
+#include "model/document/AppData.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 

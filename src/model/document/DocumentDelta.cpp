@@ -1,7 +1,7 @@
 #include "model/document/DocumentDelta.h"
 
 #include "model/document/ListChanges.h"
-#include "model/document/RecordFields.h"
+#include "model/document/DocumentFields.h"
 #include "platform/JsonWriter.h"
 
 #include <QtCore/QHash>

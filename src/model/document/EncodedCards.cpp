@@ -5,7 +5,7 @@
 #include "model/document/EncodedCardEdits.h"
 #include "model/document/EncodedCardRuns.h"
 #include "model/document/ListChanges.h"
-#include "model/document/RecordFields.h"
+#include "model/document/DocumentFields.h"
 #include "platform/JsonListInParallel.h"
 
 #include <QtCore/QSet>

@@ -1,5 +1,6 @@
 #include "model/document/RecordDeletions.h"
 
+#include "model/document/AppData.h"
 #include "model/document/TransactionLinks.h"
 
 namespace pennrook::model {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The JSON form of every record of the document: one table of fields per record, read by both its
-// decoding and its encoding (platform/JsonFields.h). This is the form that cache files, backups and
+// decoding and its encoding (platform/JsonFields.h); the whole document's, a sync reply's and a
+// backup's are in "model/document/DocumentFields.h". This is the form that cache files, backups and
 // the server hold, so keys, their order and the rules are kept exactly as they are.
 //
 // The records' own decode/encode call into these tables; what a table cannot say (the document's
@@ -9,35 +10,23 @@
 // record's decode as a step before or after the table. `GoalSource` is a tagged value rather than a
 // list of fields and keeps a codec of its own.
 
-#include "model/document/AppData.h"
-#include "model/document/BackupArchive.h"
+#include "model/document/Asset.h"
+#include "model/document/Bill.h"
+#include "model/document/Budget.h"
+#include "model/document/Categories.h"
+#include "model/document/CreditLine.h"
+#include "model/document/DocumentSettings.h"
+#include "model/document/Goal.h"
+#include "model/document/Installment.h"
+#include "model/document/Mortgage.h"
+#include "model/document/RewardRedemption.h"
+#include "model/document/SpendingEntry.h"
 #include "model/document/SyncRecords.h"
 #include "platform/JsonFields.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QMap>
 #include <QtCore/QString>
-
-
-namespace pennrook::model::json {
-
-// "baseCurrency": text, and only ever "IDR"; the document has no other base.
-struct BaseCurrencyOnly {
-    static std::expected<QString, DecodeError> decode(const JsonReader& reader);
-    static void encode(JsonWriter& writer, const QString& code);
-};
-
-// Files by name, each one's bytes as Base64 text.
-struct Base64Files {
-    static std::expected<QMap<QString, QByteArray>, DecodeError> decode(const JsonReader& reader);
-    static void encode(JsonWriter& writer, const QMap<QString, QByteArray>& files);
-};
-
-// A document without category lists reads markers of 0, so that decoding collects the categories
-// its records use; a new document (`CustomCategories::initial()`) starts at 1.
-inline CustomCategories categoriesToMigrate() { return {}; }
-
-}  // namespace pennrook::model::json
 
 // ---- Cards and their transactions ----------------------------------------------------------------
 
@@ -478,43 +467,6 @@ struct pennrook::platform::JsonFields<pennrook::model::ExcludedCategories> {
     };
 };
 
-// ---- The document --------------------------------------------------------------------------------
-
-// Every list may be missing (an older or a new document). The settings that other versions wrote in
-// other shapes are lenient: a value that does not read is dropped rather than refusing the whole
-// document. `AppData::decode` checks the base currency before anything else and cleans the currency
-// settings afterwards.
-template <>
-struct pennrook::platform::JsonFields<pennrook::model::AppData> {
-    using R = pennrook::model::AppData;
-    static constexpr auto fields = JsonFieldTable{
-        field::orDefault<pennrook::platform::JsonListInParallel<pennrook::model::CreditLine>>("creditLines",
-                                                                                           &R::creditLines),
-        field::orDefault("sharedLimitGroups", &R::sharedLimitGroups),
-        field::orDefault("bills", &R::bills),
-        field::orDefault("mortgages", &R::mortgages),
-        field::orDefault("installments", &R::installments),
-        field::orDefault("assets", &R::assets),
-        field::orDefault("netWorthHistory", &R::netWorthHistory),
-        field::orDefault<pennrook::platform::JsonListInParallel<pennrook::model::AssetCategorySnapshot>>(
-            "assetCategoryHistory", &R::assetCategoryHistory),
-        field::orDefault<pennrook::platform::JsonListInParallel<pennrook::model::SpendingEntry>>("spendingEntries",
-                                                                                              &R::spendingEntries),
-        field::orDefault("customCategories", &R::customCategories, pennrook::model::json::categoriesToMigrate),
-        field::orDefault("builtInCategoryOverrides", &R::builtInCategoryOverrides),
-        field::lenient("customSubcategories", &R::customSubcategories),
-        field::orDefault("goals", &R::goals),
-        field::optional("featuredGoalId", &R::featuredGoalId),
-        field::orDefault("rewardRedemptions", &R::rewardRedemptions),
-        field::orDefault("budgets", &R::budgets),
-        field::lenient("sharingPreferences", &R::sharingPreferences),
-        field::lenient("excludedCategories", &R::excludedCategories),
-        field::orDefault<pennrook::model::json::BaseCurrencyOnly>("baseCurrency", &R::baseCurrency),
-        field::lenient("mainCurrency", &R::mainCurrency),
-        field::lenient("currencyRates", &R::currencyRates),
-    };
-};
-
 // ---- Sync --------------------------------------------------------------------------------------
 
 template <>
@@ -532,44 +484,5 @@ struct pennrook::platform::JsonFields<pennrook::model::SyncPartnerRef> {
     static constexpr auto fields = JsonFieldTable{
         field::required("id", &R::id),
         field::required("username", &R::username),
-    };
-};
-
-template <>
-struct pennrook::platform::JsonFields<pennrook::model::SyncResponse> {
-    using R = pennrook::model::SyncResponse;
-    static constexpr auto fields = JsonFieldTable{
-        field::optional("state", &R::state),
-        field::optional("updatedAt", &R::updatedAt),
-        field::optional("revisions", &R::revisions),
-        field::optional("paired", &R::paired),
-        field::optional("partner", &R::partner),
-    };
-};
-
-// ---- Backups -------------------------------------------------------------------------------------
-
-template <>
-struct pennrook::platform::JsonFields<pennrook::model::BackupArchive::Header> {
-    using R = pennrook::model::BackupArchive::Header;
-    static constexpr auto fields = JsonFieldTable{
-        field::required("app", &R::app),
-        field::required("version", &R::version),
-    };
-};
-
-template <>
-struct pennrook::platform::JsonFields<pennrook::model::BackupArchive> {
-    using R = pennrook::model::BackupArchive;
-    using Files = pennrook::model::json::Base64Files;
-    static constexpr auto fields = JsonFieldTable{
-        field::required("app", &R::app),
-        field::required("version", &R::version),
-        field::required("exportedAt", &R::exportedAt),
-        field::required("baseCurrency", &R::baseCurrency),
-        field::required("data", &R::data),
-        field::optional<Files>("localFiles", &R::localFiles),
-        field::optional<Files>("preferences", &R::preferences),
-        field::optional("sourceAccount", &R::sourceAccount),
     };
 };

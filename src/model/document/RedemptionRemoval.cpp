@@ -1,5 +1,7 @@
 #include "model/document/RedemptionRemoval.h"
 
+#include "model/document/AppData.h"
+
 #include <algorithm>
 #include <cmath>
 

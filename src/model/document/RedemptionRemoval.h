@@ -1,6 +1,8 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
+#include "model/document/CreditLine.h"
+#include "model/document/RewardRedemption.h"
 
 #include <QtCore/QString>
 

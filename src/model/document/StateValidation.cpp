@@ -2,7 +2,7 @@
 
 #include "model/document/AppData.h"
 #include "model/document/DocumentChecker.h"
-#include "model/document/RecordFields.h"
+#include "model/document/DocumentFields.h"
 #include "model/document/Transaction.h"
 
 namespace pennrook::model {

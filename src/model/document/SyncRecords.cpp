@@ -1,6 +1,7 @@
 #include "model/document/SyncRecords.h"
 
-#include "model/document/RecordFields.h"
+#include "model/document/DocumentFields.h"
+#include "model/document/SyncResponse.h"
 
 namespace pennrook::model {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/RecordJson.h"
 
 #include <QtCore/QString>
 
@@ -28,19 +28,6 @@ struct SyncPartnerRef {
     static std::expected<SyncPartnerRef, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
     bool operator==(const SyncPartnerRef&) const = default;
-};
-
-// The reply of a sync pull.
-struct SyncResponse {
-    std::optional<AppData> state;
-    std::optional<QString> updatedAt;
-    std::optional<SyncRevisions> revisions;
-    std::optional<bool> paired;
-    std::optional<SyncPartnerRef> partner;
-
-    static std::expected<SyncResponse, DecodeError> decode(const JsonReader& reader);
-    void encode(JsonWriter& writer) const;
-    bool operator==(const SyncResponse&) const = default;
 };
 
 }  // namespace pennrook::model

@@ -1,5 +1,6 @@
 #include "model/document/TransactionLinks.h"
 
+#include "model/document/AppData.h"
 #include "model/document/RedemptionRemoval.h"
 
 #include <QtCore/QMutex>

@@ -1,5 +1,7 @@
 #include "model/goals/GoalChanges.h"
 
+#include "model/document/AppData.h"
+
 #include <cmath>
 
 namespace pennrook::model::goals {

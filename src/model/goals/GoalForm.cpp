@@ -1,5 +1,6 @@
 #include "model/goals/GoalForm.h"
 
+#include "model/document/AppData.h"
 #include "model/document/RecordPatch.h"
 
 #include "model/document/Asset.h"

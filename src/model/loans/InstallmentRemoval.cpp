@@ -1,5 +1,6 @@
 #include "model/loans/InstallmentRemoval.h"
 
+#include "model/document/AppData.h"
 #include "model/loans/InstallmentSchedule.h"
 
 namespace pennrook::model::loans {

@@ -4,6 +4,7 @@
 #include "model/document/StateValidation.h"
 #include "model/loans/LoanPaymentRecords.h"
 #include "model/document/TransactionLinks.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QSet>
 

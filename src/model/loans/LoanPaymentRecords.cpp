@@ -1,5 +1,6 @@
 #include "model/loans/LoanPaymentRecords.h"
 
+#include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/ListEdits.h"
 

@@ -1,5 +1,6 @@
 #include "model/loans/MortgageChanges.h"
 
+#include "model/document/AppData.h"
 #include "model/document/RecordPatch.h"
 
 #include "model/loans/LoanPaymentRecords.h"

@@ -1,5 +1,7 @@
 #include "model/loans/MortgageRemoval.h"
 
+#include "model/document/AppData.h"
+
 namespace pennrook::model::loans {
 
 namespace {

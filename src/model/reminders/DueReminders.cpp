@@ -2,6 +2,7 @@
 
 #include "locale/Localize.h"
 #include "model/calendar/DueDates.h"
+#include "model/document/AppData.h"
 #include "model/reminders/ReminderTimes.h"
 #include "model/rewards/Rewards.h"
 

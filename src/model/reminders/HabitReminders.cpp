@@ -3,6 +3,7 @@
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
 #include "model/budgets/BudgetPeriod.h"
+#include "model/document/AppData.h"
 #include "model/reminders/ReminderTimes.h"
 #include "model/spending/SpendingDisplay.h"
 

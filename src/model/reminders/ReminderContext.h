@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/MoneyText.h"
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
 #include "model/calendar/Clock.h"
 #include "model/categories/CategoryLooks.h"
 #include "locale/AppLanguage.h"

@@ -4,6 +4,7 @@
 #include "locale/Localize.h"
 #include "model/budgets/Budgets.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/loans/InstallmentSchedule.h"
 #include "model/reminders/ReminderTimes.h"

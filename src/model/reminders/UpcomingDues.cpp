@@ -4,6 +4,7 @@
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/calendar/DueDates.h"
 #include "model/loans/MortgageDueLabel.h"
 #include "model/bills/BillDueDates.h"

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
+#include "model/document/Bill.h"
+#include "model/document/CreditLine.h"
+#include "model/document/Installment.h"
+#include "model/document/Mortgage.h"
 #include "model/calendar/Clock.h"
 #include "model/calendar/UpcomingItem.h"
 

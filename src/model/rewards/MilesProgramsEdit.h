@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/CreditLine.h"
 
 #include "locale/NumberText.h"
 

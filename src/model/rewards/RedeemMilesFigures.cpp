@@ -3,6 +3,7 @@
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
+#include "model/document/AppData.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardAmountText.h"
 

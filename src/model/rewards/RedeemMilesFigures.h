@@ -2,7 +2,7 @@
 
 #include "locale/NumberText.h"
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
 #include "model/document/RewardRedemption.h"
 #include "model/rewards/Rewards.h"
 

@@ -2,6 +2,7 @@
 
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
+#include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/rewards/LoyaltyFigures.h"

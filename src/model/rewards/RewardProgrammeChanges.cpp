@@ -1,5 +1,6 @@
 #include "model/rewards/RewardProgrammeChanges.h"
 
+#include "model/document/AppData.h"
 #include "model/document/RecordPatch.h"
 
 #include "model/rewards/Rewards.h"

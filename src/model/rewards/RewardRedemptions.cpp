@@ -2,6 +2,7 @@
 
 #include "model/rewards/Rewards.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 

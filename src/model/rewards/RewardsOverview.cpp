@@ -5,6 +5,7 @@
 #include "locale/Localize.h"
 #include "model/rewards/MilesProgramOption.h"
 #include "model/calendar/DueDates.h"
+#include "model/document/AppData.h"
 
 #include <algorithm>
 

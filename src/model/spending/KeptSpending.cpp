@@ -1,5 +1,6 @@
 #include "model/spending/KeptSpending.h"
 
+#include "model/document/AppData.h"
 #include "model/document/KeptResultsOwner.h"
 
 #include <QtCore/QThreadPool>

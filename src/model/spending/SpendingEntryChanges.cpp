@@ -6,6 +6,7 @@
 #include "model/document/RecordPatch.h"
 #include "model/rewards/RewardRedemptions.h"
 #include "model/document/TransactionLinks.h"
+#include "model/document/AppData.h"
 #include "locale/Localize.h"
 
 #include "currency/FxRates.h"

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
+#include "model/document/SpendingEntry.h"
+#include "model/document/Transaction.h"
 #include "model/document/SaveOverRecord.h"
 #include "model/calendar/Clock.h"
 #include "locale/AppLanguage.h"

@@ -1,5 +1,7 @@
 #include "model/spending/SpendingListAhead.h"
 
+#include "model/document/AppData.h"
+
 #include <QtCore/QThreadPool>
 
 #include <chrono>
@@ -24,6 +26,12 @@ SpendingListBasis SpendingListBasis::of(std::shared_ptr<const MadeSpendingList> 
     std::promise<std::shared_ptr<const MadeSpendingList>> promise;
     promise.set_value(std::move(made));
     return {promise.get_future().share(), std::move(rates)};
+}
+
+bool SpendingListAhead::standsFor(const AppData& document,
+                                  const std::shared_ptr<const pennrook::currency::FxRates>& with) const
+{
+    return rates == with && entries.isSharedWith(document.spendingEntries) && lines.isSharedWith(document.creditLines);
 }
 
 SpendingListAhead SpendingListAhead::start(const AppData& document, std::shared_ptr<const pennrook::currency::FxRates> rates,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingList.h"
 #include "model/spending/SpendingMonthIndex.h"
@@ -56,10 +56,7 @@ struct SpendingListAhead {
     std::shared_ptr<std::atomic<bool>> dropped;  // nobody will read it: not worth making
 
     // Whether it is the list of `document` valued with `with`.
-    bool standsFor(const AppData& document, const std::shared_ptr<const pennrook::currency::FxRates>& with) const
-    {
-        return rates == with && entries.isSharedWith(document.spendingEntries) && lines.isSharedWith(document.creditLines);
-    }
+    bool standsFor(const AppData& document, const std::shared_ptr<const pennrook::currency::FxRates>& with) const;
     // Nobody will read it: if it has not started, it is never made.
     void drop() const { dropped->store(true); }
     // It, as the basis of a later list.

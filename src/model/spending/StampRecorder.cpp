@@ -1,3 +1,4 @@
+#include "model/document/AppData.h"
 #include "model/document/KeptResultsOwner.h"
 #include "model/spending/StampRecorder.h"
 

@@ -3,6 +3,7 @@
 #include "model/document/CreditLineOperations.h"
 #include "model/document/RecordPatch.h"
 #include "model/document/ListEdits.h"
+#include "model/document/AppData.h"
 #include "model/assets/PlainAssetTransfers.h"
 
 #include "currency/FxRates.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
+#include "model/document/RewardRedemption.h"
 #include "model/document/SaveOverRecord.h"
 #include "model/calendar/Clock.h"
 #include "model/rewards/RewardRedemptions.h"

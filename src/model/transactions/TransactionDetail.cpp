@@ -4,6 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/rewards/Rewards.h"
 #include "model/spending/SpendingDisplay.h"

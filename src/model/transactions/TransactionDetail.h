@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
 #include "model/calendar/Clock.h"
 #include "model/document/SyncRecords.h"
 #include "model/categories/CategoryStyle.h"

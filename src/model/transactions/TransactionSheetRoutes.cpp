@@ -1,5 +1,6 @@
 #include "model/transactions/TransactionSheetRoutes.h"
 
+#include "model/document/AppData.h"
 #include "model/transactions/TransactionDetail.h"
 
 namespace pennrook::model::transactions {

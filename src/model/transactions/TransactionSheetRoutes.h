@@ -1,6 +1,8 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
+#include "model/document/Asset.h"
+#include "model/document/CreditLine.h"
 #include "model/transactions/NewTransactionRequest.h"
 #include "model/transactions/TransactionTarget.h"
 

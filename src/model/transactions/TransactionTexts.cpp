@@ -5,6 +5,7 @@
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"

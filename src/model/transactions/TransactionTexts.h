@@ -2,7 +2,7 @@
 
 #include "currency/FxRates.h"
 #include "model/calendar/DayKeys.h"
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
 #include "model/spending/SpendingDisplay.h"
 #include "locale/AppLanguage.h"
 

@@ -4,6 +4,7 @@
 #include "model/bills/BillDueDates.h"
 #include "model/bills/BillsDue.h"
 #include "model/budgets/DailyAllowance.h"
+#include "model/document/AppData.h"
 #include "locale/Localize.h"
 
 #include <QtCore/QSet>

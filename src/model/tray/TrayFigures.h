@@ -1,7 +1,8 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
+#include "model/document/Bill.h"
 #include "model/calendar/Clock.h"
 #include "model/document/CreditLineFigures.h"
 #include "model/budgets/Budgets.h"

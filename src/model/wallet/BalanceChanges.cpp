@@ -1,6 +1,7 @@
 #include "model/wallet/BalanceChanges.h"
 
 #include "currency/CardCurrency.h"
+#include "model/document/AppData.h"
 #include "model/document/CreditLineFigures.h"
 #include "model/document/CreditLineOperations.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
+#include "model/document/CreditLine.h"
 
 #include "currency/FxRates.h"
 

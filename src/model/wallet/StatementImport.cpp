@@ -1,6 +1,7 @@
 #include "model/wallet/StatementImport.h"
 
 
+#include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
 #include "platform/TypedText.h"
 

@@ -1,6 +1,7 @@
 #include "model/wallet/TransferChanges.h"
 
 #include "model/document/CreditLineOperations.h"
+#include "model/document/AppData.h"
 #include "locale/Localize.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+#include "model/document/AppData.h"
 #include "model/document/KeptResultsOwner.h"
 #include "settings/cards/CardListSettings.h"
 

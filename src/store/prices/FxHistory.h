@@ -3,7 +3,7 @@
 #include "interface/RateHistory.h"
 #include "currency/FxContext.h"
 #include "currency/FxHistoryData.h"
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QObject>

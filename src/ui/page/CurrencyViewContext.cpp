@@ -4,12 +4,18 @@
 
 #include "interface/AreaContext.h"
 #include "interface/SessionState.h"
+#include "model/document/AppData.h"
 #include "ui/page/HeldChanges.h"
 #include "ui/Theme.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
 
 namespace pennrook::features {
+
+std::optional<model::AppData> CurrencyViewContext::document() const
+{
+    return store ? store->state() : std::nullopt;
+}
 
 bool CurrencyViewContext::isDemo() const { return app && app->session().isDemo(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/FxContext.h"
-#include "model/document/AppData.h"
+#include "model/document/AppDataFwd.h"
 #include "interface/DocumentView.h"
 #include "interface/PriceQuotes.h"
 
@@ -30,7 +30,7 @@ struct CurrencyViewContext {
     app::PriceQuotes& prices() const { return priceService ? *priceService : app::PriceQuotes::shared(); }
     currency::FxContext& context() const { return fxContext ? *fxContext : currency::FxContext::shared(); }
     currency::FxRates rates() const { return *context().snapshot(); }
-    std::optional<model::AppData> document() const { return store ? store->state() : std::nullopt; }
+    std::optional<model::AppData> document() const;
     bool isDemo() const;
 };
 

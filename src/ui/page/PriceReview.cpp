@@ -9,6 +9,7 @@
 #include "locale/Localize.h"
 #include "model/assets/PortfolioFigures.h"
 #include "model/assets/PriceReview.h"
+#include "model/document/AppData.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Surface.h"

@@ -6,7 +6,7 @@
 #include "program/ModelContext.h"
 
 #include "features/spending/SpendingEntryFormSheet.h"
-#include "model/document/SyncRecords.h"
+#include "model/document/SyncResponse.h"
 #include "store/CacheFile.h"
 #include "store/CacheJournal.h"
 #include "ui/entry/EntryFields.h"

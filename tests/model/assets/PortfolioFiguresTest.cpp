@@ -1,4 +1,5 @@
 #include "model/assets/PortfolioFigures.h"
+#include "model/document/AppData.h"
 
 #include "currency/MoneyText.h"
 #include "locale/LanguageStore.h"

@@ -7,6 +7,7 @@
 
 #include "support/RecordPatchCases.h"
 #include "model/document/RecordPatch.h"
+#include "model/document/AppData.h"
 
 #include "currency/MoneyText.h"
 

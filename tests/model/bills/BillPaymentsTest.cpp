@@ -1,6 +1,7 @@
 #include "currency/FxRates.h"
 #include "model/bills/BillPayments.h"
 #include "model/TestDocuments.h"
+#include "model/document/RecordPatch.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "model/bills/BillsDue.h"
 #include "model/bills/BillsOrdering.h"
 #include "model/categories/CategoryLooks.h"
+#include "model/document/AppData.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "model/categories/CategoryStyle.h"
 #include "locale/FigureTexts.h"
 #include "model/calendar/Clock.h"
+#include "model/document/AppData.h"
 #include "sample/SampleDocument.h"
 
 #include <gtest/gtest.h>

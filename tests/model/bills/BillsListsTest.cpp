@@ -1,6 +1,7 @@
 #include "model/bills/BillsLoanPayment.h"
 #include "model/bills/BillsOrdering.h"
 #include "model/bills/BillsSections.h"
+#include "model/document/AppData.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QTemporaryDir>

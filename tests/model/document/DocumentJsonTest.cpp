@@ -1,6 +1,6 @@
 #include "model/ModelTestSupport.h"
 
-#include "model/document/SyncRecords.h"
+#include "model/document/SyncResponse.h"
 #include "platform/JsonListInParallel.h"
 
 namespace documentJsonTest {

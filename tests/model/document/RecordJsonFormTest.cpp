@@ -4,7 +4,7 @@
 
 #include "model/ModelTestSupport.h"
 
-#include "model/document/RecordFields.h"
+#include "model/document/DocumentFields.h"
 
 #include <QtCore/QFile>
 

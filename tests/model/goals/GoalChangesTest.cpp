@@ -1,6 +1,7 @@
 #include "model/goals/GoalChanges.h"
 #include "model/goals/GoalFigures.h"
 
+#include "model/document/AppData.h"
 #include "model/document/CreditLine.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "support/RecordPatchCases.h"
 #include "model/document/RecordPatch.h"
+#include "model/document/AppData.h"
 
 #include "model/document/Asset.h"
 #include "model/document/CreditLine.h"

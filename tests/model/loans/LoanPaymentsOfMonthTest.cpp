@@ -1,3 +1,4 @@
+#include "model/document/AppData.h"
 #include "model/loans/LoanPaymentsOfMonth.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include "support/RecordPatchCases.h"
 #include "model/document/RecordPatch.h"
+#include "model/document/AppData.h"
 
 #include "locale/LanguageStore.h"
 #include "locale/NumberText.h"

@@ -2,6 +2,7 @@
 #include "model/loans/MortgageScheduleRows.h"
 #include "model/loans/MortgageForms.h"
 #include "model/loans/RateScheduleDrafts.h"
+#include "model/document/AppData.h"
 
 #include "locale/LanguageStore.h"
 #include "locale/NumberText.h"

@@ -1,3 +1,4 @@
+#include "model/document/AppData.h"
 #include "model/reminders/ReminderPlan.h"
 
 #include "ReminderTestSupport.h"

@@ -4,6 +4,7 @@
 // clock, with the derived lists computed the way a rebuild computes them.
 
 #include "currency/FxRates.h"
+#include "model/document/AppData.h"
 #include "model/reminders/ReminderContext.h"
 #include "model/reminders/ReminderRequest.h"
 #include "model/reminders/UpcomingDues.h"

@@ -1,5 +1,6 @@
 #include "model/spending/StampRecorder.h"
 
+#include "model/document/AppData.h"
 #include "model/document/ListChanges.h"
 
 #include <gtest/gtest.h>

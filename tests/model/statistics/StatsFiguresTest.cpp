@@ -1,6 +1,7 @@
 // The figures of a statistics period: totals, the texts that name the period, the insights (with
 // an empty previous period, and against a tiny one) and the savings rate.
 
+#include "model/document/AppData.h"
 #include "model/statistics/StatsFigures.h"
 
 #include "model/statistics/StatsTestRows.h"

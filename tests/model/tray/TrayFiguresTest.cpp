@@ -3,6 +3,7 @@
 
 #include "model/bills/BillsDue.h"
 #include "model/tray/TrayFigures.h"
+#include "model/document/AppData.h"
 #include "locale/LanguageStore.h"
 
 #include <gtest/gtest.h>
