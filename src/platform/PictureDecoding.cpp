@@ -4,9 +4,12 @@
 #include <QtCore/QList>
 #include <QtGui/QImageReader>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace pennrook::platform {
 
@@ -102,6 +105,69 @@ std::optional<GifFrames> gifFrames(const QByteArray& bytes)
     return frames;
 }
 
+qint64 bigEndianWord(const QByteArray& bytes, qsizetype at)
+{
+    return qint64(uchar(bytes[at])) << 24 | qint64(uchar(bytes[at + 1])) << 16 | qint64(uchar(bytes[at + 2])) << 8
+         | qint64(uchar(bytes[at + 3]));
+}
+
+// What a PNG's rows take of its image data, in bytes: a filter byte and the row's pixels, for each
+// of the seven passes of an interlaced picture. Nothing when the bytes are no PNG.
+std::optional<qint64> pngRowBytes(const QByteArray& bytes)
+{
+    if (bytes.size() < 8 + 8 + 13 || !bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.mid(12, 4) != "IHDR") return std::nullopt;
+    const qint64 width = bigEndianWord(bytes, 16), height = bigEndianWord(bytes, 20);
+    const int depth = uchar(bytes[24]), colour = uchar(bytes[25]);
+    const bool interlaced = uchar(bytes[28]) != 0;
+    const int channels = colour == 0 || colour == 3 ? 1 : colour == 4 ? 2 : colour == 2 ? 3 : colour == 6 ? 4 : 0;
+    if (channels == 0 || depth == 0) return std::nullopt;
+    const auto rows = [&](qint64 w, qint64 h) { return w > 0 && h > 0 ? h * (1 + (w * channels * depth + 7) / 8) : 0; };
+    if (!interlaced) return rows(width, height);
+    // Each pass takes every dx-th pixel from x0 of every dy-th row from y0.
+    constexpr int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    qint64 total = 0;
+    for (const auto& [x0, y0, dx, dy] : kPasses) total += rows((width - x0 + dx - 1) / dx, (height - y0 + dy - 1) / dy);
+    return total;
+}
+
+// Whether a PNG's image data, one stream spread over its IDAT chunks, ends about where its rows
+// do. The decoder inflates the stream to its end whatever follows the last row: a megabyte of it
+// can inflate to a gigabyte past a picture of 16 × 16, seconds of work for nothing. So the stream
+// is inflated here first, never further than the rows take and a little more (what an encoder
+// may leave after the last row). A stream that is damaged or ends early is left to the decoder,
+// which refuses it.
+bool pngDataEndsWithItsRows(const QByteArray& bytes, qint64 rowBytes)
+{
+    const qint64 allowed = rowBytes + rowBytes / 16 + 64 * 1024;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return false;
+    std::vector<Bytef> scratch(64 * 1024);
+    qint64 inflated = 0;
+    int status = Z_OK;
+    const qsizetype n = bytes.size();
+    for (qsizetype at = 8; at + 12 <= n && status == Z_OK && inflated <= allowed;) {
+        const qint64 length = std::min<qint64>(bigEndianWord(bytes, at), n - at - 8);
+        const QByteArray type = bytes.mid(at + 4, 4);
+        if (type == "IEND") break;
+        if (type == "IDAT") {
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData() + at + 8));
+            stream.avail_in = uInt(length);
+            // Inflating stops when this chunk's data is used up or the scratch is full.
+            do {
+                stream.next_out = scratch.data();
+                stream.avail_out = uInt(scratch.size());
+                status = inflate(&stream, Z_NO_FLUSH);
+                inflated += qint64(scratch.size() - stream.avail_out);
+                if (status == Z_BUF_ERROR) status = Z_OK;  // nothing more until the next chunk
+            } while (status == Z_OK && inflated <= allowed && stream.avail_out == 0);
+        }
+        at += 12 + length;
+    }
+    inflateEnd(&stream);
+    return inflated <= allowed;
+}
+
 std::optional<QSize> announcedSize(QImageReader& reader, const std::optional<GifFrames>& gif)
 {
     const QSize size = gif ? gif->extent : reader.size();
@@ -155,6 +221,8 @@ std::expected<QImage, PictureRefusal> decodeBoundedPicture(const QByteArray& byt
     const std::optional<QSize> announced = announcedSize(reader, gif);
     if (!announced) return std::unexpected(PictureRefusal::unreadable);
     if (pixelsOf(*announced) > bounds.maxPixels) return std::unexpected(PictureRefusal::tooLarge);
+    if (const std::optional<qint64> rows = pngRowBytes(bytes); rows && !pngDataEndsWithItsRows(bytes, *rows))
+        return std::unexpected(PictureRefusal::unreadable);
     // Decoded straight to the size it is kept at where the decoder can (a JPEG is then read at a
     // fraction of its pixels); others are decoded whole, within the allocation limit, and reduced
     // below. The target is worked out from the decoder's own idea of the size, which is what it

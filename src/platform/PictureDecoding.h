@@ -17,7 +17,8 @@ namespace pennrook::platform {
 // forty million pixels. So the size is checked before decoding against the largest the file can
 // decode to, the decoder may allocate no more than the largest picture we take, and what was
 // decoded is checked again. A GIF is decoded on the extent of its frames, not on a screen larger
-// than everything they draw.
+// than everything they draw; a PNG whose data goes on far past its rows is refused before the
+// decoder inflates all of it.
 
 // Largest picture we take, in pixels: a 40-megapixel photo.
 inline constexpr qint64 kMaxPicturePixels = 40'000'000;

@@ -11,7 +11,10 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+
+#include <time.h>
 
 namespace pennrook::platform {
 
@@ -49,12 +52,16 @@ struct TesseractLibrary {
     decltype(&TessBaseAPIClear) clear = nullptr;
     decltype(&TessBaseAPIEnd) end = nullptr;
     decltype(&TessBaseAPIDelete) destroy = nullptr;
+    decltype(&TessMonitorCreate) createMonitor = nullptr;
+    decltype(&TessMonitorSetCancelFunc) setCancel = nullptr;
+    decltype(&TessMonitorSetCancelThis) setCancelThis = nullptr;
+    decltype(&TessMonitorDelete) deleteMonitor = nullptr;
 
     bool complete() const
     {
         return create && init && setPageSegMode && setImage && setSourceResolution && recognize && iterator
             && next && text && confidence && pageIterator && boundingBox && deleteIterator && deleteText
-            && clear && end && destroy;
+            && clear && end && destroy && createMonitor && setCancel && setCancelThis && deleteMonitor;
     }
 };
 
@@ -87,6 +94,10 @@ const TesseractLibrary* tesseractLibrary()
         resolveSymbol(handle, loaded.clear, "TessBaseAPIClear");
         resolveSymbol(handle, loaded.end, "TessBaseAPIEnd");
         resolveSymbol(handle, loaded.destroy, "TessBaseAPIDelete");
+        resolveSymbol(handle, loaded.createMonitor, "TessMonitorCreate");
+        resolveSymbol(handle, loaded.setCancel, "TessMonitorSetCancelFunc");
+        resolveSymbol(handle, loaded.setCancelThis, "TessMonitorSetCancelThis");
+        resolveSymbol(handle, loaded.deleteMonitor, "TessMonitorDelete");
         // The library stays loaded for the life of the process: engines may live on threads
         // until their end.
         return loaded.complete() ? &loaded : nullptr;
@@ -146,6 +157,21 @@ TesseractEngine* engineFor(const QString& languages)
     engine.languages = languages;
     return &engine;
 }
+
+// The processor time of the whole process: the engine reads on this thread and its OpenMP team.
+std::chrono::nanoseconds processorTimeUsed()
+{
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+// Asked by the engine before each word it reads: whether the reading has spent its processor time.
+struct ReadingBudget {
+    std::chrono::nanoseconds until{};
+
+    static bool spent(void* budget, int /*words*/) { return processorTimeUsed() > static_cast<ReadingBudget*>(budget)->until; }
+};
 
 int verticalOverlap(const QRect& a, int top, int bottom)
 {
@@ -279,7 +305,16 @@ recognizeLines(const QImage& image, const RecognitionOptions& options)
                   int(prepared.bytesPerLine()));
     tess.setSourceResolution(engine->api, 300);
     tess.setPageSegMode(engine->api, options.singleBlock ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
-    if (tess.recognize(engine->api, nullptr) != 0) {
+    // The engine looks at the budget before each word it reads, and gives up once it is spent.
+    ReadingBudget budget{processorTimeUsed() + options.processorTime};
+    const std::unique_ptr<ETEXT_DESC, decltype(tess.deleteMonitor)> monitor(tess.createMonitor(), tess.deleteMonitor);
+    if (!monitor) {
+        tess.clear(engine->api);
+        return std::unexpected(RecognitionError::failed);
+    }
+    tess.setCancel(monitor.get(), &ReadingBudget::spent);
+    tess.setCancelThis(monitor.get(), &budget);
+    if (tess.recognize(engine->api, monitor.get()) != 0) {
         tess.clear(engine->api);
         return std::unexpected(RecognitionError::failed);
     }

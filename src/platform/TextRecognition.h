@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <expected>
 #include <vector>
 
@@ -26,6 +27,13 @@ struct RecognizedLine {
 // place a string literal's array in a coroutine frame that default-constructs the options.)
 QStringList defaultRecognitionLanguages();
 
+// The most processor time the engine may spend reading one picture. The densest page read (a
+// statement page of seventy printed rows at 2,400 pixels) takes it about 18 s (five on the clock,
+// on four cores), a receipt two or three; a picture it still reads past this is noise it keeps
+// trying to read as words (a file of a few hundred bytes can hold a texture that takes it over a
+// hundred). Processor time, not the clock, so that a busy machine does not cut a page short.
+inline constexpr std::chrono::milliseconds kRecognitionProcessorTime{30'000};
+
 struct RecognitionOptions {
     QStringList languages = defaultRecognitionLanguages();
     // Grey, light-on-dark turned dark-on-light, small pictures enlarged: what phone photos and
@@ -34,6 +42,8 @@ struct RecognitionOptions {
     // Read the picture as one block of rows rather than finding columns first: a receipt's amounts
     // sit in a column of their own that the column finder reads apart from their rows, or drops.
     bool singleBlock = false;
+    // Past this the reading stops and fails (see kRecognitionProcessorTime).
+    std::chrono::milliseconds processorTime = kRecognitionProcessorTime;
 };
 
 enum class RecognitionError {
@@ -41,7 +51,7 @@ enum class RecognitionError {
     emptyImage,
     tooLarge,       // over the decoded-size cap
     unreadable,     // not a picture we can decode
-    failed,
+    failed,         // the engine failed, or was still reading when its processor time ran out
 };
 
 // Largest picture we decode or read, in pixels: a 40-megapixel photo.

@@ -1,17 +1,22 @@
 // The picture a capture reads from a file's bytes: reduced to 2,400 pixels on its longer side
-// whatever the file claims, and nothing for a file past the size capture takes.
+// whatever the file claims, and nothing for a file past the size capture takes; and what reading
+// it as a receipt costs, text recognition included.
 
 #include "interface/CaptureImage.h"
 
+#include "platform/PictureDecoding.h"
 #include "platform/ReceiptReader.h"
 #include "platform/TextRecognition.h"
 #include "support/CraftedPictures.h"
+#include "support/FreshProcess.h"
 #include "support/TestPaths.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRect>
+#include <QtGui/QFont>
+#include <QtGui/QPainter>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,7 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace captureImageTest {
@@ -67,7 +73,64 @@ void readAsReceipt(const QByteArray& bytes)
         (void)pennrook::platform::ReceiptReader::prepareReceiptPicture(*whole);
 }
 
+// The most memory this process has held at once.
+qint64 peakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A receipt handed over the bus, read as the app reads it: decoded for capture, prepared, and
+// read by the text recognition engine.
+void readReceiptToTheEnd(const QByteArray& bytes)
+{
+    if (const auto picture = loadCaptureImage(bytes)) (void)pennrook::platform::ReceiptReader::readLines(*picture);
+}
+
 }  // namespace
+
+// Read all the way through text recognition, a small hostile file still needs less memory than
+// the decoder may take for the largest picture alone: every picture of the fuzz corpus (which keeps
+// the files that lied about their size, and a texture of 303 bytes that the engine reads as
+// hundreds of words), in a process of its own, whose peak is what it tells.
+TEST(CaptureImage, AHostileFileReadToTheEndNeedsLessMemoryThanTheLargestPictureTaken)
+{
+    if (!testsupport::inFreshProcess()) return;
+    // The engine and its languages are loaded by a first receipt, before the measure.
+    QImage receipt(1200, 500, QImage::Format_RGB32);
+    receipt.fill(Qt::white);
+    QPainter painter(&receipt);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(40);
+    painter.setFont(font);
+    painter.drawText(QPoint(60, 150), QStringLiteral("KOPI SENJA"));
+    painter.drawText(QPoint(60, 300), QStringLiteral("Grand Total   107.670"));
+    painter.end();
+    readReceiptToTheEnd(pngOf(receipt));
+    const qint64 before = peakResidentBytes();
+
+    const QDir corpus(testsupport::testsDir() + QStringLiteral("/../fuzz/corpus/images"));
+    const QStringList files = corpus.entryList(QDir::Files);
+    ASSERT_TRUE(files.contains(QStringLiteral("png-noise-read-as-words.png")));
+    for (const QString& name : files) {
+        QFile file(corpus.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() < 1000) readReceiptToTheEnd(bytes);
+    }
+    const qint64 largestPicture = qint64(pennrook::platform::pictureAllocationLimitMiB()) * 1024 * 1024;
+    EXPECT_LT(peakResidentBytes() - before, largestPicture);
+}
 
 // A small hostile file costs no more memory than the largest picture capture takes (forty million
 // pixels), whatever it claims: every picture of the fuzz corpus, which keeps the files that lied

@@ -83,6 +83,9 @@ TEST(PictureDecoding, HeadersClaimingMorePixelsOrMemoryThanWeTakeAreRefused)
         {"just past the cap", pngClaiming(8000, 5001), PictureRefusal::tooLarge},
         // Within the cap of pixels, but eight bytes a pixel: more than the decoder may allocate.
         {"25 MP at 16 bits a channel", pngClaiming(5000, 5000, 16, 6), PictureRefusal::unreadable},
+        // A picture of 16 × 16 whose data goes on for 16 MB past its rows, which the decoder would
+        // inflate to the end.
+        {"data far past its rows", testsupport::pngInflatingTo(16, 16, 16 << 20), PictureRefusal::unreadable},
         {"no picture", QByteArray("plain text, no picture"), PictureRefusal::unreadable},
         {"nothing", QByteArray(), PictureRefusal::empty},
     };
@@ -94,6 +97,10 @@ TEST(PictureDecoding, HeadersClaimingMorePixelsOrMemoryThanWeTakeAreRefused)
         ASSERT_FALSE(picture.has_value());
         EXPECT_EQ(picture.error(), c.refusal);
     }
+    // Data as long as the rows take is decoded.
+    const auto exact = decodeBoundedPicture(testsupport::pngInflatingTo(16, 16, 16 * 17), bounds);
+    ASSERT_TRUE(exact.has_value());
+    EXPECT_EQ(exact->size(), QSize(16, 16));
     // One limit for every reader of the process, set by the first decode: the largest picture we
     // take at four bytes a pixel.
     EXPECT_EQ(QImageReader::allocationLimit(), pictureAllocationLimitMiB());

@@ -1,8 +1,12 @@
 #include "platform/TextRecognition.h"
 
+#include "platform/ReceiptReader.h"
+#include "support/TestPaths.h"
+
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QFile>
 #include <QtCore/QThread>
 #include <QtGui/QFont>
 #include <QtGui/QPainter>
@@ -94,6 +98,29 @@ TEST(TextRecognition, DecodingRefusesOversizePicturesBeforeDecodingAndNamesOther
     ASSERT_TRUE(small.has_value());
     EXPECT_EQ(small->size(), QSize(1400, 420));
     EXPECT_EQ(recognizeLines(QImage()).error(), RecognitionError::emptyImage);
+}
+
+// A file of 303 bytes holding a texture that the engine reads as hundreds of words, trying each in
+// both languages: over a hundred seconds of processor time. The reading stops once its own share
+// is spent, and fails.
+TEST(TextRecognition, AReadingStopsOnceItHasSpentItsProcessorTime)
+{
+    QFile file(testsupport::testsDir() + QStringLiteral("/../fuzz/corpus/images/png-noise-read-as-words.png"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto noise = decodeImageCapped(file.readAll());
+    ASSERT_TRUE(noise.has_value());
+    RecognitionOptions options;
+    options.preprocess = false;
+    options.singleBlock = true;
+    options.processorTime = std::chrono::seconds(1);
+    const auto read = recognizeLines(ReceiptReader::prepareReceiptPicture(*noise), options);
+    if (!read && read.error() == RecognitionError::engineMissing) GTEST_SKIP() << "no recognition engine";
+    ASSERT_FALSE(read.has_value());
+    EXPECT_EQ(read.error(), RecognitionError::failed);
+    // The engine reads the next picture as ever.
+    const auto receipt = recognizeLines(receiptPicture(false));
+    ASSERT_TRUE(receipt.has_value());
+    EXPECT_EQ(receipt->size(), 3u);
 }
 
 QCoro::Task<> readInBackground(QImage image, std::optional<std::expected<std::vector<RecognizedLine>, RecognitionError>>& out,

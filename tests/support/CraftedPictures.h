@@ -80,4 +80,28 @@ inline QByteArray pngClaiming(quint32 width, quint32 height, int bitDepth = 8, i
     return bytes;
 }
 
+// A grey PNG of `width` × `height` whose image data inflates to `dataBytes` zero bytes: as many as
+// its rows take (a filter byte and the row's black pixels each), or far more.
+inline QByteArray pngInflatingTo(quint32 width, quint32 height, qsizetype dataBytes)
+{
+    const auto put = [](QByteArray& to, quint32 v) {
+        for (int i = 0; i < 4; ++i) to.append(char((v >> (24 - 8 * i)) & 0xFF));
+    };
+    const auto chunk = [&put](QByteArray& to, const char* type, const QByteArray& data) {
+        put(to, quint32(data.size()));
+        const QByteArray typed = QByteArray(type, 4) + data;
+        to.append(typed);
+        put(to, pngCrc32(typed.constData(), int(typed.size())));
+    };
+    QByteArray header;
+    put(header, width);
+    put(header, height);
+    header.append("\x08\x00\x00\x00\x00", 5);  // 8 bits of grey, not interlaced
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", qCompress(QByteArray(dataBytes, '\0'), 9).mid(4));  // the zlib stream, without Qt's length
+    chunk(png, "IEND", QByteArray());
+    return png;
+}
+
 }  // namespace testsupport
