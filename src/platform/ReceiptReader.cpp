@@ -172,12 +172,13 @@ QImage prepareReceiptPicture(const QImage& image)
     return levelAgainstLocalLight(grey);
 }
 
-std::expected<QStringList, RecognitionError> readLines(const QImage& image)
+std::expected<QStringList, RecognitionError> readLines(const QImage& image, std::chrono::milliseconds processorTime)
 {
     const QImage prepared = prepareReceiptPicture(image);
     RecognitionOptions options;
     options.preprocess = false;
     options.singleBlock = true;
+    options.processorTime = processorTime;
     const auto lines = recognizeLines(prepared, options);
     if (!lines) return std::unexpected(lines.error());
     return groupLines(piecesOf(*lines, prepared.size()));

@@ -41,8 +41,10 @@ double estimateSkewDegrees(const QImage& grey);
 // lamp's glare do not hide print. Slow on a large photo: never on the GUI thread.
 QImage prepareReceiptPicture(const QImage& image);
 
-// Blocking: prepares the picture and reads its lines. Never on the GUI thread.
-std::expected<QStringList, RecognitionError> readLines(const QImage& image);
+// Blocking: prepares the picture and reads its lines, within `processorTime`. Never on the GUI
+// thread.
+std::expected<QStringList, RecognitionError> readLines(const QImage& image,
+                                                       std::chrono::milliseconds processorTime = kRecognitionProcessorTime);
 
 // Prepares and reads on the recognition worker, resuming on the GUI thread.
 QCoro::Task<std::expected<QStringList, RecognitionError>> lines(QImage image);

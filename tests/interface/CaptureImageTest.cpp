@@ -91,10 +91,14 @@ QByteArray pngOf(const QImage& image)
 }
 
 // A receipt handed over the bus, read as the app reads it: decoded for capture, prepared, and
-// read by the text recognition engine.
+// read by the text recognition engine. Within two seconds of the engine's processor time instead
+// of thirty: what a reading holds is there from its start (the picture and the rows found on it),
+// not grown by the words it goes on to read, and the texture of the corpus would keep the engine
+// busy for all thirty.
 void readReceiptToTheEnd(const QByteArray& bytes)
 {
-    if (const auto picture = loadCaptureImage(bytes)) (void)pennrook::platform::ReceiptReader::readLines(*picture);
+    if (const auto picture = loadCaptureImage(bytes))
+        (void)pennrook::platform::ReceiptReader::readLines(*picture, std::chrono::seconds(2));
 }
 
 }  // namespace
