@@ -301,11 +301,11 @@ QWidget* AccountInbox::dueBadge(const model::calendar::UpcomingItem& item)
                 if (const model::bills::BillBrand* brand = model::bills::BillBrand::match(bill.name))
                     return new features::BillBrandIcon(*brand, 32);
             return new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, bill.category, app::currentCategoryLooks()),
-                                    inboxAdaptive(model::categories::categoryColor(bill.category, app::currentCategoryLooks())), 32, 9);
+                                    inboxAdaptive(model::categories::categoryColor(bill.category, app::currentCategoryLooks())), 32, T::iconTile::rowRadius);
         }
     }
     const DueBadgeStyle style = dueBadgeStyle(item.category);
-    return new ui::IconTile(style.symbol, style.color, 32, 9);
+    return new ui::IconTile(style.symbol, style.color, 32, T::iconTile::rowRadius);
 }
 
 QWidget* AccountInbox::dueRow(const model::calendar::UpcomingItem& item)

@@ -551,7 +551,7 @@ DeleteAccountSheet::DeleteAccountSheet(app::SessionState& session, app::AccountA
       m_model(account)
 {
     setObjectName(QStringLiteral("deleteAccountSheet"));
-    auto* mark = new ui::IconTile(QStringLiteral("exclamationmark.triangle.fill"), T::negative(), 64, 18);
+    auto* mark = new ui::IconTile(QStringLiteral("exclamationmark.triangle.fill"), T::negative(), 64, T::iconTile::alertRadius);
     addContent(mark);
     auto* warning = new ui::ThemedLabel(localize(u"account.deleteAccountWarning"), T::typeSize::body, ui::FontWeight::regular,
                                      T::inkSecondary(), ui::TextLines::wrapped);

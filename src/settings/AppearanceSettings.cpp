@@ -79,9 +79,9 @@ void paintMiniature(QPainter& painter, ui::Scheme scheme, const QColor& accent)
 {
     const auto c = [scheme](const ui::AdaptiveColor& color) { return color.resolve(scheme); };
     painter.fillRect(QRectF(0, 0, 112, 66), c(T::pageBackground()));
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(7, 7, 26, 52), 6), c(T::controlFill()));
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(40, 7, 65, 16), 5), c(T::surface()));
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(40, 29, 65, 16), 5), c(T::surface()));
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(7, 7, 26, 52), T::settings::themeThumbnailSidebarRadius), c(T::controlFill()));
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(40, 7, 65, 16), T::settings::themeThumbnailRowRadius), c(T::surface()));
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(40, 29, 65, 16), T::settings::themeThumbnailRowRadius), c(T::surface()));
     ui::paint::fillPath(painter, ui::paint::capsule(QRectF(40, 33, 30, 10)), accent);
 }
 
@@ -115,9 +115,9 @@ protected:
     {
         const QRectF frame(QRectF(rect()).center().x() - 56, 0, 112, 66);
         if (isChecked())
-            ui::paint::strokeInside(painter, frame, 11, ctx.accentFill(), 2.5);
+            ui::paint::strokeInside(painter, frame, T::settings::themeThumbnailRadius, ctx.accentFill(), 2.5);
         else
-            ui::paint::strokeInside(painter, frame, 11, ctx.scheme == ui::Scheme::dark ? QColor(255, 255, 255, 26)
+            ui::paint::strokeInside(painter, frame, T::settings::themeThumbnailRadius, ctx.scheme == ui::Scheme::dark ? QColor(255, 255, 255, 26)
                                                                                 : QColor(0, 0, 0, 26),
                              1);
     }
@@ -143,7 +143,7 @@ protected:
         const QColor color = ui::accentColor(m_choice).resolve(ctx.scheme);
         const QRectF outer(4, 4, 24, 24);
         if (isChecked()) {
-            ui::paint::strokeInside(painter, outer, 12, color, 2);
+            ui::paint::strokeInside(painter, outer, outer.width() / 2, color, 2);
             ui::paint::fillPath(painter, ui::paint::capsule(outer.adjusted(3, 3, -3, -3)), color);
         } else {
             ui::paint::fillPath(painter, ui::paint::capsule(outer), color);
@@ -167,7 +167,7 @@ void ThemeThumbnail::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = ui::PaintContext::current(this).accentFill();
-    painter.setClipPath(ui::paint::continuousRect(QRectF(0, 0, 112, 66), 11));
+    painter.setClipPath(ui::paint::continuousRect(QRectF(0, 0, 112, 66), T::settings::themeThumbnailRadius));
     switch (m_option) {
     case AppAppearance::light: paintMiniature(painter, ui::Scheme::light, accent); break;
     case AppAppearance::dark: paintMiniature(painter, ui::Scheme::dark, accent); break;

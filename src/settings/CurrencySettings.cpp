@@ -68,7 +68,7 @@ constexpr double kCheckSize = T::settings::checkSize;
 void paintSymbolTile(QPainter& painter, const QRectF& tile, const QString& symbol, const QColor& color)
 {
     ui::CodeTileLook look = ui::CodeTileLook::listRow(tile.width());
-    look.radius = 8;  // the picker's rows are denser than the settings' own
+    look.radius = T::radius::m;  // the picker's rows are denser than the settings' own
     ui::CodeTile::paintTile(painter, tile, symbol, color, look);
 }
 

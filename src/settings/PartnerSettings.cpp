@@ -71,7 +71,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const auto ctx = ui::PaintContext::current(this);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 16), ctx.color(T::chartPalette().at(4)));
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::radius::xl), ctx.color(T::chartPalette().at(4)));
         ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("person.2.fill"), ui::scaledSize(T::settings::partnerSymbolSize), FontWeight::semibold,
                         Qt::white);
     }
@@ -583,7 +583,8 @@ QWidget* PartnerSettings::joinContent()
     mono.setFamily(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
     field->setFont(mono);
-    field->setStyleSheet(QStringLiteral("QLineEdit { border-radius: 20px; padding: 0 16px; background: %1; }")
+    field->setStyleSheet(QStringLiteral("QLineEdit { border-radius: %1px; padding: 0 16px; background: %2; }")
+                             .arg(T::settings::joinFieldHeight / 2)
                              .arg(ui::PaintContext::current(this).color(T::chipFill()).name()));
     connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_joinCode = model::household::normalizeJoinCode(text);

@@ -102,9 +102,27 @@ struct Tokens {
     AdaptiveColor onCardInk = hex("#111111", "#111111");
     AdaptiveColor onCardDimFill = {withAlpha(Qt::black, 0.35), withAlpha(Qt::black, 0.35)};
     AdaptiveColor onCardDimInk = {Qt::white, Qt::white};
+    AdaptiveColor coral = hex("#EB6834", "#D95926");
+    AdaptiveColor amber = hex("#EDA100", "#C98500");
+    AdaptiveColor pink = hex("#E87BA4", "#D55181");
+    AdaptiveColor emerald = hex("#047857", "#34D399");
+    AdaptiveColor orange = hex("#FF9500", "#FF9F0A");
+    AdaptiveColor purple = hex("#AF52DE", "#BF5AF2");
+    AdaptiveColor indigo = hex("#5856D6", "#5E5CE6");
+    AdaptiveColor deepIndigo = hex("#4338CA", "#818CF8");
+    AdaptiveColor rust = hex("#C2410C", "#FB923C");
+    AdaptiveColor violet = hex("#7C3AED", "#A78BFA");
+    AdaptiveColor teal = hex("#0F766E", "#2DD4BF");
+    AdaptiveColor markedRowFill = {QColor(0x0B, 0x0B, 0x0B, qRound(0.045 * 255)), QColor(255, 255, 255, qRound(0.06 * 255))};
+    AdaptiveColor onCardGainInk = hex("#7CF27C", "#7CF27C");
+    AdaptiveColor onCardLossInk = hex("#FF9D9D", "#FF9D9D");
+    AdaptiveColor cardPlaceholder = hex("#3A3A38", "#3A3A38");
+    QList<AdaptiveColor> ownAppIconGradient = {{QColor(0x9B, 0x2C, 0x4B), QColor(0x9B, 0x2C, 0x4B)},
+                                               {QColor(0x5E, 0x14, 0x2C), QColor(0x5E, 0x14, 0x2C)}};
+    QList<AdaptiveColor> otherAppIconGradient = {{QColor(0x1F, 0x9E, 0x92), QColor(0x1F, 0x9E, 0x92)},
+                                                 {QColor(0x0E, 0x5E, 0x6B), QColor(0x0E, 0x5E, 0x6B)}};
     QList<AdaptiveColor> chartPalette = {
-        hex("#2A78D6", "#3987E5"), hex("#EB6834", "#D95926"), hex("#1BAF7A", "#199E70"),
-        hex("#EDA100", "#C98500"), hex("#E87BA4", "#D55181"), hex("#008300", "#008300"),
+        info, coral, hex("#1BAF7A", "#199E70"), amber, pink, hex("#008300", "#008300"),
         hex("#4A3AA7", "#9085E9"), hex("#E34948", "#E66767"),
     };
     QList<AdaptiveColor> heatRamp = {
@@ -176,6 +194,23 @@ const AdaptiveColor& onCardFill() { return tokens().onCardFill; }
 const AdaptiveColor& onCardInk() { return tokens().onCardInk; }
 const AdaptiveColor& onCardDimFill() { return tokens().onCardDimFill; }
 const AdaptiveColor& onCardDimInk() { return tokens().onCardDimInk; }
+const AdaptiveColor& coral() { return tokens().coral; }
+const AdaptiveColor& amber() { return tokens().amber; }
+const AdaptiveColor& pink() { return tokens().pink; }
+const AdaptiveColor& emerald() { return tokens().emerald; }
+const AdaptiveColor& orange() { return tokens().orange; }
+const AdaptiveColor& purple() { return tokens().purple; }
+const AdaptiveColor& indigo() { return tokens().indigo; }
+const AdaptiveColor& deepIndigo() { return tokens().deepIndigo; }
+const AdaptiveColor& rust() { return tokens().rust; }
+const AdaptiveColor& violet() { return tokens().violet; }
+const AdaptiveColor& teal() { return tokens().teal; }
+const AdaptiveColor& markedRowFill() { return tokens().markedRowFill; }
+const AdaptiveColor& onCardGainInk() { return tokens().onCardGainInk; }
+const AdaptiveColor& onCardLossInk() { return tokens().onCardLossInk; }
+const AdaptiveColor& cardPlaceholder() { return tokens().cardPlaceholder; }
+const QList<AdaptiveColor>& ownAppIconGradient() { return tokens().ownAppIconGradient; }
+const QList<AdaptiveColor>& otherAppIconGradient() { return tokens().otherAppIconGradient; }
 const QList<AdaptiveColor>& chartPalette() { return tokens().chartPalette; }
 const QList<AdaptiveColor>& heatRamp() { return tokens().heatRamp; }
 

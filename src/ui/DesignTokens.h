@@ -82,6 +82,33 @@ const AdaptiveColor& onCardInk();
 const AdaptiveColor& onCardDimFill();
 const AdaptiveColor& onCardDimInk();
 
+// Named hues, for a tint that tells its meaning by colour where no role above fits (a console
+// plan, an event of a customer's history, a status card, an empty state's mark). Three are also
+// members of the chart palette below.
+const AdaptiveColor& coral();       // chartPalette()[1]
+const AdaptiveColor& amber();       // chartPalette()[3]
+const AdaptiveColor& pink();        // chartPalette()[4]
+const AdaptiveColor& emerald();
+const AdaptiveColor& orange();
+const AdaptiveColor& purple();
+const AdaptiveColor& indigo();
+const AdaptiveColor& deepIndigo();
+const AdaptiveColor& rust();
+const AdaptiveColor& violet();
+const AdaptiveColor& teal();
+// The hover tint at whole 8-bit opacities: a row marked among its list for good (the next
+// instalment's month), not under the pointer.
+const AdaptiveColor& markedRowFill();
+
+// Colours drawn on artwork, the same in both appearances: a holding's gain and loss on its card,
+// the face of a card whose own painting is not there, and the two apps' icons of the console (the
+// product's burgundy and the other app's teal), each a gradient from top left to bottom right.
+const AdaptiveColor& onCardGainInk();
+const AdaptiveColor& onCardLossInk();
+const AdaptiveColor& cardPlaceholder();
+const QList<AdaptiveColor>& ownAppIconGradient();
+const QList<AdaptiveColor>& otherAppIconGradient();
+
 // Eight colours for charts and, by index, the default colours of categories and currencies.
 const QList<AdaptiveColor>& chartPalette();
 // Four heat-map shades, faintest first.
@@ -147,6 +174,20 @@ inline constexpr int xxl = 20;
 inline constexpr int xxxl = 24;
 inline constexpr int page = 28;   // a page's or a window's outer margin
 }  // namespace spacing
+
+// The corner scale: the radii of rounded shapes that are neither one of the cards below
+// (surfaceCard) nor given by their size (a capsule, a circle). A corner that serves one drawing
+// only gets a token named for its role in the area's header (ui/tokens/), beside its other sizes.
+namespace radius {
+inline constexpr double xxs = 2;
+inline constexpr double xs = 4;
+inline constexpr double s = 6;
+inline constexpr double m = 8;
+inline constexpr double ml = 10;
+inline constexpr double l = 12;
+inline constexpr double block = 14;
+inline constexpr double xl = 16;
+}  // namespace radius
 
 // A payment card's shape: the width-to-height ratio of a real card, and the corner and padding
 // of a face drawn at any width, as fractions of that width.
@@ -401,6 +442,7 @@ inline constexpr double areaBottomOpacity = 0.02;  // at the baseline
 inline constexpr double barBandRatio = 0.64;       // of the band a bar (or a group of bars) fills
 inline constexpr double barGroupSpacing = 2;       // between the bars of one group
 inline constexpr double barCornerRadius = 4;
+inline constexpr double selectionBandRadius = 4;   // the band behind the selected mark
 inline constexpr double dimmedOpacity = 0.3;       // marks other than the selected one
 inline constexpr double axisFontSize = 11;
 inline constexpr double axisLabelSpacing = 6;      // between the plot and its tick labels

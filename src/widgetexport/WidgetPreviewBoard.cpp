@@ -43,14 +43,12 @@ void drawPreviewTileShadow(QPainter& painter, const QPainterPath& shape, double 
 
 const ui::AdaptiveColor& previewCanvas()
 {
-    static const ui::AdaptiveColor colour{QColor(0xF2, 0xF2, 0xF7), QColor(0, 0, 0)};
-    return colour;
+    return ui::DesignTokens::pageBackground();
 }
 
 const ui::AdaptiveColor& previewBlue()
 {
-    static const ui::AdaptiveColor colour{QColor(0x2A, 0x78, 0xD6), QColor(0x39, 0x87, 0xE5)};
-    return colour;
+    return ui::DesignTokens::info();
 }
 
 constexpr double kBoardRadius = ui::DesignTokens::widgetExport::boardRadius;

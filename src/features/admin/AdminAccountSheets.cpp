@@ -100,7 +100,7 @@ AdminPasswordSheet::AdminPasswordSheet(app::AdminConsoleAccess& console, AdminUs
     setAttribute(Qt::WA_DeleteOnClose);
     console.setActionError(std::nullopt);
     setCenter(new ui::EntrySheetTitle(QStringLiteral("Set New Password"), adminUserHandle(m_user)));
-    addContent(centredInRow(new ui::IconTile(QStringLiteral("key.fill"), ui::AccentStore::shared().color(), 52, 15), this));
+    addContent(centredInRow(new ui::IconTile(QStringLiteral("key.fill"), ui::AccentStore::shared().color(), 52, ui::DesignTokens::iconTile::sheetRadius), this));
     auto* group = new ui::EntryGroup;
     m_password = new AdminSecureRow(QStringLiteral("New password"));
     m_password->setObjectName(QStringLiteral("admin.passwordSheet.password"));

@@ -112,7 +112,7 @@ AdminAlertsPage::AdminAlertsPage(app::AdminConsoleAccess& console, QWidget* pare
     settingsRows->setSpacing(T::spacing::l);
     auto* header = new QHBoxLayout;
     header->setSpacing(T::spacing::l);
-    header->addWidget(new ui::IconTile(QStringLiteral("bell.badge"), ui::AccentStore::shared().color(), 36, 10, settings),
+    header->addWidget(new ui::IconTile(QStringLiteral("bell.badge"), ui::AccentStore::shared().color(), T::iconTile::side, T::iconTile::radius, settings),
                       0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(T::spacing::xxs);

@@ -41,7 +41,7 @@ AdminAppSheet::AdminAppSheet(app::AdminConsoleAccess& console, std::optional<app
         header = new AdminAppIconView(adminAppIconFor(m_reconnect->id, m_reconnect->name, m_reconnect->baseURL), 52,
                                       consolePink());
     else
-        header = new ui::IconTile(QStringLiteral("plus.app"), ui::AccentStore::shared().color(), 52, 15);
+        header = new ui::IconTile(QStringLiteral("plus.app"), ui::AccentStore::shared().color(), 52, ui::DesignTokens::iconTile::sheetRadius);
     addContent(centredInRow(header, this));
 
     auto* group = new ui::EntryGroup;

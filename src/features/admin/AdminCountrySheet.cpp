@@ -35,8 +35,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        static const ui::AdaptiveColor fill = ui::adaptiveHexColor(u"#FCFCFB", u"#1A1A19");
-        ui::paintSurface(*this, T::surfaceCard::largeRadius, fill);
+        ui::paintSurface(*this, T::surfaceCard::largeRadius, T::surface());
     }
 };
 

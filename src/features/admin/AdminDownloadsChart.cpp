@@ -48,8 +48,7 @@ constexpr double kTablePanelRadius = T::admin::downloadsTableRadius;
 // The panel colour behind the table.
 const ui::AdaptiveColor& tablePanel()
 {
-    static const ui::AdaptiveColor panel = ui::adaptiveHexColor(u"#F4F4F6", u"#121211");
-    return panel;
+    return T::insetSurface();
 }
 
 // The rounded panel the table's rows scroll in.
@@ -140,7 +139,7 @@ void AdminDownloadsBars::build()
             series.name = adminScopeAppName(*m_scope, app);
             series.color = appColor(*m_scope, app.appleId);
             series.opacity = m_focus && *m_focus != app.appleId ? 0.2 : 1.0;
-            series.cornerRadius = 2;
+            series.cornerRadius = T::radius::xxs;
             series.points.reserve(m_scope->days.size());
             for (qsizetype i = 0; i < m_scope->days.size(); ++i) {
                 C::ChartPoint point;

@@ -168,7 +168,7 @@ AdminErrorLogPage::AdminErrorLogPage(app::AdminConsoleAccess& console, QWidget* 
     noHistory->setObjectName(QStringLiteral("admin.noErrorHistory"));
     m_noHistory = noHistory;
     headColumn->addWidget(noHistory);
-    column->addWidget(new ui::Tile(head, 16, 20, false, content));
+    column->addWidget(new ui::Tile(head, T::tile::padding, T::tile::radius, false, content));
 
     m_card = makeAdminListCard(QStringLiteral("admin-error-list"), QStringLiteral("No errors logged."),
                                QStringLiteral("Load more errors"), console, [this] { (void)m_console.loadMoreErrors(); }, content);
@@ -294,7 +294,7 @@ void AdminErrorLogPage::showDetail(const std::optional<AdminErrorEntry>& entry)
         scroll->setWidget(text);
         scroll->setFixedHeight(std::min(T::admin::errorDetailMaxHeight, text->sizeHint().height() + 2 * T::spacing::ml));
         stackColumn->addWidget(scroll);
-        column->addWidget(new ui::Tile(stackBox, 16, 20, false, detail));
+        column->addWidget(new ui::Tile(stackBox, T::tile::padding, T::tile::radius, false, detail));
     }
 
     auto* copyButton = makeAdminDetailButton(m_copied ? QStringLiteral("Copied") : QStringLiteral("Copy"),

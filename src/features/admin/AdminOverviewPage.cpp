@@ -508,9 +508,7 @@ void AdminOverviewPage::rebuild()
     m_mixUnavailable->setVisible(!hasMix);
     m_mixFigures->setVisible(hasMix);
     if (hasMix) {
-        static const ui::AdaptiveColor indigo = ui::adaptiveHexColor(u"#5856D6", u"#5E5CE6");
-        static const ui::AdaptiveColor purple = ui::adaptiveHexColor(u"#AF52DE", u"#BF5AF2");
-        const QList<ui::AdaptiveColor> colours{ui::AccentStore::shared().color(), indigo, purple};
+        const QList<ui::AdaptiveColor> colours{ui::AccentStore::shared().color(), T::indigo(), T::purple()};
         QList<AdminMixPlan> plans;
         const auto parts = adminSubscriptionMixParts(state.revenue->activeSubscribers);
         for (qsizetype i = 0; i < parts.size(); ++i) plans.append({parts[i], colours.value(i)});

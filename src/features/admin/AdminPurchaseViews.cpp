@@ -123,7 +123,7 @@ AdminPurchaseRow::AdminPurchaseRow(const AdminActivityEvent& event, bool showApp
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, T::spacing::m, 0, T::spacing::m);
     row->setSpacing(T::spacing::l);
-    row->addWidget(new ui::IconTile(adminPlanSymbol(event.plan), adminPlanColor(event.plan), 32, 9));
+    row->addWidget(new ui::IconTile(adminPlanSymbol(event.plan), adminPlanColor(event.plan), 32, T::iconTile::rowRadius));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(T::spacing::xxs);
     texts->addWidget(adminText(event.account, T::typeSize::body, FontWeight::semibold, T::inkPrimary()));
@@ -303,7 +303,7 @@ AdminPendingBanner::AdminPendingBanner(const QList<model::admin::AdminRevenue::P
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, T::spacing::m);
     header->setSpacing(T::spacing::l);
-    header->addWidget(new ui::IconTile(QStringLiteral("link"), T::chartPalette().value(1), 32, 9), 0, Qt::AlignTop);
+    header->addWidget(new ui::IconTile(QStringLiteral("link"), T::chartPalette().value(1), 32, T::iconTile::rowRadius), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(T::spacing::xxs);
     texts->addWidget(adminText(model::admin::adminWebCheckoutName() + QStringLiteral(" payments waiting for an account"),

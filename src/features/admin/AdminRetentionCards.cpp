@@ -47,8 +47,7 @@ ui::AdaptiveColor faded(const ui::AdaptiveColor& c, double opacity)
 
 const ui::AdaptiveColor& barTrack()
 {
-    static const auto c = ui::adaptiveHexColor(u"#ECEBE6", u"#2C2B29");
-    return c;
+    return T::chipFill();
 }
 
 ui::ThemedLabel* text(const QString& t, double size, FontWeight weight, const ui::AdaptiveColor& color, bool wrapped = false)
@@ -172,7 +171,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const auto ctx = ui::PaintContext::current(this);
-        painter.setClipPath(ui::paint::continuousRect(QRectF(rect()), 8));
+        painter.setClipPath(ui::paint::continuousRect(QRectF(rect()), T::radius::m));
         const QString focus = m_chart->focused();
         for (const auto& [i, r] : rects()) {
             const auto& b = m_chart->buckets()[i];
@@ -646,9 +645,8 @@ void addDownloadsCountryRows(const AdminDownloadsScope& scope, const QString& ra
 {
     const QLocale locale;
     const double top = scope.countries.isEmpty() ? 1 : std::max<double>(1, double(scope.countries.front().total));
-    static const auto blue = ui::adaptiveHexColor(u"#2A78D6", u"#3987E5");
     const ui::AdaptiveColor color =
-        scope.apps.size() == 1 ? growthPaletteColor(adminDownloadsAppPaletteIndex(scope.apps.front().appleId, scope.data.apps)) : blue;
+        scope.apps.size() == 1 ? growthPaletteColor(adminDownloadsAppPaletteIndex(scope.apps.front().appleId, scope.data.apps)) : T::info();
     for (qsizetype i = 0; i < std::min<qsizetype>(10, scope.countries.size()); ++i) {
         const auto& c = scope.countries[i];
         AdminDetailFields fields = {{QStringLiteral("Downloads"), locale.toString(c.total)},

@@ -355,7 +355,7 @@ void AdminRevenueChart::redraw()
         bars.kind = C::MarkKind::bar;
         bars.name = QStringLiteral("Revenue");
         bars.color = ui::AccentStore::shared().color();
-        bars.cornerRadius = 4;
+        bars.cornerRadius = T::chart::barCornerRadius;
         for (qsizetype i = 0; i < m_buckets.size(); ++i) {
             const auto& b = m_buckets[i];
             const auto value = m_currency.convert(b.amount);

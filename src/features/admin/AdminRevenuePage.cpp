@@ -344,7 +344,7 @@ QWidget* AdminRevenuePage::mixCard()
         auto* line = new QHBoxLayout(content);
         line->setContentsMargins(0, T::spacing::s, 0, T::spacing::s);
         line->setSpacing(T::spacing::l);
-        line->addWidget(new ui::IconTile(adminPlanSymbol(key), adminPlanColor(key), 32, 9));
+        line->addWidget(new ui::IconTile(adminPlanSymbol(key), adminPlanColor(key), 32, T::iconTile::rowRadius));
         line->addWidget(adminText(QString::fromLatin1(p.title), T::typeSize::body, FontWeight::regular, T::inkPrimary()), 1);
         line->addWidget(adminText(p.count == 1 ? QStringLiteral("1 subscriber") : model::admin::adminSubscribersText(p.count),
                              T::typeSize::body, FontWeight::semibold, T::inkPrimary()));

@@ -396,7 +396,7 @@ void AdminSettingsPage::rebuildApps()
             mark->setObjectName(QStringLiteral("admin.showing"));
             mark->setFixedSize(T::admin::settingsMarkSide, T::admin::settingsMarkSide);
             mark->setToolTip(QStringLiteral("Showing this app"));
-            auto* check = new ui::IconTile(QStringLiteral("checkmark"), ui::AccentStore::shared().color(), 30, 15, mark);
+            auto* check = new ui::IconTile(QStringLiteral("checkmark"), ui::AccentStore::shared().color(), 30, T::iconTile::checkRadius, mark);
             Q_UNUSED(check);
             line->addWidget(mark);
         } else {

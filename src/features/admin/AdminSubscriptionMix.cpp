@@ -232,7 +232,7 @@ AdminSourceRow::AdminSourceRow(const QString& symbol, const QString& title, QWid
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, T::spacing::m, 0, T::spacing::m);
     row->setSpacing(T::spacing::ml);
-    row->addWidget(new ui::IconTile(symbol, ui::AccentStore::shared().color(), 28, 8));
+    row->addWidget(new ui::IconTile(symbol, ui::AccentStore::shared().color(), 28, T::iconTile::compactRadius));
     row->addWidget(adminText(title, T::typeSize::callout, FontWeight::medium, T::inkPrimary()));
     row->addStretch(1);
     auto* figures = new QVBoxLayout;

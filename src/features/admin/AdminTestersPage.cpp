@@ -82,8 +82,8 @@ ui::AdaptiveColor statusColor(AdminTesterStatus s)
 {
     switch (s) {
     case AdminTesterStatus::new_: return ui::AccentStore::shared().color();
-    case AdminTesterStatus::added: return ui::adaptiveHexColor(u"#006300", u"#0CA30C");
-    case AdminTesterStatus::emailed: return ui::adaptiveHexColor(u"#73716C", u"#9A9890");
+    case AdminTesterStatus::added: return T::positive();
+    case AdminTesterStatus::emailed: return T::inkTertiary();
     }
     return {};
 }
@@ -282,10 +282,10 @@ AdminTestersPage::AdminTestersPage(app::AdminConsoleAccess& console, QWidget* pa
         grid->addWidget(c);
         return c;
     };
-    m_signedUp = card("signed", QStringLiteral("Signed Up"), QStringLiteral("person.2"), ui::adaptiveHexColor(u"#2A78D6", u"#3987E5"));
+    m_signedUp = card("signed", QStringLiteral("Signed Up"), QStringLiteral("person.2"), T::info());
     m_new = card("new", QStringLiteral("New"), QStringLiteral("sparkles"), ui::AccentStore::shared().color());
     m_inPlayConsole = card("added", QStringLiteral("In Play Console"), QStringLiteral("checkmark.circle"), statusColor(AdminTesterStatus::added));
-    m_needed = card("needed", QStringLiteral("Needed"), QStringLiteral("target"), ui::adaptiveHexColor(u"#EDA100", u"#C98500"));
+    m_needed = card("needed", QStringLiteral("Needed"), QStringLiteral("target"), T::amber());
     addContent(stats);
 
     auto* actions = new QWidget(this);
@@ -551,13 +551,13 @@ void AdminTestersPage::rebuildDetail(const std::optional<AdminTester>& tester)
     pills->setSpacing(T::spacing::s);
     pills->addWidget(new ui::StatusPill(statusTitle(t.status), statusColor(t.status), header));
     if (const auto language = adminTesterLanguageName(t))
-        pills->addWidget(new ui::StatusPill(*language, ui::adaptiveHexColor(u"#52514E", u"#C3C2B7"), header));
+        pills->addWidget(new ui::StatusPill(*language, T::inkSecondary(), header));
     pills->addStretch(1);
     headerColumn->addLayout(pills);
     auto* email = growthLabel(t.email, T::typeSize::headline, FontWeight::medium, T::inkPrimary(), header, QStringLiteral("testers.detail.emailText"), true);
     email->setTextInteractionFlags(Qt::TextSelectableByMouse);
     headerColumn->addWidget(email);
-    column->addWidget(new ui::Tile(header, 16, 20, false, m_detail));
+    column->addWidget(new ui::Tile(header, T::tile::padding, T::tile::radius, false, m_detail));
 
     auto* facts = new AdminInfoCard(m_detail);
     facts->setObjectName(QStringLiteral("testers.detail.facts"));

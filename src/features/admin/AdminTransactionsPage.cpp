@@ -219,7 +219,7 @@ void AdminTransactionsPage::rebuild()
         none->setAlignment(Qt::AlignCenter);
         none->setMinimumHeight(T::admin::transactionsEmptyMinHeight);
         none->setObjectName(QStringLiteral("admin.noPurchases"));
-        sectionColumn->addWidget(new ui::Tile(none, 16, 20, false));
+        sectionColumn->addWidget(new ui::Tile(none, T::tile::padding, T::tile::radius, false));
     }
     for (const auto& day : grouped) {
         m_dayKeys << day.key;

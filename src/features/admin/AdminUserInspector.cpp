@@ -100,7 +100,7 @@ QWidget* subscriptionRow(const QString& symbol, const ui::AdaptiveColor& tileCol
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(T::spacing::l);
-    auto* tile = new ui::IconTile(symbol, tileColor, 32, 9, row);
+    auto* tile = new ui::IconTile(symbol, tileColor, 32, T::iconTile::rowRadius, row);
     tile->setObjectName(QStringLiteral("admin.inspector.subscriptionTile"));
     h->addWidget(tile, 0, pill || !status.isEmpty() ? Qt::AlignTop : Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;

@@ -35,7 +35,8 @@ namespace {
 QColor planColor(const AdminUser& u, const QDateTime& now, const ui::PaintContext& ctx)
 {
     const AdminTier tier = adminUserTier(u, now);
-    if (u.canceled && tier == AdminTier::premium) return QColor(0xFF, 0x95, 0x00);
+    // The light appearance's orange in both: the pill has always been drawn so.
+    if (u.canceled && tier == AdminTier::premium) return T::orange().light;
     return ctx.color(adminTierColor(tier));
 }
 

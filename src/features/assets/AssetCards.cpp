@@ -56,7 +56,7 @@ void AssetGainPill::paintPill(QPainter& painter, const QRectF& rect, const QStri
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     paint::fillPath(painter, paint::capsule(rect), withOpacity(Qt::black, pillFillOpacity));
-    const QColor ink = colorFromHex(up ? QStringLiteral("#7CF27C") : QStringLiteral("#FF9D9D"));
+    const QColor ink = (up ? DesignTokens::onCardGainInk() : DesignTokens::onCardLossInk()).light;
     paint::drawTextLine(painter, rect.adjusted(pillSide, 0, -pillSide, 0), assetCardsIsolated(text),
                         kitFont(pillTextSize, FontWeight::semibold), ink, Qt::AlignCenter);
     painter.restore();
@@ -363,7 +363,7 @@ void AssetValueCard::paintCard(QPainter& painter, const PaintContext& ctx)
         painter.save();
         painter.setClipPath(shape, Qt::IntersectClip);
         if (m_fields.face.walletPainter) m_fields.face.walletPainter(painter, box, *m_fields.face.wallet, ctx);
-        else paint::fillPath(painter, shape, colorFromHex(QStringLiteral("#3A3A38")));
+        else paint::fillPath(painter, shape, ctx.color(DesignTokens::cardPlaceholder()));
         if (hasPicture()) {
             QLinearGradient shade(box.topLeft(), box.bottomLeft());
             for (const auto& [at, opacity] : pictureShade) shade.setColorAt(at, withOpacity(Qt::black, opacity));

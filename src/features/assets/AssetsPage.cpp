@@ -20,6 +20,7 @@
 #include "interface/DocumentView.h"
 #include "interface/PriceQuotes.h"
 #include "currency/CardCurrency.h"
+#include "currency/CurrencyPalette.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
@@ -155,14 +156,13 @@ QString assetsAutoPricedText(const model::AppData* document, const model::calend
            + model::assets::priceUpdatedText(stamp, locale::assetPhrases(), clock.now(), clock.timeZone());
 }
 
-// The cards' colour of a category: the eight-colour card palette at the category's palette place.
+// The cards' colour of a category: the eight-colour card palette (the currencies' cards take theirs
+// from it too) at the category's palette place.
 QString assetsCategoryHex(const QString& key)
 {
-    static const QStringList palette{QStringLiteral("#2C69B3"), QStringLiteral("#A9451E"), QStringLiteral("#137654"),
-                                     QStringLiteral("#895A00"), QStringLiteral("#A63F65"), QStringLiteral("#007600"),
-                                     QStringLiteral("#655DA3"), QStringLiteral("#AC4D4D")};
+    constexpr int size = currency::kCurrencyPaletteSize;
     const int index = model::categories::categoryColorIndex(key, app::currentCategoryLooks());
-    return palette.at(((index % 8) + 8) % 8);
+    return currency::currencyPalette().at(((index % size) + size) % size);
 }
 
 // The codes of the currencies held, spaced out along the foot of the currencies card.
@@ -635,7 +635,7 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
             if (stamp && (!latest || *stamp > *latest)) latest = stamp;
         }
         AssetPickCard::Fields f;
-        f.hex = QStringLiteral("#2B5B4A");
+        f.hex = model::currency::kMainCardHex;
         f.mark = AssetCardMark::banknote(display);
         f.systemImage = QStringLiteral("banknote");
         f.name = localize(u"currency.currencies");

@@ -118,7 +118,7 @@ BillDetailCard::BillDetailCard(const model::Bill& bill, const model::CreditLine*
     } else {
         const model::categories::AdaptiveHex hex = model::categories::categoryColor(bill.category, app::currentCategoryLooks());
         top->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, bill.category, app::currentCategoryLooks()),
-                                        ui::adaptiveHexColor(hex.light, hex.dark), 46, 13, this));
+                                        ui::adaptiveHexColor(hex.light, hex.dark), 46, T::iconTile::detailRadius, this));
     }
     auto* names = new QVBoxLayout;
     names->setSpacing(T::textStack::spacing);
@@ -177,7 +177,7 @@ void BillDetailCard::paintEvent(QPaintEvent*)
         gradient.setColorAt(0.5, QColor(face[1]));
         gradient.setColorAt(1, QColor(face[2]));
     }
-    p.fillPath(ui::paint::continuousRect(r, 22), gradient);
+    p.fillPath(ui::paint::continuousRect(r, T::surfaceCard::largeRadius), gradient);
 }
 
 // ---- History texts

@@ -28,7 +28,7 @@ QColor shadedCardColor(const QColor& base, double fraction, const QColor& toward
                             base.blueF() + (toward.blueF() - base.blueF()) * fraction);
 }
 
-constexpr double kCardFaceRadius = 20;
+constexpr double kCardFaceRadius = ui::DesignTokens::surfaceCard::radius;
 // The card's shape starts this far down; its shadow is the same shape this far up.
 constexpr double kCardShadowLift = 2;
 

@@ -310,11 +310,11 @@ void BillCalendarGrid::paintEvent(QPaintEvent* event)
         // so that the kit's kept rounded fill serves them: a faded painter fills the shape afresh.
         const auto fillCell = [&](const QColor& color) {
             if (!dimmed) {
-                ui::paint::fillRounded(p, r, 11, color);
+                ui::paint::fillRounded(p, r, T::bills::calendarCellRadius, color);
                 return;
             }
             p.setOpacity(1.0);
-            ui::paint::fillRounded(p, r, 11, billCalendarFadedFill(color, kDimmedOpacity));
+            ui::paint::fillRounded(p, r, T::bills::calendarCellRadius, billCalendarFadedFill(color, kDimmedOpacity));
             p.setOpacity(kDimmedOpacity);
         };
         const double chosen = selectedShare(d);
@@ -333,8 +333,8 @@ void BillCalendarGrid::paintEvent(QPaintEvent* event)
                 paintOverflowPill(p, corner, int(entries.size() - 1), ctx, rtl);
             }
         }
-        if (isToday && chosen < 1) ui::paint::strokeInside(p, r, 11, ui::withOpacity(ctx.color(T::inkSecondary()), 1 - chosen), 1.5);
-        if (chosen > 0) ui::paint::strokeInside(p, r, 11, ui::withOpacity(ctx.accentFill(), chosen), 2);
+        if (isToday && chosen < 1) ui::paint::strokeInside(p, r, T::bills::calendarCellRadius, ui::withOpacity(ctx.color(T::inkSecondary()), 1 - chosen), 1.5);
+        if (chosen > 0) ui::paint::strokeInside(p, r, T::bills::calendarCellRadius, ui::withOpacity(ctx.accentFill(), chosen), 2);
         p.setOpacity(1.0);
     }
 }

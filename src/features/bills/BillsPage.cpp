@@ -461,7 +461,7 @@ void BillsPage::rebuildMain()
         v->setContentsMargins(0, T::spacing::l, 0, T::spacing::l);
         v->setSpacing(T::spacing::ml);
         v->addWidget(new ui::IconTile(QStringLiteral("calendar.badge.exclamationmark"),
-                                      ui::adaptiveHexColor(u"#EB6834", u"#D95926"), 56, 16, content),
+                                      T::coral(), 56, T::iconTile::emptyRadius, content),
                      0, Qt::AlignHCenter);
         auto* title = new ui::ThemedLabel(localize(u"bills.noBillsYet"), T::typeSize::headline, ui::FontWeight::semibold,
                                           T::inkPrimary(), ui::TextLines::single, content);

@@ -112,7 +112,7 @@ void BillListRow::build()
     } else {
         const model::categories::AdaptiveHex hex = model::categories::categoryColor(bill.category, app::currentCategoryLooks());
         row->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, bill.category, app::currentCategoryLooks()),
-                                        ui::adaptiveHexColor(hex.light, hex.dark), 32, 9, this));
+                                        ui::adaptiveHexColor(hex.light, hex.dark), 32, T::iconTile::rowRadius, this));
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(T::spacing::xxs);
@@ -233,7 +233,7 @@ void BillListRow::paintEvent(QPaintEvent*)
     if (!m_hovered) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(p, ui::paint::continuousRect(QRectF(rect()).adjusted(4, 2, -4, -2), 12),
+    ui::paint::fillPath(p, ui::paint::continuousRect(QRectF(rect()).adjusted(4, 2, -4, -2), T::radius::l),
                         ui::PaintContext::current(this).color(T::hoverFill()));
 }
 

@@ -212,7 +212,7 @@ void BudgetTrendBars::refresh()
     C::ChartSeries bars;
     bars.kind = C::MarkKind::bar;
     bars.name = localize(u"spending.trendLabel");
-    bars.cornerRadius = 5;
+    bars.cornerRadius = T::budgets::trendBarRadius;
     for (int i = 0; i < m_trend.points.size(); ++i) {
         const auto& p = m_trend.points[i];
         C::ChartPoint point;

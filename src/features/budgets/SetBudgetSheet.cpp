@@ -193,7 +193,7 @@ QWidget* SetBudgetSheet::makeRow(const QString& key, const QString& placeholder)
     layout->setSpacing(T::spacing::l);
     const model::categories::AdaptiveHex color = model::categories::categoryColor(key, app::currentCategoryLooks());
     layout->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, key, app::currentCategoryLooks()),
-                                       ui::adaptiveHexColor(color.light, color.dark), 32, 9, row));
+                                       ui::adaptiveHexColor(color.light, color.dark), 32, T::iconTile::rowRadius, row));
     const QString name = model::categories::expenseCategoryLabel(key, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     auto* label = new ui::KitLabel(name, T::typeSize::body, FontWeight::regular, T::inkPrimary(), row);
     label->setObjectName(QStringLiteral("budgetRowName"));

@@ -64,20 +64,17 @@ namespace {
 
 const ui::AdaptiveColor& inboxAmber()
 {
-    static const ui::AdaptiveColor amber = ui::adaptiveHexColor(u"#8F5A07", u"#F2B341");
-    return amber;
+    return T::warning();
 }
 
 const ui::AdaptiveColor& inboxGreen()
 {
-    static const ui::AdaptiveColor green = ui::adaptiveHexColor(u"#006300", u"#0CA30C");
-    return green;
+    return T::positive();
 }
 
 const ui::AdaptiveColor& inboxMutedInk()
 {
-    static const ui::AdaptiveColor muted = ui::adaptiveHexColor(u"#52514E", u"#C3C2B7");
-    return muted;
+    return T::inkSecondary();
 }
 
 QString inboxCount(qsizetype n) { return QString::number(n); }
@@ -95,7 +92,7 @@ protected:
         const ui::PaintContext ctx = ui::PaintContext::current(this);
         const QColor green = ctx.color(inboxGreen());
         const QRectF square(0, 0, 56, 56);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(square, 17), ui::withOpacity(green, 0.16));
+        ui::paint::fillPath(painter, ui::paint::continuousRect(square, T::capture::emptyMarkRadius), ui::withOpacity(green, 0.16));
         ui::paintSymbol(painter, square.adjusted(14, 14, -14, -14), QStringLiteral("checkmark"), 22, ui::FontWeight::bold,
                         green);
     }
@@ -360,7 +357,7 @@ void CaptureInboxPage::showEmptyState()
     m_header = header;
     m_rows->addWidget(header);
     // The empty state fills the column, its mark and texts in the middle.
-    auto* tile = new CaptureSurfaceBox(20);
+    auto* tile = new CaptureSurfaceBox(T::surfaceCard::radius);
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
     column->setSpacing(T::spacing::m);
@@ -513,7 +510,7 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture, QWidget**
     const bool saving = m_savingIds.contains(capture.id);
     const bool needsCategory = needsCategoryOrCard(capture);
 
-    auto* row = new CaptureSurfaceBox(20);
+    auto* row = new CaptureSurfaceBox(T::surfaceCard::radius);
     row->setObjectName(QStringLiteral("captureRow"));
     row->setProperty("captureId", capture.id);
     auto* column = new QVBoxLayout(row);
@@ -525,7 +522,7 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture, QWidget**
     sourceLine->setSpacing(T::spacing::m);
     const auto& palette = T::chartPalette();
     sourceLine->addWidget(new ui::IconTile(captureSourceSymbol(capture.source),
-                                           palette[model::capture::captureSourcePaletteIndex(capture.source) % palette.size()], 26, 7));
+                                           palette[model::capture::captureSourcePaletteIndex(capture.source) % palette.size()], 26, T::iconTile::badgeRadius));
     const QString time = CR::timeLabel(capture.createdAt, m_store.dayClock().now(), m_store.dayClock().timeZone(),
                                        locale::LanguageStore::shared().language());
     QString sourceText = model::capture::captureSourceLabel(capture.source);

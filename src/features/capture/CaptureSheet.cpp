@@ -192,7 +192,7 @@ QWidget* CaptureSheet::buildMessagePanel()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(T::spacing::ml);
 
-    auto* box = new CaptureSurfaceBox(18);
+    auto* box = new CaptureSurfaceBox(T::capture::messageBoxRadius);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(T::spacing::l, T::spacing::l, T::spacing::l, T::spacing::l);
     m_editor = new QPlainTextEdit;

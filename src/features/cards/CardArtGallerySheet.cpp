@@ -146,7 +146,7 @@ void CardArtTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRectF face = faceRect(option.rect);
     const double tileWidth = face.width();
     QPainterPath rounded;
-    rounded.addRoundedRect(face, 13, 13);
+    rounded.addRoundedRect(face, T::cardArtGallery::tileRadius, T::cardArtGallery::tileRadius);
     // Drawing peeks at memory only; the sheet loads what is missing for the tiles in view.
     const auto picture = m_thumbnails.cachedImage(tiles->thumbnailUrl(index.row()));
     painter->setClipPath(rounded);
@@ -156,13 +156,14 @@ void CardArtTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                                   scaled.width(), scaled.height()),
                            *picture);
     } else {
-        painter->fillRect(face, ui::adaptiveHexColor(u"#FFFFFF", u"#201F1E").resolve(ctx.scheme));
+        painter->fillRect(face, ctx.color(T::whiteSurface()));
     }
     painter->setClipping(false);
     if (selectedId == row.id) {
         painter->setPen(QPen(ctx.accentFill(), 3));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(face.adjusted(1.5, 1.5, -1.5, -1.5), 12, 12);
+        painter->drawRoundedRect(face.adjusted(1.5, 1.5, -1.5, -1.5), T::cardArtGallery::selectionRadius,
+                                 T::cardArtGallery::selectionRadius);
     }
     painter->setPen(ctx.color(ui::DesignTokens::inkPrimary()));
     painter->setFont(ui::kitFont(T::typeSize::subheadline));

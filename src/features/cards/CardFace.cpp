@@ -6,6 +6,7 @@
 #include "model/cards/CardThemes.h"
 #include "platform/TypedText.h"
 #include "ui/DesignTokens.h"
+#include "ui/tokens/Cards.h"
 #include "ui/Typography.h"
 
 #include <QtCore/QPointer>
@@ -16,12 +17,6 @@
 #include <cmath>
 
 namespace pennrook::features {
-
-namespace {
-
-const QString kGreenAccent = QStringLiteral("#2B5B4A");
-
-}  // namespace
 
 QColor parseHexColor(const QString& hex, double amount)
 {
@@ -82,7 +77,8 @@ void paintCurrencyFaceMark(QPainter& painter, const QRectF& rect, const QString&
         outline.setAlphaF(0.4f);
         painter.setPen(QPen(outline, 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), ui::DesignTokens::wallet::faceCodeBadgeRadius,
+                                ui::DesignTokens::wallet::faceCodeBadgeRadius);
         painter.setPen(Qt::white);
         ui::paint::drawTextAsWritten(painter, box, int(Qt::AlignCenter), code);
     }

@@ -75,7 +75,7 @@ QWidget* CardInspector::buildHeader()
         connect(close, &QAbstractButton::clicked, this, &CardInspector::closeRequested);
         h->addWidget(close);
     }
-    h->addWidget(new CardFaceView(m_line, QSize(54, 34), 6, header));
+    h->addWidget(new CardFaceView(m_line, QSize(54, 34), DesignTokens::radius::s, header));
     auto* titles = inspectorLayout::column(header, DesignTokens::textStack::spacing);
     auto* name = new ui::KitLabel(model::displayName(m_line), 19, FontWeight::semibold, DesignTokens::inkPrimary(), titles);
     name->setObjectName(QStringLiteral("inspectorTitle"));

@@ -127,15 +127,15 @@ protected:
         if (m_targeted) fill.setAlphaF(0.1f);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
-        painter.drawRoundedRect(box, 22, 22);
+        painter.drawRoundedRect(box, T::surfaceCard::largeRadius, T::surfaceCard::largeRadius);
         if (m_targeted) {
             QPen pen(ctx.color(accentColor(AccentStore::shared().choice())), 2);
             pen.setDashPattern({3, 2.5});
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(box, 22, 22);
+            painter.drawRoundedRect(box, T::surfaceCard::largeRadius, T::surfaceCard::largeRadius);
         }
-        if (hasFocus() && m_choosable) paint::drawFocusRing(painter, QRectF(rect()), 22, ctx);
+        if (hasFocus() && m_choosable) paint::drawFocusRing(painter, QRectF(rect()), T::surfaceCard::largeRadius, ctx);
     }
 
 private:

@@ -43,14 +43,12 @@ namespace {
 // Payment blue of the review's amounts and payment chip.
 const AdaptiveColor& reviewPaymentInk()
 {
-    static const AdaptiveColor color = adaptiveHexColor(u"#2A78D6", u"#3987E5");
-    return color;
+    return T::info();
 }
 
 const AdaptiveColor& reviewWarningInk()
 {
-    static const AdaptiveColor color = adaptiveHexColor(u"#8F5A07", u"#F2B341");
-    return color;
+    return T::warning();
 }
 
 AdaptiveColor reviewCategoryColor(const QString& key)

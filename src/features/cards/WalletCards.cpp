@@ -212,9 +212,9 @@ void paintCardStatusChip(QPainter& painter, const QPointF& origin, const CreditL
     const QRectF box(origin, cardStatusChipSize(line));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(ui::paint::continuousRect(box, 8), ctx.color(T::inkPrimary()));
+    painter.fillPath(ui::paint::continuousRect(box, T::radius::m), ctx.color(T::inkPrimary()));
     ui::paint::drawTextLine(painter, box, text, kitFont(T::typeSize::micro, FontWeight::bold),
-                            ctx.color(ui::adaptiveHexColor(u"#F2F2F7", u"#000000")), Qt::AlignCenter);
+                            ctx.color(T::pageBackground()), Qt::AlignCenter);
     painter.restore();
 }
 

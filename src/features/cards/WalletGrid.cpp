@@ -41,7 +41,7 @@ using ui::kitFont;
 
 namespace {
 
-ui::AdaptiveColor secondaryText() { return ui::adaptiveHexColor(u"#73716C", u"#9A9890"); }
+const ui::AdaptiveColor& secondaryText() { return T::inkTertiary(); }
 
 // The round "…" button on a grid card's corner.
 class GridEditButton : public ui::KitButton {
@@ -170,11 +170,11 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
         painter.translate(-whole.center());
     }
     WalletFaceCache& faces = walletFaces(m_store);
-    faces.paintPlate(painter, whole, 20, ctx.color(T::cardSurface()));
+    faces.paintPlate(painter, whole, T::surfaceCard::radius, ctx.color(T::cardSurface()));
     const bool rtl = ctx.rightToLeft();
     const QRectF face(12, 12, width() - 24, (width() - 24) / ui::kCardAspect);
     painter.save();
-    faces.paintFace(painter, face, m_line, m_picture->image(), 13, true);
+    faces.paintFace(painter, face, m_line, m_picture->image(), T::wallet::gridFaceRadius, true);
     // The prints keep inside the face's straight edges, clear of its rounded corners.
     painter.setClipRect(face, Qt::IntersectClip);
     const QColor white(255, 255, 255);
@@ -228,7 +228,7 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     dy += m.amountRow + 8;
     if (!m_hide) {
         const QRectF track(details.left(), dy, details.width(), 6);
-        painter.fillPath(ui::paint::capsule(track), ctx.color(ui::adaptiveHexColor(u"#ECEBE6", u"#2C2B29")));
+        painter.fillPath(ui::paint::capsule(track), ctx.color(T::chipFill()));
         if (m_figures.barTone != model::cards::GridCardFigures::BarTone::none) {
             const double filled = ui::LineBar::filledWidth(m_figures.usedFraction, track.width(), 6);
             const QRectF bar = inDetails.box(0, filled, dy, 6);
@@ -305,7 +305,7 @@ WalletGridDetail::WalletGridDetail(const QString& cardID, CurrencyViewContext co
     ui::keepSheetPlaced(this);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, ui::Theme::shared().color(ui::adaptiveHexColor(u"#F2F2F7", u"#0F0F0E")));
+    p.setColor(QPalette::Window, ui::Theme::shared().color(T::sheetBackground()));
     setPalette(p);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

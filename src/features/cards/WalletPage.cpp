@@ -400,7 +400,7 @@ QWidget* WalletPage::buildFirstCard(QWidget* parent)
     message->setAlignment(Qt::AlignCenter);
     message->setFont(ui::kitFont(T::typeSize::callout));
     QPalette p = message->palette();
-    p.setColor(QPalette::WindowText, ui::Theme::shared().color(ui::adaptiveHexColor(u"#73716C", u"#9A9890")));
+    p.setColor(QPalette::WindowText, ui::Theme::shared().color(T::inkTertiary()));
     message->setPalette(p);
     inner->addWidget(message);
     outer->addWidget(stack, 0, Qt::AlignHCenter | Qt::AlignTop);

@@ -37,7 +37,7 @@ using ui::kitFont;
 
 namespace {
 
-ui::AdaptiveColor panelSecondaryText() { return ui::adaptiveHexColor(u"#73716C", u"#9A9890"); }
+const ui::AdaptiveColor& panelSecondaryText() { return T::inkTertiary(); }
 ui::AdaptiveColor faintBorder()
 {
     return ui::adaptiveColor(QColor(0, 0, 0, int(0.16 * 255)), QColor(255, 255, 255, int(0.18 * 255)));
@@ -455,7 +455,7 @@ void FirstCardPlaceholder::paintButton(QPainter& painter, const ui::PaintContext
 {
     const QRectF card = shapeRect();
     const QColor border = ctx.color(faintBorder());
-    ui::paint::strokeInside(painter, card, 18, border, 1.5, {6 / 1.5, 5 / 1.5});
+    ui::paint::strokeInside(painter, card, T::wallet::firstCardRadius, border, 1.5, {6 / 1.5, 5 / 1.5});
     const QFont titleFont = kitFont(T::typeSize::headline, FontWeight::semibold);
     const QFont subtitleFont = kitFont(T::typeSize::callout);
     const QString subtitle = locale::localize(u"cards.firstCardSubtitle");

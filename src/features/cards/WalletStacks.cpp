@@ -40,7 +40,7 @@ namespace {
 
 
 const ui::AdaptiveColor& softLine() { return T::divider(); }
-ui::AdaptiveColor stackSecondaryText() { return ui::adaptiveHexColor(u"#73716C", u"#9A9890"); }
+const ui::AdaptiveColor& stackSecondaryText() { return T::inkTertiary(); }
 
 // A dot of the page indicator: wide and in the accent colour for the current card, blending from
 // the card chosen before while the selection moves.
@@ -99,7 +99,7 @@ protected:
         const bool rtl = ctx.rightToLeft();
         const ui::LeadingLanes lanes(QRectF(rect()), rtl);
         const QRectF face = lanes.box(16, 54, (height() - 34) / 2.0, 34);
-        walletFaces(m_stack->store()).paintFace(painter, face, m_line, m_picture->image(), 6);
+        walletFaces(m_stack->store()).paintFace(painter, face, m_line, m_picture->image(), T::wallet::lineFaceRadius);
         const QSizeF chip = cardStatusChipSize(m_line);
         const QRectF chipBox = lanes.box(width() - 16 - chip.width(), chip.width(), (height() - chip.height()) / 2, chip.height());
         paintCardStatusChip(painter, chipBox.topLeft(), m_line, ctx);
@@ -150,7 +150,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipPath(ui::paint::continuousRect(QRectF(rect()), 20));
+        painter.setClipPath(ui::paint::continuousRect(QRectF(rect()), T::surfaceCard::radius));
         painter.fillRect(rect(), ui::PaintContext::current(this).color(T::cardSurface()));
     }
 

@@ -55,9 +55,7 @@ locale::AppLanguage detailLanguage() { return locale::LanguageStore::shared().la
 
 const ui::AdaptiveColor& monthRowNextFill()
 {
-    static const ui::AdaptiveColor c = ui::adaptiveColor(QColor(0x0B, 0x0B, 0x0B, qRound(0.045 * 255)),
-                                                         QColor(255, 255, 255, qRound(0.06 * 255)));
-    return c;
+    return T::markedRowFill();
 }
 
 // A rounded panel on the card surface whose content takes its whole width and stays at the top.

@@ -17,14 +17,12 @@ constexpr double kLoanPillTint = ui::DesignTokens::loans::loanPillTint;
 
 const ui::AdaptiveColor& loanPillNeutralInk()
 {
-    static const ui::AdaptiveColor c = ui::adaptiveHexColor(u"#52514E", u"#C3C2B7");
-    return c;
+    return ui::DesignTokens::inkSecondary();
 }
 
 const ui::AdaptiveColor& loanPillNeutralFill()
 {
-    static const ui::AdaptiveColor c = ui::adaptiveHexColor(u"#ECEBE7", u"#262624");
-    return c;
+    return ui::DesignTokens::controlFill();
 }
 
 QFont loanPillFont() { return ui::kitFont(kLoanPillFontSize, ui::FontWeight::semibold); }
@@ -33,14 +31,12 @@ QFont loanPillFont() { return ui::kitFont(kLoanPillFontSize, ui::FontWeight::sem
 
 const ui::AdaptiveColor& loanSuccessColor()
 {
-    static const ui::AdaptiveColor c = ui::adaptiveHexColor(u"#006300", u"#0CA30C");
-    return c;
+    return ui::DesignTokens::positive();
 }
 
 const ui::AdaptiveColor& loanDangerColor()
 {
-    static const ui::AdaptiveColor c = ui::adaptiveHexColor(u"#D03B3B", u"#E66767");
-    return c;
+    return ui::DesignTokens::negative();
 }
 
 LoanPill::LoanPill(const QString& text, std::optional<ui::AdaptiveColor> color, QWidget* parent)

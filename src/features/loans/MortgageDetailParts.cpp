@@ -121,7 +121,7 @@ void MortgageScheduleList::paintEvent(QPaintEvent* event)
         const double top = double(i) * kRowHeight;
         painter.setOpacity(s.enabled ? 1.0 : 0.5);
         if (i == m_hover && s.enabled)
-            paint::fillPath(painter, paint::continuousRect(QRectF(0, top + 2, w, kRowHeight - 4), 12),
+            paint::fillPath(painter, paint::continuousRect(QRectF(0, top + 2, w, kRowHeight - 4), ui::DesignTokens::radius::l),
                             ctx.color(ui::DesignTokens::hoverFill()));
         if (i > 0) painter.fillRect(QRectF(rtl ? 0 : 60, top, w - 60, 1), ctx.color(ui::DesignTokens::divider()));
         const double badgeX = rtl ? w - 4 - kScheduleBadgeSide : 4;

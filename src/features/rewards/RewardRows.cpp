@@ -373,7 +373,7 @@ void RewardCardRow::paintEvent(QPaintEvent*)
     if (!m_hovered) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()).adjusted(4, 2, -4, -2), 14),
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()).adjusted(4, 2, -4, -2), T::radius::block),
                         ui::PaintContext::current(this).color(T::hoverFill()));
 }
 

@@ -38,26 +38,22 @@ protected:
 
 const ui::AdaptiveColor& rewardsMutedInk()
 {
-    static const ui::AdaptiveColor color = ui::adaptiveHexColor(u"#73716C", u"#9A9890");
-    return color;
+    return T::inkTertiary();
 }
 
 const ui::AdaptiveColor& rewardsWarningInk()
 {
-    static const ui::AdaptiveColor color = ui::adaptiveHexColor(u"#D03B3B", u"#E66767");
-    return color;
+    return T::negative();
 }
 
 const ui::AdaptiveColor& rewardsResultInk()
 {
-    static const ui::AdaptiveColor color = ui::adaptiveHexColor(u"#52514E", u"#C3C2B7");
-    return color;
+    return T::inkSecondary();
 }
 
 const ui::AdaptiveColor& rewardsFieldFill()
 {
-    static const ui::AdaptiveColor color = ui::adaptiveHexColor(u"#ECEBE7", u"#262624");
-    return color;
+    return T::controlFill();
 }
 
 QWidget* makeProgramBadge(const QString& programId, double size, QWidget* parent)

@@ -86,7 +86,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF panel = QRectF(rect()).adjusted(10, 10, -10, -10);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(panel, 14), PaintContext::current(this).color(T::hoverFill()));
+        ui::paint::fillPath(painter, ui::paint::continuousRect(panel, T::radius::block), PaintContext::current(this).color(T::hoverFill()));
     }
 };
 

@@ -157,7 +157,7 @@ StatsFrequencyRow::StatsFrequencyRow(const model::statistics::StatsFrequency& fr
     if (subcategory) {
         inner->addWidget(new ui::IconTile(model::categories::subcategoryIcon(frequency.categoryKey, frequency.label, app::currentCategoryLooks()),
                                           statsAdaptive(model::categories::subcategoryColor(frequency.categoryKey, frequency.label, app::currentCategoryLooks())),
-                                          32, 9));
+                                          32, T::iconTile::rowRadius));
         auto* names = new QVBoxLayout;
         names->setSpacing(T::textStack::spacing);
         names->addWidget(statsPlainLine(frequency.label, T::typeSize::body, ui::FontWeight::regular, T::inkPrimary()));
@@ -166,7 +166,7 @@ StatsFrequencyRow::StatsFrequencyRow(const model::statistics::StatsFrequency& fr
         inner->addWidget(new StatsCountCapsule(frequency.count));
     } else {
         inner->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, frequency.categoryKey, app::currentCategoryLooks()),
-                                          statsAdaptive(model::categories::categoryColor(frequency.categoryKey, app::currentCategoryLooks())), 32, 9));
+                                          statsAdaptive(model::categories::categoryColor(frequency.categoryKey, app::currentCategoryLooks())), 32, T::iconTile::rowRadius));
         inner->addWidget(statsPlainLine(categoryName, T::typeSize::body, ui::FontWeight::regular, T::inkPrimary()));
         inner->addWidget(new StatsCountCapsule(frequency.count));
         inner->addStretch(1);
@@ -195,7 +195,7 @@ void StatsFrequencyRow::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    ui::paint::fillPath(p, ui::paint::continuousRect(QRectF(rect()), 10), ctx.color(T::hoverFill()));
+    ui::paint::fillPath(p, ui::paint::continuousRect(QRectF(rect()), T::radius::ml), ctx.color(T::hoverFill()));
 }
 
 void StatsFrequencyRow::enterEvent(QEnterEvent* event)

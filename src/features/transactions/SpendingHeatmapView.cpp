@@ -46,7 +46,7 @@ HeatmapCellMetrics heatmapCellMetrics(double pitch)
     HeatmapCellMetrics m;
     m.gap = std::max(std::round(pitch * 0.17), 2.0);  // std::round takes halves away from zero
     m.cell = pitch - m.gap;
-    m.radius = std::max(m.cell * 0.22, 2.0);
+    m.radius = std::max(m.cell * 0.22, T::transactions::heatmapCellLeastRadius);
     return m;
 }
 
@@ -289,7 +289,7 @@ void HeatmapMonthGrid::paintEvent(QPaintEvent*)
     QPainter painter(this);
     ui::PaintContext ctx = ui::PaintContext::current(this);
     paintHeatmapMonth(painter, m_drawing, ctx);
-    if (hasFocus()) ui::paint::drawFocusRing(painter, QRectF(rect()).adjusted(-1, -1, 1, 1), 4, ctx);
+    if (hasFocus()) ui::paint::drawFocusRing(painter, QRectF(rect()).adjusted(-1, -1, 1, 1), T::radius::xs, ctx);
 }
 
 void HeatmapMonthGrid::mousePressEvent(QMouseEvent* event)

@@ -27,7 +27,7 @@ double heatmapPitch(double width, int columns);
 struct HeatmapCellMetrics {
     double gap = 2;
     double cell = 7;
-    double radius = 2;
+    double radius = 0;  // set from the cell's size
 };
 HeatmapCellMetrics heatmapCellMetrics(double pitch);
 

@@ -145,7 +145,7 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QSizeF size = fitted(width());
         const QRectF r((width() - size.width()) / 2, 0, size.width(), size.height());
-        painter.setClipPath(ui::paint::continuousRect(r, 12));
+        painter.setClipPath(ui::paint::continuousRect(r, T::radius::l));
         painter.drawImage(r, m_image);
     }
 

@@ -193,8 +193,8 @@ void IncomeExpenseBars::paintEvent(QPaintEvent*)
         const double base = top + 100;
         const double first = rtl ? cx + 2 : cx - 2 - 12;
         const double second = rtl ? cx - 2 - 12 : cx + 2;
-        paint::fillPath(p, paint::continuousRect(QRectF(first, base - b.incomeHeight, 12, b.incomeHeight), 4), income);
-        paint::fillPath(p, paint::continuousRect(QRectF(second, base - b.expenseHeight, 12, b.expenseHeight), 4), expense);
+        paint::fillPath(p, paint::continuousRect(QRectF(first, base - b.incomeHeight, 12, b.incomeHeight), DesignTokens::chart::barCornerRadius), income);
+        paint::fillPath(p, paint::continuousRect(QRectF(second, base - b.expenseHeight, 12, b.expenseHeight), DesignTokens::chart::barCornerRadius), expense);
         paint::drawTextLine(p, QRectF(cx - colWidth / 2, base + 6, colWidth, 18), locale::monthShortLabel(b.month),
                             kitFont(T::typeSize::footnote), ctx.color(DesignTokens::inkSecondary()), Qt::AlignCenter);
     }
@@ -290,7 +290,7 @@ void BiggestCategoryRow::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const PaintContext ctx = PaintContext::current(this);
-    paint::fillPath(p, paint::continuousRect(QRectF(rect()), 14), ctx.color(DesignTokens::mutedFill()));
+    paint::fillPath(p, paint::continuousRect(QRectF(rect()), DesignTokens::radius::block), ctx.color(DesignTokens::mutedFill()));
     const model::categories::CategoryStyle style = model::categories::categoryStyle(m_type, m_key, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     const bool rtl = ctx.rightToLeft();
     const QRectF inner = QRectF(rect()).adjusted(12, 0, -12, 0);

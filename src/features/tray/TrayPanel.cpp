@@ -79,7 +79,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 8), m_fill);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::radius::m), m_fill);
         ui::paint::drawTextLine(painter, QRectF(rect()), m_text, ui::kitFont(T::typeSize::subheadline, FontWeight::bold), m_ink, Qt::AlignCenter, 0.6);
     }
 
@@ -172,7 +172,7 @@ void TrayRow::paintButton(QPainter& painter, const PaintContext& ctx)
     const QRectF r = shapeRect();
     painter.setOpacity(isEnabled() ? 1.0 : 0.45);
     // A disabled row never lights up.
-    if (isEnabled() && isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 8), ctx.color(T::hoverFill()));
+    if (isEnabled() && isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::radius::m), ctx.color(T::hoverFill()));
     const QRectF content = r.adjusted(T::tray::rowPadding, 0, -T::tray::rowPadding, 0);
     const QFont font = ui::kitFont(T::typeSize::callout);
     const double shortcutWidth = m_shortcut.isEmpty() ? 0 : ui::paint::textWidth(font, m_shortcut) + T::tray::shortcutGap;
@@ -452,7 +452,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
             if (brand) r->addWidget(new BrandBadge(*brand, row));
             else
                 r->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, due.bill.category, app::currentCategoryLooks()),
-                                              trayFromHex(model::categories::categoryColor(due.bill.category, app::currentCategoryLooks())), 28, 8, row));
+                                              trayFromHex(model::categories::categoryColor(due.bill.category, app::currentCategoryLooks())), 28, T::iconTile::compactRadius, row));
             auto* names = new QVBoxLayout;
             names->setSpacing(T::textStack::spacing);
             auto* name = new ui::ThemedLabel(due.bill.name, T::typeSize::callout, FontWeight::semibold, T::inkPrimary(), row);

@@ -22,7 +22,7 @@ namespace T = DesignTokens;
 
 // The band behind a selected place: the primary ink, faint, never narrower than a fingertip's edge.
 constexpr double kSelectionBandOpacity = 0.08;
-constexpr double kSelectionBandRadius = 4;
+constexpr double kSelectionBandRadius = T::chart::selectionBandRadius;
 constexpr double kSelectionBandLeast = 4;
 
 // Text at an absolute alignment: the layout has already decided left and right for the direction.

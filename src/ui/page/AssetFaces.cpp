@@ -483,7 +483,7 @@ void AssetCardFace::paintFace(QPainter& painter, const QRectF& rect, const QColo
 void AssetCardFace::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintFace(painter, rect(), colorFromHex(m_hex), m_mark, 18);
+    paintFace(painter, rect(), colorFromHex(m_hex), m_mark, assetFacesMetrics::faceRadius);
 }
 
 AssetFaceTile::AssetFaceTile(const QString& sign, double size, QWidget* parent)

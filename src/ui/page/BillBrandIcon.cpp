@@ -114,7 +114,7 @@ BillBrandIconLook BillBrandIconLook::of(const model::bills::BillBrand& brand, do
     look.pixelSize = int(std::ceil((1 - 2 * look.inset) * size * displayScale - 1e-9));
     look.artwork = artwork.image(brand.id, look.pixelSize);
     look.keepsOwnColours = brandArtworkKeepsColours(brand);
-    look.foreground = brand.isLight() ? QColor(QStringLiteral("#0B0B0B")) : QColor(Qt::white);
+    look.foreground = QColor(brand.foregroundHex());
     look.background = look.artwork ? billBrandArtworkBackground(brand) : QColor(brand.hex);
     look.initial = brand.iconText();
     return look;

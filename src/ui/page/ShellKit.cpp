@@ -162,7 +162,7 @@ EmptyState::EmptyState(const QString& systemImage, const QString& title, const Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    auto* tile = new ui::IconTile(systemImage, T::inkTertiary(), 56, 16, inner);
+    auto* tile = new ui::IconTile(systemImage, T::inkTertiary(), 56, T::iconTile::emptyRadius, inner);
     column->addWidget(tile, 0, Qt::AlignHCenter);
     column->addSpacing(T::spacing::xl);
     m_title = new ui::ThemedLabel(title, T::typeSize::headline, FontWeight::semibold, T::inkPrimary(), inner);

@@ -381,6 +381,7 @@ inline constexpr ListDetail errorLogList{360, 460, 0.38};
 inline constexpr ListDetail feedbackList{340, 420, 0.36};
 // The revenue page's figure cells.
 inline constexpr geometry::EvenGridParams revenueFigureCells{120, 8, 2, false};
+inline constexpr double timelineBarRadius = 3;  // the bars of a timeline's chart
 }  // namespace admin
 
 }  // namespace pennrook::ui::DesignTokens

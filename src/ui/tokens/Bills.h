@@ -32,6 +32,7 @@ inline constexpr double badgeTextSize = typeSize::caption2;        // a bill car
 // The page's row of two cards: the bills list leading, 20 apart side by side and 14 stacked.
 inline constexpr geometry::ColumnsParams pageRow{geometry::ColumnsParams::Side::leading, 330, 440, 0.44, 380,
                                                 spacing::xxl, spacing::block, false};
+inline constexpr double calendarCellRadius = 11;  // a day of the overview's calendar
 }  // namespace bills
 
 namespace billDetail {

@@ -54,6 +54,7 @@ inline constexpr double rowChevronSize = 10.5;
 inline constexpr double tileNameSize = 15;     // a category tile's name
 inline constexpr double tilePercentSize = 22;  // the share of the budget spent, beside the ring
 inline constexpr double statValueSize = 16;    // a category month's figures under their labels
+inline constexpr double trendBarRadius = 5;  // the bars of a category's trend
 }  // namespace budgets
 
 }  // namespace pennrook::ui::DesignTokens

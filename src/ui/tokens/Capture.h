@@ -29,6 +29,8 @@ inline constexpr double optionTilePadding = spacing::l;  // the panel's switches
 // stacked, as tall as each other.
 inline constexpr geometry::ColumnsParams inboxRow{geometry::ColumnsParams::Side::trailing, 320, 380, 0.4, 380,
                                                  spacing::xxl, pageFrame::contentSpacing, true};
+inline constexpr double emptyMarkRadius = 17;  // the empty inbox's green square
+inline constexpr double messageBoxRadius = 18;  // the box round the capture sheet's message
 }  // namespace capture
 
 }  // namespace pennrook::ui::DesignTokens

@@ -60,6 +60,10 @@ inline constexpr double bankNameSize = 18;  // a card's bank over its name
 // The page's row of two cards: the card stack leading, 20 apart side by side and 14 stacked.
 inline constexpr geometry::ColumnsParams pageRow{geometry::ColumnsParams::Side::leading, 360, 420, 0.367, 380,
                                                 spacing::xxl, spacing::block, false};
+inline constexpr double gridFaceRadius = 13;       // a card's face on its grid tile
+inline constexpr double lineFaceRadius = 6;        // and on its line of a stack
+inline constexpr double firstCardRadius = 18;      // the dashed outline of the first card's place
+inline constexpr double faceCodeBadgeRadius = 7;   // the currency code's outline on a currency card
 }  // namespace wallet
 
 namespace cardInspector {
@@ -123,6 +127,8 @@ inline constexpr int gridMinHeight = 420;
 inline constexpr double columnGap = 16;
 inline constexpr double rowGap = 18;
 inline constexpr double faceTop = 4;
+inline constexpr double tileRadius = 13;
+inline constexpr double selectionRadius = 12;  // the accent ring, half its width inside the tile
 }  // namespace cardArtGallery
 
 namespace statementImport {

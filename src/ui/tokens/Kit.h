@@ -25,6 +25,15 @@ inline constexpr double listDividerInset = spacing::xl;  // a tile list's divide
 namespace iconTile {
 inline constexpr double side = 36;
 inline constexpr double radius = 10;
+// The corners of the other sides a tile is made in, named for where each side serves.
+inline constexpr double badgeRadius = 7;     // 26: a capture's source
+inline constexpr double compactRadius = 8;   // 28: a console figure's, a tray row's
+inline constexpr double rowRadius = 9;       // 32: a row's symbol
+inline constexpr double detailRadius = 13;   // 46: a bill's detail card
+inline constexpr double checkRadius = 15;    // 30: a round check mark
+inline constexpr double sheetRadius = 15;    // 52: a console sheet's header
+inline constexpr double emptyRadius = 16;    // 56: an empty state's mark
+inline constexpr double alertRadius = 18;    // 64: a warning over a sheet
 inline constexpr double tintOpacity = 0.15;
 inline constexpr double symbolShare = 0.48;  // of the tile's side
 }  // namespace iconTile
@@ -190,6 +199,7 @@ inline constexpr double pillTextSize = typeSize::subheadline;
 inline constexpr double pillSymbolSize = 11;
 inline constexpr double pillTintOpacity = 0.14;
 inline constexpr double prefixSize = typeSize::body;
+inline constexpr double faceRadius = 18;  // a face drawn as a widget of its own
 }  // namespace assetFaces
 
 // The summary tiles over the asset pages: a leading column of caption and figure, a legend.

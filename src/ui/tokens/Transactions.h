@@ -23,6 +23,7 @@ namespace transactions {
 inline constexpr double defaultWidth = 356;
 inline constexpr double futureOpacity = 0.35;
 inline constexpr double outlineWidth = 1.5;
+inline constexpr double heatmapCellLeastRadius = radius::xxs;  // a heat-map cell's corner is never below it
 inline constexpr double chartTilePadding = 16;
 inline constexpr int detailLineSlack = 2;       // under a clamped text's lines, for rounding
 inline constexpr double detailTextSlack = 4;    // beside a short text kept on one line

@@ -141,7 +141,7 @@ void AdminCountryTileMap::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const bool dark = ctx.scheme == ui::Scheme::dark;
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::mapRadius), QColor(dark ? 0x121211 : 0xF4F4F6));
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::mapRadius), ctx.color(T::insetSurface()));
     QColor empty(118, 118, 128);
     empty.setAlphaF(dark ? 0.26 : 0.12);
     const QColor tint = ctx.color(m_tint);
@@ -173,7 +173,7 @@ AdminGrowthNotice::AdminGrowthNotice(QWidget* parent) : QWidget(parent)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(T::spacing::l);
     m_mark = new QStackedWidget(content);
-    m_icon = new ui::IconTile(QStringLiteral("arrow.down.circle"), ui::AccentStore::shared().color(), 32, 9, m_mark);
+    m_icon = new ui::IconTile(QStringLiteral("arrow.down.circle"), ui::AccentStore::shared().color(), 32, T::iconTile::rowRadius, m_mark);
     m_spinner = new ProgressSpinner(T::admin::noticeSpinnerSize, m_mark);
     m_mark->addWidget(m_icon);
     m_mark->addWidget(m_spinner);
@@ -188,7 +188,7 @@ AdminGrowthNotice::AdminGrowthNotice(QWidget* parent) : QWidget(parent)
     line->addLayout(texts, 1);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(new ui::Tile(content, 16, 20, false, this));
+    frame->addWidget(new ui::Tile(content, T::tile::padding, T::tile::radius, false, this));
 }
 
 void AdminGrowthNotice::setNotice(const AdminReportNotice& notice)
@@ -351,9 +351,8 @@ constexpr int kCountryRow = T::admin::countryRowHeight;  // 8 above, the line, 5
 // The bar under a country: a capsule track with the apps' parts side by side, cut at its end.
 void paintStackedBar(QPainter& painter, const QRectF& r, const QList<std::pair<int, double>>& parts, const ui::PaintContext& ctx)
 {
-    static const ui::AdaptiveColor track = ui::adaptiveHexColor(u"#ECEBE6", u"#2C2B29");
     const QPainterPath shape = ui::paint::capsule(r);
-    ui::paint::fillPath(painter, shape, ctx.color(track));
+    ui::paint::fillPath(painter, shape, ctx.color(T::chipFill()));
     painter.save();
     painter.setClipPath(shape);
     double x = 0;

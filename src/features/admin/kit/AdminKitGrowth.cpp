@@ -102,8 +102,8 @@ ui::AdaptiveColor overviewTint(int color)
 {
     switch (color) {
     case 1: return consoleGreen();
-    case 2: return ui::adaptiveHexColor(u"#C2410C", u"#FB923C");
-    case 3: return ui::adaptiveHexColor(u"#7C3AED", u"#A78BFA");
+    case 2: return T::rust();
+    case 3: return T::violet();
     case 4: return consolePink();
     default: return ui::AccentStore::shared().color();
     }
@@ -112,9 +112,9 @@ ui::AdaptiveColor overviewTint(int color)
 ui::AdaptiveColor growthTint(int color, int paletteIndex)
 {
     switch (color) {
-    case 0: return ui::adaptiveHexColor(u"#0F766E", u"#2DD4BF");
+    case 0: return T::teal();
     case 1: return consoleAmber();
-    case 2: return ui::adaptiveHexColor(u"#4338CA", u"#818CF8");
+    case 2: return T::deepIndigo();
     case 3: return consoleGreen();
     case 4: return ui::AccentStore::shared().color();
     default: return growthPaletteColor(paletteIndex);

@@ -715,7 +715,7 @@ QWidget* adminDetailHead(const QList<QWidget*>& marks, const QString& message, d
     text->setObjectName(QStringLiteral("admin.detailMessage"));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(text);
-    auto* tile = new ui::Tile(content, 16, 20, false, parent);
+    auto* tile = new ui::Tile(content, T::tile::padding, T::tile::radius, false, parent);
     return tile;
 }
 

@@ -139,7 +139,7 @@ AdminFigureCard::AdminFigureCard(Spec spec, QWidget* icon, QWidget* trend, QWidg
         column->addWidget(m_caption);
     }
     column->addStretch(1);
-    outer->addWidget(new ui::Tile(body, 16, 20, true, this));
+    outer->addWidget(new ui::Tile(body, T::tile::padding, T::tile::radius, true, this));
 }
 
 void AdminFigureCard::setTrend(QWidget* trend)
@@ -185,7 +185,7 @@ void AdminFigureCard::setCaption(const QString& caption)
 
 QWidget* adminFigureIcon(const QString& systemImage, const ui::AdaptiveColor& color, QWidget* parent)
 {
-    auto* icon = new ui::IconTile(systemImage, color, 28, 8, parent);
+    auto* icon = new ui::IconTile(systemImage, color, 28, T::iconTile::compactRadius, parent);
     icon->setObjectName(QStringLiteral("admin.figureIcon"));
     return icon;
 }

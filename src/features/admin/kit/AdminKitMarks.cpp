@@ -25,38 +25,31 @@ using ui::FontWeight;
 
 const ui::AdaptiveColor& consoleGreen()
 {
-    static const auto c = ui::adaptiveHexColor(u"#047857", u"#34D399");
-    return c;
+    return T::emerald();
 }
 const ui::AdaptiveColor& consolePink()
 {
-    static const auto c = ui::adaptiveHexColor(u"#E87BA4", u"#D55181");
-    return c;
+    return T::pink();
 }
 const ui::AdaptiveColor& consoleRed()
 {
-    static const auto c = ui::adaptiveHexColor(u"#D03B3B", u"#E66767");
-    return c;
+    return T::negative();
 }
 const ui::AdaptiveColor& consoleAmber()
 {
-    static const auto c = ui::adaptiveHexColor(u"#8F5A07", u"#F2B341");
-    return c;
+    return T::warning();
 }
 const ui::AdaptiveColor& consoleOrange()
 {
-    static const auto c = ui::adaptiveHexColor(u"#FF9500", u"#FF9F0A");
-    return c;
+    return T::orange();
 }
 const ui::AdaptiveColor& consolePurple()
 {
-    static const auto c = ui::adaptiveHexColor(u"#AF52DE", u"#BF5AF2");
-    return c;
+    return T::purple();
 }
 const ui::AdaptiveColor& consoleOnline()
 {
-    static const auto c = ui::adaptiveHexColor(u"#006300", u"#0CA30C");
-    return c;
+    return T::positive();
 }
 const ui::AdaptiveColor& consoleFaintTint()
 {
@@ -65,8 +58,7 @@ const ui::AdaptiveColor& consoleFaintTint()
 }
 const ui::AdaptiveColor& consoleMutedInk()
 {
-    static const auto c = ui::adaptiveHexColor(u"#52514E", u"#C3C2B7");
-    return c;
+    return T::inkSecondary();
 }
 
 const ui::AdaptiveColor& adminTierColor(model::admin::AdminTier tier)
@@ -152,8 +144,9 @@ void AdminAppIconView::paintIcon(QPainter& painter, QPointF origin, std::optiona
         // with its initial.
         const bool own = *icon == AdminAppIcon::pennrook;
         QLinearGradient fill(square.topLeft(), square.bottomRight());
-        fill.setColorAt(0, own ? QColor(0x9B, 0x2C, 0x4B) : QColor(0x1F, 0x9E, 0x92));
-        fill.setColorAt(1, own ? QColor(0x5E, 0x14, 0x2C) : QColor(0x0E, 0x5E, 0x6B));
+        const QList<ui::AdaptiveColor>& stops = own ? T::ownAppIconGradient() : T::otherAppIconGradient();
+        for (qsizetype i = 0; i < stops.size(); ++i)
+            fill.setColorAt(double(i) / double(stops.size() - 1), ctx.color(stops[i]));
         painter.fillPath(shape, fill);
         ui::paint::drawTextLine(painter, square, own ? QStringLiteral("P") : QStringLiteral("T"),
                                 ui::kitFontExact(size * 0.5, FontWeight::bold), Qt::white, Qt::AlignCenter);

@@ -66,7 +66,7 @@ void AdminDayBars::setBars(const QList<QDateTime>& dates, const QList<double>& v
     C::ChartSeries series;
     series.kind = C::MarkKind::bar;
     series.color = m_color;
-    series.cornerRadius = 3;
+    series.cornerRadius = T::admin::timelineBarRadius;
     for (qsizetype i = 0; i < m_dates.size(); ++i) {
         C::ChartPoint point;
         point.x = double(i);
