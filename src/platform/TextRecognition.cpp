@@ -286,6 +286,13 @@ QImage prepareForRecognition(const QImage& image)
     return grey;
 }
 
+std::chrono::milliseconds recognitionProcessorTimeFor(qint64 pixels, std::chrono::milliseconds most)
+{
+    const auto forSize = std::chrono::milliseconds(
+        qint64(double(kRecognitionProcessorTimePerMegapixel.count()) * double(std::max<qint64>(pixels, 0)) / 1e6));
+    return std::min(most, std::max(kRecognitionProcessorTimeLeast, forSize));
+}
+
 std::expected<std::vector<RecognizedLine>, RecognitionError>
 recognizeLines(const QImage& image, const RecognitionOptions& options)
 {
@@ -306,7 +313,9 @@ recognizeLines(const QImage& image, const RecognitionOptions& options)
     tess.setSourceResolution(engine->api, 300);
     tess.setPageSegMode(engine->api, options.singleBlock ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
     // The engine looks at the budget before each word it reads, and gives up once it is spent.
-    ReadingBudget budget{processorTimeUsed() + options.processorTime};
+    const std::chrono::milliseconds given =
+        recognitionProcessorTimeFor(qint64(prepared.width()) * prepared.height(), options.processorTime);
+    ReadingBudget budget{processorTimeUsed() + given};
     const std::unique_ptr<ETEXT_DESC, decltype(tess.deleteMonitor)> monitor(tess.createMonitor(), tess.deleteMonitor);
     if (!monitor) {
         tess.clear(engine->api);
