@@ -1,6 +1,7 @@
 #include "ui/KeptScrollBars.h"
 
 #include "ui/KitPainter.h"
+#include "platform/KeptCaches.h"
 
 #include <QtCore/QCache>
 #include <QtCore/QHashFunctions>
@@ -49,11 +50,11 @@ struct BarPicture {
     QImage picture;  // none where Fusion left a pixel less than opaque: that bar is drawn each time
 };
 
-QCache<BarKey, BarPicture>& barPictures()
-{
-    static QCache<BarKey, BarPicture> pictures(KeptScrollBarStyle::kKeptBytes);
-    return pictures;
-}
+struct BarPictures final : platform::KeptQCache<BarKey, BarPicture> {
+    BarPictures() : KeptQCache("scroll bars", Follows::look, KeptScrollBarStyle::kKeptBytes) {}
+};
+
+QCache<BarKey, BarPicture>& barPictures() { return platform::KeptCaches::shared().of<BarPictures>().cache(); }
 
 // A plain move (and the device's own ratio) onto whole device pixels, drawing as it comes: the
 // only painter a kept picture is copied onto.

@@ -2,6 +2,8 @@
 
 #include "ui/Theme.h"
 
+#include "platform/KeptCaches.h"
+
 #include <QtCore/QCache>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
@@ -312,8 +314,22 @@ struct RoundedPicture {
 // The band of straight rows a tall shape keeps (a shape is kept short from twice as many on).
 constexpr int kStraightRows = 32;
 
-struct RoundedPictures {
-    QMutex mutex;
+// Filled from any thread that paints, under its lock.
+struct RoundedPictures final : platform::KeptCache {
+    RoundedPictures() : KeptCache("rounded fills", Follows::look) {}
+
+    platform::KeptCacheFill fill() const override
+    {
+        const QMutexLocker lock(&mutex);
+        return {pictures.size(), pictures.totalCost(), pictures.maxCost()};
+    }
+    void clear() override
+    {
+        const QMutexLocker lock(&mutex);
+        pictures.clear();
+    }
+
+    mutable QMutex mutex;
     QCache<RoundedKey, RoundedPicture> pictures{kKeptKiB};
 };
 
@@ -361,11 +377,7 @@ void drawRoundedPicture(QPainter& painter, const RoundedPicture& kept)
                       QRectF(0, bottomFrom, width, picture.height() - bottomFrom));
 }
 
-RoundedPictures& roundedPictures()
-{
-    static RoundedPictures kept;
-    return kept;
-}
+RoundedPictures& roundedPictures() { return platform::KeptCaches::shared().of<RoundedPictures>(); }
 
 constexpr double kPhaseSteps = 1 << 20;
 constexpr double kSizeSteps = 1 << 20;

@@ -145,6 +145,8 @@ public:
         m_values.insert(std::move(key), made);
         return made;
     }
+    qsizetype size() const { return m_values.size(); }
+    void clear() { m_values.clear(); }
 
 private:
     QHash<Key, Value> m_values;

@@ -1,5 +1,7 @@
 #include "ui/Symbols.h"
 
+#include "platform/KeptCaches.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
@@ -334,15 +336,65 @@ double strokeFor(FontWeight weight)
     return 2.0;
 }
 
-QByteArray svgSource(const QString& path, FontWeight weight)
+// The drawings as read: each symbol file's text, and its drawing read once per weight and drawn at
+// every size and colour asked of it (reading an SVG costs many times what drawing it does, and a
+// page asks for dozens of them). A drawing is drawn under its lock, from any thread. Bounded by the
+// symbols there are: a file each, a drawing per file and weight.
+struct SymbolDrawings final : platform::KeptCache {
+    SymbolDrawings() : KeptCache("symbol drawings", Follows::nothing) {}
+
+    platform::KeptCacheFill fill() const override
+    {
+        QMutexLocker drawing(&renderersMutex);
+        QMutexLocker reading(&filesMutex);
+        const qsizetype entries = files.size() + renderers.size();
+        return {entries, entries, symbolTable().size() * (1 + kWeights)};
+    }
+    void clear() override
+    {
+        {
+            QMutexLocker drawing(&renderersMutex);
+            renderers.clear();
+        }
+        QMutexLocker reading(&filesMutex);
+        files.clear();
+    }
+
+    static constexpr qsizetype kWeights = qsizetype(FontWeight::bold) + 1;
+    // Taken in this order when both are.
+    mutable QMutex renderersMutex;
+    QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+    mutable QMutex filesMutex;
+    QHash<QString, QByteArray> files;
+};
+
+// The symbols drawn, by name, side, weight, colour and pixel ratio; emptied whole past its bound.
+struct SymbolImages final : platform::KeptCache {
+    SymbolImages() : KeptCache("symbol pictures", Follows::look) {}
+
+    platform::KeptCacheFill fill() const override
+    {
+        QMutexLocker lock(&mutex);
+        return {images.size(), images.size(), kBound};
+    }
+    void clear() override
+    {
+        QMutexLocker lock(&mutex);
+        images.clear();
+    }
+
+    static constexpr qsizetype kBound = 2000;
+    mutable QMutex mutex;
+    QHash<QString, QImage> images;
+};
+
+QByteArray svgSource(SymbolDrawings& drawings, const QString& path, FontWeight weight)
 {
-    static QMutex mutex;
-    static QHash<QString, QByteArray> files;
-    QMutexLocker lock(&mutex);
-    auto it = files.find(path);
-    if (it == files.end()) {
+    QMutexLocker lock(&drawings.filesMutex);
+    auto it = drawings.files.find(path);
+    if (it == drawings.files.end()) {
         QFile file(path);
-        it = files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        it = drawings.files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     }
     QByteArray svg = *it;
     const QByteArray stroke = QByteArray("stroke-width=\"") + QByteArray::number(strokeFor(weight)) + QByteArray("\"");
@@ -363,14 +415,13 @@ double symbolBoxSize(double pointSize) { return std::round(pointSize * 1.2 * 2) 
 QImage symbolImage(const QString& name, double pixelBox, FontWeight weight, const QColor& color, double dpr)
 {
     const int side = std::max(1, int(std::lround(pixelBox * dpr)));
-    static QMutex cacheMutex;
-    static QHash<QString, QImage> cache;
+    SymbolImages& kept = platform::KeptCaches::shared().of<SymbolImages>();
     const QString key = name + QLatin1Char('|') + QString::number(side) + QLatin1Char('|') +
                         QString::number(int(weight)) + QLatin1Char('|') + QString::number(color.rgba(), 16) +
                         QLatin1Char('|') + QString::number(dpr);
     {
-        QMutexLocker lock(&cacheMutex);
-        if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+        QMutexLocker lock(&kept.mutex);
+        if (auto it = kept.images.constFind(key); it != kept.images.constEnd()) return *it;
     }
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -378,13 +429,11 @@ QImage symbolImage(const QString& name, double pixelBox, FontWeight weight, cons
     if (path.isEmpty()) {
         qCWarning(lcSymbols) << "no icon for the symbol" << name;
     } else {
-        // A drawing is read once per weight and drawn at every size and colour asked of it: reading
-        // an SVG costs many times what drawing it does, and a page asks for dozens of them.
-        static QMutex renderersMutex;
-        static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
-        QMutexLocker drawing(&renderersMutex);
-        std::shared_ptr<QSvgRenderer>& renderer = renderers[path + QLatin1Char('|') + QString::number(int(weight))];
-        if (!renderer) renderer = std::make_shared<QSvgRenderer>(svgSource(path, weight));
+        SymbolDrawings& drawings = platform::KeptCaches::shared().of<SymbolDrawings>();
+        QMutexLocker drawing(&drawings.renderersMutex);
+        std::shared_ptr<QSvgRenderer>& renderer =
+            drawings.renderers[path + QLatin1Char('|') + QString::number(int(weight))];
+        if (!renderer) renderer = std::make_shared<QSvgRenderer>(svgSource(drawings, path, weight));
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         renderer->render(&p, QRectF(0, 0, side, side));
@@ -393,9 +442,9 @@ QImage symbolImage(const QString& name, double pixelBox, FontWeight weight, cons
         p.fillRect(image.rect(), color);
     }
     image.setDevicePixelRatio(dpr);
-    QMutexLocker lock(&cacheMutex);
-    if (cache.size() > 2000) cache.clear();
-    cache.insert(key, image);
+    QMutexLocker lock(&kept.mutex);
+    if (kept.images.size() >= SymbolImages::kBound) kept.images.clear();
+    kept.images.insert(key, image);
     return image;
 }
 

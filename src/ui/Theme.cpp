@@ -1,6 +1,7 @@
 #include "ui/Theme.h"
 
 #include "platform/ColorScheme.h"
+#include "platform/KeptCaches.h"
 #include "ui/KeptScrollBars.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
@@ -22,6 +23,8 @@ Theme::Theme(QObject* parent) : QObject(parent)
 {
     // Connected first, so that anyone told of a change reads the new revision.
     connect(this, &Theme::changed, this, [this] { ++m_revision; });
+    // What was drawn in the look before is never asked for again; it goes before anyone redraws.
+    connect(this, &Theme::changed, this, [] { platform::KeptCaches::shared().clear(platform::KeptCache::Follows::look); });
     auto& appearance = locale::AppAppearanceStore::shared();
     auto& desktop = platform::ColorScheme::shared();
     connect(&appearance, &locale::AppAppearanceStore::appearanceChanged, this, &Theme::resolve);

@@ -26,6 +26,8 @@
 #include "gallery/Gallery.h"
 #include "interface/AdminPage.h"
 #include "interface/NotificationRoute.h"
+#include "locale/AppAppearance.h"
+#include "platform/KeptCaches.h"
 #include "program/Composition.h"
 #include "settings/SettingsSections.h"
 #include "settings/SettingsWindow.h"
@@ -36,6 +38,7 @@
 #include "ui/entry/EntrySheet.h"
 #include "ui/page/AddMenuButton.h"
 #include "ui/page/PageFrame.h"
+#include "ui/Theme.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
@@ -753,6 +756,56 @@ void ProgramWalk::walkEverything()
     // Every view of the list was walked, so the list names nothing the program does not route to.
     for (const NotBuilt& n : notBuiltYet())
         EXPECT_TRUE(reached.count(QLatin1String(n.view))) << n.view << " is listed as not built yet but no route leads to it";
+}
+
+namespace {
+
+// A cache of the test's own, drawn in the look of the moment: nothing else fills it again.
+struct DrawnInTheLook final : pennrook::platform::KeptQCache<int, int> {
+    DrawnInTheLook() : KeptQCache("the walk's own pictures", Follows::look, 8) {}
+};
+
+}  // namespace
+
+// Every cache the program keeps beside its views, as its pages fill them: each has a name of its
+// own and stays within its bound; a change of the look empties what follows the look, emptying
+// that empties every cache drawn in it and only those, and the tests' reset empties them all.
+TEST_F(ProgramWalk, EveryKeptCacheStaysBoundedAndGoesWithWhatItFollows)
+{
+    using pennrook::platform::KeptCache;
+    addRecords();
+    for (const Page page : app::Pages::sidebarOrder()) {
+        click(main()->sidebar()->row(page));
+        settle();
+        (void)windows->main().grab();
+    }
+    auto& owner = pennrook::platform::KeptCaches::shared();
+    std::map<std::string, qsizetype> filled;
+    for (const KeptCache* cache : owner.caches()) {
+        const pennrook::platform::KeptCacheFill fill = cache->fill();
+        EXPECT_TRUE(filled.emplace(cache->name(), fill.entries).second) << cache->name() << " names two caches";
+        EXPECT_GT(fill.bound, 0) << cache->name();
+        EXPECT_LE(fill.cost, fill.bound) << cache->name();
+    }
+    for (const char* drawn : {"rounded fills", "symbol pictures", "symbol drawings", "label sizes"})
+        EXPECT_GT(filled[drawn], 0) << drawn << ": nothing kept of the pages drawn";
+
+    auto& own = owner.of<DrawnInTheLook>();
+    own.cache().insert(1, new int(1));
+    auto& appearance = pennrook::locale::AppAppearanceStore::shared();
+    const bool dark = pennrook::ui::Theme::shared().isDark();
+    appearance.setAppearance(dark ? pennrook::locale::AppAppearance::light : pennrook::locale::AppAppearance::dark);
+    EXPECT_EQ(own.fill().entries, 0) << "a change of the look keeps what was drawn in the one before";
+
+    owner.clear(KeptCache::Follows::look);
+    for (const KeptCache* cache : owner.caches()) {
+        if (cache->follows() == KeptCache::Follows::look)
+            EXPECT_EQ(cache->fill().entries, 0) << cache->name();
+        else
+            EXPECT_GE(cache->fill().entries, filled[cache->name()]) << cache->name();
+    }
+    owner.clear();
+    for (const KeptCache* cache : owner.caches()) EXPECT_EQ(cache->fill().entries, 0) << cache->name();
 }
 
 // Ctrl+N on a new account: the expense typed in the entry form moves to the card form of the card

@@ -1,6 +1,7 @@
 #include "features/bills/BillsCards.h"
 
 #include "model/bills/BillBrand.h"
+#include "platform/KeptCaches.h"
 #include "model/cards/CardThemes.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
@@ -103,10 +104,13 @@ size_t qHash(const KeptCardFaceKey& key, size_t seed = 0)
 // each, at the largest pixel ratio; the least recently used go.
 constexpr qsizetype kKeptCardFacesBytes = 16 * 1024 * 1024;
 
+struct KeptCardFaces final : platform::KeptQCache<KeptCardFaceKey, KeptCardFace> {
+    KeptCardFaces() : KeptQCache("bill card faces", Follows::look, kKeptCardFacesBytes) {}
+};
+
 QCache<KeptCardFaceKey, KeptCardFace>& keptCardFaces()
 {
-    static QCache<KeptCardFaceKey, KeptCardFace> faces(kKeptCardFacesBytes);
-    return faces;
+    return platform::KeptCaches::shared().of<KeptCardFaces>().cache();
 }
 
 KeptCardFace keptCardFace(const QSizeF& size, int rows, double ratio, const CardFaceColours& colours)

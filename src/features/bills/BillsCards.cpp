@@ -2,6 +2,7 @@
 
 #include "interface/CurrentChoices.h"
 #include "features/bills/BillsInView.h"
+#include "platform/KeptCaches.h"
 
 #include "ui/PlainText.h"
 #include "currency/MoneyText.h"
@@ -115,12 +116,12 @@ size_t qHash(const KeptCapsuleKey& key, size_t seed = 0)
     return qHashMulti(seed, key.devicePixels.width(), key.devicePixels.height(), key.pixelRatio, key.colour);
 }
 
-QCache<KeptCapsuleKey, QImage>& keptCapsules()
-{
-    // A page's statuses come in a few widths and two colours.
-    static QCache<KeptCapsuleKey, QImage> capsules(512 * 1024);
-    return capsules;
-}
+// A page's statuses come in a few widths and two colours.
+struct KeptCapsules final : platform::KeptQCache<KeptCapsuleKey, QImage> {
+    KeptCapsules() : KeptQCache("bill status capsules", Follows::look, 512 * 1024) {}
+};
+
+QCache<KeptCapsuleKey, QImage>& keptCapsules() { return platform::KeptCaches::shared().of<KeptCapsules>().cache(); }
 
 // Where a capsule of `rect` may be copied from its kept picture: the painter adds nothing but a move
 // and a whole pixel ratio, onto whole device pixels of a raster target, at full opacity; its top

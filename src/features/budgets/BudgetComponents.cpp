@@ -2,6 +2,7 @@
 
 #include "locale/Localize.h"
 #include "model/budgets/BudgetLabels.h"
+#include "platform/KeptCaches.h"
 #include "ui/KitPainter.h"
 #include "ui/Motion.h"
 #include "ui/Typography.h"
@@ -94,11 +95,11 @@ size_t qHash(const KeptRingKey& key, size_t seed = 0)
 
 // The pictures of the rings last drawn, in kilobytes; a null picture is a ring whose ground is not
 // even under it, drawn afresh each time.
-QCache<KeptRingKey, QImage>& keptRings()
-{
-    static QCache<KeptRingKey, QImage> kept(4 * 1024);
-    return kept;
-}
+struct KeptRings final : platform::KeptQCache<KeptRingKey, QImage> {
+    KeptRings() : KeptQCache("budget rings", Follows::look, 4 * 1024) {}
+};
+
+QCache<KeptRingKey, QImage>& keptRings() { return platform::KeptCaches::shared().of<KeptRings>().cache(); }
 
 }  // namespace
 

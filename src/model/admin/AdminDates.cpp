@@ -3,6 +3,7 @@
 #include "model/admin/AdminDisplay.h"
 
 #include "locale/IcuDates.h"
+#include "platform/KeptCaches.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QLocale>
@@ -15,16 +16,26 @@ namespace pennrook::model::admin {
 
 namespace {
 
-struct DateMemo {
-    QMutex mutex;
+// The instants read from the replies' texts, from any thread.
+struct DateMemo final : platform::KeptCache {
+    DateMemo() : KeptCache("console dates", Follows::nothing) {}
+
+    platform::KeptCacheFill fill() const override
+    {
+        QMutexLocker lock(&mutex);
+        return {instants.size(), instants.size(), kAdminDateMemoLimit};
+    }
+    void clear() override
+    {
+        QMutexLocker lock(&mutex);
+        instants.clear();
+    }
+
+    mutable QMutex mutex;
     QHash<QString, QDateTime> instants;
 };
 
-DateMemo& dateMemo()
-{
-    static DateMemo memo;
-    return memo;
-}
+DateMemo& dateMemo() { return platform::KeptCaches::shared().of<DateMemo>(); }
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -122,19 +133,9 @@ std::optional<QDateTime> cachedAdminDate(const std::optional<QString>& text)
     return text ? cachedAdminDate(*text) : std::nullopt;
 }
 
-qsizetype adminDateMemoSize()
-{
-    DateMemo& memo = dateMemo();
-    QMutexLocker lock(&memo.mutex);
-    return memo.instants.size();
-}
+qsizetype adminDateMemoSize() { return dateMemo().fill().entries; }
 
-void clearAdminDateMemo()
-{
-    DateMemo& memo = dateMemo();
-    QMutexLocker lock(&memo.mutex);
-    memo.instants.clear();
-}
+void clearAdminDateMemo() { dateMemo().clear(); }
 
 QString adminDateTimeText(const std::optional<QString>& text, bool includeTime)
 {

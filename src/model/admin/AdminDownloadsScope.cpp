@@ -2,6 +2,7 @@
 
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplay.h"
+#include "platform/KeptCaches.h"
 
 #include <QtCore/QLocale>
 
@@ -93,16 +94,30 @@ qint64 AdminDownloadsScope::dayTotal(const Day& day) const
     return t;
 }
 
+namespace {
+
+// The countries' labels by code. Read and written on the GUI thread only, like the views that show
+// the rows. The codes come from the server's answers: past a world's worth of them the memo starts
+// again.
+struct CountryLabels final : platform::KeptCache {
+    CountryLabels() : KeptCache("country labels", Follows::nothing) {}
+
+    platform::KeptCacheFill fill() const override { return {labels.size(), labels.size(), kBound}; }
+    void clear() override { labels.clear(); }
+
+    static constexpr qsizetype kBound = 512;
+    QHash<QString, AdminCountryLabel> labels;
+};
+
+}  // namespace
+
 AdminCountryLabel adminCountryLabel(const QString& code)
 {
-    // Read and written on the GUI thread only, like the views that show the rows. The codes come
-    // from the server's answers: past a world's worth of them the memo starts again.
-    constexpr qsizetype kLabelsKept = 512;
-    static QHash<QString, AdminCountryLabel> labels;
+    QHash<QString, AdminCountryLabel>& labels = platform::KeptCaches::shared().of<CountryLabels>().labels;
     const auto hit = labels.constFind(code);
     if (hit != labels.constEnd()) return *hit;
     AdminCountryLabel label{countryName(code).value_or(code), countryFlag(code).value_or(QString())};
-    if (labels.size() >= kLabelsKept) labels.clear();
+    if (labels.size() >= CountryLabels::kBound) labels.clear();
     labels.insert(code, label);
     return label;
 }

@@ -1,5 +1,7 @@
 #include "model/admin/AdminUserOrder.h"
 
+#include "platform/KeptCaches.h"
+
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -21,9 +23,22 @@ namespace {
 // Collation keys of user names (ICU's, compared as bytes), remembered across sorts: the page
 // sorts the same names on every redraw, and making a key costs far more than comparing two. The
 // collator ignores case (secondary strength). Emptied whole when it is full or the user's locale
-// changed.
-class NameKeys {
+// changed. From any thread.
+class NameKeys final : public platform::KeptCache {
 public:
+    NameKeys() : KeptCache("user name keys", Follows::nothing) {}
+
+    platform::KeptCacheFill fill() const override
+    {
+        QMutexLocker lock(&m_mutex);
+        return {m_keys.size(), m_keys.size(), kLimit};
+    }
+    void clear() override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_keys.clear();
+    }
+
     QList<QByteArray> keysOf(const QList<AdminUserSortKey>& users)
     {
         QMutexLocker lock(&m_mutex);
@@ -66,17 +81,13 @@ private:
     }
 
     static constexpr qsizetype kLimit = 50000;
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     QString m_localeName;
     std::unique_ptr<icu::Collator> m_collator;
     QHash<QString, QByteArray> m_keys;
 };
 
-NameKeys& nameKeys()
-{
-    static NameKeys keys;
-    return keys;
-}
+NameKeys& nameKeys() { return platform::KeptCaches::shared().of<NameKeys>(); }
 
 // -1, 0 or 1 for "a goes first", "no order", "b goes first" by the sort's own rule (the sorts
 // other than by name).

@@ -1,5 +1,6 @@
 #include "ui/controls/ThemedLabel.h"
 
+#include "platform/KeptCaches.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 
@@ -86,6 +87,18 @@ size_t qHash(const MeasuredKey& key, size_t seed = 0) noexcept
                       l.frameWidth, l.margin, l.indent, int(l.alignment), int(l.direction), key.measure, key.width);
 }
 
+// The sizes labels measured, by everything a label's size comes from. Labels are measured on the
+// GUI thread alone.
+struct MeasuredLabelSizes final : platform::KeptCache {
+    MeasuredLabelSizes() : KeptCache("label sizes", Follows::look) {}
+
+    platform::KeptCacheFill fill() const override { return {sizes.size(), sizes.size(), kBound}; }
+    void clear() override { sizes.clear(); }
+
+    static constexpr qsizetype kBound = 4096;
+    paint::FontsMemo<MeasuredKey, QSize, kBound> sizes;
+};
+
 }  // namespace
 
 ThemedLabel::MeasuredFor ThemedLabel::measuredFor() const
@@ -106,7 +119,7 @@ QSize ThemedLabel::measured(Measure measure, int width) const
     }
     // The style may set the font; it does so before anything is measured.
     ensurePolished();
-    static paint::FontsMemo<MeasuredKey, QSize, 4096> sizes;
+    auto& sizes = platform::KeptCaches::shared().of<MeasuredLabelSizes>().sizes;
     return sizes.value(MeasuredKey{measuredFor(), int(measure), width}, [&] {
         remeasureAtNewLimits();
         switch (measure) {

@@ -1,6 +1,7 @@
 #include "ui/page/AssetFaces.h"
 
 #include "ui/KitPainter.h"
+#include "platform/KeptCaches.h"
 #include "currency/ForeignMoney.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -58,10 +59,13 @@ struct AssetRingsLayer {
 // the largest pixel ratio a picture is about half a megabyte.
 constexpr qsizetype kAssetRingsCacheBytes = 8 * 1024 * 1024;
 
+struct AssetRingsLayers final : platform::KeptQCache<AssetRingsKey, AssetRingsLayer> {
+    AssetRingsLayers() : KeptQCache("asset card rings", Follows::look, kAssetRingsCacheBytes) {}
+};
+
 QCache<AssetRingsKey, AssetRingsLayer>& assetRingsLayers()
 {
-    static QCache<AssetRingsKey, AssetRingsLayer> layers(kAssetRingsCacheBytes);
-    return layers;
+    return platform::KeptCaches::shared().of<AssetRingsLayers>().cache();
 }
 
 // Where the picture can stand in for drawing: nothing but a move (and the device's own pixel
@@ -112,10 +116,13 @@ size_t qHash(const AssetFaceKey& key, size_t seed = 0)
 // A page of cards in a dozen colours at the largest pixel ratio; the least recently copied go.
 constexpr qsizetype kAssetFacesCacheBytes = 16 * 1024 * 1024;
 
+struct AssetFaceLayers final : platform::KeptQCache<AssetFaceKey, AssetFaceLayer> {
+    AssetFaceLayers() : KeptQCache("asset card faces", Follows::look, kAssetFacesCacheBytes) {}
+};
+
 QCache<AssetFaceKey, AssetFaceLayer>& assetFaces()
 {
-    static QCache<AssetFaceKey, AssetFaceLayer> faces(kAssetFacesCacheBytes);
-    return faces;
+    return platform::KeptCaches::shared().of<AssetFaceLayers>().cache();
 }
 
 // Every row of a card shows.

@@ -1,6 +1,7 @@
 #include "ui/page/BillBrandIcon.h"
 
 #include "locale/TextSizeStore.h"
+#include "platform/KeptCaches.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
@@ -29,14 +30,26 @@ bool brandArtworkKeepsColours(const model::bills::BillBrand& brand)
     return brand.artworkBackgroundHex.has_value() || ids.contains(brand.id);
 }
 
+// The artwork the icons draw from, drawn from the resources; its pictures are of no colour.
+struct SharedBrandArtwork final : platform::KeptCache {
+    SharedBrandArtwork() : KeptCache("bill brand artwork", Follows::nothing) {}
+
+    platform::KeptCacheFill fill() const override
+    {
+        return {artwork.cachedCount(), qsizetype(artwork.cachedCost()), qsizetype(BillBrandArtwork::kCostLimit)};
+    }
+    void clear() override { artwork.clear(); }
+
+    BillBrandArtwork artwork;
+};
+
 }  // namespace
 
 BillBrandArtwork::BillBrandArtwork(Loader loader) : m_loader(std::move(loader)) { m_cache.setMaxCost(kCostLimit); }
 
 BillBrandArtwork& BillBrandArtwork::shared()
 {
-    static BillBrandArtwork* const artwork = new BillBrandArtwork;
-    return *artwork;
+    return platform::KeptCaches::shared().of<SharedBrandArtwork>().artwork;
 }
 
 std::optional<BrandArtworkSource> BillBrandArtwork::loadResource(const QString& resourceName)

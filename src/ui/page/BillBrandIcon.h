@@ -47,6 +47,7 @@ public:
     static QString cacheKey(const QString& id, int pixelSize);
     bool isCached(const QString& id, int pixelSize) const { return m_cache.contains(cacheKey(id, pixelSize)); }
     qsizetype cachedCount() const { return m_cache.count(); }
+    qint64 cachedCost() const { return m_cache.totalCost(); }
     bool isMissing(const QString& id) const { return m_missing.contains(id); }
     // How many times the resources were asked for artwork.
     int resourceLookups() const { return m_lookups; }

@@ -3,6 +3,11 @@
 // the layers it links and names nothing it cannot link.
 #include "support/SharedState.h"
 
+#if __has_include("platform/KeptCaches.h")
+#define PENNROOK_KEEPS_PLATFORM 1
+#include "platform/KeptCaches.h"
+#endif
+
 #if __has_include("locale/LanguageStore.h")
 #define PENNROOK_KEEPS_LOCALE 1
 #include "locale/AmountDisplayStore.h"
@@ -102,6 +107,12 @@ Restore keepRegistry(Registry& registry)
 void keepSharedStateOfLinkedLayers()
 {
     using namespace pennrook;
+#ifdef PENNROOK_KEEPS_PLATFORM
+    // Added first, so emptied last, after the stores put back have drawn anything: a test finds
+    // every picture and memo of the process to be made afresh, whatever ran before it.
+    keep("the kept caches", [] { return Restore([] { platform::KeptCaches::shared().clear(); }); });
+#endif
+
 #ifdef PENNROOK_KEEPS_CURRENCY
     // Added before the display stores, so put back after them: the shared rates follow the display
     // currency, and the rates as they were are what counts.

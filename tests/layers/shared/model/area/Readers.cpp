@@ -12,3 +12,6 @@ QString name(const QString& key, locale::AppLanguage language, const Looks& look
     if (language == locale::LanguageStore::shared().language()) return looks.name(key);
     return NameStore::shared().name(key);  // the names of the process
 }
+
+// What was worked out from the arguments alone, kept: no store is read.
+QDateTime readDate(const QString& text) { return platform::KeptCaches::shared().of<Dates>().read(text); }
