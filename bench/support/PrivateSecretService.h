@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QtCore/QProcess>
+#include "privatebus/PrivateBus.h"
+#include "privatebus/UnlockedKeyring.h"
+
 #include <QtCore/QString>
-#include <QtCore/QTemporaryDir>
 
 #include <memory>
 
@@ -12,7 +13,9 @@ namespace pennrook::bench {
 // keyring in a temporary folder: what a benchmark of the session checks needs wherever it runs (a
 // shell without a desktop, scripts/bench), and never the user's own keyring. Qt and GLib keep their
 // first session-bus connection for good, so the bus is started before anything connects (before
-// the application object) and lives as long as the program; a child mode inherits it.
+// the application object) and lives as long as the program; a child mode inherits it. Both daemons
+// are helpers (privatebus/HelperProcess.h): they hold none of the program's descriptors and end
+// with it, however it ends (a crash, a benchmark's abort).
 class PrivateSecretService {
 public:
     PrivateSecretService();
@@ -26,10 +29,8 @@ public:
     QString error() const { return m_error; }
 
 private:
-    QTemporaryDir m_folder;
-    QProcess m_bus;
-    QProcess m_keyring;
-    QString m_address;
+    privatebus::PrivateBus m_bus {privatebus::PrivateBus::Kind::session};
+    std::unique_ptr<privatebus::UnlockedKeyring> m_keyring;  // after the bus, so it ends first
     QString m_error;
 };
 

@@ -1,5 +1,5 @@
+#include "privatebus/HelperProcess.h"
 #include "support/DeathTests.h"
-#include "support/HelperProcess.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
@@ -46,7 +46,7 @@ TEST(HelperProcess, HoldsNoDescriptorOfTheProgramsButItsStandardOnes)
     ASSERT_TRUE(pipe.startsWith(QStringLiteral("pipe:"))) << pipe.toStdString();
 
     QProcess helper;
-    testsupport::startsAsHelper(helper);
+    pennrook::privatebus::startsAsHelper(helper);
     helper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
     ASSERT_TRUE(helper.waitForStarted(10000)) << helper.errorString().toStdString();
     const QString held = QStringLiteral("/proc/%1/fd").arg(helper.processId());
@@ -76,7 +76,7 @@ TEST(HelperProcess, EndsWithAProgramThatEndsWithoutCleaningUp)
         testsupport::handedToDeathTest("PENNROOK_TEST_HELPER_PID_FILE", dir.filePath(QStringLiteral("helper.pid")));
     const auto startAHelperAndExit = [&pidFile] {
         auto* helper = new QProcess;  // never stopped: the program exits without unwinding
-        testsupport::startsAsHelper(*helper);
+        pennrook::privatebus::startsAsHelper(*helper);
         helper->start(QStringLiteral("sleep"), {QStringLiteral("60")});
         if (!helper->waitForStarted(10000)) ::_exit(1);
         QFile file(pidFile);

@@ -5,13 +5,13 @@
 
 #include "platform/SessionKeychain.h"
 #include "platform/JsonReader.h"
+#include "privatebus/HelperProcess.h"
 #include "server/APIClient.h"
 #include "server/LocalAccountStorage.h"
 #include "server/SessionStore.h"
 #include "shared/WidgetContainer.h"
 #include "store/CacheFile.h"
 #include "support/DevServerProcess.h"
-#include "support/HelperProcess.h"
 #include "support/PrivateSecretService.h"
 #include "support/TempHome.h"
 #include "support/TestPaths.h"
@@ -64,7 +64,7 @@ protected:
         env.insert(QStringLiteral("PENNROOK_SERVER_URL"), server.baseUrl().toString());
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        testsupport::startsAsHelper(program);
+        pennrook::privatebus::startsAsHelper(program);
         program.start(testsupport::buildDir() + QStringLiteral("/src/Pennrook"), {});
         ASSERT_TRUE(program.waitForStarted(15000));
     }

@@ -7,13 +7,13 @@
 #include "model/bills/BillDueDates.h"
 #include "platform/ReminderAgentProtocol.h"
 #include "platform/SessionKeychain.h"
+#include "privatebus/HelperProcess.h"
 #include "server/APIClient.h"
 #include "server/LocalAccountStorage.h"
 #include "server/SessionStore.h"
 #include "support/Await.h"
 #include "support/DevServerProcess.h"
 #include "support/FakeNotificationServer.h"
-#include "support/HelperProcess.h"
 #include "support/PrivateSecretService.h"
 #include "support/TempHome.h"
 #include "support/TestPaths.h"
@@ -115,7 +115,7 @@ protected:
         env.insert(QStringLiteral("PENNROOK_SERVER_URL"), server.baseUrl().toString());
         agent.setProcessEnvironment(env);
         agent.setProcessChannelMode(QProcess::ForwardedChannels);
-        testsupport::startsAsHelper(agent);
+        pennrook::privatebus::startsAsHelper(agent);
         agent.start(testsupport::buildDir() + QStringLiteral("/src/pennrook-reminders"), {QStringLiteral("--app"), launcher});
         ASSERT_TRUE(agent.waitForStarted(15000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return hasOwner(QString::fromLatin1(platform::ReminderAgentBus::kService)); }, 30000))

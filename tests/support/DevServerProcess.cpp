@@ -1,5 +1,5 @@
 #include "support/DevServerProcess.h"
-#include "support/HelperProcess.h"
+#include "privatebus/HelperProcess.h"
 #include "support/TestPaths.h"
 
 #include <QtCore/QDeadlineTimer>
@@ -29,7 +29,7 @@ bool DevServerProcess::start()
                                         m_dataDir, QStringLiteral("--password-iterations"), QStringLiteral("1000")} +
                             m_extraArguments);
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
-    startsAsHelper(*m_process);
+    pennrook::privatebus::startsAsHelper(*m_process);
     m_process->start();
     if (!m_process->waitForStarted(10000)) {
         m_error = m_process->errorString();

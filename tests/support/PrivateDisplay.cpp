@@ -1,7 +1,7 @@
 #include "support/PrivateDisplay.h"
 
+#include "privatebus/HelperProcess.h"
 #include "support/FreshProcess.h"
-#include "support/HelperProcess.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QProcess>
@@ -55,7 +55,7 @@ bool onPrivateDisplay(DisplayDesktop desktop)
 {
     if (QGuiApplication::platformName() == QLatin1String("xcb")) return inFreshProcess();
     QProcess server;
-    startsAsHelper(server);
+    pennrook::privatebus::startsAsHelper(server);
     server.setStandardErrorFile(QProcess::nullDevice());
     // -displayfd: the server picks a display no one uses and writes its number once it takes clients.
     server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
@@ -75,7 +75,7 @@ bool onPrivateDisplay(DisplayDesktop desktop)
         const QString display = u':' + number;
         bool ready = true;
         if (desktop == DisplayDesktop::windowManager) {
-            startsAsHelper(manager);
+            pennrook::privatebus::startsAsHelper(manager);
             manager.setStandardOutputFile(QProcess::nullDevice());
             manager.setStandardErrorFile(QProcess::nullDevice());
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QtCore/QProcess>
+#include "privatebus/UnlockedKeyring.h"
+
 #include <QtCore/QString>
-#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,12 @@
 
 namespace testsupport {
 
-// gnome-keyring's Secret Service, unlocked, with a keyring of its own in a temporary folder, for the
-// tests that store secrets. It runs on the test program's session bus (ProgramSessionBus, which a
-// program that links this file gets from the test main), so any number of them, one after another,
-// serve one process: Qt and GLib keep their first session-bus connection for good. When it goes,
-// the process's Secret Service client (libsecret's) is dropped, so the next one starts afresh.
+// gnome-keyring's Secret Service, unlocked, with a keyring of its own in a temporary folder (see
+// privatebus/UnlockedKeyring.h), for the tests that store secrets. It runs on the test program's
+// session bus (ProgramSessionBus, which a program that links this file gets from the test main), so
+// any number of them, one after another, serve one process: Qt and GLib keep their first
+// session-bus connection for good. When it goes, the process's Secret Service client (libsecret's)
+// is dropped, so the next one starts afresh.
 class PrivateSecretService {
 public:
     PrivateSecretService();
@@ -26,8 +27,7 @@ public:
     QString busAddress() const { return m_address; }
 
 private:
-    QTemporaryDir m_data;
-    std::unique_ptr<QProcess> m_keyring;
+    std::unique_ptr<pennrook::privatebus::UnlockedKeyring> m_keyring;
     std::optional<QByteArray> m_savedAddress;
     QString m_address;
     QString m_error;

@@ -1,9 +1,9 @@
 #include "widgethost/WidgetHost.h"
 
+#include "privatebus/HelperProcess.h"
 #include "shared/WidgetsReload.h"
 #include "support/FakeLogind.h"
 #include "support/PrivateBus.h"
-#include "support/HelperProcess.h"
 #include "support/PrivateDisplay.h"
 #include "support/TempHome.h"
 #include "support/TestPaths.h"
@@ -378,7 +378,7 @@ TEST_F(WidgetHostTest, ARestartedHostKeepsTheWidgetsPlacesUnderAWindowManager)
     for (int start = 0; start < 4; ++start) {
         SCOPED_TRACE(start);
         QProcess host;
-        testsupport::startsAsHelper(host);
+        pennrook::privatebus::startsAsHelper(host);
         host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         host.start(testsupport::buildDir() + QStringLiteral("/src/pennrook-widgets"), {QStringLiteral("--background")});
         ASSERT_TRUE(host.waitForStarted(10000));

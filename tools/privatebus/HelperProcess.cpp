@@ -1,4 +1,4 @@
-#include "support/HelperProcess.h"
+#include "privatebus/HelperProcess.h"
 
 #include <QtCore/QProcess>
 
@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace testsupport {
+namespace pennrook::privatebus {
 
 void startsAsHelper(QProcess& process)
 {
@@ -34,4 +34,4 @@ void startsAsHelper(QProcess& process)
     });
 }
 
-}  // namespace testsupport
+}  // namespace pennrook::privatebus
