@@ -126,7 +126,9 @@ std::expected<void, SecretStoreError> LibsecretStore::removeAll(const QString& s
 std::expected<void, SecretStoreError> LibsecretStore::checkAvailable()
 {
     GError* error = nullptr;
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    // Opening a session asks the service itself: a bare proxy is made even where nobody owns the
+    // service's name, so it would call a bus without a keyring available.
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
     if (error) return std::unexpected(fromGError(error));
     if (service) g_object_unref(service);
     return {};

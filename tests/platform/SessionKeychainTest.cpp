@@ -2,6 +2,7 @@
 #include "platform/SessionKeychain.h"
 #include "support/CountingSecretStore.h"
 #include "support/FreshProcess.h"
+#include "support/PrivateBus.h"
 #include "support/PrivateSecretService.h"
 #include "support/TempHome.h"
 
@@ -126,6 +127,21 @@ TEST(SessionKeychain, ASecondSaveUpdatesTheOneItemInTheSecretService)
     const QString listing = QString::fromUtf8(search.readAllStandardOutput() + search.readAllStandardError());
     EXPECT_EQ(listing.count(QStringLiteral("secret = ")), 1) << listing.toStdString();
     EXPECT_TRUE(listing.contains(QStringLiteral("secret = two"))) << listing.toStdString();
+}
+
+TEST(SessionKeychain, ABusWithoutAKeyringIsNoKeyring)
+{
+    // A process that has not connected to D-Bus yet: GLib would keep an earlier test's connection.
+    if (!testsupport::inFreshProcess()) return;
+    testsupport::PrivateBus bus;
+    ASSERT_TRUE(bus.isReady()) << bus.error().toStdString();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    SessionKeychain keychain(std::make_shared<LibsecretStore>(), kService);
+
+    auto available = keychain.checkAvailable();
+    ASSERT_FALSE(available.has_value());
+    EXPECT_EQ(available.error().kind, SecretStoreError::Kind::Unavailable);
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 TEST(SessionKeychain, NoSecretServiceIsAClearErrorNotAnEmptyKeyring)
