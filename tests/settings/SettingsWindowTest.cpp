@@ -12,6 +12,7 @@
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryRows.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/AppAppearance.h"
 #include "locale/TextSizeStore.h"

@@ -4,11 +4,11 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
-class QMessageBox;
 class QStackedLayout;
 
 namespace pennrook::app {

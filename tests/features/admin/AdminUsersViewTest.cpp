@@ -14,6 +14,7 @@
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/AdminUsersView.h"
 #include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitSheet.h"
 #include "interface/AdminUsersAccess.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplay.h"

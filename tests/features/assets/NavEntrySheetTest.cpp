@@ -5,6 +5,7 @@
 #include "features/FeaturesTestSupport.h"
 #include "ui/entry/EntryHints.h"
 
+#include "currency/MoneyText.h"
 #include "features/assets/NavEntrySheet.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"

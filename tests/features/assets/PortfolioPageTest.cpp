@@ -10,6 +10,7 @@
 #include "features/assets/AssetFormSheet.h"
 #include "features/assets/PortfolioPage.h"
 #include "locale/AmountDisplayStore.h"
+#include "locale/Localize.h"
 #include "model/assets/PortfolioFigures.h"
 #include "ui/Spin.h"
 #include "ui/controls/ColorDot.h"

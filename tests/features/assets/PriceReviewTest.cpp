@@ -8,6 +8,7 @@
 #include "currency/MoneyText.h"
 #include "features/assets/AssetsPage.h"
 #include "locale/AmountDisplayStore.h"
+#include "locale/Localize.h"
 #include "model/assets/PriceReview.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/page/AssetFaces.h"

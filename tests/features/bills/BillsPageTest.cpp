@@ -10,6 +10,7 @@
 #include "features/bills/BillsOverview.h"
 #include "features/bills/BillsPage.h"
 #include "features/bills/BillsRows.h"
+#include "locale/Localize.h"
 #include "model/bills/BillBrand.h"
 #include "model/bills/BillsSections.h"
 #include "platform/UserDefaults.h"

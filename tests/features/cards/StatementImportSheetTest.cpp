@@ -2,6 +2,8 @@
 #include "features/cards/StatementReaders.h"
 #include "features/cards/StatementReviewList.h"
 #include "locale/LanguageStore.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/KitLabel.h"
 
 #include "CardSheetTestSupport.h"
 #include "support/StatementPdfs.h"

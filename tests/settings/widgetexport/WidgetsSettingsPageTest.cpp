@@ -2,6 +2,7 @@
 #include "features/FeatureDocuments.h"
 
 #include "locale/AppAppearance.h"
+#include "locale/Localize.h"
 #include "ui/Theme.h"
 #include "ui/entry/EntryFields.h"
 #include "widgetexport/WidgetPreviewBoard.h"
