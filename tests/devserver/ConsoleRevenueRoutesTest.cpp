@@ -5,6 +5,7 @@
 #include "DevServerApi.h"
 
 #include <boost/json/array.hpp>
+#include <boost/json/serialize.hpp>
 
 #include <set>
 

@@ -4,6 +4,7 @@
 #include "app/admin/AdminStore.h"
 
 #include "model/admin/AdminInbox.h"
+#include "model/admin/AdminUserOrder.h"
 #include "platform/JsonWriter.h"
 
 #include <QtCore/QPointer>

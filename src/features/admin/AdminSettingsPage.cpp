@@ -379,7 +379,7 @@ void AdminSettingsPage::rebuildApps()
         auto* texts = new QVBoxLayout;
         texts->setSpacing(T::admin::stackedTextSpacing);
         texts->addWidget(new ui::ThemedLabel(app.name, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), row));
-        const QString address = app.builtIn ? QString::fromLatin1(kProductDomain) : adminAppAddress(app.baseURL);
+        const QString address = app.builtIn ? QString::fromLatin1(kProductDomain) : model::admin::adminAppAddress(app.baseURL);
         // Cut in the middle when too long: an address keeps its start and its end.
         auto* addressLine = new ui::ElidedLabel(address, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), Qt::ElideMiddle, row);
         addressLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

@@ -32,6 +32,8 @@ namespace pennrook::features::loans {
 using locale::localize;
 namespace Figures = model::loans;
 
+MortgageDetail* LoansPage::detail() const { return m_detail; }
+
 LoansPage::LoansPage(app::LoanActions& loans, app::WindowNavigation& navigation, app::AppEvents& events,
                      app::DocumentView& store, const CardServices* cards, QWidget* parent)
     : PageScaffold(localize(u"loans.mortgage"), navigation, events, parent), m_loans(loans), m_navigation(navigation),

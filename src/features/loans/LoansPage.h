@@ -42,7 +42,7 @@ public:
     std::optional<model::Mortgage> selected() const;
     const std::optional<QString>& selectedID() const { return m_selectedID; }
     QList<LoanCard*> cards() const;
-    MortgageDetail* detail() const { return m_detail; }
+    MortgageDetail* detail() const;
     QDialog* editSheet() const;
     QMessageBox* deleteConfirmation() const;
 

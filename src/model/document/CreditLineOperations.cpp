@@ -1,6 +1,7 @@
 #include "model/document/CreditLineOperations.h"
 
 #include "model/calendar/DueDates.h"
+#include "model/document/Bill.h"
 #include "model/document/BillingChecks.h"
 #include "locale/Localize.h"
 
