@@ -286,13 +286,6 @@ QImage prepareForRecognition(const QImage& image)
     return grey;
 }
 
-std::chrono::milliseconds recognitionProcessorTimeFor(qint64 pixels, std::chrono::milliseconds most)
-{
-    const auto forSize = std::chrono::milliseconds(
-        qint64(double(kRecognitionProcessorTimePerMegapixel.count()) * double(std::max<qint64>(pixels, 0)) / 1e6));
-    return std::min(most, std::max(kRecognitionProcessorTimeLeast, forSize));
-}
-
 std::expected<std::vector<RecognizedLine>, RecognitionError>
 recognizeLines(const QImage& image, const RecognitionOptions& options)
 {
@@ -313,9 +306,7 @@ recognizeLines(const QImage& image, const RecognitionOptions& options)
     tess.setSourceResolution(engine->api, 300);
     tess.setPageSegMode(engine->api, options.singleBlock ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
     // The engine looks at the budget before each word it reads, and gives up once it is spent.
-    const std::chrono::milliseconds given =
-        recognitionProcessorTimeFor(qint64(prepared.width()) * prepared.height(), options.processorTime);
-    ReadingBudget budget{processorTimeUsed() + given};
+    ReadingBudget budget{processorTimeUsed() + options.processorTime};
     const std::unique_ptr<ETEXT_DESC, decltype(tess.deleteMonitor)> monitor(tess.createMonitor(), tess.deleteMonitor);
     if (!monitor) {
         tess.clear(engine->api);

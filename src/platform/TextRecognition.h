@@ -33,12 +33,6 @@ QStringList defaultRecognitionLanguages();
 // trying to read as words (a file of a few hundred bytes can hold a texture that takes it over a
 // hundred). Processor time, not the clock, so that a busy machine does not cut a page short.
 inline constexpr std::chrono::milliseconds kRecognitionProcessorTime{30'000};
-// Within that, a picture is given time for its size: the densest print takes the engine about 2.3 s
-// a megapixel of the prepared picture, so five a megapixel leaves it twice that on a busy machine,
-// and at least five seconds for a small one. A texture of noise (which it reads at some fifty
-// seconds a megapixel) is given up after a few seconds rather than thirty.
-inline constexpr std::chrono::milliseconds kRecognitionProcessorTimePerMegapixel{5'000};
-inline constexpr std::chrono::milliseconds kRecognitionProcessorTimeLeast{5'000};
 
 struct RecognitionOptions {
     QStringList languages = defaultRecognitionLanguages();
@@ -48,8 +42,7 @@ struct RecognitionOptions {
     // Read the picture as one block of rows rather than finding columns first: a receipt's amounts
     // sit in a column of their own that the column finder reads apart from their rows, or drops.
     bool singleBlock = false;
-    // Past this, or past what the picture's size is given if that is less, the reading stops and
-    // fails (see kRecognitionProcessorTime).
+    // Past this the reading stops and fails (see kRecognitionProcessorTime).
     std::chrono::milliseconds processorTime = kRecognitionProcessorTime;
 };
 
@@ -84,7 +77,5 @@ recognizeLinesInBackground(QImage image);
 
 // The picture as the engine is given it (exposed for tests and for readers that crop first).
 QImage prepareForRecognition(const QImage& image);
-// The processor time the reading of a prepared picture of `pixels` is given, at most `most`.
-std::chrono::milliseconds recognitionProcessorTimeFor(qint64 pixels, std::chrono::milliseconds most);
 
 }  // namespace pennrook::platform

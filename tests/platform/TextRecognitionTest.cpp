@@ -123,35 +123,6 @@ TEST(TextRecognition, AReadingStopsOnceItHasSpentItsProcessorTime)
     EXPECT_EQ(receipt->size(), 3u);
 }
 
-// The densest page a user hands over: a statement page of seventy printed rows, as a phone's photo
-// of it is after preparation (2,400 pixels on its longer side). Its reading must never be cut short
-// by the processor time a picture of its size is given.
-QImage densePage()
-{
-    QImage image(1700, 2400, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(Qt::black);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(22);
-    p.setFont(font);
-    for (int row = 0; row < 70; ++row) {
-        const int y = 60 + row * 33;
-        p.drawText(QPoint(40, y), QStringLiteral("%1/03/2026").arg(row % 28 + 1, 2, 10, QLatin1Char('0')));
-        p.drawText(QPoint(230, y), QStringLiteral("TRANSFER KE REKENING %1 BIAYA ADMIN").arg(1000 + row * 37));
-        p.drawText(QPoint(1350, y), QStringLiteral("%1.%2,00").arg(row + 1).arg(100 + row * 7 % 900));
-    }
-    return image;
-}
-
-TEST(TextRecognition, TheDensestPageReadsWholeWithinTheTimeItsSizeIsGiven)
-{
-    const auto read = recognizeLines(densePage());
-    if (!read && read.error() == RecognitionError::engineMissing) GTEST_SKIP() << "no recognition engine";
-    ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->size(), 70u);
-}
-
 QCoro::Task<> readInBackground(QImage image, std::optional<std::expected<std::vector<RecognizedLine>, RecognitionError>>& out,
                                QThread*& resumedOn)
 {
