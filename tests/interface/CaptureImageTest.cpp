@@ -146,7 +146,7 @@ TEST(CaptureImage, AHostileFileNeedsNoMoreMemoryThanTheLargestPictureTaken)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    largest.save(&buffer, "PNG", 9);
+    largest.save(&buffer, "PNG", 80);  // the fastest compression: the size of the file matters not
     const qint64 bound = peakMemoryOf([&] { readAsReceipt(png); });
     EXPECT_GT(bound, 100'000'000);  // the whole picture was held once
 

@@ -72,12 +72,13 @@ QImage renderPicture(const QString& file)
     return image;
 }
 
-QByteArray pictureBytes(const QString& file)
+QByteArray pictureBytes(const QString& file, Packing packing)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    renderPicture(file).save(&buffer, "PNG");
+    // Qt's PNG quality runs against zlib's level: 80 is level 1, -1 its default.
+    renderPicture(file).save(&buffer, "PNG", packing == Packing::quick ? 80 : -1);
     return bytes;
 }
 

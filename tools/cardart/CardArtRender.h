@@ -23,9 +23,13 @@ QString thumbnailName(const QString& file);
 
 // The full-size picture: 1000 × 630 with a thin transparent margin.
 QImage renderPicture(const QString& file);
+// How hard a PNG is packed: quickly for what is handed on at once (the development server's
+// answers, the gallery's seeded caches), where packing costs more than the bytes it saves, and at
+// zlib's usual level for the files written to keep. The pixels are the same.
+enum class Packing { quick, usual };
 // Encoded files: the PNG of the picture, and its 640-wide WebP thumbnail (nothing when this Qt has
 // no WebP writer).
-QByteArray pictureBytes(const QString& file);
+QByteArray pictureBytes(const QString& file, Packing packing = Packing::quick);
 std::optional<QByteArray> thumbnailBytes(const QString& file);
 
 }  // namespace cardart

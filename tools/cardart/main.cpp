@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     int written = 0;
     for (const QString& file : cardart::catalogueFiles()) {
         QFile picture(out.filePath(file));
-        if (!picture.open(QIODevice::WriteOnly) || picture.write(cardart::pictureBytes(file)) < 0) return 1;
+        if (!picture.open(QIODevice::WriteOnly) || picture.write(cardart::pictureBytes(file, cardart::Packing::usual)) < 0) return 1;
         if (const auto thumb = cardart::thumbnailBytes(file)) {
             QFile thumbFile(out.filePath(QStringLiteral("thumbs/") + cardart::thumbnailName(file)));
             if (!thumbFile.open(QIODevice::WriteOnly) || thumbFile.write(*thumb) < 0) return 1;
