@@ -9,7 +9,7 @@ namespace pennrook::platform {
 
 namespace {
 // How long the work running on a worker whose waiting work is dropped may take to end at the exit.
-constexpr unsigned long kRunningWorkGraceMs = 150;
+constexpr unsigned long kSerialRunningWorkGraceMs = 150;
 }  // namespace
 
 SerialWorker::SerialWorker(const QString& name, AtExit atExit) : m_atExit(atExit)
@@ -34,7 +34,7 @@ void SerialWorker::end()
     QMetaObject::invokeMethod(m_context, [thread] { thread->quit(); }, Qt::QueuedConnection);
     if (leaving) {
         // The program ends at once after this: the thread and its context are left to it.
-        if (!m_thread.wait(kRunningWorkGraceMs)) {
+        if (!m_thread.wait(kSerialRunningWorkGraceMs)) {
             noteWorkLeftRunning();
             m_context = nullptr;
             return;

@@ -33,7 +33,7 @@ constexpr double kTitleSize = T::typeSize::body;
 constexpr double kBodySize = T::typeSize::callout;
 constexpr double kMetaSize = T::typeSize::footnote;
 constexpr double kLineGap = T::admin::inboxLineGap;
-constexpr double kGap = T::admin::inboxGap;
+constexpr double kInboxGap = T::admin::inboxGap;
 constexpr double kCardRadius = T::admin::inboxCardRadius;
 // A figure card's title beside its symbol tile, and its figure under both.
 constexpr double kStatTitleIndent = T::admin::statTileSide + T::admin::statTileGap;
@@ -151,7 +151,7 @@ const QStringList& AdminInboxList::lines(const QString& text, int maxLines, doub
 double AdminInboxList::estimatedHeight(const AdminInboxRow& row) const
 {
     const TextLines& lh = m_lines;
-    const double textWidth = std::max(40.0, m_layout.width - 2 * kSideMargin - kTileSize - kGap);
+    const double textWidth = std::max(40.0, m_layout.width - 2 * kSideMargin - kTileSize - kInboxGap);
     // Characters per line: learned from the lines laid out so far, else from the font's average
     // character; a title's semibold letters are taken as a tenth wider.
     const double perLine = m_lines.fullLines > 0
@@ -171,7 +171,7 @@ double AdminInboxList::measureRow(qsizetype index) const
 {
     const AdminInboxRow& row = m_rows[index];
     const TextLines& lh = m_lines;
-    const double textWidth = std::max(40.0, m_layout.width - 2 * kSideMargin - kTileSize - kGap);
+    const double textWidth = std::max(40.0, m_layout.width - 2 * kSideMargin - kTileSize - kInboxGap);
     const qsizetype titleLines =
         titleWraps(row) ? lines(row.title, row.titleLines, titleRoom(row, textWidth), row.titleWeight).size() : 1;
     const qsizetype bodyLines =
@@ -210,7 +210,7 @@ const AdminInboxList::Layout& AdminInboxList::layout(int width) const
         m_layout.uniform = m_rows.isEmpty() ? 0.0 : *fixed(m_rows.front());
         return m_layout;
     }
-    const double textWidth = std::max(40.0, width - 2 * kSideMargin - kTileSize - kGap);
+    const double textWidth = std::max(40.0, width - 2 * kSideMargin - kTileSize - kInboxGap);
     m_layout.heights.reserve(m_rows.size());
     m_layout.measured.assign(m_rows.size(), false);
     m_layout.tops.reserve(m_rows.size() + 1);
@@ -421,12 +421,12 @@ void AdminInboxList::paintRow(QPainter& painter, qsizetype index, const QRectF& 
                                                       T::admin::inboxHighlightRadius),
                             ui::withOpacity(ctx.accentFill(), 0.18));
     const QRectF inner = rect.adjusted(kSideMargin, kVerticalMargin, -kSideMargin, -kVerticalMargin);
-    const double textWidth = std::max(40.0, m_layout.width - 2 * kSideMargin - kTileSize - kGap);
-    const double textLeft = rtl ? inner.left() : inner.left() + kTileSize + kGap;
+    const double textWidth = std::max(40.0, m_layout.width - 2 * kSideMargin - kTileSize - kInboxGap);
+    const double textLeft = rtl ? inner.left() : inner.left() + kTileSize + kInboxGap;
     if (!first) {
         // The divider starts where the text column starts and stops short by the side margin.
         const double from = rtl ? rect.left() + kSideMargin : textLeft;
-        const double to = rtl ? inner.right() - kTileSize - kGap : rect.right() - kSideMargin;
+        const double to = rtl ? inner.right() - kTileSize - kInboxGap : rect.right() - kSideMargin;
         painter.fillRect(QRectF(from, rect.top(), to - from, T::dividerLine::thickness), ctx.color(T::divider()));
     }
     const QColor tint = row.tint ? row.tint(ctx) : ctx.accentFill();
