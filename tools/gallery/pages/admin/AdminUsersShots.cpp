@@ -37,7 +37,7 @@ const QDateTime kNow = admin::adminGalleryNow();
 QString at(int daysAgo) { return kNow.addDays(-daysAgo).toString(Qt::ISODate); }
 
 // Accounts as a busy server has them: names, joins over two years, some online, some paying.
-QList<AdminUser> manyAccounts(int count)
+QList<AdminUser> makeAccounts(int count)
 {
     static const char* names[] = {"anna", "budi", "citra", "dewi", "eko", "fitri", "gilang", "hana", "indra", "joko"};
     static const char* countries[] = {"ID", "SG", "MY", "US", "AU", "JP", "NL", "GB"};
@@ -61,6 +61,13 @@ QList<AdminUser> manyAccounts(int count)
         if (i % 5 == 0) u.supportIds = {QStringLiteral("PR-%1-A").arg(i), QStringLiteral("PR-%1-B").arg(i)};
         users.append(u);
     }
+    return users;
+}
+
+// The 10,000 accounts every shot of the page starts from, made once: each shot changes its own copy.
+const QList<AdminUser>& manyAccounts()
+{
+    static const QList<AdminUser> users = makeAccounts(10000);
     return users;
 }
 
@@ -204,7 +211,7 @@ QWidget* usersPage(const std::function<void(Fixture&, features::admin::AdminUser
 {
     auto* fixture = new Fixture;
     GalleryUsers& users = fixture->console.accounts;
-    users.list = manyAccounts(10000);
+    users.list = manyAccounts();
     // The last one too long for the inspector: shortened in the middle.
     users.list[6].supportIds = {QStringLiteral("PR-7Q2X-0041"), QStringLiteral("PR-M1LL-9087"),
                                 QStringLiteral("PR-INSTALL-3F2C9A4D-7B1E-4C60-9D55-AA1E0F7B2C93-0041")};
