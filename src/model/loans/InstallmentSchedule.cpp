@@ -8,8 +8,10 @@
 
 #include <QtCore/QSet>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace pennrook::model::loans {
 
@@ -67,23 +69,111 @@ struct ScheduleFrame {
     qint64 months = 0;
     double base = 0;
     double monthly = 0;
+    double total = 0;
     double remaining = 0;
-    qint64 impliedCount = 0;
+    // The months before this one that no tick paid were paid before tracking began.
+    qint64 impliedUntil = 0;
     int startYear = 0;
     int startMonth = 1;
     qint64 dueDay = 0;
+    bool startKnown = false;  // from the first payment month or a paid week, not from today
     QSet<QString> listed;
 };
+
+// The amount of month k (from 0) and of its four weeks, the fourth carrying every fraction.
+struct MonthAmounts {
+    double amount = 0;
+    std::array<double, 4> weeks{};
+};
+
+MonthAmounts monthAmounts(const ScheduleFrame& f, qint64 k)
+{
+    MonthAmounts out;
+    const double rest = f.base - f.monthly * double(k);
+    out.amount = rest < 0 ? 0 : std::min(rest, f.monthly);
+    const double w = std::floor(out.amount * 0.25);
+    out.weeks = {w, w, w, (out.amount - 4 * w) + w};
+    return out;
+}
+
+// Month k (from 0) of a schedule: its payment date and its amounts.
+struct ScheduleMonth {
+    QDate date;
+    int year = 0;   // of the payment date, which names the weeks
+    int month = 0;
+    std::array<double, 4> weeks{};
+    double amount = 0;
+    bool implied = false;
+};
+
+ScheduleMonth scheduleMonth(const ScheduleFrame& f, qint64 k, const calendar::Clock& clock)
+{
+    ScheduleMonth out;
+    const MonthAmounts amounts = monthAmounts(f, k);
+    out.amount = amounts.amount;
+    out.weeks = amounts.weeks;
+    // Months past December continue into the following years.
+    const qint64 monthsFromJanuary = qint64(f.startMonth - 1) + k;
+    out.date = orToday(paymentDate(f.startYear + monthsFromJanuary / 12, monthsFromJanuary % 12 + 1, f.dueDay), clock);
+    out.implied = f.remaining <= 0 || k < f.impliedUntil;
+    out.date.getDate(&out.year, &out.month, nullptr);
+    return out;
+}
+
+// The week a "2025-03-w2" id names, when it is written as the schedule writes a four-digit year.
+std::optional<std::array<int, 3>> readWeekId(const QString& id)
+{
+    if (id.size() != 10 || id[4] != u'-' || id[7] != u'-' || id[8] != u'w') return std::nullopt;
+    const auto digit = [&](int i) { return id[i] >= u'0' && id[i] <= u'9' ? id[i].unicode() - u'0' : -1; };
+    for (const int i : {0, 1, 2, 3, 5, 6, 9})
+        if (digit(i) < 0) return std::nullopt;
+    return std::array<int, 3>{digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6), digit(9)};
+}
+
+// The ticked weeks of the schedule (listed in `schedulePaidIds`) as month (from 0) and week (1 to
+// 4), in schedule order. Listed ids of weeks outside the schedule are not among them.
+std::vector<std::pair<qint64, int>> tickedWeeks(const ScheduleFrame& f, const calendar::Clock& clock)
+{
+    std::vector<std::pair<qint64, int>> out;
+    if (f.listed.isEmpty()) return out;
+    const qint64 first = qint64(f.startYear) * 12 + f.startMonth - 1;
+    if (f.dueDay >= 1 && f.startYear >= 1000 && (first + f.months - 1) / 12 <= 9999) {
+        // Every month's payment date lies in the month itself, so an id names its month directly;
+        // a schedule of 1,200 months is not walked for a few dozen ticks.
+        for (const QString& id : f.listed) {
+            const auto week = readWeekId(id);
+            if (!week || (*week)[0] < 1000 || (*week)[2] < 1 || (*week)[2] > 4) continue;
+            const qint64 k = qint64((*week)[0]) * 12 + (*week)[1] - 1 - first;
+            if ((*week)[1] >= 1 && (*week)[1] <= 12 && k >= 0 && k < f.months) out.emplace_back(k, (*week)[2]);
+        }
+    } else {
+        for (qint64 k = 0; k < f.months; ++k) {
+            const ScheduleMonth month = scheduleMonth(f, k, clock);
+            for (int n = 1; n <= 4; ++n)
+                if (f.listed.contains(weekId(month.year, month.month, n))) out.emplace_back(k, n);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// What the ticked weeks add up to, added in schedule order so every caller gets the same sum.
+double tickedAmount(const ScheduleFrame& f, const std::vector<std::pair<qint64, int>>& ticked)
+{
+    double sum = 0;
+    for (const auto& [k, week] : ticked) sum += monthAmounts(f, k).weeks[week - 1];
+    return sum;
+}
 
 std::optional<ScheduleFrame> scheduleFrame(const Installment& installment, const calendar::Clock& clock)
 {
     ScheduleFrame f;
     f.monthly = installment.monthlyInstallment;
-    const double total = installment.totalAmount;
+    f.total = installment.totalAmount;
     f.remaining = installment.remainingBalance;
-    if (!std::isfinite(f.monthly) || !(f.monthly > 0) || !std::isfinite(total) || !std::isfinite(f.remaining))
+    if (!std::isfinite(f.monthly) || !(f.monthly > 0) || !std::isfinite(f.total) || !std::isfinite(f.remaining))
         return std::nullopt;
-    f.base = std::max(total, f.remaining);
+    f.base = std::max(f.total, f.remaining);
     const double rawMonths = std::ceil(f.base / f.monthly);
     f.months = rawMonths < 0 ? 0 : qint64(std::min(rawMonths, double(kMaxInstallmentMonths)));
     if (f.months < 1) return std::nullopt;
@@ -98,39 +188,42 @@ std::optional<ScheduleFrame> scheduleFrame(const Installment& installment, const
     // The schedule starts in the calendar month of that date.
     const QDate first = start ? *start : orToday(installmentUpcomingDueDate(installment.dueDay, clock.today()), clock);
     first.getDate(&f.startYear, &f.startMonth, nullptr);
-    if (start) {
-        const double implied = std::floor((total - f.remaining) / f.monthly);
-        f.impliedCount = implied <= 0 ? 0 : qint64(std::min(implied, double(f.months)));
-    }
+    f.startKnown = start.has_value();
     f.dueDay = installment.dueDay;
     f.listed = QSet<QString>(listed.cbegin(), listed.cend());
     return f;
 }
 
-// Month k (from 0) of a schedule: its payment date, its four weeks' amounts (the fourth carrying
-// every fraction) and whether it was paid before the schedule began.
-struct ScheduleMonth {
-    QDate date;
-    int year = 0;   // of the payment date, which names the weeks
-    int month = 0;
-    std::array<double, 4> weeks{};
-    double amount = 0;
-    bool implied = false;
-};
+// Tolerance for sums of amounts that should meet exactly: far below any unit of money.
+constexpr double kAmountSlack = 1e-9;
 
-ScheduleMonth scheduleMonth(const ScheduleFrame& f, qint64 k, const calendar::Clock& clock)
+// What was paid of the plan before its months were ticked: the total less what is left and what
+// the ticks paid. Each tick moves the balance by what it ticks, so ticks leave this as it was.
+double paidBeforeTracking(const ScheduleFrame& f, const std::vector<std::pair<qint64, int>>& ticked)
 {
-    ScheduleMonth out;
-    const double rest = f.base - f.monthly * double(k);
-    out.amount = rest < 0 ? 0 : std::min(rest, f.monthly);
-    const double w = std::floor(out.amount * 0.25);
-    out.weeks = {w, w, w, (out.amount - 4 * w) + w};
-    // Months past December continue into the following years.
-    const qint64 monthsFromJanuary = qint64(f.startMonth - 1) + k;
-    out.date = orToday(paymentDate(f.startYear + monthsFromJanuary / 12, monthsFromJanuary % 12 + 1, f.dueDay), clock);
-    out.implied = f.remaining <= 0 || k < f.impliedCount;
-    out.date.getDate(&out.year, &out.month, nullptr);
-    return out;
+    return f.total - f.remaining - tickedAmount(f, ticked);
+}
+
+// The schedule with the months that were paid before tracking began: as many whole months as that
+// amount covers, the earliest ones no tick paid. A tick or an untick of another month leaves them
+// as they are, so a month changes only by its own tick.
+std::optional<ScheduleFrame> impliedFrame(const Installment& installment, const calendar::Clock& clock)
+{
+    std::optional<ScheduleFrame> f = scheduleFrame(installment, clock);
+    if (!f || !f->startKnown || !(f->remaining > 0)) return f;
+    const std::vector<std::pair<qint64, int>> ticked = tickedWeeks(*f, clock);
+    const double implied = std::floor(paidBeforeTracking(*f, ticked) / f->monthly + kAmountSlack);
+    const qint64 count = implied <= 0 ? 0 : qint64(std::min(implied, double(f->months)));
+    // Past the months whose four weeks are all ticked: those the balance says were paid by ticks.
+    auto at = ticked.cbegin();
+    qint64 untilMonth = 0;
+    for (qint64 covered = 0; covered < count && untilMonth < f->months; ++untilMonth) {
+        int weeks = 0;
+        for (; at != ticked.cend() && at->first == untilMonth; ++at) ++weeks;
+        if (weeks < 4) ++covered;
+    }
+    f->impliedUntil = untilMonth;
+    return f;
 }
 
 }  // namespace
@@ -165,7 +258,7 @@ QDate installmentUpcomingDueDate(qint64 dueDay, QDate reference)
 QList<InstallmentScheduleRow> installmentWeeklyRows(const Installment& installment, const calendar::Clock& clock)
 {
     QList<InstallmentScheduleRow> rows;
-    const std::optional<ScheduleFrame> frame = scheduleFrame(installment, clock);
+    const std::optional<ScheduleFrame> frame = impliedFrame(installment, clock);
     if (!frame) return rows;
     rows.reserve(frame->months * 4);
     for (qint64 k = 0; k < frame->months; ++k) {
@@ -193,7 +286,7 @@ QList<InstallmentMonthlyRow> installmentMonthlyRows(const Installment& installme
     // Walked month by month rather than grouped from the weekly rows: a month needs only its first
     // week's date, so the other three are never formed.
     QList<InstallmentMonthlyRow> months;
-    const std::optional<ScheduleFrame> frame = scheduleFrame(installment, clock);
+    const std::optional<ScheduleFrame> frame = impliedFrame(installment, clock);
     if (!frame) return months;
     months.reserve(frame->months);
     for (qint64 k = 0; k < frame->months; ++k) {
@@ -219,6 +312,30 @@ QList<InstallmentMonthlyRow> installmentMonthlyRows(const Installment& installme
         months.append(std::move(m));
     }
     return months;
+}
+
+double installmentPaidBeforeTracking(const Installment& installment, const calendar::Clock& clock)
+{
+    const std::optional<ScheduleFrame> frame = scheduleFrame(installment, clock);
+    if (!frame) return installment.totalAmount - installment.remainingBalance;
+    return paidBeforeTracking(*frame, tickedWeeks(*frame, clock));
+}
+
+Installment installmentWithTickedFigures(Installment installment, double paidBeforeTracking, const calendar::Clock& clock)
+{
+    double balance = installment.remainingBalance;
+    // The weeks are priced by the schedule as it stands, whose length the balance is yet to move.
+    if (const std::optional<ScheduleFrame> frame = scheduleFrame(installment, clock)) {
+        balance = installment.totalAmount - paidBeforeTracking - tickedAmount(*frame, tickedWeeks(*frame, clock));
+        // Sums that meet but for the last bits of a fraction leave nothing owed, not a trace of it.
+        if (std::abs(balance) <= kAmountSlack * std::max(std::abs(installment.totalAmount), frame->monthly)) balance = 0;
+    }
+    if (!(balance >= 0)) balance = 0;
+    if (balance > installment.totalAmount) balance = installment.totalAmount;
+    installment.remainingBalance = balance;
+    const double perMonth = std::max(installment.monthlyInstallment, 1.0);
+    installment.remainingMonths = qint64(std::min(std::ceil(balance / perMonth), double(kMaxInstallmentMonths)));
+    return installment;
 }
 
 QString installmentPaymentKey(const QString& installmentId, const QString& monthRowId)
@@ -276,12 +393,8 @@ std::optional<AppData> setInstallmentRowsPaid(const InstallmentMonthlyRow& shown
     }
     updated.schedulePaymentWeeks = weeks;
     updated.schedulePaidIds = paid;
-    double balance = tick ? plan->remainingBalance - amount : plan->remainingBalance + amount;
-    if (!(balance >= 0)) balance = 0;
-    if (balance > plan->totalAmount) balance = plan->totalAmount;
-    updated.remainingBalance = balance;
-    const double perMonth = std::max(plan->monthlyInstallment, 1.0);
-    updated.remainingMonths = qint64(std::min(std::ceil(balance / perMonth), double(kMaxInstallmentMonths)));
+    // The balance moves by what the tick paid: what was paid before tracking stays as it was.
+    updated = installmentWithTickedFigures(std::move(updated), installmentPaidBeforeTracking(*plan, clock), clock);
 
     QList<Installment> installments = data.installments;
     for (Installment& i : installments)

@@ -57,6 +57,16 @@ QDate installmentUpcomingDueDate(qint64 dueDay, QDate reference);
 QList<InstallmentScheduleRow> installmentWeeklyRows(const Installment& installment, const calendar::Clock& clock);
 QList<InstallmentMonthlyRow> installmentMonthlyRows(const Installment& installment, const calendar::Clock& clock);
 
+// What was paid of a plan before its months were ticked: the total less the remaining balance and
+// the ticked weeks of its schedule. The schedule reads the months paid before tracking began from
+// it (as many whole months as it covers, the earliest no tick paid), and no tick or untick moves it.
+double installmentPaidBeforeTracking(const Installment& installment, const calendar::Clock& clock);
+// The plan with the figures its ticks move, the remaining balance and months, worked out from its
+// ticked weeks and what was paid before tracking began (within 0 and the total). The one rule for
+// every tick and untick, and for a plan whose ticks came together from two devices: its figures
+// are made from the ticks, never merged as values.
+Installment installmentWithTickedFigures(Installment installment, double paidBeforeTracking, const calendar::Clock& clock);
+
 // "installment-" + installment id + "-" + month row id: the month's payment record and its entry in
 // `schedulePaymentWeeks`.
 QString installmentPaymentKey(const QString& installmentId, const QString& monthRowId);
