@@ -36,7 +36,9 @@ namespace pennrook::store {
 // document at all). When an edit may be missing, the restore says so (`CacheRestore::journalLoss`)
 // and keeps no revisions, so that the next sync takes what the server holds instead of replacing
 // it. A write that never ended (the last frame cut short, or the room showing through it) was never
-// acknowledged and costs nothing. Whatever was damaged, the file is set aside whole (renamed, its
+// acknowledged and costs nothing; such a write lies in the room written ahead of it, so the room's
+// zeros follow it. A journal that ends inside a frame without them was cut by something else, and
+// the edits written after that point are missing. Whatever was damaged, the file is set aside whole (renamed, its
 // bytes as they were) and the cache file is written whole at once, so that what was read stands on
 // its own. A journal of another account, generation or cache file is set aside unread.
 //

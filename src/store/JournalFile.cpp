@@ -122,7 +122,11 @@ Scan scanFrames(const QByteArray& data)
             --budget;
         }
         if (next < 0) {
-            (looksTorn(data, from, end) ? scan.tornTail : scan.damagedTail) = true;
+            // A write that never ended lies in the room written ahead of it, so zeros follow it to
+            // the file's end. Bytes that run to the end of the file were cut there by something
+            // else, and whatever was written after them is gone with them.
+            const bool inRoom = end < data.size();
+            (inRoom && looksTorn(data, from, end) ? scan.tornTail : scan.damagedTail) = true;
             const qsizetype headEnd = data.indexOf('\n', from);
             scan.onlyFirstFrameDamaged = scan.frames.empty() && from == 0 && headEnd >= 0 && headEnd < end - 1
                                          && data.indexOf('\n', headEnd + 1) == end - 1;

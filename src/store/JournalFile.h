@@ -45,7 +45,7 @@ bool looksTorn(const QByteArray& data, qsizetype from, qsizetype end);
 struct Scan {
     std::vector<Frame> frames;
     bool damaged = false;      // bytes that are no frame before the last one
-    bool tornTail = false;     // after the last frame, a write that never ended
+    bool tornTail = false;     // after the last frame, a write that never ended, the room after it
     bool damagedTail = false;  // after the last frame, bytes that are no frame
     // Those bytes are no more than one frame at the journal's start: its first frame, which names
     // the journal and holds no edit.

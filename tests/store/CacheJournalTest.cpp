@@ -515,7 +515,7 @@ TEST_F(CacheJournalTest, ARestartReplaysEveryRecordInOrderWithTheSyncState)
     EXPECT_TRUE(restoreFresh().cache->state == d);
 }
 
-TEST_F(CacheJournalTornRecordTest, ATornOrDamagedLastRecordIsSetAsideAndTheEditsBeforeItAreKept)
+TEST_F(CacheJournalTornRecordTest, ATornLastWriteCostsNothingAndACutJournalIsTold)
 {
     const AppData first = storetest::withBills({"one"}, base);
     const AppData second = storetest::withBills({"one", "two"}, base);
@@ -524,8 +524,12 @@ TEST_F(CacheJournalTornRecordTest, ATornOrDamagedLastRecordIsSetAsideAndTheEdits
     ASSERT_GT(journalBytes().size(), frames.size());
     // Room as a start meets it (any length reads alike).
     const qsizetype room = 8192;
-    // Where the last record begins: after the newline that ends the one before.
+    // Where the last record's payload begins: after the line of its head.
     const qsizetype lastStart = frames.lastIndexOf('\n', frames.size() - 2) + 1;
+    // Where the first record's frame begins and ends: after the journal's own first frame.
+    const qsizetype firstStart = frames.indexOf('\n', frames.indexOf('\n') + 1) + 1;
+    const qsizetype firstEnd = frames.indexOf('\n', frames.indexOf('\n', firstStart) + 1) + 1;
+    ASSERT_LT(firstEnd, lastStart);
     const QByteArray cacheBefore = [&] {
         QFile f(cachePath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -537,30 +541,46 @@ TEST_F(CacheJournalTornRecordTest, ATornOrDamagedLastRecordIsSetAsideAndTheEdits
         std::function<QByteArray()> bytes;  // made when the case runs: the room is large
         const AppData* kept;
         bool setAside;
+        bool told;  // the restore says edits may be missing, and drops the revisions
     };
     std::vector<Case> cases;
     for (qsizetype cut = lastStart + 1; cut < frames.size(); ++cut) {
-        // Torn where the file ended, and torn in the room (what the record did not reach is zeros).
         // Cut before its line break only, the record is whole, and its CRC says so.
-        const AppData* kept = cut == frames.size() - 1 ? &second : &first;
-        cases.push_back({"cut at " + std::to_string(cut), [&, cut]() -> QByteArray { return frames.left(cut); }, kept, true});
-        cases.push_back({"cut at " + std::to_string(cut) + " before the room",
-                         [&, cut]() -> QByteArray { return frames.left(cut) + zeros(frames.size() - cut + room); }, kept, true});
+        const bool whole = cut == frames.size() - 1;
+        const AppData* kept = whole ? &second : &first;
+        // Torn in the room: what the record did not reach is the room's zeros. It was never
+        // acknowledged, and nothing is said.
+        cases.push_back({"torn at " + std::to_string(cut) + " in the room",
+                         [&, cut]() -> QByteArray { return frames.left(cut) + zeros(frames.size() - cut + room); }, kept, true,
+                         false});
+        // The file ends there, without the room a torn write leaves: cut by something else, and
+        // what was written after it may be gone.
+        cases.push_back({"cut at " + std::to_string(cut), [&, cut]() -> QByteArray { return frames.left(cut); }, kept, true, !whole});
     }
-    // The last record's start lost while the rest of it reached the disk.
+    // Cut inside the first of the two edits: both are gone, and the user hears of it.
+    for (const qsizetype cut : {firstStart + 1, firstStart + 12, (firstStart + firstEnd) / 2, firstEnd - 2})
+        cases.push_back({"cut at " + std::to_string(cut) + " in the first edit", [&, cut]() -> QByteArray { return frames.left(cut); },
+                         &base, true, true});
+    // The last record's start lost while the rest of it reached the disk: torn in the room, or, with
+    // nothing after it, cut.
     cases.push_back({"the last record's first bytes zero",
-                     [&]() -> QByteArray { return frames.left(lastStart) + zeros(8) + frames.mid(lastStart + 8) + zeros(room); }, &first, true});
-    // Anything but zeros in the room after whole records is a damaged tail too.
+                     [&]() -> QByteArray { return frames.left(lastStart) + zeros(8) + frames.mid(lastStart + 8) + zeros(room); }, &first,
+                     true, false});
+    cases.push_back({"the last record's first bytes zero, the file ending with it",
+                     [&]() -> QByteArray { return frames.left(lastStart) + zeros(8) + frames.mid(lastStart + 8); }, &first, true, true});
+    // Anything but zeros in the room after whole records is a damaged tail too: within the room it
+    // reads as a write that never ended; as the file's last byte, the room no longer follows it.
     for (const qsizetype at : {qsizetype(0), qsizetype(1), qsizetype(4096), room - 1}) {
         cases.push_back({"garbage at " + std::to_string(at) + " in the room", [&, at]() -> QByteArray {
                              QByteArray bytes = frames + zeros(room);
                              bytes[frames.size() + at] = 'x';
                              return bytes;
-                         }, &second, true});
+                         }, &second, true, at == room - 1});
     }
     // Killed while room was written, or before the record that would have used it: all of it kept.
     for (const qsizetype length : {qsizetype(0), qsizetype(1), qsizetype(512), room / 2, room})
-        cases.push_back({"room of " + std::to_string(length), [&, length]() -> QByteArray { return frames + zeros(length); }, &second, false});
+        cases.push_back({"room of " + std::to_string(length), [&, length]() -> QByteArray { return frames + zeros(length); }, &second,
+                         false, false});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -578,15 +598,19 @@ TEST_F(CacheJournalTornRecordTest, ATornOrDamagedLastRecordIsSetAsideAndTheEdits
         ASSERT_EQ(restored.kind, CacheRestore::Kind::cached);
         EXPECT_TRUE(restored.cache->state == *c.kept);
         // A write that never ended was never acknowledged: nothing the user was told is saved is
-        // missing, and the sync state stands.
-        EXPECT_EQ(restored.journalLoss, std::nullopt);
-        EXPECT_TRUE(restored.cache->revisions.has_value());
+        // missing, and the sync state stands. Otherwise the user is told where the journal went, and
+        // the next sync takes what the server holds instead of replacing it.
+        EXPECT_EQ(restored.journalLoss.has_value(), c.told);
+        EXPECT_EQ(restored.cache->revisions.has_value(), !c.told);
         if (c.setAside) {
             // Set aside as it was, and the kept edits written whole.
             ASSERT_EQ(asideJournals().size(), 1);
             QFile aside(dir.filePath(asideJournals().first()));
             ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
             EXPECT_TRUE(aside.readAll() == bytes);
+            if (restored.journalLoss) {
+                EXPECT_EQ(restored.journalLoss->keptAside, aside.fileName());
+            }
             EXPECT_FALSE(QFileInfo::exists(journalPath()));
             const auto cache = readCache(cachePath());
             ASSERT_EQ(cache.kind, CacheRestore::Kind::cached);

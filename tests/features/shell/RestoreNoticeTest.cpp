@@ -52,10 +52,24 @@ protected:
     }
     MainWindow* main() const { return window->rootView()->mainWindow(); }
 
-    // Bills added one by one, each confirmed by the server, as a user adds them.
-    void addBills(int count)
+    // The window says in plain words that recent changes could not be read, and where the journal
+    // that held them was set aside.
+    void expectEditsMissingNotice(QMessageBox*& notice)
     {
-        for (int i = 1; i <= count; ++i) {
+        ASSERT_TRUE(eventually([&] { return main() && main()->restoreNotice() && main()->restoreNotice()->isVisible(); }));
+        notice = main()->restoreNotice();
+        EXPECT_EQ(notice->text(), QStringLiteral("Some recent changes couldn't be read"));
+        ASSERT_TRUE(store()->restoreNotice() && store()->restoreNotice()->keptAside);
+        const QString aside = *store()->restoreNotice()->keptAside;
+        EXPECT_TRUE(notice->informativeText().contains(aside)) << notice->informativeText().toStdString();
+        EXPECT_TRUE(QFileInfo(aside).fileName().startsWith(QStringLiteral("cached_state.unreadable-")));
+        EXPECT_TRUE(QFileInfo::exists(aside));
+    }
+
+    // Bills `from` to `last` added one by one, each confirmed by the server, as a user adds them.
+    void addBills(int last, int from = 1)
+    {
+        for (int i = from; i <= last; ++i) {
             const QString id = QStringLiteral("bill-%1").arg(i);
             pennrook::store::AppDataStore::Change change = [id](const AppData& d) {
                 auto bills = d.bills;
@@ -101,6 +115,13 @@ std::pair<qsizetype, qsizetype> recordOf(const QByteArray& journal, const QStrin
     return {begin, journal.indexOf('\n', at)};
 }
 
+// The journal's frames end where its room (zeros) begins.
+qsizetype framesEnd(const QByteArray& journal)
+{
+    const qsizetype zero = journal.indexOf('\0');
+    return zero < 0 ? journal.size() : zero;
+}
+
 }  // namespace
 
 TEST_F(RestoreNotice, ADamagedEditIsToldWithTheSetAsideFileAndTheNextSyncBringsItBack)
@@ -115,14 +136,8 @@ TEST_F(RestoreNotice, ADamagedEditIsToldWithTheSetAsideFileAndTheNextSyncBringsI
     });
 
     // The window tells what happened, in plain words, and where the damaged file is.
-    ASSERT_TRUE(eventually([&] { return main() && main()->restoreNotice() && main()->restoreNotice()->isVisible(); }));
-    QMessageBox* notice = main()->restoreNotice();
-    EXPECT_EQ(notice->text(), QStringLiteral("Some recent changes couldn't be read"));
-    ASSERT_TRUE(store()->restoreNotice() && store()->restoreNotice()->keptAside);
-    const QString aside = *store()->restoreNotice()->keptAside;
-    EXPECT_TRUE(notice->informativeText().contains(aside)) << notice->informativeText().toStdString();
-    EXPECT_TRUE(QFileInfo(aside).fileName().startsWith(QStringLiteral("cached_state.unreadable-")));
-    EXPECT_TRUE(QFileInfo::exists(aside));
+    QMessageBox* notice = nullptr;
+    ASSERT_NO_FATAL_FAILURE(expectEditsMissingNotice(notice));
 
     // The server held every edit: the sync brings the one that could not be read back, and sends
     // nothing that would replace it.
@@ -133,6 +148,61 @@ TEST_F(RestoreNotice, ADamagedEditIsToldWithTheSetAsideFileAndTheNextSyncBringsI
     click(notice->findChild<QAbstractButton*>(QStringLiteral("notice.ok")));
     ASSERT_TRUE(eventually([&] { return main()->restoreNotice() == nullptr; }));
     EXPECT_FALSE(store()->restoreNotice());
+}
+
+TEST_F(RestoreNotice, EachDamageIsToldExactlyWhenAnEditMayBeMissing)
+{
+    struct Case {
+        const char* name;
+        // Damages the journal, given the record of an edit in the middle of it.
+        std::function<void(QByteArray&, std::pair<qsizetype, qsizetype>)> damage;
+        bool told;
+    };
+    const Case cases[] = {
+        {"a byte flipped inside an edit",
+         [](QByteArray& journal, auto record) {
+             const qsizetype at = (record.first + record.second) / 2;
+             journal[at] = char(journal[at] ^ 0x01);
+         }, true},
+        // The file cut short in the middle of an edit by something else: that edit and every one
+        // after it are gone from this computer.
+        {"cut inside an edit", [](QByteArray& journal, auto record) { journal.truncate((record.first + record.second) / 2); }, true},
+        // The last write stopped halfway through the room written ahead of it: it never ended, so
+        // nobody was told it was saved.
+        {"the last write torn in the room",
+         [](QByteArray& journal, auto) {
+             const qsizetype end = framesEnd(journal);
+             const qsizetype begin = journal.lastIndexOf('\n', journal.lastIndexOf('\n', end - 2) - 1) + 1;
+             for (qsizetype i = (begin + end) / 2; i < end; ++i) journal[i] = '\0';
+         }, false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Bills of each round's own, so that the damage hits this round's edits.
+        const int first = 3 * round++ + 1;
+        addBills(first + 2, first);
+        const QStringList all = billIds(store()->state());
+        restartWith([&](QByteArray& journal) {
+            const auto record = recordOf(journal, QStringLiteral("bill-%1").arg(first + 1));
+            ASSERT_GT(record.second, record.first);
+            c.damage(journal, record);
+        });
+        if (c.told) {
+            QMessageBox* notice = nullptr;
+            ASSERT_NO_FATAL_FAILURE(expectEditsMissingNotice(notice));
+            click(notice->findChild<QAbstractButton*>(QStringLiteral("notice.ok")));
+            ASSERT_TRUE(eventually([&] { return main()->restoreNotice() == nullptr; }));
+        } else {
+            ASSERT_TRUE(eventually([&] { return main() && loaded(); }));
+            QTest::qWait(50);
+            EXPECT_EQ(main()->restoreNotice(), nullptr);
+            EXPECT_FALSE(store()->restoreNotice());
+        }
+        // The server held every edit: the next sync brings back what this computer lost.
+        ASSERT_TRUE(eventually([&] { return loaded() && billIds(store()->state()) == all; }))
+            << billIds(store()->state()).join(u' ').toStdString();
+    }
 }
 
 TEST_F(RestoreNotice, AJournalReadWholeSaysNothing)
