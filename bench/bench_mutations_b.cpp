@@ -250,8 +250,8 @@ CHANGE_BENCHMARK(BM_LoyaltyBalance);
 void BM_MilesPrograms(benchmark::State& state)
 {
     const AppData& d = moreMutationsDocument();
-    const QString id = d.creditLines[0].id;
-    measure(state, d, [&](const AppData& doc) { return rewards::settingMilesPrograms(doc, id, {{}, std::nullopt}, {{}, 2.0}).value_or(doc); }, {id});
+    const CreditLine& card = d.creditLines[0];
+    measure(state, d, [&](const AppData& doc) { return rewards::settingMilesPrograms(doc, card, {{}, std::nullopt}, {{}, 2.0}).value_or(doc); }, {card.id});
 }
 CHANGE_BENCHMARK(BM_MilesPrograms);
 

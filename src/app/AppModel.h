@@ -181,7 +181,7 @@ public:
     QCoro::Task<bool> setLoyaltyBalance(QString catalogId, double amount) override;
     QCoro::Task<bool> setLoyaltyBalances(QList<std::pair<QString, double>> balances) override;
     QCoro::Task<bool> deleteLoyaltyBalance(QString catalogId) override;
-    QCoro::Task<RecordSaveResult> saveMilesPrograms(QString lineId, model::rewards::MilesSettings opened,
+    QCoro::Task<RecordSaveResult> saveMilesPrograms(model::CreditLine card, model::rewards::MilesSettings opened,
                                                     model::rewards::MilesSettings edited) override;
 
     // Toggles the month: the document decides whether it is paid now.

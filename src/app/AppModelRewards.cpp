@@ -69,11 +69,11 @@ QCoro::Task<bool> AppModel::deleteLoyaltyBalance(QString catalogId)
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<RecordSaveResult> AppModel::saveMilesPrograms(QString lineId, model::rewards::MilesSettings opened,
+QCoro::Task<RecordSaveResult> AppModel::saveMilesPrograms(model::CreditLine card, model::rewards::MilesSettings opened,
                                                           model::rewards::MilesSettings edited)
 {
-    RecordSaveChange change = [lineId, opened, edited](const model::AppData& d) {
-        return model::rewards::settingMilesPrograms(d, lineId, opened, edited);
+    RecordSaveChange change = [card, opened, edited](const model::AppData& d) {
+        return model::rewards::settingMilesPrograms(d, card, opened, edited);
     };
     co_return co_await saveOverRecord(*this, std::move(change));
 }

@@ -13,6 +13,7 @@ namespace pennrook::model {
 enum class RewardSource;
 struct RewardRedemption;
 struct CardMilesProgram;
+struct CreditLine;
 namespace rewards {
 struct MilesSettings;
 }
@@ -32,9 +33,9 @@ public:
     // Several programmes' balances at once, as one change: all are written or none is.
     virtual QCoro::Task<bool> setLoyaltyBalances(QList<std::pair<QString, double>> balances) = 0;
     virtual QCoro::Task<bool> deleteLoyaltyBalance(QString catalogId) = 0;
-    // The miles programmes sheet opened with `opened`: what the user changed of it, over the card as
-    // the document holds it; refused when the card has gone.
-    virtual QCoro::Task<RecordSaveResult> saveMilesPrograms(QString lineId, model::rewards::MilesSettings opened,
+    // The miles programmes sheet opened on `card` with `opened`: what the user changed of it, over the
+    // card as the document holds it; refused when the card has gone.
+    virtual QCoro::Task<RecordSaveResult> saveMilesPrograms(model::CreditLine card, model::rewards::MilesSettings opened,
                                                             model::rewards::MilesSettings edited) = 0;
 };
 

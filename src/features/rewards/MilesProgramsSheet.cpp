@@ -8,6 +8,7 @@
 #include "locale/Localize.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/AppData.h"
+#include "model/document/RecordMerge.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/rewards/KeptRewardFigures.h"
 #include "model/rewards/LoyaltyFigures.h"
@@ -340,9 +341,11 @@ void MilesProgramsSheet::checkCard()
 {
     if (!m_store) return;
     bool present = false;
+    // A card made again under the id since the sheet opened is another card: this one is gone.
     if (const auto& data = m_store->state())
-        present = std::any_of(data->creditLines.cbegin(), data->creditLines.cend(),
-                              [&](const model::CreditLine& l) { return l.id == m_line.id; });
+        present = std::any_of(data->creditLines.cbegin(), data->creditLines.cend(), [&](const model::CreditLine& l) {
+            return l.id == m_line.id && model::isSameRecord(m_line, l);
+        });
     if (present == !m_gone) return;
     m_gone = !present;
     m_form->setVisible(present);
@@ -372,16 +375,16 @@ void MilesProgramsSheet::save()
     model::rewards::MilesSettings edited{m_edit.programsWithPending(model::rewards::newRedemptionId),
                                          m_edit.valueOfOnePoint(current, m_inputRate)};
     setSaving(true);
-    runSave(m_line.id, std::move(opened), std::move(edited));
+    runSave(m_line, std::move(opened), std::move(edited));
 }
 
-QCoro::Task<> MilesProgramsSheet::runSave(QString lineId, model::rewards::MilesSettings opened,
+QCoro::Task<> MilesProgramsSheet::runSave(model::CreditLine card, model::rewards::MilesSettings opened,
                                           model::rewards::MilesSettings edited)
 {
     QPointer<MilesProgramsSheet> self(this);
     if (!m_app) co_return;
     const app::RecordSaveResult result =
-        co_await m_rewards.saveMilesPrograms(std::move(lineId), std::move(opened), std::move(edited));
+        co_await m_rewards.saveMilesPrograms(std::move(card), std::move(opened), std::move(edited));
     const bool ok = result.saved;
     if (!self) co_return;
     setSaving(false);

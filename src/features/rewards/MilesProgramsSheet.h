@@ -59,7 +59,7 @@ Q_SIGNALS:
     void saved(bool ok);
 
 private:
-    QCoro::Task<> runSave(QString lineId, model::rewards::MilesSettings opened, model::rewards::MilesSettings edited);
+    QCoro::Task<> runSave(model::CreditLine card, model::rewards::MilesSettings opened, model::rewards::MilesSettings edited);
     void rebuildPrograms();
     void refreshAdd();
     void checkCard();

@@ -69,7 +69,7 @@ AppData upsertingAsset(const AppData& data, const Asset& asset)
 SaveOverRecord savingAssetEdits(const AppData& data, const QString& assetId, const RecordPatch<Asset>& edits)
 {
     const Asset* found = findAsset(data, assetId);
-    if (!found) return std::unexpected(SaveOverRecordError::recordDeleted);
+    if (!found || !edits.isFor(*found)) return std::unexpected(SaveOverRecordError::recordDeleted);
     return replacingAll(data, assetId, edits.appliedTo(*found));
 }
 

@@ -230,6 +230,7 @@ SaveOverRecord savingLotEdits(const AppData& data, const QString& assetId, const
     if (asset.lots)
         for (const AssetLot& held : *asset.lots)
             if (held.id == lotId) {
+                if (!edits.isFor(held)) break;
                 const AssetLot saved = edits.appliedTo(held);
                 return applyingTransferLot(saved, saved.fromLineId, assetId, data, context);
             }

@@ -202,7 +202,7 @@ SaveOverRecord savingBillEdits(const AppData& data, const QString& billId, const
 {
     QList<Bill> bills = data.bills;
     const auto same = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) { return b.id == billId; });
-    if (same == bills.end()) return std::unexpected(SaveOverRecordError::recordDeleted);
+    if (same == bills.end() || !edits.isFor(*same)) return std::unexpected(SaveOverRecordError::recordDeleted);
     const Bill held = *same;
     Bill saved = edits.appliedTo(held);
     saved.id = held.id;

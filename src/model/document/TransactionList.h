@@ -311,6 +311,8 @@ public:
     // Appends the records of `other`, shared, and its blocks too where they are not joined to a
     // short last block of this list.
     void append(const TransactionList& other);
+    // Appends the record at `j` of `other`, shared with it rather than copied.
+    void appendFrom(const TransactionList& other, qsizetype j) { appendRecord(other.recordAt(j)); }
     void push_back(const Transaction& t) { append(t); }
     void push_back(Transaction&& t) { append(std::move(t)); }
     TransactionList& operator+=(const Transaction& t) { append(t); return *this; }

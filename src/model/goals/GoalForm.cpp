@@ -217,7 +217,7 @@ SaveOverRecord savingGoalEdits(const AppData& data, const QString& goalId, const
                                        const GoalMoment& moment, const GoalIdMaker& newId)
 {
     const auto held = std::find_if(data.goals.cbegin(), data.goals.cend(), [&](const Goal& g) { return g.id == goalId; });
-    if (held == data.goals.cend()) return std::unexpected(SaveOverRecordError::recordDeleted);
+    if (held == data.goals.cend() || !edits.isFor(*held)) return std::unexpected(SaveOverRecordError::recordDeleted);
     Goal saved = edits.appliedTo(*held);
     saved.id = held->id;
     const QStringList changed = edits.changedKeys();

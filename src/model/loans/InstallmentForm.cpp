@@ -230,7 +230,7 @@ SaveOverRecord savingInstallmentEdits(const AppData& data, const QString& planId
 {
     QList<Installment> plans = data.installments;
     const auto it = std::find_if(plans.begin(), plans.end(), [&](const Installment& p) { return p.id == planId; });
-    if (it == plans.end()) return std::unexpected(SaveOverRecordError::recordDeleted);
+    if (it == plans.end() || !edits.isFor(*it)) return std::unexpected(SaveOverRecordError::recordDeleted);
     *it = edits.appliedTo(*it);
     return data.withInstallments(std::move(plans));
 }

@@ -6,6 +6,7 @@
 #include "model/loans/LoanPaymentRecords.h"
 #include "model/loans/MortgageRemoval.h"
 #include "model/loans/MortgageScheduleRows.h"
+#include "model/loans/RateScheduleDrafts.h"
 #include "model/document/StateValidation.h"
 
 #include <cmath>
@@ -92,6 +93,7 @@ SaveOverRecord savingMortgageEdits(const AppData& data, const QString& mortgageI
     QList<Mortgage> mortgages = data.mortgages;
     for (Mortgage& stored : mortgages) {
         if (stored.id != mortgageId) continue;
+        if (!edits.isFor(stored)) break;
         stored = edits.appliedTo(stored);
         return data.withMortgages(std::move(mortgages));
     }
@@ -160,11 +162,18 @@ std::expected<std::optional<AppData>, SaveOverRecordError> savingRateScheduleEdi
                                                                                  const MortgageContext& context)
 {
     const Mortgage* found = findMortgage(data, mortgageId);
-    if (!found) return std::unexpected(SaveOverRecordError::recordDeleted);
-    const Mortgage patched = edits.appliedTo(*found);
+    if (!found || !edits.isFor(*found)) return std::unexpected(SaveOverRecordError::recordDeleted);
+    // The sheet's tiers are compared place by place with the stored ones as the sheet shows them,
+    // split at the last paid month, so that each of its tiers meets the one it was opened on.
+    Mortgage shown = *found;
+    if (shown.schedule) shown.schedule->periods = shownRateTiers(*shown.schedule);
+    const Mortgage patched = edits.appliedTo(shown);
     if (!patched.schedule) return std::optional<AppData>();
     const MortgageSchedule& s = *patched.schedule;
-    return savingMortgageSchedule(data, mortgageId, s.startDate, s.bankDueDay, s.periods, context);
+    // Tiers the save leaves as they are stay as they are stored.
+    const bool tiersKept = shown.schedule && s.periods == shown.schedule->periods;
+    return savingMortgageSchedule(data, mortgageId, s.startDate, s.bankDueDay, tiersKept ? found->schedule->periods : s.periods,
+                                  context);
 }
 
 std::optional<AppData> addingMortgagePrepayment(const AppData& data, const QString& mortgageId,

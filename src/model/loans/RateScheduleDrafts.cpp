@@ -64,12 +64,23 @@ QList<RateDraft> initialRateDrafts(const Mortgage& mortgage, const pennrook::cur
         drafts.append(d);
         return drafts;
     }
-    const MortgageSchedule& schedule = *mortgage.schedule;
+    const qint64 last = lastPaidMortgageMonth(*mortgage.schedule);
+    qint64 counter = 0;
+    for (const MortgageSchedulePeriod& tier : shownRateTiers(*mortgage.schedule)) {
+        counter += tier.months;
+        drafts.append(draftOf(tier, tier.months, last >= counter && tier.months > 0, display, makeId()));
+    }
+    return drafts;
+}
+
+QList<MortgageSchedulePeriod> shownRateTiers(const MortgageSchedule& schedule)
+{
     const qint64 last = lastPaidMortgageMonth(schedule);
     const QList<qint64> lengths = mortgageTierMonths(schedule.periods);
+    QList<MortgageSchedulePeriod> tiers;
     qint64 counter = 0;
     for (qsizetype i = 0; i < schedule.periods.size(); ++i) {
-        const MortgageSchedulePeriod& period = schedule.periods[i];
+        MortgageSchedulePeriod tier = schedule.periods[i];
         // Tiers past the schedule's bound hold no month; they are still shown, to be removed.
         const qint64 m = i < lengths.size() ? lengths[i] : 0;
         const qint64 s = counter;
@@ -80,10 +91,11 @@ QList<RateDraft> initialRateDrafts(const Mortgage& mortgage, const pennrook::cur
             parts = {m};
         for (qint64 months : parts) {
             counter += months;
-            drafts.append(draftOf(period, months, last >= counter && months > 0, display, makeId()));
+            tier.months = months;
+            tiers.append(tier);
         }
     }
-    return drafts;
+    return tiers;
 }
 
 QDate initialFirstPaymentDate(const Mortgage& mortgage, QDate today)

@@ -49,6 +49,9 @@ MortgageSchedulePeriod firstRateTier(const Mortgage& mortgage);
 // The drafts the sheet opens with: the stored tiers split at the last paid month, or, without a
 // schedule, one draft of the first tier.
 QList<RateDraft> initialRateDrafts(const Mortgage& mortgage, const pennrook::currency::MoneyDisplay& display, const MakeRateDraftId& makeId);
+// The stored tiers as the sheet shows them: each as long as the schedule holds it (none past its
+// bound), and the tier the last paid month falls inside split there, its paid part first.
+QList<MortgageSchedulePeriod> shownRateTiers(const MortgageSchedule& schedule);
 // The start date and due day the sheet opens with: the stored ones, or, without a schedule, the
 // first due date from today on and the mortgage's due day.
 QDate initialFirstPaymentDate(const Mortgage& mortgage, QDate today);

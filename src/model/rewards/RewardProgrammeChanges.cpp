@@ -5,6 +5,8 @@
 
 #include "model/rewards/Rewards.h"
 
+#include <algorithm>
+
 namespace pennrook::model::rewards {
 
 double rulesPart(const CreditLine& line, RewardSource source, QDate asOf)
@@ -36,19 +38,44 @@ AppData settingRewardTotal(const AppData& data, const QString& lineId, RewardSou
     return changed ? data.withCreditLines(std::move(lines)) : data;
 }
 
-SaveOverRecord settingMilesPrograms(const AppData& data, const QString& lineId, const MilesSettings& opened,
+namespace {
+
+// One programme per airline, as the sheet keeps them: where the other side added one for an airline
+// the user added too, the user's stays.
+QList<CardMilesProgram> onePerAirline(const QList<CardMilesProgram>& merged, const QList<CardMilesProgram>& users)
+{
+    const auto isUsers = [&](const CardMilesProgram& p) {
+        return std::any_of(users.cbegin(), users.cend(), [&](const CardMilesProgram& u) { return u.id == p.id; });
+    };
+    QList<CardMilesProgram> out;
+    for (const CardMilesProgram& p : merged) {
+        const auto same = std::find_if(out.begin(), out.end(), [&](const CardMilesProgram& q) { return q.catalogId == p.catalogId; });
+        if (same == out.end())
+            out.append(p);
+        else if (isUsers(p) && !isUsers(*same))
+            *same = p;
+    }
+    return out;
+}
+
+}  // namespace
+
+SaveOverRecord settingMilesPrograms(const AppData& data, const CreditLine& card, const MilesSettings& opened,
                                     const MilesSettings& edited)
 {
     const auto held = std::find_if(data.creditLines.cbegin(), data.creditLines.cend(),
-                                   [&](const CreditLine& l) { return l.id == lineId; });
-    if (held == data.creditLines.cend()) return std::unexpected(SaveOverRecordError::recordDeleted);
+                                   [&](const CreditLine& l) { return l.id == card.id; });
+    if (held == data.creditLines.cend() || !isSameRecord(card, *held))
+        return std::unexpected(SaveOverRecordError::recordDeleted);
     const auto with = [](CreditLine line, const MilesSettings& settings) {
         line.milesPrograms = settings.programs;
         if (line.pointsProgram) line.pointsProgram->rupiahPerPoint = settings.rupiahPerPoint;
         return line;
     };
-    auto lines = patchedIn(data.creditLines, lineId, RecordPatch<CreditLine>::between(with(*held, opened), with(*held, edited)));
+    auto lines = patchedIn(data.creditLines, card.id, RecordPatch<CreditLine>::between(with(*held, opened), with(*held, edited)));
     if (!lines) return std::unexpected(lines.error());
+    for (CreditLine& line : *lines)
+        if (line.id == card.id && line.milesPrograms) line.milesPrograms = onePerAirline(*line.milesPrograms, edited.programs);
     return data.withCreditLines(std::move(*lines));
 }
 

@@ -32,10 +32,11 @@ struct MilesSettings {
     std::optional<double> rupiahPerPoint;
 };
 
-// The sheet's save, opened with `opened` and saving `edited`: of the two, only what the user
-// changed is set, over the card as the document holds it, so a programme or a value set elsewhere
-// meanwhile stays. Refused when the card has gone.
-SaveOverRecord settingMilesPrograms(const AppData& data, const QString& lineId, const MilesSettings& opened,
+// The sheet's save for `card` (as the sheet opened on it), opened with `opened` and saving `edited`:
+// of the two, only what the user changed is set, over the card as the document holds it, programme by
+// programme, so a programme added, changed or removed elsewhere meanwhile stays so. Refused when the
+// card has gone, or another card was made under its id since.
+SaveOverRecord settingMilesPrograms(const AppData& data, const CreditLine& card, const MilesSettings& opened,
                                     const MilesSettings& edited);
 
 }  // namespace pennrook::model::rewards

@@ -22,10 +22,12 @@ const CreditLine* firstLine(const AppData& data, const QString& id)
     return nullptr;
 }
 
-const SpendingEntry* storedEntry(const AppData& data, const QString& id)
+// The entry the form opened on as the document holds it now: none when it was deleted, or when one
+// made again under its id stands there instead.
+const SpendingEntry* storedEntry(const AppData& data, const SpendingEntry& openedOn)
 {
     for (const SpendingEntry& e : data.spendingEntries)
-        if (e.id == id) return &e;
+        if (e.id == openedOn.id) return isSameRecord(openedOn, e) ? &e : nullptr;
     return nullptr;
 }
 
@@ -149,7 +151,7 @@ SaveOverRecord savingSpendingCharge(const AppData& data, const SpendingEntrySave
     const QString cardId = s.draft.expenseCardId.value_or(QString());
     const CreditLine* card = firstLine(data, cardId);
     if (!card) return std::unexpected(SaveOverRecordError::recordDeleted);
-    const SpendingEntry* stored = s.draft.existing ? storedEntry(data, s.draft.existing->id) : nullptr;
+    const SpendingEntry* stored = s.draft.existing ? storedEntry(data, *s.draft.existing) : nullptr;
     if (s.draft.existing && !stored) return std::unexpected(SaveOverRecordError::recordDeleted);
     const Transaction charge = spendingCardCharge(s, card->currency);
 
@@ -177,7 +179,7 @@ SaveOverRecord savingSpendingEntry(const AppData& data, const SpendingEntrySave&
 {
     const SpendingEntryDraft& d = s.draft;
     const SpendingAmounts& a = s.amounts;
-    const SpendingEntry* stored = d.existing ? storedEntry(data, d.existing->id) : nullptr;
+    const SpendingEntry* stored = d.existing ? storedEntry(data, *d.existing) : nullptr;
     if (d.existing && !stored) return std::unexpected(SaveOverRecordError::recordDeleted);
 
     const std::optional<QString> depositLine = d.type == SpendingType::income ? d.depositCardId : std::nullopt;

@@ -135,7 +135,8 @@ SaveOverRecord savingCardTransaction(const AppData& data, const CardTransactionS
             held = *found;
             break;
         }
-        if (!held) return std::unexpected(SaveOverRecordError::recordDeleted);
+        // One made again under the id since the form opened is another transaction.
+        if (!held || !isSameRecord(*s.existing, *held)) return std::unexpected(SaveOverRecordError::recordDeleted);
         t = RecordPatch<Transaction>::between(s.opened.value_or(*s.existing), s.transaction).appliedTo(*held);
     }
     // Moved by the user, or by another device since the form opened: it goes to the card the form

@@ -358,9 +358,14 @@ AppData moneyStep(Generator& g, const AppData& d)
         QMap<QString, assets::Valuation> byId{{QStringLiteral("fund"), v}};
         return assets::applyValuations(d, byId, clock.nowStamp());
     }
-    default:
-        return rewards::settingMilesPrograms(d, someLine, {{}, std::nullopt}, {{}, g.chance(50) ? std::optional(2.0) : std::nullopt})
+    default: {
+        CreditLine card;
+        card.id = someLine;
+        for (const CreditLine& l : d.creditLines)
+            if (l.id == someLine) card = l;
+        return rewards::settingMilesPrograms(d, card, {{}, std::nullopt}, {{}, g.chance(50) ? std::optional(2.0) : std::nullopt})
             .value_or(d);
+    }
     }
 }
 

@@ -306,6 +306,7 @@ TEST(GoalForm, SavesOnlyWhatTheFormChanged)
         // up to the amount in line, so the amount cannot change alone. An amount and an entry
         // that came together stay (SavingAnOpenFormKeepsWhatReachedTheGoalMeanwhile).
         .fixed = {QStringLiteral("id"), QStringLiteral("currentAmount")},
+        .wholeLists = {QStringLiteral("history")},
     });
 }
 

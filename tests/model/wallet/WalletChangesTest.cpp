@@ -104,26 +104,26 @@ TEST(MilesPrograms, ListAndPointValue)
     d.creditLines = {pointsCard(0), line(QStringLiteral("plain"))};
     const QList<CardMilesProgram> one{{QStringLiteral("m"), QStringLiteral("krisflyer"), 2}};
     const rewards::MilesSettings opened{one, std::nullopt};
-    const AppData empty = *rewards::settingMilesPrograms(d, QStringLiteral("card"), opened, {{}, 15});
+    const AppData empty = *rewards::settingMilesPrograms(d, d.creditLines[0], opened, {{}, 15});
     EXPECT_EQ(empty.creditLines[0].milesPrograms, QList<CardMilesProgram>{});
     EXPECT_EQ(empty.creditLines[0].pointsProgram->rupiahPerPoint, 15);
-    const AppData cleared = *rewards::settingMilesPrograms(empty, QStringLiteral("card"), {{}, 15}, {{}, std::nullopt});
+    const AppData cleared = *rewards::settingMilesPrograms(empty, d.creditLines[0], {{}, 15}, {{}, std::nullopt});
     EXPECT_FALSE(cleared.creditLines[0].pointsProgram->rupiahPerPoint.has_value());
-    const AppData plain = *rewards::settingMilesPrograms(d, QStringLiteral("plain"), opened, {{}, 15});
+    const AppData plain = *rewards::settingMilesPrograms(d, d.creditLines[1], opened, {{}, 15});
     EXPECT_FALSE(plain.creditLines[1].pointsProgram.has_value());
 
     // Only what the sheet's user changed: the programmes or the value set elsewhere meanwhile stay.
     AppData meanwhile = d;
     meanwhile.creditLines[0].milesPrograms = one;
     meanwhile.creditLines[0].pointsProgram->rupiahPerPoint = 12.5;
-    const AppData valueOnly = *rewards::settingMilesPrograms(meanwhile, QStringLiteral("card"), {{}, std::nullopt}, {{}, 20});
+    const AppData valueOnly = *rewards::settingMilesPrograms(meanwhile, d.creditLines[0], {{}, std::nullopt}, {{}, 20});
     EXPECT_EQ(valueOnly.creditLines[0].milesPrograms, one);
     EXPECT_EQ(valueOnly.creditLines[0].pointsProgram->rupiahPerPoint, 20);
-    const AppData untouched = *rewards::settingMilesPrograms(meanwhile, QStringLiteral("card"), {{}, std::nullopt}, {{}, std::nullopt});
+    const AppData untouched = *rewards::settingMilesPrograms(meanwhile, d.creditLines[0], {{}, std::nullopt}, {{}, std::nullopt});
     EXPECT_EQ(untouched, meanwhile);
 
     // A card deleted while the sheet was open is not brought back.
-    const auto gone = rewards::settingMilesPrograms(d, QStringLiteral("gone"), opened, {{}, 15});
+    const auto gone = rewards::settingMilesPrograms(d, line(QStringLiteral("gone")), opened, {{}, 15});
     ASSERT_FALSE(gone.has_value());
     EXPECT_EQ(gone.error(), SaveOverRecordError::recordDeleted);
 }
