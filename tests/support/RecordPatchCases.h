@@ -16,6 +16,7 @@
 // hide in the cases it is tested with.
 
 #include "model/document/RecordFields.h"
+#include "model/document/RecordMerge.h"
 #include "model/document/SaveOverRecord.h"
 #include "model/document/TransactionList.h"
 
@@ -25,6 +26,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <algorithm>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -282,6 +284,32 @@ bool changeElement(Record& into, const Record& from, const QString& prefix, cons
     return done;
 }
 
+// `r` with each list of plain values sorted: a set kept as a list, whose order carries no meaning
+// (a list a record names as ordered stays as it is).
+template <class Record>
+void sortSets(Record& r)
+{
+    pennrook::platform::JsonFields<Record>::fields.forEach([&](const auto& f) {
+        using M = std::remove_cvref_t<decltype(r.*f.member)>;
+        M& x = r.*f.member;
+        if constexpr (NestedRecord<M>::value && NestedRecord<M>::optional) {
+            if (x) sortSets(*x);
+        } else if constexpr (NestedRecord<M>::value) {
+            sortSets(x);
+        } else if (!pennrook::model::ListsInOrder<Record>::holds(f.key)) {
+            if constexpr (requires { x.has_value(); *x; }) {
+                if constexpr (ListOf<std::remove_cvref_t<decltype(*x)>>::value) {
+                    using E = typename ListOf<std::remove_cvref_t<decltype(*x)>>::Element;
+                    if constexpr (plainValue<E>)
+                        if (x) std::sort(x->begin(), x->end());
+                }
+            } else if constexpr (ListOf<M>::value) {
+                if constexpr (plainValue<typename ListOf<M>::Element>) std::sort(x.begin(), x.end());
+            }
+        }
+    });
+}
+
 }  // namespace record_patch_cases
 
 // Every row of the record's table that holds a value of its own: nested records' rows by their
@@ -317,7 +345,11 @@ template <class Record>
 void expectSameRecord(const std::expected<Record, pennrook::model::SaveOverRecordError>& saved, const Record& expected)
 {
     ASSERT_TRUE(saved.has_value()) << "the save was refused";
-    EXPECT_TRUE(*saved == expected) << "rows that differ: " << rowsDiffering(*saved, expected).join(u", ").toStdString();
+    Record got = *saved;
+    Record want = expected;
+    record_patch_cases::sortSets(got);
+    record_patch_cases::sortSets(want);
+    EXPECT_TRUE(got == want) << "rows that differ: " << rowsDiffering(got, want).join(u", ").toStdString();
 }
 
 // `a` with its row `row` taken from `b`.

@@ -145,6 +145,24 @@ TEST_F(MilesProgramsSheetTest, ACardThatIsGoneShowsANotice)
     QCoreApplication::processEvents();
     EXPECT_TRUE(sheet->isCardGone());
     EXPECT_FALSE(sheet->canSave());
+    sheet->close();
+
+    // The card edited elsewhere is still the card; deleted and another made under its id, it is gone.
+    model::AppData stamped = rewardsHousehold();
+    stamped.creditLines[0].createdAt = QStringLiteral("2024-05-01T00:00:00Z");
+    sheet = open(stamped);
+    model::AppData edited = stamped;
+    edited.creditLines[0].bankName = QStringLiteral("Renamed elsewhere");
+    install(edited);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sheet->isCardGone());
+    EXPECT_TRUE(sheet->canSave());
+    model::AppData madeAgain = edited;
+    madeAgain.creditLines[0].createdAt = QStringLiteral("2025-03-01T09:00:00Z");
+    install(madeAgain);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet->isCardGone());
+    EXPECT_FALSE(sheet->canSave());
 }
 
 }  // namespace milesProgramsSheetTest

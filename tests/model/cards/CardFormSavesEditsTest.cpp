@@ -173,6 +173,14 @@ TEST(CardFormSavesEdits, OnlyTheUsersEditOverEveryFieldChangedMeanwhile)
          [](CreditLine& l) {
              if (l.pointsProgram) l.pointsProgram->pointsPerAmount = 20'000;
          }},
+        // A list the form edits: the category the user adds joins those the document holds.
+        {"a doubled category added", [](cards::CardFormState& s) { s.doubleCategories.insert(QStringLiteral("dining")); },
+         [](CreditLine& l) {
+             if (!l.pointsProgram) return;
+             QList<QString> categories = l.pointsProgram->doubleCategories.value_or(QList<QString>{});
+             if (!categories.contains(QStringLiteral("dining"))) categories.append(QStringLiteral("dining"));
+             l.pointsProgram->doubleCategories = categories;
+         }},
     };
     // The fixture's card earns points: the programme row is what the edit changes.
     CreditLine opened = filledLine(0);

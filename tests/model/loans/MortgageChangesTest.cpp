@@ -1,4 +1,5 @@
 #include "model/loans/MortgageChanges.h"
+#include "model/loans/RateScheduleDrafts.h"
 
 #include "model/document/RecordPatch.h"
 #include "model/loans/MortgageRemoval.h"
@@ -281,6 +282,56 @@ TEST(MortgageSchedule, TheSheetSavesOnlyWhatItChangedOverTheStoredSchedule)
     const auto gone = Changes::savingRateScheduleEdits(AppData{}, QStringLiteral("home"), Changes::rateScheduleEdits(opened, opened), context());
     ASSERT_FALSE(gone);
     EXPECT_EQ(gone.error(), SaveOverRecordError::recordDeleted);
+}
+
+// The sheet and another device each change a different tier: both changes are saved, tier by
+// tier, also when the sheet shows the tier holding the last paid month split in two.
+TEST(MortgageSchedule, EachTierKeepsTheChangeMadeToItOnEitherSide)
+{
+    using Fields = Changes::RateScheduleFields;
+    const QString home = QStringLiteral("home");
+    const QList<MortgageSchedulePeriod> tiers{period("Fixed", 4, 0, 1'000'001), period("Floating", 4, 0, 1'000'001),
+                                              period("Final", 4, 0, 1'000'001)};
+    const auto withRate = [](QList<MortgageSchedulePeriod> list, qsizetype i, double rate) {
+        list[i].rate = rate;
+        return list;
+    };
+    AppData d;
+    d.mortgages = {mortgage("home")};
+    d = withSchedule(d, home, tiers);
+
+    struct Case {
+        const char* name;
+        int paidMonths;
+        qsizetype theirs;  // the stored tier the other device sets to 4 %
+        qsizetype mine;    // the sheet's tier the user sets to 10 %
+        QList<MortgageSchedulePeriod> saved;
+    };
+    const QList<MortgageSchedulePeriod> split{period("Fixed", 2, 0, 1'000'001), period("Fixed", 2, 0, 1'000'001),
+                                              period("Floating", 4, 0, 1'000'001), period("Final", 4, 0, 1'000'001)};
+    const Case cases[] = {
+        {"tier 1 there, tier 2 here", 0, 0, 1, withRate(withRate(tiers, 0, 4), 1, 10)},
+        {"tier 3 there, tier 2 here", 0, 2, 1, withRate(withRate(tiers, 2, 4), 1, 10)},
+        // Two months paid: the sheet shows the first tier as its paid part and the rest.
+        {"a split schedule: tier 3 there, tier 2 here", 2, 2, 2, {}},
+        {"a split schedule: tier 2 there, the first tier's unpaid part here", 2, 1, 1,
+         withRate(withRate(split, 2, 4), 1, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AppData paid = payMonths(d, home, 1, c.paidMonths);
+        const Fields opened{QStringLiteral("2024-01-25"), 25, Changes::shownRateTiers(*only(paid).schedule)};
+        Fields sheet = opened;
+        sheet.periods[c.mine].rate = 10;
+        const AppData meanwhile =
+            Changes::savingMortgageSchedule(paid, home, opened.startDate, 25, withRate(tiers, c.theirs, 4), context()).value();
+        const auto out = Changes::savingRateScheduleEdits(meanwhile, home, Changes::rateScheduleEdits(opened, sheet), context());
+        ASSERT_TRUE(out && *out);
+        QList<MortgageSchedulePeriod> expected = c.saved;
+        if (expected.isEmpty()) expected = withRate(withRate(split, 3, 4), 2, 10);
+        EXPECT_EQ(only(**out).schedule->periods, expected);
+        EXPECT_EQ(only(**out).schedule->paidIds, only(paid).schedule->paidIds);
+    }
 }
 
 TEST(MortgageSchedule, LengthLimitsAndPaidMonthsAreProtected)

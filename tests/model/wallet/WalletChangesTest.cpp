@@ -128,6 +128,67 @@ TEST(MilesPrograms, ListAndPointValue)
     EXPECT_EQ(gone.error(), SaveOverRecordError::recordDeleted);
 }
 
+// The sheet opened on [m1 at 2.5]; another device meanwhile added, changed or removed m2, and the
+// user changed m1 to 3 (or added a programme of their own): each programme keeps what its last
+// editor made of it.
+TEST(MilesPrograms, TheSheetsSaveKeepsAProgrammeChangedElsewhereMeanwhile)
+{
+    using Programs = QList<CardMilesProgram>;
+    const auto p = [](const char* id, const char* airline, double units) {
+        return CardMilesProgram{QString::fromLatin1(id), QString::fromLatin1(airline), units};
+    };
+    AppData d;
+    d.creditLines = {pointsCard(0)};
+    d.creditLines[0].createdAt = QStringLiteral("2024-05-01T00:00:00Z");
+    const CreditLine opening = d.creditLines[0];
+    const Programs opened{p("m1", "krisflyer", 2.5), p("m2", "asiamiles", 4)};
+    struct Case {
+        const char* name;
+        Programs meanwhile;  // the card's programmes when the save comes
+        Programs sheet;      // what the sheet saves
+        Programs saved;
+    };
+    const Case cases[] = {
+        {"m2 added meanwhile", {p("m1", "krisflyer", 2.5), p("m2", "asiamiles", 4), p("m3", "garuda", 6)},
+         {p("m1", "krisflyer", 3), p("m2", "asiamiles", 4)},
+         {p("m1", "krisflyer", 3), p("m2", "asiamiles", 4), p("m3", "garuda", 6)}},
+        {"m2 changed meanwhile", {p("m1", "krisflyer", 2.5), p("m2", "asiamiles", 5)},
+         {p("m1", "krisflyer", 3), p("m2", "asiamiles", 4)},
+         {p("m1", "krisflyer", 3), p("m2", "asiamiles", 5)}},
+        {"m2 removed meanwhile", {p("m1", "krisflyer", 2.5)}, {p("m1", "krisflyer", 3), p("m2", "asiamiles", 4)},
+         {p("m1", "krisflyer", 3)}},
+        {"the user removes m2 while m1 changed meanwhile", {p("m1", "krisflyer", 2), p("m2", "asiamiles", 4)},
+         {p("m1", "krisflyer", 2.5)},
+         {p("m1", "krisflyer", 2)}},
+        {"each side adds a programme", {p("m1", "krisflyer", 2.5), p("m2", "asiamiles", 4), p("m3", "garuda", 6)},
+         {p("m1", "krisflyer", 2.5), p("m4", "qantas", 1), p("m2", "asiamiles", 4)},
+         {p("m1", "krisflyer", 2.5), p("m4", "qantas", 1), p("m2", "asiamiles", 4), p("m3", "garuda", 6)}},
+        // One programme per airline, as the sheet keeps them: both added one, the user's stays.
+        {"each side adds the same airline", {p("m1", "krisflyer", 2.5), p("m2", "asiamiles", 4), p("m3", "garuda", 6)},
+         {p("m1", "krisflyer", 2.5), p("m2", "asiamiles", 4), p("m4", "garuda", 7)},
+         {p("m1", "krisflyer", 2.5), p("m2", "asiamiles", 4), p("m4", "garuda", 7)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppData now = d;
+        now.creditLines[0].milesPrograms = c.meanwhile;
+        now.creditLines[0].pointsProgram->rupiahPerPoint = 12.5;  // the value of a point, set elsewhere
+        const auto saved = rewards::settingMilesPrograms(now, opening, {opened, std::nullopt}, {c.sheet, std::nullopt});
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->creditLines[0].milesPrograms, c.saved);
+        EXPECT_EQ(saved->creditLines[0].pointsProgram->rupiahPerPoint, 12.5);
+    }
+
+    // The card deleted and another made under its id while the sheet was open: the save is
+    // refused rather than set on the other card.
+    AppData again = d;
+    again.creditLines[0] = pointsCard(0);
+    again.creditLines[0].createdAt = QStringLiteral("2025-03-01T09:00:00Z");
+    const auto refused = rewards::settingMilesPrograms(again, opening, {opened, std::nullopt}, {{p("m1", "krisflyer", 3)}, std::nullopt});
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), SaveOverRecordError::recordDeleted);
+}
+
 TEST(BalanceAdjustment, TheAdjustmentMakesTheRemainingLimitReadWhatWasTyped)
 {
     const FxRates none;
