@@ -330,6 +330,28 @@ TEST_F(LoansViews, RateScheduleSheetLocksPaidMonthsAndSavesARateChange)
     EXPECT_EQ(stored("home").schedule->paidIds.size(), 8);
 }
 
+// Two rate schedule sheets open on one mortgage (or this one and another device): each keeps the
+// tier the other changed.
+TEST_F(LoansViews, RateScheduleSheetKeepsATierChangedMeanwhile)
+{
+    features::loans::RateScheduleSheet first(*model, store(), stored("home"));
+    features::loans::RateScheduleSheet second(*model, store(), stored("home"));
+    ASSERT_EQ(second.drafts().size(), 3);
+    auto last = second.drafts()[2];
+    last.rate = QStringLiteral("7");
+    second.editDraft(2, last);
+    ASSERT_TRUE(run(second.save()));
+
+    auto middle = first.drafts()[1];
+    middle.rate = QStringLiteral("4.5");
+    first.editDraft(1, middle);
+    ASSERT_TRUE(run(first.save()));
+    const auto& periods = stored("home").schedule->periods;
+    ASSERT_EQ(periods.size(), 3);
+    EXPECT_EQ(periods[1].rate, 4.5);
+    EXPECT_EQ(periods[2].rate, 7);
+}
+
 // The rate schedule and prepayment sheets of a mortgage deleted while they were open save nothing
 // and say that it was deleted.
 TEST_F(LoansViews, MortgageChangeSheetsOverADeletedMortgageSayWhy)

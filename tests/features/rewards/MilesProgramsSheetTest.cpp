@@ -129,6 +129,28 @@ TEST_F(MilesProgramsSheetTest, ProgrammesAreEditedInPrivateAndSavedWithAPendingR
     EXPECT_EQ(line("points").milesPrograms->size(), 2);
 }
 
+// Two sheets open on one card (or this one and another device): each save keeps the programmes the
+// other added or removed.
+TEST_F(MilesProgramsSheetTest, ASaveKeepsTheProgrammesAnotherSaveChangedMeanwhile)
+{
+    MilesProgramsSheet* first = open(rewardsHousehold());
+    QDialog* second = features::rewards::makeMilesProgramsSheet(*model, *model, store(), areaContext().services().cards(),
+                                                                QStringLiteral("points"), nullptr);
+    auto* other = qobject_cast<MilesProgramsSheet*>(second);
+    ASSERT_NE(other, nullptr);
+    other->show();
+    other->openAddSection();
+    other->chooseNewProgram(QStringLiteral("hilton_honors"));
+    QTest::keyClicks(other->rateRow()->field(), QStringLiteral("250"));
+    ASSERT_TRUE(saveAndWait(other));
+
+    first->removeProgram(QStringLiteral("k"));
+    ASSERT_TRUE(saveAndWait(first));
+    QStringList held;
+    for (const model::CardMilesProgram& p : *line("points").milesPrograms) held.append(p.catalogId);
+    EXPECT_EQ(held, (QStringList{QStringLiteral("garudamiles"), QStringLiteral("hilton_honors")}));
+}
+
 TEST_F(MilesProgramsSheetTest, ACardThatIsGoneShowsANotice)
 {
     install(rewardsHousehold());
