@@ -21,7 +21,9 @@
 //     that matters names its row in `ListsInOrder`, and that list merges by place instead.
 //   - maps: by key, each key's value as a value of its own.
 // A collision takes the side `MergeChoices::onCollision` names and is listed; the two choices give
-// the same record everywhere else.
+// the same record everywhere else. (One kind is told but not chosen: `lostToLength`.)
+//
+// Which record a form's save lands on is `isSameRecord`, at the end.
 
 #include "model/document/RecordFields.h"
 #include "model/document/TransactionList.h"
@@ -59,13 +61,14 @@ enum class MergeSide { mine, theirs };
 // Where the two sides' changes met.
 struct MergeCollision {
     enum class Kind {
-        bothChanged,         // both changed the value, to different values
-        bothAdded,           // both added an element, a nested record or a map key, and they differ
+        bothChanged,               // both changed the value, to different values
+        bothAdded,                 // both added an element, a nested record or a map key, and they differ
         removedMineChangedTheirs,  // this side removed what the other changed
         changedMineRemovedTheirs,  // this side changed what the other removed
-        bothResized,         // both changed the length of a list merged by place, differently
-        lostToLength,        // one side changed the length of a list merged by place, and the other's
-                             // changes of its elements give way to it: said, but not a choice
+        bothResized,               // both changed the length of a list merged by place, differently
+        lostToLength,              // one side changed the length of a list merged by place, and the
+                                   // other's changes of its elements give way to it whichever side
+                                   // is preferred
     };
     // The row's dotted key, an element's id or place (or a map's key) in brackets:
     // "bankName", "pointsProgram.adjustment", "milesPrograms[m2].unitsPerMile", "schedule.periods[1].rate".
