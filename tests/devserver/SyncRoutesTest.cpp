@@ -153,7 +153,7 @@ TEST_F(SyncRoutes, APushKeepsTheRevisionExactlyWhenItIsTheStoredDocument)
     EXPECT_NE(*pushInStep(ann, doc(R"({"b":[false],"a":1})")).member("revisions"), *before.member("revisions"));
 }
 
-TEST_F(SyncRoutes, StaleRevisionsAreAcceptedWhenTheBaseStateIsWhatTheServerHolds)
+TEST_F(SyncRoutes, EditsQueuedBehindAnAnsweredPushContinueItOnTheRevisionBeforeIt)
 {
     const json::value v1 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a"}]})");
     const json::value v2 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a"},{"id":"b"}]})");
@@ -162,9 +162,108 @@ TEST_F(SyncRoutes, StaleRevisionsAreAcceptedWhenTheBaseStateIsWhatTheServerHolds
 
     // A client that pushed v2 and queued v3 still sends the revision it had before v2.
     ASSERT_EQ(put(ann, putBody(v2, rev0, v1)).status, 200);
+    // Another computer on that revision is refused, though the base it names is what the server
+    // holds: what it holds tells nothing of what happened to it since.
+    const QByteArray laptop = api.login(QStringLiteral("ann"), devservertest::Api::passwordFor(), QStringLiteral("laptop"));
+    EXPECT_EQ(put(laptop, putBody(v3, rev0, v2)).status, 409);
     Reply chained = put(ann, putBody(v3, rev0, v2));
     ASSERT_EQ(chained.status, 200) << chained.body.constData();
     EXPECT_EQ(*get(ann).member("state"), v3);
+}
+
+// A device adds or marks something; the server stores it but the reply is lost and the device is
+// killed; another device undoes the edit, so the document is again what the first device last
+// knew; the first device starts again and sends its edit on its old base. It must be refused, so
+// that the undo is not undone in silence, and without the undo the same push is taken.
+TEST_F(SyncRoutes, AnEditUndoneElsewhereAfterALostReplyStaysUndoneWhenTheFirstDeviceSendsItAgain)
+{
+    struct Case {
+        const char* what;
+        const char* base;    // both devices in step
+        const char* edited;  // the first device's edit, stored with its reply lost
+        const char* later;   // the first device's next push after its restart: the edit and more
+    };
+    const Case cases[] = {
+        {"a record added, then deleted elsewhere", R"({"baseCurrency":"IDR","bills":[{"id":"rent"}]})",
+         R"({"baseCurrency":"IDR","bills":[{"id":"rent"},{"id":"A-kill"}]})",
+         R"({"baseCurrency":"IDR","bills":[{"id":"rent"},{"id":"A-kill"},{"id":"A-more"}]})"},
+        {"a bill marked paid, then cleared elsewhere", R"({"baseCurrency":"IDR","bills":[{"id":"rent","paidPeriods":[]}]})",
+         R"({"baseCurrency":"IDR","bills":[{"id":"rent","paidPeriods":["2025-03-05"]}]})",
+         R"({"baseCurrency":"IDR","bills":[{"id":"rent","paidPeriods":["2025-03-05"],"amount":5}]})"},
+        {"an instalment month ticked, then unticked elsewhere",
+         R"({"baseCurrency":"IDR","installments":[{"id":"tv","remainingBalance":200,"schedulePaidIds":[]}]})",
+         R"({"baseCurrency":"IDR","installments":[{"id":"tv","remainingBalance":100,"schedulePaidIds":["2025-03-w1"]}]})",
+         R"({"baseCurrency":"IDR","installments":[{"id":"tv","remainingBalance":100,"schedulePaidIds":["2025-03-w1"]}],"goals":[]})"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool undone : {true, false}) {
+            SCOPED_TRACE(undone ? "undone elsewhere" : "nothing else happened");
+            // Each round its own account and devices, so that no round sees another's history.
+            const QString name = QStringLiteral("lost%1").arg(++round);
+            const QByteArray desk = api.registerAccount(name + QStringLiteral("@example.com"), name);
+            const QByteArray laptop = api.login(name, devservertest::Api::passwordFor(), QStringLiteral("laptop"));
+            const json::value base = doc(c.base);
+            const json::value rev0 = *put(desk, putBody(base, json::object())).member("revisions");
+
+            ASSERT_EQ(put(desk, putBody(doc(c.edited), rev0, base)).status, 200);  // the reply that never arrived
+            if (undone) {
+                const Reply seen = get(laptop);
+                ASSERT_EQ(*seen.member("state"), doc(c.edited));
+                ASSERT_EQ(put(laptop, putBody(base, *seen.member("revisions"), *seen.member("state"))).status, 200);
+            }
+            for (const char* resent : {c.edited, c.later}) {
+                const Reply again = put(desk, putBody(doc(resent), rev0, base));
+                if (undone) {
+                    EXPECT_EQ(again.status, 409);
+                    EXPECT_EQ(again.error(), "The same data changed on another device. Your edits are saved locally; "
+                                             "review them before syncing.");
+                    EXPECT_EQ(*get(laptop).member("state"), base);
+                } else {
+                    ASSERT_EQ(again.status, 200) << again.body.constData();
+                    EXPECT_EQ(*get(laptop).member("state"), doc(resent));
+                }
+            }
+        }
+    }
+}
+
+// The same in a household: Ann marks Bob's shared bill paid, the reply is lost, Bob clears the
+// mark; Ann's client sends the mark again on the partner revision it had. Without Bob's change her
+// client continues its own push, with one more edit of his bill.
+TEST_F(SyncRoutes, APartnersMarkClearedAfterALostReplyIsNeverSetAgainInSilence)
+{
+    pushInStep(bob, doc(R"({"baseCurrency":"IDR","bills":[{"id":"rent","paidPeriods":[]},{"id":"water","paidPeriods":[]}]})"));
+    pair();
+    const Reply before = get(ann);
+    const json::value seen = *before.member("state");
+    const json::value revisions = *before.member("revisions");
+    const auto marking = [&](std::initializer_list<int> bills) {
+        json::object edited = seen.as_object();
+        for (int i : bills) edited["bills"].as_array()[size_t(i)].as_object()["paidPeriods"] = json::array{"2025-03-05"};
+        return json::value(edited);
+    };
+    const auto bobsMarks = [&] {
+        json::array marks;
+        const Reply bobs = get(bob);
+        for (const json::value& b : bobs.member("state")->as_object().at("bills").as_array())
+            marks.push_back(b.as_object().at("paidPeriods"));
+        return marks;
+    };
+    ASSERT_EQ(put(ann, putBody(marking({0}), revisions, seen)).status, 200);  // its reply is lost
+    // Ann's client goes on with its own push: it marks the second bill too.
+    const Reply continued = put(ann, putBody(marking({0, 1}), revisions, seen));
+    ASSERT_EQ(continued.status, 200) << continued.body.constData();
+    EXPECT_FALSE(continued.boolean("needsRefresh"));
+    EXPECT_EQ(bobsMarks(), (json::array{json::array{"2025-03-05"}, json::array{"2025-03-05"}}));
+
+    // Its reply is lost too; Bob clears both marks, and Ann's client sends the marks once more.
+    pushInStep(bob, doc(R"({"baseCurrency":"IDR","bills":[{"id":"rent","paidPeriods":[]},{"id":"water","paidPeriods":[]}]})"));
+    const Reply again = put(ann, putBody(marking({0, 1}), revisions, seen));
+    EXPECT_EQ(again.status, 200);
+    EXPECT_TRUE(again.boolean("needsRefresh"));
+    EXPECT_EQ(bobsMarks(), (json::array{json::array(), json::array()}));
 }
 
 TEST_F(SyncRoutes, ConflictingPushesAreRefusedWithTheConflictSentencesUnlessKeepMine)
@@ -402,62 +501,60 @@ TEST_F(SyncRoutes, OwnerMarksThatAreNoAccountIdAreRefusedNamingTheField)
     EXPECT_EQ(r.member("state")->as_object().at("bills").as_array().size(), 1u);
 }
 
-// The base document of a push is weighed the same however the body writes it: spaced out, with an
-// escaped name, named twice, or holding owner marks of every kind.
+// The base document of a push tells which of the partner's records it changed, the same however the
+// body writes it: spaced out, with an escaped name, named twice, or holding owner marks of every kind.
 TEST_F(SyncRoutes, ABaseStateCountsAlikeHoweverTheBodyWritesIt)
 {
-    const qint64 annId = accountId(ann);
-    const std::string own = std::to_string(annId);
+    const qint64 bobId = accountId(bob);
     struct Case {
         const char* what;
-        // The push's base; BASE stands for the document stored now, OLD for the one before it.
+        // The push's base; SEEN stands for the document the push was edited from, EDITED for the
+        // pushed document itself (against which the push changed nothing of Bob's).
         std::string baseMembers;
         int status;
         const char* error;
+        bool written;  // Bob's bill takes the edit
     };
     const Case cases[] = {
-        {"the stored document", R"("baseState":BASE)", 200, nullptr},
-        {"spaced out", " \"baseState\" \t:\n BASE ", 200, nullptr},
-        {"with an escaped name", R"("base\u0053tate":BASE)", 200, nullptr},
-        {"an older document", R"("baseState":OLD)", 409,
-         "The same data changed on another device. Your edits are saved locally; review them before syncing."},
-        {"named twice, the stored document last", R"("baseState":OLD,"baseState":BASE)", 200, nullptr},
-        {"named twice, an older document last", R"("baseState":BASE,"baseState":OLD)", 409,
-         "The same data changed on another device. Your edits are saved locally; review them before syncing."},
+        {"the document seen", R"("baseState":SEEN)", 200, nullptr, true},
+        {"spaced out", " \"baseState\" \t:\n SEEN ", 200, nullptr, true},
+        {"with an escaped name", R"("base\u0053tate":SEEN)", 200, nullptr, true},
+        {"the edited document", R"("baseState":EDITED)", 200, nullptr, false},
+        {"named twice, the document seen last", R"("baseState":EDITED,"baseState":SEEN)", 200, nullptr, true},
+        {"named twice, the edited document last", R"("baseState":SEEN,"baseState":EDITED)", 200, nullptr, false},
         {"a fraction as an owner mark", R"("baseState":{"bills":[{"id":"x"},{"id":"y","ownerAccountId":2.5}]})", 400,
-         "Invalid body: baseState.bills[1].ownerAccountId is not an account id."},
+         "Invalid body: baseState.bills[1].ownerAccountId is not an account id.", false},
         {"an owner mark of text", R"("baseState":{"goals":[{"id":"x","own\u0065rAccountId":"1"}]})", 400,
-         "Invalid body: baseState.goals[0].ownerAccountId is not an account id."},
-        {"a number out of range", R"("baseState":{"bills":[],"x":[1e999]})", 400, "Invalid JSON"},
+         "Invalid body: baseState.goals[0].ownerAccountId is not an account id.", false},
+        {"a number out of range", R"("baseState":{"bills":[],"x":[1e999]})", 400, "Invalid JSON", false},
     };
-    const QByteArray laptop = api.login(QStringLiteral("ann"), devservertest::Api::passwordFor(), QStringLiteral("laptop"));
+    pair();
     int round = 0;
     for (const Case& c : cases) {
-        // Each case stores a document of its own from another computer, then pushes on the
-        // revision before it: only a base that is the stored document lets the push through.
+        // Bob's bill is 100 again, and Ann's client edits it to a figure of this round.
+        pushInStep(bob, doc(R"({"baseCurrency":"IDR","bills":[{"id":"rent","amount":100}]})"));
         const Reply before = get(ann);
-        const std::string old = before.member("state") ? json::serialize(*before.member("state")) : "{}";
-        json::object stored{{"baseCurrency", "IDR"}, {"round", ++round},
-                            {"bills", json::array{json::object{{"id", "b"}, {"ownerAccountId", annId}}}}};
-        const Reply written = pushInStep(laptop, stored);
-        ASSERT_EQ(written.status, 200) << c.what;
+        const json::value seen = *before.member("state");
+        const std::int64_t amount = 200 + ++round;
+        json::object edited = seen.as_object();
+        edited["bills"].as_array()[0].as_object()["amount"] = amount;
         std::string members = c.baseMembers;
-        for (const auto& [name, text] : {std::pair<std::string, std::string>{"BASE", json::serialize(stored)},
-                                         std::pair<std::string, std::string>{"OLD", old}})
+        for (const auto& [name, text] : {std::pair<std::string, std::string>{"SEEN", json::serialize(seen)},
+                                         std::pair<std::string, std::string>{"EDITED", json::serialize(edited)}})
             for (size_t at = members.find(name); at != std::string::npos; at = members.find(name))
                 members.replace(at, name.size(), text);
-        const std::string body = R"({"state":{"baseCurrency":"IDR","bills":[{"id":"mine","ownerAccountId":)" + own +
-                                 R"(}]},"baseRevisions":)" + json::serialize(*before.member("revisions")) + "," +
-                                 members + "}";
+        const std::string body = R"({"state":)" + json::serialize(edited) + R"(,"baseRevisions":)" +
+                                 json::serialize(*before.member("revisions")) + "," + members + "}";
         const Reply r = put(ann, QByteArray::fromStdString(body));
         EXPECT_EQ(r.status, c.status) << c.what << ": " << r.body.constData();
         if (c.error) {
             EXPECT_EQ(r.error(), QString::fromLatin1(c.error)) << c.what;
         }
-        const json::value expected =
-            c.status == 200 ? doc(R"({"baseCurrency":"IDR","bills":[{"id":"mine","ownerAccountId":)" + own + "}]}")
-                            : json::value(stored);
-        EXPECT_EQ(*get(ann).member("state"), expected) << c.what;
+        const Reply bobs = get(bob);
+        EXPECT_EQ(bobs.member("state")->as_object().at("bills"),
+                  (json::array{json::object{{"id", "rent"}, {"amount", c.written ? amount : 100}}}))
+            << c.what;
+        EXPECT_EQ(get(ann).member("state")->as_object().at("bills").as_array()[0].as_object().at("ownerAccountId"), bobId);
     }
 }
 

@@ -41,16 +41,20 @@
 // partner's id (the partner found through the caller's household) go to the partner's document,
 // and only in the areas the partner shares; records naming anyone else are written nowhere.
 //
-// Conflicts: a push whose base revision is the stored one is accepted. A stale base revision is
-// accepted too when the push's `baseState` equals the stored document (a client that queued edits
-// behind an accepted push still carries the older revision), when the push's own part equals the
-// stored document (a push sent again because its reply was lost: nothing to merge), and when the
-// stored document was written by this same session on the same base revision (its reply was lost
-// and edits made since follow it: they build on that document, which holds nothing from anywhere
-// else). Otherwise the push is refused with one of the sentences the app recognises as a sync
-// conflict, unless the user asked to keep their version (`keepMine`). Of the partner's lists, only those the partner
-// shares and the push changed are written; when that happens on top of partner data that has
-// changed since, the reply asks for a refresh (`needsRefresh`) and nothing is stored.
+// Conflicts are decided by a push's history, never by what its documents hold. A push is accepted
+// when its base revision is the stored one, or when the stored document was written by this same
+// session on the same base revision: that session's earlier push was stored but its reply never
+// arrived, and this one holds its edits (a session's pushes leave one after another, each built on
+// the one before). Any other stale push is refused with one of the sentences the app recognises as
+// a sync conflict, unless the user asked to keep their version (`keepMine`), even when its
+// `baseState` reads like the stored document: an edit undone elsewhere (a record added here and
+// deleted there, a paid mark set and cleared) leaves the document as it was, and taking that for
+// "nothing happened" would bring the undone edit back. A stale push whose own part is exactly the
+// stored document is answered as accepted too, since it writes nothing.
+//
+// Of the partner's lists, only those the partner shares and the push changed are written; when the
+// partner's document has moved since the push's base (and not by an earlier push of this same
+// session), the reply asks for a refresh (`needsRefresh`) and nothing is stored.
 namespace devserver {
 namespace {
 
@@ -128,6 +132,15 @@ private:
     SyncArenaUpstream m_upstream;
     json::monotonic_resource m_resource;
 };
+
+// Whether a push of `session` on `base` builds on `stored`: `base` is its revision, or `stored` was
+// written by that session's earlier push on the same base (whose reply was lost, or which edits
+// queued behind it continue), so that it holds nothing from anywhere else.
+bool buildsOn(const StoredDocument& stored, qint64 session, const std::optional<QString>& base)
+{
+    if (base == stored.revision) return true;
+    return stored.writerSession == session && stored.writerBase == base;
+}
 
 QString newRevision()
 {
@@ -366,26 +379,17 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
     };
 
     const std::optional<QString> baseOwn = optionalText(baseRevisions, "own");
+    const std::optional<QString> basePartner = optionalText(baseRevisions, "partner");
     if (!keepMine) {
-        const std::optional<QString> currentOwn = stored ? std::optional(stored->revision) : std::nullopt;
         // Without a stored document there is nothing the push could overwrite; a push whose own
-        // part is what is stored (sent again after its reply was lost) overwrites nothing either,
-        // nor does one that continues what its own session stored on the same base (the session's
-        // earlier push was stored but its reply never arrived, and this one holds its edits).
-        const bool continuesOwnPush =
-            stored && stored->writerSession == caller.sessionId && stored->writerBase == baseOwn;
-        if (stored && baseOwn != currentOwn && !continuesOwnPush) {
+        // part is what is stored (sent again after its reply was lost) overwrites nothing either.
+        if (stored && !buildsOn(*stored, caller.sessionId, baseOwn)) {
             const auto same = sameAsStored();
             if (!same) return DevServer::error(Status::InternalServerError, "Processing failed.");
-            if (!*same) {
-                if (!hasBaseState) return DevServer::error(Status::Conflict, QString::fromLatin1(kNewerChanges));
-                if (!parseState(server, caller.accountId, *stored, arena.storage()))
-                    return DevServer::error(Status::InternalServerError, "Processing failed.");
-                if (!sameJson(ownPart(json::object(*baseState()), caller.accountId), stored->state))
-                    return DevServer::error(Status::Conflict, QString::fromLatin1(kConflict));
-            }
+            if (!*same)
+                return DevServer::error(Status::Conflict, QString::fromLatin1(hasBaseState ? kConflict : kNewerChanges));
         }
-        if (partnerEdited && partnerDoc && optionalText(baseRevisions, "partner") != partnerDoc->revision) {
+        if (partnerEdited && partnerDoc && !buildsOn(*partnerDoc, caller.sessionId, basePartner)) {
             json::object reply;
             reply["ok"] = false;
             reply["needsRefresh"] = true;
@@ -414,7 +418,7 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
         json::object edited = withPartnerEdits(partnerState, pushed, partner->id, partnerLists);
         if (!partnerDoc || !sameJson(edited, partnerDoc->state)) {
             partnerWritten = StoredDocument{std::move(edited), {}, newRevision(), server.nowText(), caller.sessionId,
-                                            optionalText(baseRevisions, "partner"), true, true, std::nullopt};
+                                            basePartner, true, true, std::nullopt};
             if (!saveDocument(server, partner->id, *partnerWritten)) return failAndRollBack(server);
             partnerNow = &*partnerWritten;
         }
