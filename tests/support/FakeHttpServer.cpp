@@ -52,6 +52,46 @@ void FakeHttpServer::onConnection()
     }
 }
 
+FakeHttpServer::Response FakeHttpServer::forwarded(const Request& request, const QUrl& origin)
+{
+    constexpr int kWaitMs = 60000;
+    QTcpSocket socket;
+    socket.connectToHost(origin.host(), quint16(origin.port()));
+    if (!socket.waitForConnected(kWaitMs)) return dropped();
+    QByteArray out = request.method + ' ' + request.target + " HTTP/1.1\r\n";
+    out += "Host: " + origin.authority().toUtf8() + "\r\n";
+    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it) {
+        // The framing is this request's own; the answer comes whole and unpacked.
+        if (it.key() == "host" || it.key() == "connection" || it.key() == "content-length" ||
+            it.key() == "transfer-encoding" || it.key() == "accept-encoding")
+            continue;
+        out += it.key() + ": " + it.value() + "\r\n";
+    }
+    out += "Content-Length: " + QByteArray::number(request.body.size()) + "\r\nConnection: close\r\n\r\n";
+    out += request.body;
+    socket.write(out);
+    QByteArray in;
+    qsizetype headEnd = -1;
+    qsizetype length = -1;
+    while (headEnd < 0 || in.size() < headEnd + 4 + length) {
+        if (!socket.waitForReadyRead(kWaitMs)) break;
+        in += socket.readAll();
+        if (headEnd >= 0 || (headEnd = in.indexOf("\r\n\r\n")) < 0) continue;
+        length = 0;
+        for (const QByteArray& line : in.left(headEnd).split('\n'))
+            if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
+    }
+    if (headEnd < 0 || in.size() < headEnd + 4 + length) return dropped();
+    const QList<QByteArray> head = in.left(headEnd).split('\n');
+    Response response = reply(head.value(0).split(' ').value(1).toInt(), in.mid(headEnd + 4, length));
+    for (const QByteArray& line : head.mid(1)) {
+        const qsizetype colon = line.indexOf(':');
+        const QByteArray name = line.left(colon).trimmed();
+        if (colon > 0 && name.toLower() == "content-type") response.headers.append({name, line.mid(colon + 1).trimmed()});
+    }
+    return response;
+}
+
 void FakeHttpServer::answer(QTcpSocket* socket, const Response& response)
 {
     if (response.hang) return;

@@ -72,6 +72,11 @@ public:
         r.hang = true;
         return r;
     }
+    // `request` sent on to the server at `origin` (the development server, in another process) and
+    // its answer as that server gave it, or a dropped connection when none came. It waits for the
+    // answer on a socket of its own, with the event loop standing: a handler that forwards lets a
+    // test stand between a client and a real server, to lose an answer the server did give.
+    static Response forwarded(const Request& request, const QUrl& origin);
 
 private:
     void onConnection();

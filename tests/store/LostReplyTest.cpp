@@ -1,0 +1,237 @@
+// A push the server stored but whose answer never reached the computer that sent it, which is then
+// killed: its next start sends the edit again, on the base it still has. Against the development
+// server, through a stand-in that forwards every call and loses the answers a test picks.
+#include "StoreTestSupport.h"
+
+#include "model/document/SyncResponse.h"
+#include "server/ServerMessages.h"
+#include "support/FakeHttpServer.h"
+
+#include <functional>
+#include <vector>
+
+namespace lostReplyTest {
+
+using namespace storetest;
+using testsupport::FakeHttpServer;
+
+namespace {
+
+using Change = AppDataStore::Change;
+
+bool settled(const AppDataStore& store)
+{
+    return !store.isSaving() && !store.isCommitLocked() && !store.pushTask().isRunning() && !store.loadTask().isValid();
+}
+
+std::string describe(const std::optional<QString>& text)
+{
+    return text ? text->toStdString() : std::string("(none)");
+}
+
+pennrook::model::Bill rentBill()
+{
+    pennrook::model::Bill b;
+    b.id = QStringLiteral("rent");
+    b.name = QStringLiteral("Rent");
+    b.category = QStringLiteral("utilities");
+    b.amount = 5'000'000;
+    b.dueDay = 5;
+    b.paidPeriods = QList<QString>();
+    return b;
+}
+
+pennrook::model::Installment tvPlan()
+{
+    pennrook::model::Installment p;
+    p.id = QStringLiteral("tv");
+    p.name = QStringLiteral("TV");
+    p.provider = QStringLiteral("Store");
+    p.totalAmount = 1'200'000;
+    p.remainingBalance = 1'200'000;
+    p.monthlyInstallment = 100'000;
+    p.remainingMonths = 12;
+    p.dueDay = 5;
+    p.firstPaymentMonth = QStringLiteral("2025-01");
+    p.schedulePaidIds = QList<QString>();
+    return p;
+}
+
+Change removingBill(const char* id)
+{
+    return [id = QString::fromUtf8(id)](const AppData& d) {
+        auto bills = d.bills;
+        bills.removeIf([&](const pennrook::model::Bill& b) { return b.id == id; });
+        return d.withBills(bills);
+    };
+}
+
+Change settingRentPaid(QList<QString> periods)
+{
+    return [periods](const AppData& d) {
+        auto bills = d.bills;
+        for (auto& b : bills)
+            if (b.id == QStringLiteral("rent")) b.paidPeriods = periods;
+        return d.withBills(bills);
+    };
+}
+
+Change tickingTv(bool ticked)
+{
+    return [ticked](const AppData& d) {
+        auto plans = d.installments;
+        for (auto& p : plans) {
+            if (p.id != QStringLiteral("tv")) continue;
+            p.schedulePaidIds = ticked ? QList<QString>{QStringLiteral("2025-01-w1")} : QList<QString>();
+            p.remainingBalance = ticked ? 1'100'000 : 1'200'000;
+            p.remainingMonths = ticked ? 11 : 12;
+        }
+        return d.withInstallments(plans);
+    };
+}
+
+// The desk computer talks to the server through `proxy`, which loses the answer to its push
+// numbered `losePush` (counted from one); the laptop and the probe talk to it directly.
+class LostReply : public SyncTest {
+protected:
+    void SetUp() override
+    {
+        SyncTest::SetUp();
+        if (HasFatalFailure()) return;
+        proxy.setHandler([this](const FakeHttpServer::Request& r) {
+            // Once the lost answer is on its way the desk is cut off (the network layer's own
+            // second try of the same request included) until it starts again.
+            if (cutOff) return FakeHttpServer::dropped();
+            const FakeHttpServer::Response answer = FakeHttpServer::forwarded(r, server.baseUrl());
+            if (r.method == "PUT" && r.target == "/api/sync" && ++pushes == losePush) {
+                cutOff = true;
+                return FakeHttpServer::dropped();
+            }
+            return answer;
+        });
+        desk = std::make_unique<Device>(proxy.url());
+        desk->signIn(token);
+        laptop = std::make_unique<Device>(server.baseUrl());
+        laptop->signIn(logIn(QStringLiteral("ann")));
+        probe = std::make_unique<Device>(server.baseUrl());
+        probe->signIn(logIn(QStringLiteral("ann")));
+    }
+
+    std::unique_ptr<AppDataStore> start(Device& on)
+    {
+        auto store = on.makeStore();
+        // Nothing is tried again by the clock while a test runs: the kill comes first.
+        store->setRetryPolicyForTesting({std::chrono::hours(1), std::chrono::hours(1)});
+        run(store->load());
+        EXPECT_TRUE(eventually([&] { return settled(*store); }, 60000));
+        return store;
+    }
+    void commitAndSettle(AppDataStore& store, Change change)
+    {
+        ASSERT_TRUE(run(store.commit(std::move(change)))) << describe(store.saveError());
+        ASSERT_TRUE(eventually([&] { return settled(store); }, 60000));
+    }
+    std::optional<AppData> serverDocument()
+    {
+        auto reply = run(probe->client->request<pennrook::model::SyncResponse>(
+            pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
+        EXPECT_TRUE(reply.has_value()) << (reply ? "" : reply.error().message().toStdString());
+        return reply ? reply->state : std::nullopt;
+    }
+
+    FakeHttpServer proxy;
+    int pushes = 0;
+    int losePush = 0;
+    bool cutOff = false;
+    std::unique_ptr<Device> desk, laptop, probe;
+};
+
+struct Case {
+    const char* name;
+    Change setup;               // made on the desk and pulled by the laptop first
+    std::vector<Change> edits;  // the desk's commits; the answer to the last one's push is lost
+    Change undo;                // made on the laptop meanwhile
+};
+
+const std::vector<Case>& cases()
+{
+    static const std::vector<Case> table{
+        {"RecordAddedThenDeletedElsewhere", addBill("rent"), {addBill("A-kill")}, removingBill("A-kill")},
+        {"RecordAddedBehindAnAnsweredPushThenDeletedElsewhere", addBill("rent"), {addBill("A-first"), addBill("A-kill")},
+         removingBill("A-kill")},
+        {"BillMarkedPaidThenClearedElsewhere", [](const AppData& d) { return d.withBills({rentBill()}); },
+         {settingRentPaid({QStringLiteral("2025-03-05")})}, settingRentPaid({})},
+        {"InstalmentMonthTickedThenUntickedElsewhere", [](const AppData& d) { return d.withInstallments({tvPlan()}); },
+         {tickingTv(true)}, tickingTv(false)},
+    };
+    return table;
+}
+
+class LostReplyThenKill : public LostReply, public testing::WithParamInterface<std::tuple<size_t, bool>> {};
+
+}  // namespace
+
+// The desk's edit reaches the server, its answer is lost and the desk is killed; the laptop undoes
+// the edit, or does nothing; the desk starts again and sends its edit on the base it still has.
+TEST_P(LostReplyThenKill, TheResendIsRefusedOverAnUndoElsewhereAndTakenWhenItContinuesItsOwnPush)
+{
+    const Case& c = cases()[std::get<0>(GetParam())];
+    const bool undone = std::get<1>(GetParam());
+
+    auto deskStore = start(*desk);
+    commitAndSettle(*deskStore, c.setup);
+    if (HasFatalFailure()) return;
+    auto laptopStore = start(*laptop);
+    ASSERT_EQ(laptopStore->state(), deskStore->state());
+
+    // The edits; the server stores the last push, and its answer is lost on the way.
+    losePush = pushes + int(c.edits.size());
+    std::vector<QCoro::Task<bool>> commits;
+    for (const Change& edit : c.edits) commits.push_back(deskStore->commit(edit));
+    for (auto& commit : commits) ASSERT_TRUE(run(std::move(commit)));
+    ASSERT_TRUE(eventually([&] { return settled(*deskStore); }, 60000));
+    ASSERT_EQ(pushes, losePush);
+    ASSERT_TRUE(deskStore->hasPendingChanges());
+    const std::optional<AppData> edited = deskStore->state();
+    ASSERT_EQ(serverDocument(), edited);
+
+    // The desk is killed; what it leaves is its cache file.
+    deskStore.reset();
+    cutOff = false;
+    if (undone) {
+        run(laptopStore->load());
+        ASSERT_EQ(laptopStore->state(), edited);
+        commitAndSettle(*laptopStore, c.undo);
+        if (HasFatalFailure()) return;
+        ASSERT_FALSE(laptopStore->saveError()) << describe(laptopStore->saveError());
+        ASSERT_NE(laptopStore->state(), edited);
+    }
+    const std::optional<AppData> before = serverDocument();
+
+    // The desk starts again: its pull sends what it left pending, on the base it had.
+    auto again = start(*desk);
+    ASSERT_TRUE(again->state());
+    EXPECT_EQ(again->state(), edited);
+    if (undone) {
+        // Refused: the laptop's undo stands on the server, and the desk asks the user, keeping its
+        // own document (nothing of it is lost, and none of it is called synced).
+        ASSERT_TRUE(again->saveError()) << "the resend went through over the laptop's undo";
+        EXPECT_TRUE(pennrook::server::ServerMessages::isSyncConflict(*again->saveError())) << describe(again->saveError());
+        EXPECT_TRUE(again->hasPendingChanges());
+        EXPECT_EQ(serverDocument(), before);
+        EXPECT_EQ(serverDocument(), laptopStore->state());
+    } else {
+        // Taken: it continues the desk's own push, which nothing followed.
+        EXPECT_FALSE(again->saveError()) << describe(again->saveError());
+        EXPECT_FALSE(again->hasPendingChanges());
+        EXPECT_EQ(serverDocument(), again->state());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEdit, LostReplyThenKill, testing::Combine(testing::Range(size_t(0), cases().size()), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<size_t, bool>>& info) {
+                             return std::string(cases()[std::get<0>(info.param)].name) +
+                                    (std::get<1>(info.param) ? "_UndoneElsewhere" : "_NothingElse");
+                         });
+
+}  // namespace lostReplyTest
