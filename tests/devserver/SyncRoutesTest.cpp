@@ -75,6 +75,43 @@ TEST_F(SyncRoutes, AnAccountWithoutDataGetsRevisionsAndNoDocument)
     EXPECT_EQ(put({}, putBody(doc("{}"), json::object())).status, 401);
 }
 
+// The light check answers what a pull answers, without the document, at every step of a
+// household's life: nothing stored, a document, a partner without one, a partner's edit.
+TEST_F(SyncRoutes, TheRevisionCheckAnswersWhatAPullDoesWithoutTheDocument)
+{
+    const auto envelope = [&](const QByteArray& token) {
+        json::object o = get(token).json.as_object();
+        o.erase("state");
+        return json::value(o);
+    };
+    const auto check = [&](const QByteArray& token) { return api.get(QStringLiteral("/api/sync/revisions"), token); };
+    const auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const QByteArray& token : {ann, bob}) {
+            const Reply r = check(token);
+            EXPECT_EQ(r.status, 200);
+            EXPECT_EQ(r.json, envelope(token));
+        }
+    };
+    same("nothing stored");
+    EXPECT_EQ(check(ann).json, doc(R"({"revisions":{},"paired":false})"));
+    pushInStep(ann, doc(R"({"baseCurrency":"IDR","bills":[{"id":"power"}]})"));
+    same("a document of Ann's");
+    pair();
+    same("paired, Bob without a document");
+    const json::value before = *check(ann).member("revisions");
+    // Bob's first document: his view (Ann's shared bill in it) with a bill of his own.
+    json::object bobs = get(bob).member("state")->as_object();
+    bobs["bills"].as_array().push_back(json::object{{"id", "rent"}});
+    pushInStep(bob, bobs);
+    same("Bob's first document");
+    EXPECT_NE(*check(ann).member("revisions"), before);
+    EXPECT_EQ(check(ann).member("revisions")->as_object().at("own"), before.as_object().at("own"));
+
+    EXPECT_EQ(check({}).status, 401);
+    EXPECT_EQ(check("not-a-token").status, 401);
+}
+
 TEST_F(SyncRoutes, APushIsStoredWithANewRevisionAndPulledBackAsSent)
 {
     const json::value state = doc(R"({"baseCurrency":"IDR","bills":[{"id":"b1","amount":1500000}]})");

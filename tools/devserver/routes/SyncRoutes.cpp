@@ -30,6 +30,8 @@
 #include <vector>
 
 // GET /api/sync: the caller's document, merged with what the household partner shares.
+// GET /api/sync/revisions: what GET /api/sync answers but the document, read without touching any
+// stored document: an open window asks it every minute and pulls only when a revision moved.
 // PUT /api/sync: {state, baseRevisions, baseState, keepMine} stores the caller's own records.
 //
 // Each account's document is stored on its own, with an opaque revision that changes whenever the
@@ -309,6 +311,36 @@ QHttpServerResponse getSync(DevServer& server, const Caller& caller)
     return replyWithState(reply, mergedView(ownStored, partner ? &*partner : nullptr, partnerStored));
 }
 
+// The revision and update time of the document stored for `accountId`, without its text.
+struct StoredRevision {
+    QString revision;
+    QString updatedAt;
+};
+std::optional<StoredRevision> storedRevision(DevServer& server, qint64 accountId)
+{
+    QSqlQuery q(server.db());
+    q.prepare(QStringLiteral("SELECT revision, updated_at FROM sync_documents WHERE account_id = ?"));
+    q.addBindValue(accountId);
+    if (!q.exec() || !q.next()) return std::nullopt;
+    return StoredRevision{q.value(0).toString(), q.value(1).toString()};
+}
+
+QHttpServerResponse getSyncRevisions(DevServer& server, const Caller& caller)
+{
+    const auto partner = partnerOf(server, caller.accountId);
+    const auto own = storedRevision(server, caller.accountId);
+    const auto partnerOwn = partner ? storedRevision(server, partner->id) : std::nullopt;
+    json::object revisions;
+    if (own) revisions["own"] = jsonString(own->revision);
+    if (partnerOwn) revisions["partner"] = jsonString(partnerOwn->revision);
+    json::object reply;
+    if (own) reply["updatedAt"] = jsonString(own->updatedAt);
+    reply["revisions"] = std::move(revisions);
+    reply["paired"] = partner.has_value();
+    if (partner) reply["partner"] = json::object{{"id", partner->id}, {"username", jsonString(partner->username)}};
+    return DevServer::json(reply);
+}
+
 QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
 {
     SyncArena arena;
@@ -452,6 +484,8 @@ DEVSERVER_ROUTES(sync)
 
     server.routeAuthed(QStringLiteral("/api/sync"), QHttpServerRequest::Method::Get,
                        [&server](const Caller& caller, const QHttpServerRequest&) { return getSync(server, caller); });
+    server.routeAuthed(QStringLiteral("/api/sync/revisions"), QHttpServerRequest::Method::Get,
+                       [&server](const Caller& caller, const QHttpServerRequest&) { return getSyncRevisions(server, caller); });
     server.routeAuthed(QStringLiteral("/api/sync"), QHttpServerRequest::Method::Put,
                        [&server](const Caller& caller, const QHttpServerRequest& request) {
                            return putSync(server, caller, request);
