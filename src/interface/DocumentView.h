@@ -45,6 +45,7 @@ class DocumentView : public QObject {
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
     Q_PROPERTY(bool hasPendingChanges READ hasPendingChanges NOTIFY hasPendingChangesChanged)
     Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
+    Q_PROPERTY(bool isBehindServer READ isBehindServer NOTIFY isBehindServerChanged)
     Q_PROPERTY(qint64 mutationGeneration READ mutationGeneration NOTIFY mutationGenerationChanged)
 
 public:
@@ -66,6 +67,9 @@ public:
     virtual bool saveErrorIsSyncConflict() const = 0;
     virtual bool hasPendingChanges() const = 0;
     virtual bool isOffline() const = 0;
+    // Whether the server holds a newer document than the one shown, as last heard from it (or
+    // nothing has been heard yet): the copy is "Synced" only when it does not.
+    virtual bool isBehindServer() const = 0;
     // What the start could not restore, until the user has seen it.
     virtual const std::optional<RestoreNotice>& restoreNotice() const = 0;
     virtual void dismissRestoreNotice() = 0;
@@ -86,6 +90,12 @@ public:
 
     // ---- Syncing: a pull when the document is old, and the choices on a conflict ----------------
     virtual QCoro::Task<> reloadIfStale(std::chrono::milliseconds maxAge) = 0;
+    // How often an open window asks the server whether its document moved.
+    static constexpr std::chrono::seconds kServerCheckInterval{60};
+    // Asks the server, with a light call that carries no document, whether its document moved since
+    // it was last heard of, and pulls only when it did. Nothing while a check, a pull or a push is
+    // under way: each of them brings the news itself.
+    virtual QCoro::Task<> checkServerRevisions() = 0;
     virtual QCoro::Task<> keepMyChanges() = 0;
     virtual QCoro::Task<> discardLocalChanges() = 0;
     virtual void decideLater() = 0;
@@ -101,6 +111,7 @@ Q_SIGNALS:
     void saveErrorChanged();
     void hasPendingChangesChanged();
     void isOfflineChanged();
+    void isBehindServerChanged();
     void restoreNoticeChanged();
     void partnerChanged();
     void mutationGenerationChanged();

@@ -131,9 +131,10 @@ PartnerSettings::PartnerSettings(app::AreaContext& app, QWidget* parent)
         if (m_shownOnce && key != m_loadKey) load();
     });
     auto followDocument = [this] {
-        if (m_app.document())
-            connect(m_app.document(), &app::DocumentView::stateChanged, this, &PartnerSettings::rebuild,
-                    Qt::UniqueConnection);
+        if (!m_app.document()) return;
+        connect(m_app.document(), &app::DocumentView::stateChanged, this, &PartnerSettings::rebuild, Qt::UniqueConnection);
+        connect(m_app.document(), &app::DocumentView::partnerChanged, this, &PartnerSettings::followSyncedPartner,
+                Qt::UniqueConnection);
     };
     followDocument();
     connect(&m_app.events(), &app::AppEvents::storeChanged, this, [this, followDocument] {
@@ -174,6 +175,16 @@ void PartnerSettings::load()
     runLoad(QPointer<PartnerSettings>(this));
 }
 
+void PartnerSettings::followSyncedPartner()
+{
+    // Only a page that has read the household, and not while a call of its own will tell anew.
+    if (!m_shownOnce || m_loadRunning || m_busy || !m_app.document()) return;
+    const auto& synced = m_app.document()->partner();
+    const std::optional<qint64> partner = synced ? std::optional(synced->id) : std::nullopt;
+    const std::optional<qint64> shown = m_household ? std::optional(m_household->partner.id) : std::nullopt;
+    if (partner != shown) load();
+}
+
 QCoro::Task<> PartnerSettings::runLoad(QPointer<PartnerSettings> page)
 {
     app::AreaContext& context = page->m_app;
@@ -182,6 +193,7 @@ QCoro::Task<> PartnerSettings::runLoad(QPointer<PartnerSettings> page)
         page->finishCall();
         co_return;
     }
+    page->m_loadRunning = true;
     // A reload while something is on screen keeps it there instead of the spinner.
     page->m_isLoading = !page->m_household && !page->m_invite;
     page->rebuild();
@@ -199,6 +211,7 @@ QCoro::Task<> PartnerSettings::runLoad(QPointer<PartnerSettings> page)
         co_await document->reloadIfStale(staleAfter);
         if (!page) co_return;
     }
+    page->m_loadRunning = false;
     page->m_isLoading = false;
     page->finishCall();
 }

@@ -83,6 +83,9 @@ private:
     static QCoro::Task<> runLeave(QPointer<PartnerSettings> page, bool discard);
     static QCoro::Task<> runSharing(QPointer<PartnerSettings> page, model::SharingCategory category, bool enabled);
     void finishCall();
+    // The synced document names another partner than the page shows (the partner joined with the
+    // invite shown here, or left elsewhere): the household is read again.
+    void followSyncedPartner();
     void rebuild();
     QWidget* headerCard(QWidget* content);
     QWidget* unpairedView();
@@ -102,6 +105,7 @@ private:
     QPointer<ui::ThemedLabel> m_countdownLabel;
     QPointer<QMessageBox> m_confirm;
     bool m_shownOnce = false;
+    bool m_loadRunning = false;
     std::optional<QString> m_loadKey;
 
     bool m_isLoading = true;

@@ -265,6 +265,7 @@ QCoro::Task<> AppDataStore::resetForHouseholdChange()
     if (!self || !hold) co_return;
 
     replaceState(std::nullopt);
+    m_heard.reset();
     setRevisions(std::nullopt);
     setBaselineState(std::nullopt);
     setHasPendingChanges(false);
@@ -347,12 +348,27 @@ void AppDataStore::setPartner(std::optional<model::SyncPartnerRef> v)
 {
     // Always announced: views show the partner's name on the partner's records.
     m_partner = std::move(v);
+    updateBehindServer();
     Q_EMIT partnerChanged();
 }
 
 void AppDataStore::setRevisions(std::optional<model::SyncRevisions> v)
 {
     if (std::exchange(m_revisions, v) != v) Q_EMIT revisionsChanged();
+    updateBehindServer();
+}
+
+void AppDataStore::heardFromServer(ServerMark mark)
+{
+    m_heard = std::move(mark);
+    updateBehindServer();
+}
+
+void AppDataStore::updateBehindServer()
+{
+    const bool behind = !m_heard || !m_revisions || *m_revisions != m_heard->revisions ||
+                        m_heard->partnerId != (m_partner ? std::optional(m_partner->id) : std::nullopt);
+    if (std::exchange(m_isBehindServer, behind) != behind) Q_EMIT isBehindServerChanged();
 }
 
 void AppDataStore::setBaselineState(std::optional<model::AppData> v)

@@ -98,6 +98,7 @@ public:
     bool saveErrorIsSyncConflict() const override;
     bool hasPendingChanges() const override { return m_hasPendingChanges; }
     bool isOffline() const override { return m_isOffline; }
+    bool isBehindServer() const override { return m_isBehindServer; }
     const std::optional<app::RestoreNotice>& restoreNotice() const override { return m_restoreNotice; }
     void dismissRestoreNotice() override;
     const std::optional<model::SyncPartnerRef>& partner() const override { return m_partner; }
@@ -184,6 +185,8 @@ public:
     // in the store's state.
     QCoro::Task<> load();
     QCoro::Task<> reloadIfStale(std::chrono::milliseconds maxAge) override;
+    QCoro::Task<> checkServerRevisions() override;
+    bool isCheckingServer() const { return m_checkingServer; }
 
     // ---- Push ---------------------------------------------------------------------------------------
     // Every push goes through one chain (`pushTask`): commits, the pull's push of pending edits and
@@ -312,6 +315,16 @@ private:
     // A document the server confirmed becomes the document, the baseline and the revisions.
     void installConfirmed(const model::AppData& server, const model::SyncRevisions& revisions);
     void pushFailedWithText(const QString& text);
+    // What the server said it holds, in a pull's answer, a push's answer or a revision check: its
+    // revisions and the partner whose records it merges in.
+    struct ServerMark {
+        model::SyncRevisions revisions;
+        std::optional<qint64> partnerId;
+        bool operator==(const ServerMark&) const = default;
+    };
+    void heardFromServer(ServerMark mark);
+    // Keeps isBehindServer true while what was heard last differs from what is installed.
+    void updateBehindServer();
     // Queues the push of `document` behind the push chain and makes it the chain's tail.
     void startPushChain(const model::AppData& document, qint64 generation);
     // A push or pull failed for lack of a connection: the next try is scheduled while changes wait.
@@ -345,6 +358,9 @@ private:
     std::optional<model::SyncPartnerRef> m_partner;
     std::optional<qint64> m_deferredConflictGeneration;
     std::optional<model::SyncRevisions> m_revisions;
+    std::optional<ServerMark> m_heard;
+    bool m_isBehindServer = true;  // nothing heard yet
+    bool m_checkingServer = false;
     std::optional<model::AppData> m_baselineState;
     qint64 m_mutationGeneration = 0;
     platform::SharedTask<> m_pushTask;

@@ -51,6 +51,7 @@ QThreadPool& syncPool()
 }
 
 const QString kSyncPath = QStringLiteral("/api/sync");
+const QString kRevisionsPath = QStringLiteral("/api/sync/revisions");
 const QString kIncomplete = QStringLiteral("Sync response was incomplete.");
 const QString kPartnerChanged = QStringLiteral("Partner data changed. Reload before syncing again.");
 
@@ -139,6 +140,47 @@ QCoro::Task<> AppDataStore::reloadIfStale(std::chrono::milliseconds maxAge)
 {
     if (m_lastLoadedAt && m_now() - *m_lastLoadedAt < maxAge) co_return;
     co_await load();
+}
+
+QCoro::Task<> AppDataStore::checkServerRevisions()
+{
+    QPointer<AppDataStore> self(this);
+    // A pull or a push under way is a check of its own, and one check at a time is plenty.
+    if (!isSessionCurrent() || m_checkingServer || m_loadTask.isValid() || m_pushTask.isRunning()) co_return;
+    m_checkingServer = true;
+    const qint64 household = m_householdGeneration;
+    auto reply = co_await m_client.request<model::SyncResponse>(server::APIRequest::get(kRevisionsPath).withToken(m_token));
+    if (!self) co_return;
+    m_checkingServer = false;
+    if (!isSessionCurrent() || m_householdGeneration != household) co_return;
+    if (!reply) {
+        const server::APIError& error = reply.error();
+        if (error.is(server::APIError::Kind::transport)) {
+            if (error.transportError().isCancellation()) co_return;
+            setIsOffline(true);
+            scheduleRetry();
+        } else if (!error.is(server::APIError::Kind::unauthorized)) {
+            // A server without the light check: a pull, at most once per check, tells the same.
+            co_await reloadIfStale(kServerCheckInterval);
+        }
+        co_return;
+    }
+    if (!reply->revisions) co_return;
+    const ServerMark now{*reply->revisions, reply->partner ? std::optional(reply->partner->id) : std::nullopt};
+    const bool news = m_heard != now;
+    const bool wasOffline = m_isOffline;
+    setIsOffline(false);
+    heardFromServer(now);
+    // Something started meanwhile brings its own answer.
+    if (m_loadTask.isValid() || m_pushTask.isRunning()) co_return;
+    // Behind with nothing of its own to send, the store pulls, again at each check while a pull
+    // fails. With edits waiting, the pull sends them instead; after a conflict that is only worth
+    // it when the server moved once more, not every minute.
+    if (m_isBehindServer && (news || !m_hasPendingChanges)) {
+        co_await load();
+        co_return;
+    }
+    if (wasOffline && m_hasPendingChanges) retrySync();
 }
 
 void AppDataStore::finishPull(qint64 household)
@@ -255,6 +297,7 @@ QCoro::Task<> AppDataStore::pullOnce(platform::CancellationToken cancel)
         finishPull(household);
         co_return;
     }
+    heardFromServer({*reply->revisions, reply->partner ? std::optional(reply->partner->id) : std::nullopt});
     setPartner(reply->partner);
 
     if (m_hasPendingChanges && m_state) {
@@ -425,6 +468,8 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
         co_return;
     }
 
+    // The answer names no partner: the one heard of last stands.
+    heardFromServer({reply->revisions, m_heard ? m_heard->partnerId : std::nullopt});
     if (generation != m_mutationGeneration) {
         // A newer edit is queued behind this push: the server confirmed this document, so it
         // becomes the baseline, while the revisions and the pending mark wait for the last push.
@@ -569,8 +614,15 @@ void AppDataStore::pushFailedWithText(const QString& text)
         return;
     }
     setIsOffline(false);
+    const bool conflict = server::ServerMessages::isSyncConflict(text);
+    // A conflict says the server's document moved past this one's base. Unless that was heard
+    // already (by the pull that sent these edits), what was heard of it is old.
+    if (conflict && !m_isBehindServer) {
+        m_heard.reset();
+        updateBehindServer();
+    }
     // The user deferred the decision for this very document.
-    if (server::ServerMessages::isSyncConflict(text) && m_deferredConflictGeneration == m_mutationGeneration) {
+    if (conflict && m_deferredConflictGeneration == m_mutationGeneration) {
         setIsSaving(false);
         return;
     }

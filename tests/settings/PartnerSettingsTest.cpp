@@ -166,6 +166,32 @@ TEST_F(PartnerSettingsTest, JoiningThenLeavingAgainstTheServer)
     EXPECT_FALSE(run(model->loadHousehold())->first);
 }
 
+// The invite is used on the partner's computer: the page that shows it learns of the pairing from
+// the store's next revision check and shows the partner, without being opened again.
+TEST_F(PartnerSettingsTest, TheInvitePageShowsThePartnerOnceTheStoresCheckFindsThePairing)
+{
+    auto page = openPage();
+    button(page.get(), "householdInviteTab")->click();
+    ASSERT_TRUE(settle(page.get(), 2));
+    ASSERT_TRUE(page->invite());
+    const std::string join = R"({"code":")" + page->invite()->code.toStdString() + R"("})";
+    bob->call("POST", QStringLiteral("/api/household/join"), QByteArray::fromStdString(join));
+    EXPECT_EQ(page->card(), Card::unpaired);
+
+    const int calls = page->callsFinished();
+    run(store().checkServerRevisions());
+    ASSERT_TRUE(settle(page.get(), calls + 1));
+    EXPECT_EQ(page->card(), Card::paired);
+    EXPECT_EQ(page->household()->partner.username, QStringLiteral("bob"));
+    EXPECT_FALSE(page->findChild<QLabel*>(QStringLiteral("householdCode")));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("partnerPairedWith"))->text(), QStringLiteral("You & @bob"));
+
+    // Another check with nothing new reads the household no more.
+    run(store().checkServerRevisions());
+    QTest::qWait(50);
+    EXPECT_EQ(page->callsFinished(), calls + 1);
+}
+
 // A wrong code: the server's words are shown and the typed code stays.
 TEST_F(PartnerSettingsTest, AWrongCodeShowsTheServersMessageAndKeepsTheCode)
 {

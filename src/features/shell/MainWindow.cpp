@@ -212,13 +212,20 @@ MainWindow::MainWindow(app::AreaContext& context, app::DocumentView& store, QWid
     m_consoleAhead->setSingleShot(true);
     m_consoleAhead->setInterval(kConsoleAheadMs);
     connect(m_consoleAhead, &QTimer::timeout, this, &MainWindow::makeConsoleAhead);
+    m_serverCheck = new QTimer(this);
+    m_serverCheck->setObjectName(QStringLiteral("serverCheck"));
+    m_serverCheck->setInterval(app::DocumentView::kServerCheckInterval);
+    // A minute is all the precision the check needs: the system may gather it with other wake-ups.
+    m_serverCheck->setTimerType(Qt::VeryCoarseTimer);
+    connect(m_serverCheck, &QTimer::timeout, this, [this] { checkServer(QPointer<MainWindow>(this)); });
     // An account that becomes an administrator (or signs in as one) gets its console made ahead too.
     connect(&events, &app::AppEvents::accountChanged, m_consoleAhead, qOverload<>(&QTimer::start));
     connect(m_sidebar, &SidebarView::settingsRequested, &events, [&model] { model.openSettings(); });
     connect(&events, &app::AppEvents::pageChanged, m_sidebar, &SidebarView::setSelection);
 
     for (auto signal : {&app::DocumentView::stateChanged, &app::DocumentView::isOfflineChanged,
-                        &app::DocumentView::isSavingChanged, &app::DocumentView::hasPendingChangesChanged})
+                        &app::DocumentView::isSavingChanged, &app::DocumentView::hasPendingChangesChanged,
+                        &app::DocumentView::isBehindServerChanged})
         connect(&store, signal, this, &MainWindow::refreshSidebar);
     connect(&events, &app::AppEvents::accountChanged, this, &MainWindow::refreshSidebar);
     connect(&app::CaptureInbox::shared(), &app::CaptureInbox::inboxChanged, this, &MainWindow::refreshSidebar);
@@ -307,6 +314,8 @@ QString MainWindow::syncStatusText() const
     if (m_store.isOffline()) return localize(u"mac.syncOffline");
     if (m_store.isSaving()) return localize(u"mac.syncing");
     if (m_store.hasPendingChanges()) return localize(u"mac.syncPending");
+    // The server holds a newer document: its pull is under way, or comes with the next check.
+    if (m_store.isBehindServer()) return localize(u"mac.syncing");
     return localize(u"mac.syncDone");
 }
 
@@ -424,6 +433,15 @@ void MainWindow::showEvent(QShowEvent* event)
     refreshData(QPointer<MainWindow>(this));
     m_navigation.openPendingAddExpense();
     showWaitingAlerts();
+    m_serverCheck->start();
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Hidden (the root shows another screen, or the window closed), the checks stop. Minimising
+    // leaves the window visible: its checks are passed over while they fall due (see checkServer).
+    if (!isVisible()) m_serverCheck->stop();
 }
 
 void MainWindow::becameActive()
@@ -438,6 +456,13 @@ QCoro::Task<> MainWindow::refreshData(QPointer<MainWindow> window)
     if (!window || window->m_session.isDemo()) co_return;
     QPointer<app::DocumentView> store(&window->m_store);
     co_await store->reloadIfStale(60s);
+}
+
+QCoro::Task<> MainWindow::checkServer(QPointer<MainWindow> window)
+{
+    if (!window || window->m_session.isDemo() || !window->isVisible() || window->window()->isMinimized()) co_return;
+    QPointer<app::DocumentView> store(&window->m_store);
+    co_await store->checkServerRevisions();
 }
 
 void MainWindow::showAlertIfNeeded()

@@ -47,6 +47,9 @@ public:
 
     // The sidebar's second line: offline, syncing, pending or synced.
     QString syncStatusText() const;
+    // Asks the server every minute, while the window is on screen and not minimised, whether the
+    // document moved (another computer's edit, the partner's).
+    QTimer* serverCheckTimer() const { return m_serverCheck; }
     // Takes the waiting route, if any, and opens it.
     void openPendingRoute();
     // An image dropped on the page area becomes a capture, while editing is allowed.
@@ -54,6 +57,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -73,6 +77,7 @@ private:
     bool showsAlert() const { return m_alert || m_notice || m_captureAlert; }
     void becameActive();
     static QCoro::Task<> refreshData(QPointer<MainWindow> window);
+    static QCoro::Task<> checkServer(QPointer<MainWindow> window);
     static QCoro::Task<> keepMine(QPointer<app::DocumentView> store);
     static QCoro::Task<> discard(QPointer<app::DocumentView> store);
 
@@ -92,6 +97,7 @@ private:
     QPointer<QWidget> m_consoleSidebar;
     QPointer<QWidget> m_consolePages;
     class QTimer* m_consoleAhead;
+    class QTimer* m_serverCheck;
     // How long the window is on screen before an administrator's console is made ahead.
     static constexpr int kConsoleAheadMs = 1500;
     QPointer<QWidget> m_consoleLeaving;
