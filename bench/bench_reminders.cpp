@@ -76,7 +76,7 @@ void BM_ReminderRebuildParts(benchmark::State& state)
     const auto inputs = remindersInputs();
     const auto upcoming = model::reminders::upcomingItems(data, inputs.rates, inputs.clock);
     const auto spending = model::spending::displayEntries(data, inputs.rates);
-    const model::reminders::ReminderContext context{data, upcoming, spending, inputs.rates, remindersOnPreferences(), inputs.clock, inputs.money, {}, {}};
+    const model::reminders::ReminderContext context{data, upcoming, spending, inputs.rates, remindersOnPreferences(), inputs.clock, inputs.money, {}, {}, {}};
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0: benchmark::DoNotOptimize(model::reminders::upcomingItems(data, inputs.rates, inputs.clock)); break;

@@ -301,7 +301,8 @@ public:
     // The services the shell hands work to that arrive with later parts of the application; each
     // left empty does nothing.
     struct ShellServices {
-        std::function<void(const model::AppData&)> scheduleReminders;  // replaces the pending reminders
+        // Replaces the pending reminders; the partner is the one whose records the document holds.
+        std::function<void(const model::AppData&, const std::optional<model::SyncPartnerRef>&)> scheduleReminders;
         std::function<void()> resetReminders;                           // removes pending and delivered ones
         std::function<void()> scheduleWidgetSnapshot;
         std::function<void()> clearWidgetSnapshot;                      // snapshot file and picture folders

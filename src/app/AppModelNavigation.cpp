@@ -263,7 +263,7 @@ void AppModel::logFromClipboard()
 void AppModel::rescheduleReminders()
 {
     if (!isSignedIn() || m_isDemo || !m_store || !m_store->state()) return;
-    if (m_services.scheduleReminders) m_services.scheduleReminders(*m_store->state());
+    if (m_services.scheduleReminders) m_services.scheduleReminders(*m_store->state(), m_store->partner());
 }
 
 void AppModel::openPendingAddExpense()

@@ -48,9 +48,10 @@ QStringList ReminderScheduler::replacedPrefixes()
     return {model::reminders::reminderPrefix, model::reminders::legacyDailyReminderId};
 }
 
-void ReminderScheduler::schedule(model::AppData document)
+void ReminderScheduler::schedule(model::AppData document, std::optional<model::SyncPartnerRef> partner)
 {
     m_document = std::move(document);
+    m_partner = std::move(partner);
     m_debounce = m_timers.start(kDebounce, [this] { startRebuild(); });
 }
 
@@ -58,18 +59,19 @@ void ReminderScheduler::startRebuild()
 {
     m_debounce.reset();
     if (!m_document) return;
-    rebuild(QPointer<ReminderScheduler>(this), ++m_serial, *m_document);
+    rebuild(QPointer<ReminderScheduler>(this), ++m_serial, *m_document, m_partner);
 }
 
 model::reminders::ReminderPlan ReminderScheduler::buildPlan(const model::AppData& document, const Inputs& inputs,
                                                  const model::reminders::ReminderPreferences& preferences,
                                                  const std::optional<QDateTime>& firstSeen,
-                                                 const model::reminders::SentEvents& sent)
+                                                 const model::reminders::SentEvents& sent,
+                                                 const std::optional<model::SyncPartnerRef>& partner)
 {
     const QList<model::calendar::UpcomingItem> upcoming = model::reminders::upcomingItems(document, inputs.rates, inputs.clock);
     const QList<model::spending::SpendingDisplayEntry> spending = model::spending::displayEntries(document, inputs.rates);
-    const model::reminders::ReminderContext context{document,     upcoming,       spending,       inputs.rates, preferences,
-                                                    inputs.clock, inputs.money,   inputs.language, inputs.looks};
+    const model::reminders::ReminderContext context{document,     upcoming,     spending,        inputs.rates, preferences,
+                                                    inputs.clock, inputs.money, inputs.language, inputs.looks, partner};
     return model::reminders::planReminders(context, firstSeen, sent);
 }
 
@@ -100,7 +102,8 @@ QList<platform::AgentRequest> ReminderScheduler::forAgent(const QList<model::rem
     return out;
 }
 
-QCoro::Task<> ReminderScheduler::rebuild(QPointer<ReminderScheduler> self, quint64 serial, model::AppData document)
+QCoro::Task<> ReminderScheduler::rebuild(QPointer<ReminderScheduler> self, quint64 serial, model::AppData document,
+                                         std::optional<model::SyncPartnerRef> partner)
 {
     const platform::AccountGenerationGuard account;
     const Inputs inputs = self->currentInputs();
@@ -110,8 +113,8 @@ QCoro::Task<> ReminderScheduler::rebuild(QPointer<ReminderScheduler> self, quint
         model::reminders::firstSeenDate(self->m_defaults, inputs.account, inputs.clock);
     const model::reminders::SentEvents sent = model::reminders::readSentEvents(self->m_defaults, inputs.account);
 
-    auto build = [document = std::move(document), inputs, preferences, firstSeen, sent] {
-        return buildPlan(document, inputs, preferences, firstSeen, sent);
+    auto build = [document = std::move(document), inputs, preferences, firstSeen, sent, partner = std::move(partner)] {
+        return buildPlan(document, inputs, preferences, firstSeen, sent, partner);
     };
     model::reminders::ReminderPlan plan = co_await platform::runInPool(self->m_worker, std::move(build));
     if (!self || serial != self->m_serial || !account.isCurrent()) co_return;

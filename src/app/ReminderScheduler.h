@@ -67,8 +67,9 @@ public:
     // The account rebuilds are for now (empty: nobody signed in here).
     QString currentAccount() const { return currentInputs().account; }
 
-    // Asks for a rebuild over `document` after the debounce.
-    void schedule(model::AppData document);
+    // Asks for a rebuild over `document` after the debounce; `partner` is the household partner whose
+    // records it holds beside the user's own (their notices say whose they are).
+    void schedule(model::AppData document, std::optional<model::SyncPartnerRef> partner = std::nullopt);
     // Sign-out: no rebuild runs any more, the agent drops every pending reminder and withdraws what
     // it shows, and the once-only ledgers go.
     void reset();
@@ -80,7 +81,8 @@ public:
     static model::reminders::ReminderPlan buildPlan(const model::AppData& document, const Inputs& inputs,
                                          const model::reminders::ReminderPreferences& preferences,
                                          const std::optional<QDateTime>& firstSeen,
-                                         const model::reminders::SentEvents& sent);
+                                         const model::reminders::SentEvents& sent,
+                                         const std::optional<model::SyncPartnerRef>& partner = std::nullopt);
     // The builders' requests as the agent takes them: payable ones carry the two actions, in the
     // application's language.
     static QList<platform::AgentRequest> forAgent(const QList<model::reminders::ReminderRequest>& requests);
@@ -95,7 +97,8 @@ Q_SIGNALS:
 
 private:
     void startRebuild();
-    static QCoro::Task<> rebuild(QPointer<ReminderScheduler> self, quint64 serial, model::AppData document);
+    static QCoro::Task<> rebuild(QPointer<ReminderScheduler> self, quint64 serial, model::AppData document,
+                                 std::optional<model::SyncPartnerRef> partner);
     static QCoro::Task<> handOverSnooze(QPointer<ReminderScheduler> self, QString account, platform::AgentRequest copy);
     static QCoro::Task<> clearAgent(QPointer<ReminderScheduler> self);
     Inputs currentInputs() const;
@@ -107,6 +110,7 @@ private:
     std::function<QCoro::Task<>()> m_beforeFirstHandOver;
     bool m_firstHandOverDone = false;
     std::optional<model::AppData> m_document;
+    std::optional<model::SyncPartnerRef> m_partner;
     std::unique_ptr<platform::TimerHandle> m_debounce;
     quint64 m_serial = 0;
     QThreadPool m_worker;

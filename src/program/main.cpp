@@ -166,7 +166,10 @@ struct Application {
         services.resetCardArt = [] { app::CardArtCache::shared().reset(false); };
         services.clearCopiedCardDetails = [] { app::SecureCardPasteboard::shared().clearIfStillCopied(); };
         services.removeAdminNotifications = [] { app::RemotePushService::shared().removeDeliveredAdminNotifications(); };
-        services.scheduleReminders = [this](const model::AppData& document) { reminders.schedule(document); };
+        services.scheduleReminders = [this](const model::AppData& document,
+                                            const std::optional<model::SyncPartnerRef>& partner) {
+            reminders.schedule(document, partner);
+        };
         services.resetReminders = [this] { reminders.reset(); };
         const widgetexport::WidgetExportCalls widgetCalls =
             widgetexport::attachWidgetExport(widgetSnapshot, model.widgetSnapshotFeed(), model.appLock());

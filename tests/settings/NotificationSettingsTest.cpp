@@ -76,7 +76,7 @@ protected:
         AppModelTest::SetUp();
         defaults = std::make_unique<pennrook::platform::UserDefaults>(folder.filePath(QStringLiteral("prefs.json")));
         pennrook::app::AppModel::ShellServices services;
-        services.scheduleReminders = [this](const pennrook::model::AppData&) { ++rebuilds; };
+        services.scheduleReminders = [this](const pennrook::model::AppData&, const auto&) { ++rebuilds; };
         model->setShellServices(services);
     }
     std::unique_ptr<NotificationSettings> page()

@@ -2,6 +2,8 @@
 
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace pennrook::model::calendar {
 
 // One thing to pay or watch in the coming days: a card payment, an annual fee, a statement
@@ -14,6 +16,9 @@ struct UpcomingItem {
     double amount = 0;  // base currency; a number of points for expiring points
     QString dueLabel;
     qint64 daysLeft = 0;  // whole days from today to the due day; negative once past
+    // The household partner's account when the record is the partner's (its owner mark); none for
+    // the user's own.
+    std::optional<qint64> ownerAccountId;
 
     bool operator==(const UpcomingItem&) const = default;
 };

@@ -14,7 +14,7 @@ QString loanMonthKey(const calendar::Clock& clock) { return calendar::dayKey(clo
 calendar::UpcomingItem loanItemOfDay(const QString& id, const QString& name, const QString& category, double amount,
                            const QString& date, const calendar::Clock& clock)
 {
-    return {id, name, category, amount, calendar::dayKeyLabel(date, clock), calendar::daysUntilDayKey(date, clock)};
+    return {id, name, category, amount, calendar::dayKeyLabel(date, clock), calendar::daysUntilDayKey(date, clock), std::nullopt};
 }
 
 void sortLoanItemsByDaysLeft(QList<calendar::UpcomingItem>& items)

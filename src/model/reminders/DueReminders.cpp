@@ -49,7 +49,7 @@ ReminderRequest dueReminderRequest(const calendar::UpcomingItem& item, const QDa
     ReminderRequest r;
     r.id = reminderPrefix + QStringLiteral("due.") + item.id;
     r.fireAt = at;
-    r.title = item.name;
+    r.title = context.ownedName(item.name, item.ownerAccountId);
     r.body = leadDay == 0 ? locale::localize(u"notifications.reminderBodyToday", {{u"amount", amount}})
                           : locale::localize(u"notifications.reminderBodyDaysBefore",
                                              {{u"amount", amount}, {u"days", QString::number(leadDay)}});
@@ -60,8 +60,10 @@ ReminderRequest dueReminderRequest(const calendar::UpcomingItem& item, const QDa
     return r;
 }
 
-void appendPointsReminders(const CreditLine& line, const calendar::Clock& clock, QList<ReminderRequest>& out)
+void appendPointsReminders(const CreditLine& line, const ReminderContext& context, QList<ReminderRequest>& out)
 {
+    const calendar::Clock& clock = context.clock;
+    const QString card = context.ownedName(line.bankName, line.ownerAccountId);
     const PointsProgram& program = *line.pointsProgram;
     const QString& expiry = *program.manualExpiryDate;
     const qint64 days = calendar::daysUntilDayKey(expiry, clock);
@@ -77,18 +79,19 @@ void appendPointsReminders(const CreditLine& line, const calendar::Clock& clock,
                QString::number(before);
         r.fireAt = *at;
         r.title = before == 7 ? locale::localize(u"notifications.pointsTitle", {{u"points", figure},
-                                                                              {u"card", line.bankName},
+                                                                              {u"card", card},
                                                                               {u"days", QStringLiteral("7")}})
                               : locale::localize(u"notifications.pointsTitleTomorrow",
-                                                 {{u"points", figure}, {u"card", line.bankName}});
+                                                 {{u"points", figure}, {u"card", card}});
         r.body = locale::localize(u"notifications.pointsBody", {{u"date", calendar::dayKeyLabel(expiry, clock)}});
         r.route = QStringLiteral("rewards");
         out.append(std::move(r));
     }
 }
 
-void appendStatementReminder(const CreditLine& line, const calendar::Clock& clock, QList<ReminderRequest>& out)
+void appendStatementReminder(const CreditLine& line, const ReminderContext& context, QList<ReminderRequest>& out)
 {
+    const calendar::Clock& clock = context.clock;
     const QString closing = calendar::dayKey(calendar::statementDate(*line.statementDay, line.dueDay, clock));
     const qint64 days = calendar::daysUntilDayKey(closing, clock);
     if (days < 1) return;
@@ -98,7 +101,7 @@ void appendStatementReminder(const CreditLine& line, const calendar::Clock& cloc
     r.id = reminderPrefix + QStringLiteral("statement.") + line.id;
     r.fireAt = *at;
     r.title = locale::localize(u"notifications.statementTitle",
-                               {{u"card", line.bankName + QLatin1Char(' ') + line.productName}});
+                               {{u"card", context.ownedName(line.bankName + QLatin1Char(' ') + line.productName, line.ownerAccountId)}});
     r.body = locale::localize(u"notifications.statementBody");
     r.route = QStringLiteral("card:") + line.id;
     out.append(std::move(r));
@@ -146,11 +149,11 @@ QList<ReminderRequest> dueReminders(const ReminderContext& context)
             if (out.size() >= kMaxDueReminders) break;
         }
         for (const CreditLine& line : context.document.creditLines)
-            if (line.pointsProgram && line.pointsProgram->manualExpiryDate) appendPointsReminders(line, clock, out);
+            if (line.pointsProgram && line.pointsProgram->manualExpiryDate) appendPointsReminders(line, context, out);
     }
     if (context.preferences.notifications.statementClosing)
         for (const CreditLine& line : context.document.creditLines)
-            if (line.type == CreditLineType::creditCard && line.statementDay) appendStatementReminder(line, clock, out);
+            if (line.type == CreditLineType::creditCard && line.statementDay) appendStatementReminder(line, context, out);
     return out;
 }
 
@@ -175,7 +178,7 @@ QList<ReminderRequest> confirmPaidReminders(const ReminderContext& context)
         ReminderRequest r;
         r.id = reminderPrefix + QStringLiteral("confirm.") + item.id;
         r.fireAt = *at;
-        r.title = locale::localize(u"notifications.confirmPaidTitle", {{u"name", item.name}});
+        r.title = locale::localize(u"notifications.confirmPaidTitle", {{u"name", context.ownedName(item.name, item.ownerAccountId)}});
         r.body = locale::localize(u"notifications.confirmPaidBody", {{u"amount", context.moneyText(item.amount)}});
         r.route = target.route;
         r.pay = target.pay;

@@ -197,11 +197,12 @@ void offerWinBack(const ReminderContext& context, HabitSlots& slots)
         c.title = locale::localize(u"notifications.winBackTitle");
         c.body = locale::localize(u"notifications.winBackBody");
     } else {
+        const auto named = [&](const calendar::UpcomingItem* item) { return context.ownedName(item->name, item->ownerAccountId); };
         c.title = dues.size() == 1
-                      ? locale::localize(u"notifications.winBackBillTitleOne", {{u"name", dues[0]->name}})
+                      ? locale::localize(u"notifications.winBackBillTitleOne", {{u"name", named(dues[0])}})
                       : locale::localize(u"notifications.winBackBillsTitle", {{u"count", QString::number(dues.size())}});
-        QString names = dues[0]->name;
-        if (dues.size() > 1) names += locale::localize(u"notifications.and") + dues[1]->name;
+        QString names = named(dues[0]);
+        if (dues.size() > 1) names += locale::localize(u"notifications.and") + named(dues[1]);
         c.body = locale::localize(u"notifications.winBackBillsBody", {{u"names", names}});
         c.route = QStringLiteral("bills");
     }

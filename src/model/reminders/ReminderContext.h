@@ -7,6 +7,7 @@
 #include "locale/AppLanguage.h"
 #include "model/reminders/ReminderPreferences.h"
 #include "model/calendar/UpcomingItem.h"
+#include "model/document/SyncRecords.h"
 
 #include <QtCore/QList>
 
@@ -34,6 +35,14 @@ struct ReminderContext {
     // The language and the category names and choices the texts name categories with.
     locale::AppLanguage language = locale::AppLanguage::en;
     categories::CategoryLooks looks;
+    // The household partner whose records the document holds beside the user's own, if any.
+    std::optional<SyncPartnerRef> partner;
+
+    // Whether a record with this owner mark is the partner's.
+    bool isPartners(const std::optional<qint64>& owner) const { return owner && partner && *owner == partner->id; }
+    // The name of a record as a notice says it: as it stands for the user's own, with whose it is
+    // for the partner's ("bob's Holiday").
+    QString ownedName(const QString& name, const std::optional<qint64>& owner) const;
 
     // Money in a notification text: "•••••" when amounts are hidden.
     QString moneyText(double amount) const

@@ -22,6 +22,7 @@ namespace {
 
 const QString kSentEventsKey = QStringLiteral("app.pennrook.notifications.sentEvents");
 const QString kEventsSeededKey = QStringLiteral("app.pennrook.notifications.eventsSeeded");
+const QString kPartnerKeyPrefix = QStringLiteral("partner|");
 const QString kFirstSeenPrefix = QStringLiteral("app.pennrook.notifications.firstSeen.");
 
 // A whole percentage truncated toward zero; a ratio beyond what an integer holds is clamped.
@@ -86,6 +87,7 @@ void appendLimitEvents(const ReminderContext& context, QList<ReminderEvent>& out
         QString name = line.bankName + QLatin1Char(' ') + line.productName;
         double limit = line.totalLimit;
         QString owner = line.id;
+        std::optional<qint64> whose = line.ownerAccountId;
         if (line.sharedLimitGroupId) {
             // A shared limit is one limit: its first line speaks for the whole group.
             if (groupsSeen.contains(*line.sharedLimitGroupId)) continue;
@@ -95,6 +97,7 @@ void appendLimitEvents(const ReminderContext& context, QList<ReminderEvent>& out
                 if (g.id == owner) {
                     name = g.name;
                     limit = g.totalLimit;
+                    whose = g.ownerAccountId;
                     break;
                 }
         }
@@ -105,7 +108,8 @@ void appendLimitEvents(const ReminderContext& context, QList<ReminderEvent>& out
         const qint64 left = qint64(std::clamp(100 - ratio * 100, 0.0, 100.0));
         out.append({QStringLiteral("limit|") + owner + QLatin1Char('|') + monthLabel,
                     context.preferences.notifications.limitAndBudget,
-                    locale::localize(u"notifications.limitTitle", {{u"percent", QString::number(left)}, {u"name", name}}),
+                    locale::localize(u"notifications.limitTitle",
+                                     {{u"percent", QString::number(left)}, {u"name", context.ownedName(name, whose)}}),
                     locale::localize(u"notifications.limitBody",
                                      {{u"used", context.moneyText(used)}, {u"limit", context.moneyText(limit)}}),
                     QStringLiteral("card:") + line.id});
@@ -119,14 +123,18 @@ void appendInstallmentEvents(const ReminderContext& context, QList<ReminderEvent
         const QList<loans::InstallmentMonthlyRow> rows = loans::installmentMonthlyRows(plan, context.clock);
         const qsizetype unpaid = std::count_if(rows.cbegin(), rows.cend(), [](const auto& r) { return !r.paid; });
         const QString route = QStringLiteral("installment:") + plan.id;
+        const QString name = context.ownedName(plan.name, plan.ownerAccountId);
         if (plan.remainingBalance > 0 && unpaid == 1)
             out.append({QStringLiteral("installment-last|") + plan.id, on,
-                        locale::localize(u"notifications.installmentLastTitle", {{u"name", plan.name}}),
+                        locale::localize(u"notifications.installmentLastTitle", {{u"name", name}}),
                         locale::localize(u"notifications.installmentLastBody"), route});
         if (!(plan.remainingBalance > 0) || (!rows.isEmpty() && unpaid == 0))
             out.append({QStringLiteral("installment-done|") + plan.id, on,
-                        locale::localize(u"notifications.installmentDoneTitle", {{u"name", plan.name}}),
-                        locale::localize(u"notifications.installmentDoneBody"), route});
+                        locale::localize(u"notifications.installmentDoneTitle", {{u"name", name}}),
+                        context.isPartners(plan.ownerAccountId)
+                            ? locale::localize(u"notifications.installmentDoneBodyPartner", {{u"partner", context.partner->username}})
+                            : locale::localize(u"notifications.installmentDoneBody"),
+                        route});
     }
 }
 
@@ -150,9 +158,13 @@ void appendGoalEvents(const ReminderContext& context, QList<ReminderEvent>& out)
             break;
         }
         if (goal.currentValue(doc.assets, doc.creditLines, context.rates) < goal.targetAmount) continue;
+        const QString target = context.moneyText(goal.targetAmount);
         out.append({QStringLiteral("goal|") + goal.id, context.preferences.notifications.milestones,
-                    locale::localize(u"notifications.goalTitle", {{u"name", goal.name}}),
-                    locale::localize(u"notifications.goalBody", {{u"amount", context.moneyText(goal.targetAmount)}}),
+                    locale::localize(u"notifications.goalTitle", {{u"name", context.ownedName(goal.name, goal.ownerAccountId)}}),
+                    context.isPartners(goal.ownerAccountId)
+                        ? locale::localize(u"notifications.goalBodyPartner",
+                                           {{u"partner", context.partner->username}, {u"amount", target}})
+                        : locale::localize(u"notifications.goalBody", {{u"amount", target}}),
                     QStringLiteral("dashboard")});
     }
 }
@@ -169,10 +181,16 @@ QList<ReminderEvent> budgetEvents(const ReminderContext& context)
     return out;
 }
 
-EventOutcome eventNotifications(const QList<ReminderEvent>& events, const SentEvents& sent, const calendar::Clock& clock)
+EventOutcome eventNotifications(const QList<ReminderEvent>& events, const SentEvents& sent, const calendar::Clock& clock,
+                                std::optional<qint64> partner)
 {
     EventOutcome outcome{{}, sent};
-    if (!sent.seeded) {
+    // The partner the ledger has seen the records of: only the current one, if any.
+    const QString partnerKey = partner ? kPartnerKeyPrefix + QString::number(*partner) : QString();
+    const bool newPartner = partner && !sent.keys.contains(partnerKey);
+    outcome.sent.keys.removeIf([&](const QString& key) { return key.startsWith(kPartnerKeyPrefix) && key != partnerKey; });
+    if (partner) outcome.sent.keys.insert(partnerKey);
+    if (!sent.seeded || newPartner) {
         for (const ReminderEvent& e : events) outcome.sent.keys.insert(e.key);
         outcome.sent.seeded = true;
         return outcome;

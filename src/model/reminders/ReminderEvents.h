@@ -36,7 +36,10 @@ struct ReminderEvent {
 QList<ReminderEvent> budgetEvents(const ReminderContext& context);
 
 // The keys already handled for one account. A fresh ledger is not yet seeded: its first run only
-// records the moments already true, so old situations never notify.
+// records the moments already true, so old situations never notify. Likewise for a household: the
+// run that first sees a partner's records (the pairing) records what is true then without a word,
+// so that what the partner reached before is not told as news; the ledger keeps whose records it
+// has seen as a key of its own ("partner|<account id>").
 struct SentEvents {
     QSet<QString> keys;
     bool seeded = false;
@@ -52,7 +55,9 @@ struct EventOutcome {
 // The notices of the events not handled before, each shown after `eventDelay`, and the ledger that
 // includes them. Nothing is stored here: the caller keeps `sent` only after the requests were
 // handed over, so a rebuild cut short never loses a moment.
-EventOutcome eventNotifications(const QList<ReminderEvent>& events, const SentEvents& sent, const calendar::Clock& clock);
+// `partner`: the household partner whose records the events come from besides the user's own.
+EventOutcome eventNotifications(const QList<ReminderEvent>& events, const SentEvents& sent, const calendar::Clock& clock,
+                                std::optional<qint64> partner = std::nullopt);
 
 // The ledger of one local account in the preferences suite; an unreadable value reads as empty.
 SentEvents readSentEvents(const platform::UserDefaults& defaults, const QString& accountKey);

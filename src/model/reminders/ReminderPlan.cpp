@@ -13,7 +13,8 @@ ReminderPlan planReminders(const ReminderContext& context, const std::optional<Q
     plan.requests += confirmPaidReminders(context);
     plan.requests += habitReminders(context, firstSeen);
     EventOutcome events =
-        eventNotifications(budgetEvents(context), sent, context.clock);
+        eventNotifications(budgetEvents(context), sent, context.clock,
+                           context.partner ? std::optional(context.partner->id) : std::nullopt);
     plan.requests += events.requests;
     plan.sent = std::move(events.sent);
     return plan;

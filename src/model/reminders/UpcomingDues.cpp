@@ -51,7 +51,8 @@ calendar::UpcomingItem upcomingAnnualFeeItem(const CreditLine& line, const calen
             calendar::UpcomingCategory::creditCard,
             *line.annualFee,
             locale::formatDayMonth(upcomingToInt(month), upcomingToInt(day)),
-            calendar::daysUntilYearly(month, day, clock)};
+            calendar::daysUntilYearly(month, day, clock),
+            line.ownerAccountId};
 }
 
 void sortByDaysLeft(QList<calendar::UpcomingItem>& items)
@@ -78,7 +79,7 @@ QList<calendar::UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const
             if (isStatementPaid(line, clock)) continue;
             items.append({line.id, upcomingBankAndProduct(line), upcomingCardCategory(line.type),
                           statementBalance(line, lines, rates, clock), calendar::dayOfMonthLabel(line.dueDay),
-                          calendar::daysUntilMonthDay(line.dueDay, clock)});
+                          calendar::daysUntilMonthDay(line.dueDay, clock), line.ownerAccountId});
             continue;
         }
 
@@ -102,7 +103,8 @@ QList<calendar::UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const
                                         [&](const SharedLimitGroup& g) { return g.id == groupId; });
         items.append({groupId, group != groups.cend() ? group->name : upcomingBankAndProduct(line),
                       upcomingCardCategory(line.type), statementBalance(line, lines, rates, clock),
-                      calendar::dayOfMonthLabel(chosen->dueDay), chosenDays});
+                      calendar::dayOfMonthLabel(chosen->dueDay), chosenDays,
+                      group != groups.cend() ? group->ownerAccountId : line.ownerAccountId});
     }
     return items;
 }
@@ -119,7 +121,8 @@ std::optional<calendar::UpcomingItem> statementClosingItem(const CreditLine& lin
                         calendar::UpcomingCategory::statementClosing,
                         statementBalance(line, lines, rates, clock),
                         calendar::dayKeyLabel(closing, clock),
-                        days};
+                        days,
+                        line.ownerAccountId};
 }
 
 QList<calendar::UpcomingItem> statementClosingItems(const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
@@ -145,7 +148,8 @@ std::optional<calendar::UpcomingItem> pointsExpiryItem(const CreditLine& line, c
                         calendar::UpcomingCategory::pointsExpiry,
                         points,
                         calendar::dayKeyLabel(expiry, clock),
-                        days};
+                        days,
+                        line.ownerAccountId};
 }
 
 QList<calendar::UpcomingItem> pointsExpiryItems(const QList<CreditLine>& lines, const calendar::Clock& clock)
@@ -163,7 +167,7 @@ QList<calendar::UpcomingItem> billDueItems(const QList<Bill>& bills, const calen
         if (bill.paidPeriods && bill.paidPeriods->contains(calendar::dayKey(bills::currentDueDate(bill, clock)))) continue;
         // An unpaid bill whose day in this period has passed counts to its next occurrence.
         items.append({bill.id, bill.name, calendar::UpcomingCategory::bill, bill.amount, bills::billDueLabel(bill, clock),
-                      bills::daysUntilNextDue(bill, clock)});
+                      bills::daysUntilNextDue(bill, clock), bill.ownerAccountId});
     }
     return items;
 }
@@ -173,11 +177,12 @@ calendar::UpcomingItem mortgageDueItem(const Mortgage& mortgage, const calendar:
     for (const loans::MortgageMonthlyRow& row : loans::mortgageMonthlyRows(mortgage, clock))
         if (!row.paid)
             return {mortgage.id, mortgage.propertyName, calendar::UpcomingCategory::mortgage, row.amount,
-                    calendar::dayKeyLabel(row.date, clock), calendar::daysUntilDayKey(row.date, clock)};
+                    calendar::dayKeyLabel(row.date, clock), calendar::daysUntilDayKey(row.date, clock), mortgage.ownerAccountId};
     const bool weekly = mortgage.paymentFrequency == MortgagePaymentFrequency::weekly;
     return {mortgage.id, mortgage.propertyName, calendar::UpcomingCategory::mortgage, loans::mortgageNextPaymentAmount(mortgage, clock),
             loans::mortgageDueLabel(mortgage),
-            weekly ? calendar::daysUntilWeekday(mortgage.dueDay, clock) : calendar::daysUntilMonthDay(mortgage.dueDay, clock)};
+            weekly ? calendar::daysUntilWeekday(mortgage.dueDay, clock) : calendar::daysUntilMonthDay(mortgage.dueDay, clock),
+            mortgage.ownerAccountId};
 }
 
 calendar::UpcomingItem installmentDueItem(const Installment& plan, const calendar::Clock& clock)
@@ -186,9 +191,9 @@ calendar::UpcomingItem installmentDueItem(const Installment& plan, const calenda
     for (const loans::InstallmentMonthlyRow& row : loans::installmentMonthlyRows(plan, clock))
         if (!row.paid)
             return {plan.id, plan.name, calendar::UpcomingCategory::installment, row.amount, calendar::dayKeyLabel(row.date, clock),
-                    calendar::daysUntilDayKey(row.date, clock)};
+                    calendar::daysUntilDayKey(row.date, clock), plan.ownerAccountId};
     return {plan.id, plan.name, calendar::UpcomingCategory::installment, plan.monthlyInstallment,
-            calendar::dayOfMonthLabel(plan.dueDay), calendar::daysUntilMonthDay(plan.dueDay, clock)};
+            calendar::dayOfMonthLabel(plan.dueDay), calendar::daysUntilMonthDay(plan.dueDay, clock), plan.ownerAccountId};
 }
 
 namespace {

@@ -452,7 +452,7 @@ TEST(BillsHistory, CalendarOfThisMonth)
     yearly.frequency = BillFrequency::yearly;
     yearly.dueMonth = 9;
     bills::BillsLoanPayment loan;
-    loan.item = {QStringLiteral("home"), QStringLiteral("Home"), QStringLiteral("Mortgage"), 5, {}, 2};
+    loan.item = {QStringLiteral("home"), QStringLiteral("Home"), QStringLiteral("Mortgage"), 5, {}, 2, std::nullopt};
     loan.dueDate = QDate(2026, 3, 12);
     const QList<Bill> bills{bill("paid12", 12, true, 99), bill("tomorrow", 11, false), bill("two", 12, false, 1),
                             bill("paidTomorrow", 11, true), yearly};

@@ -147,7 +147,7 @@ TEST(BillsLists, LoanPaymentsOfThisMonthUnpaidThenPaid)
     LoanFixture f;
     QList<bills::BillsLoanPayment> due = bills::BillsLoanPayment::all(f.data, f.sources(), kListsToday);
     ASSERT_EQ(due.size(), 2);
-    EXPECT_EQ(due[0].item, (calendar::UpcomingItem{"home", "Home", "Mortgage", 7'000'000, due[0].item.dueLabel, 2}));
+    EXPECT_EQ(due[0].item, (calendar::UpcomingItem{"home", "Home", "Mortgage", 7'000'000, due[0].item.dueLabel, 2, std::nullopt}));
     EXPECT_EQ(due[0].kind, bills::BillsLoanPayment::Kind::mortgage);
     EXPECT_EQ(due[0].mortgageRowId, std::optional<QString>("m14"));
     EXPECT_EQ(due[0].rowDate, std::optional<QString>("2026-03-12"));

@@ -100,7 +100,7 @@ TEST(LoanPaymentsOfMonth, ImpliedPaidMonthsAndTies)
     const QList<calendar::UpcomingItem> open = loans::loanDueItemsThisMonth(doc, rows, kLoanToday);
     ASSERT_EQ(open.size(), 2);
     EXPECT_EQ(open[0].category, "Mortgage");
-    EXPECT_EQ(open[1], (calendar::UpcomingItem{"tv", "TV", "Installment", 300, open[1].dueLabel, 10}));
+    EXPECT_EQ(open[1], (calendar::UpcomingItem{"tv", "TV", "Installment", 300, open[1].dueLabel, 10, std::nullopt}));
     implied.paid = true;
     EXPECT_TRUE(loans::paidLoanItemsThisMonth(doc, rows, kLoanToday).isEmpty());
     // As the schedule gives such a month (paid, by implication only): not open either.

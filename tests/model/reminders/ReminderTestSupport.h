@@ -23,6 +23,7 @@ struct Rebuild {
     pennrook::currency::FxRates rates;
     QList<calendar::UpcomingItem> upcoming;
     QList<spending::SpendingDisplayEntry> spending;
+    std::optional<SyncPartnerRef> partner;  // the household partner, whose records are marked as theirs
 
     Rebuild(AppData doc, reminders::ReminderPreferences prefs, calendar::Clock at)
         : document(std::move(doc)), preferences(prefs), clock(std::move(at))
@@ -32,7 +33,7 @@ struct Rebuild {
     }
     reminders::ReminderContext context() const
     {
-        return {document, upcoming, spending, rates, preferences, clock, pennrook::currency::MoneyDisplay{}, {}, {}};
+        return {document, upcoming, spending, rates, preferences, clock, pennrook::currency::MoneyDisplay{}, {}, {}, partner};
     }
 };
 
