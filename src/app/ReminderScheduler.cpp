@@ -27,9 +27,9 @@ ReminderScheduler::ReminderScheduler(ReminderAgentClient& agent, platform::UserD
     // One rebuild at a time is plenty; a newer one makes the older one's result moot anyway.
     m_worker.setMaxThreadCount(1);
     // A preference of the reminders changed (the settings page, a restored backup): rebuild over
-    // the document the last rebuild had.
+    // the document (and the partner) the last rebuild had.
     connect(&m_defaults, &platform::UserDefaults::changed, this, [this](const QString& key) {
-        if (m_document && model::reminders::ReminderPreferences::affectsReminders(key)) schedule(*m_document);
+        if (m_document && model::reminders::ReminderPreferences::affectsReminders(key)) schedule(*m_document, m_partner);
     });
 }
 

@@ -145,6 +145,45 @@ TEST_F(ReminderSchedulerTest, ABurstMakesOneRebuildOverTheLastDocumentThatReplac
     EXPECT_TRUE(again.isEmpty());
 }
 
+// The partner whose records the document holds reaches the notices, and stays with the document
+// for a rebuild that a preference asks for: the first sight of the partner's goal says nothing, the
+// next goal of theirs is told as theirs, also after the preference's rebuild.
+TEST_F(ReminderSchedulerTest, ThePartnersRecordsAreSeenFirstInSilenceThenToldAsTheirs)
+{
+    startAgent();
+    const model::SyncPartnerRef bob{7, QStringLiteral("bob")};
+    model::AppData doc = household(false);
+    doc.goals[0].ownerAccountId = bob.id;
+    scheduler->schedule(doc, bob);
+    EXPECT_EQ(rebuildNow(), true);
+    EXPECT_FALSE(ids(agent->pending(kAccount)).contains(QStringLiteral("pennrook.event.goal|g")));
+
+    model::Goal car;
+    car.id = QStringLiteral("car");
+    car.name = QStringLiteral("Car");
+    car.targetAmount = 1;
+    car.currentAmount = 2;
+    car.ownerAccountId = bob.id;
+    doc.goals.append(car);
+    scheduler->schedule(doc, bob);
+    EXPECT_EQ(rebuildNow(), true);
+    const auto title = [&]() -> QString {
+        for (const AgentRequest& r : agent->pending(kAccount))
+            if (r.id == QStringLiteral("pennrook.event.goal|car")) return r.title + QStringLiteral(" / ") + r.body;
+        return QString();
+    };
+    EXPECT_EQ(title(), QStringLiteral("Goal reached: bob's Car / bob reached the 1 target."));
+
+    // Hiding amounts rebuilds over the same document and partner; the notice, once handed over,
+    // is not made again, and nothing of the partner's is told anew.
+    model::reminders::NotificationPrefs hidden = model::reminders::NotificationPrefs::read(defaults);
+    hidden.hideAmounts = true;
+    hidden.write(defaults);
+    EXPECT_EQ(rebuildNow(), true);
+    EXPECT_TRUE(ledger().keys.contains(QStringLiteral("partner|7")));
+    EXPECT_EQ(title(), QStringLiteral("Goal reached: bob's Car / bob reached the 1 target."));
+}
+
 TEST_F(ReminderSchedulerTest, TheSentListStaysUnwrittenWhenTheAgentDoesNotTakeTheRequests)
 {
     // No agent on the bus, and none that the bus could start.
