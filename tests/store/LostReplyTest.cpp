@@ -19,16 +19,6 @@ namespace {
 
 using Change = AppDataStore::Change;
 
-bool settled(const AppDataStore& store)
-{
-    return !store.isSaving() && !store.isCommitLocked() && !store.pushTask().isRunning() && !store.loadTask().isValid();
-}
-
-std::string describe(const std::optional<QString>& text)
-{
-    return text ? text->toStdString() : std::string("(none)");
-}
-
 pennrook::model::Bill rentBill()
 {
     pennrook::model::Bill b;
@@ -55,15 +45,6 @@ pennrook::model::Installment tvPlan()
     p.firstPaymentMonth = QStringLiteral("2025-01");
     p.schedulePaidIds = QList<QString>();
     return p;
-}
-
-Change removingBill(const char* id)
-{
-    return [id = QString::fromUtf8(id)](const AppData& d) {
-        auto bills = d.bills;
-        bills.removeIf([&](const pennrook::model::Bill& b) { return b.id == id; });
-        return d.withBills(bills);
-    };
 }
 
 Change settingRentPaid(QList<QString> periods)

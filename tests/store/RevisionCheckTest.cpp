@@ -16,26 +16,6 @@ using testsupport::FakeHttpServer;
 
 namespace {
 
-bool settled(const AppDataStore& store)
-{
-    return !store.isSaving() && !store.isCommitLocked() && !store.pushTask().isRunning() && !store.loadTask().isValid() &&
-           !store.isCheckingServer();
-}
-
-std::string describe(const std::optional<QString>& text)
-{
-    return text ? text->toStdString() : std::string("(none)");
-}
-
-AppDataStore::Change removingBill(const char* id)
-{
-    return [id = QString::fromUtf8(id)](const AppData& d) {
-        auto bills = d.bills;
-        bills.removeIf([&](const pennrook::model::Bill& b) { return b.id == id; });
-        return d.withBills(bills);
-    };
-}
-
 // What a store asked of the server, by kind.
 struct Asked {
     int checks = 0, pulls = 0, pushes = 0;

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace storetest {
 
@@ -90,6 +91,28 @@ inline AppDataStore::Change addBill(const char* id)
         bills.append(b);
         return d.withBills(bills);
     };
+}
+
+// A change that removes the bill of that id.
+inline AppDataStore::Change removingBill(const char* id)
+{
+    return [id = QString::fromUtf8(id)](const AppData& d) {
+        auto bills = d.bills;
+        bills.removeIf([&](const pennrook::model::Bill& b) { return b.id == id; });
+        return d.withBills(bills);
+    };
+}
+
+// Everything the store was asked to do is over: no commit, push, pull or revision check left running.
+inline bool settled(const AppDataStore& store)
+{
+    return !store.isSaving() && !store.isCommitLocked() && !store.pushTask().isRunning() && !store.loadTask().isValid() &&
+           !store.isCheckingServer();
+}
+
+inline std::string describe(const std::optional<QString>& text)
+{
+    return text ? text->toStdString() : std::string("(none)");
 }
 
 // What a store handed to the application's services, counted and kept for the test to read.

@@ -52,17 +52,6 @@ QSet<QString> billSet(const std::optional<AppData>& document)
     return QSet<QString>(ids.cbegin(), ids.cend());
 }
 
-// Everything the store was asked to do is over: no commit, push or pull left running.
-bool settled(const AppDataStore& store)
-{
-    return !store.isSaving() && !store.isCommitLocked() && !store.pushTask().isRunning() && !store.loadTask().isValid();
-}
-
-std::string describe(const std::optional<QString>& text)
-{
-    return text ? text->toStdString() : std::string("(none)");
-}
-
 // Two computers of one account, each with its own session, cache folder and store, and a third
 // session that reads what the server holds. Every edit adds a bill named after it; the fixture keeps
 // the ledger of who made each edit and which conflict choice dropped it.
