@@ -101,6 +101,8 @@ TEST_F(ServerCheck, AnOpenWindowShowsAnotherComputersEditAtItsNextCheckAndOnlyWh
     // Minimised, the checks are passed over; shown again, the next one brings the news.
     window->showMinimized();
     ASSERT_TRUE(eventually([&] { return window->isMinimized(); }));
+    // A check that left before the window was minimised has its answer first.
+    ASSERT_TRUE(eventually([&] { return loaded() && !store()->isCheckingServer(); }));
     laptop.addBill("laptop-2");
     QTest::qWait(300);
     EXPECT_FALSE(shows("laptop-2"));
@@ -111,6 +113,7 @@ TEST_F(ServerCheck, AnOpenWindowShowsAnotherComputersEditAtItsNextCheckAndOnlyWh
     // Hidden, the window asks nothing at all.
     window->hide();
     EXPECT_FALSE(timer->isActive());
+    ASSERT_TRUE(eventually([&] { return loaded() && !store()->isCheckingServer(); }));
     laptop.addBill("laptop-3");
     QTest::qWait(300);
     EXPECT_FALSE(shows("laptop-3"));
