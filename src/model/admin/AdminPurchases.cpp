@@ -28,6 +28,16 @@ std::optional<QString> currencyText(double amount, const QString& code)
     if (U_FAILURE(status)) return std::nullopt;
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(text.getBuffer()), text.length());
 }
+
+// Whether `text` holds `code` as a word of its own (not inside a longer run of letters).
+bool writesCode(const QString& text, const QString& code)
+{
+    for (qsizetype at = text.indexOf(code); at >= 0; at = text.indexOf(code, at + 1)) {
+        const qsizetype end = at + code.size();
+        if ((at == 0 || !text[at - 1].isLetter()) && (end == text.size() || !text[end].isLetter())) return true;
+    }
+    return false;
+}
 }  // namespace
 
 QString adminSourceLabel(const QString& source)
@@ -74,7 +84,11 @@ std::optional<QString> adminPriceText(const AdminActivityEvent& event)
     if (!event.originalCurrency || event.originalCurrency->trimmed().isEmpty()) return std::nullopt;
     const QString code = event.originalCurrency->trimmed().toUpper();
     const auto text = currencyText(*event.originalAmount, code);
-    return text.value_or(adminUSEnglish().toString(*event.originalAmount, 'f', 2)) + u' ' + code;
+    if (!text) return adminUSEnglish().toString(*event.originalAmount, 'f', 2) + u' ' + code;
+    // A currency without a symbol of its own in US English is written with its code already
+    // ("SGD 3.98"): the code follows only a symbol ("$4.99 USD", "CA$4.99 CAD").
+    if (writesCode(*text, code)) return *text;
+    return *text + u' ' + code;
 }
 
 QString adminAmountText(const AdminActivityEvent& event, const AdminCurrencyDisplay& display, bool showsCode)

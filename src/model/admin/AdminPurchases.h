@@ -37,7 +37,8 @@ QString adminPlanFilterTitle(const QString& key, const QString& allTitle);
 
 // The list identity of a purchase: its app, ":" and its id (ids repeat across apps).
 inline QString adminListKey(const AdminActivityEvent& e) { return e.appID + u':' + e.id; }
-// The price in the purchase's own currency ("$4.99 USD"), when it has one.
+// The price in the purchase's own currency with its code once ("$4.99 USD", "SGD 3.98"), when it
+// has one.
 std::optional<QString> adminPriceText(const AdminActivityEvent& event);
 // The amount of a purchase in the display currency: its own price when it has none in rupiah
 // ("Unavailable" without one), else the total (or the amount); "≈ " in front of an estimate.

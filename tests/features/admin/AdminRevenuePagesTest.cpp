@@ -19,6 +19,7 @@
 #include "features/admin/kit/AdminKitTimeline.h"
 #include "model/admin/AdminPurchases.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryFields.h"
 #include "ui/controls/ThemedLabel.h"
 
 #include "ui/charts/ChartView.h"
@@ -511,6 +512,66 @@ TEST_F(AdminMoneyPages, TransactionSheetListsTheFactsAndLooksForTheBuyer)
     page.openUser(user);
     EXPECT_EQ(navigation().adminSelectedUser(), QStringLiteral("pennrook:42"));
     EXPECT_EQ(navigation().adminPage(), AdminPage::users);
+}
+
+// Purchases with no price in rupiah, each in a currency of its own, with and without a symbol in
+// US English: every view that writes the price names the currency once.
+TEST_F(AdminMoneyPages, APriceInItsOwnCurrencyNamesItsCodeOnceOnEveryView)
+{
+    struct Case {
+        const char* code;
+        double amount;
+        const char* text;
+    };
+    const Case cases[] = {{"SGD", 3.98, "SGD\u00a03.98"}, {"USD", 4.99, "$4.99 USD"},    {"CHF", 4.5, "CHF\u00a04.50"},
+                          {"CAD", 6.49, "CA$6.49 CAD"},   {"JPY", 480, "\u00a5480 JPY"}, {"idr", 49000, "IDR\u00a049,000.00"},
+                          {"EUR", 3.99, "\u20ac3.99 EUR"}};
+    QStringList events;
+    int hour = 23;
+    for (const Case& c : cases)
+        events << QStringLiteral(R"({"id": "p%1", "account": "buyer%1", "plan": "monthly", "source": "apple",
+                                    "date": "2025-03-19T%1:00:00Z", "amount": 0, "priceKnown": false,
+                                    "originalAmount": %2, "originalCurrency": "%3"})")
+                      .arg(hour--)
+                      .arg(c.amount)
+                      .arg(QString::fromLatin1(c.code));
+    // The report above with these purchases in place of its own.
+    QByteArray body = report(120000);
+    const qsizetype from = body.indexOf("\"recentActivity\"");
+    const qsizetype to = body.indexOf("\"pendingLynkPurchases\"");
+    body.replace(from, to - from, QByteArray("\"recentActivity\": [" + events.join(u',').toUtf8() + "],\n"));
+    open(withRevenue(body));
+    AdminRevenuePage revenue(bridge, navigation(), nullptr, [] { return kNow; });
+    AdminTransactionsPage transactions(bridge, navigation(), nullptr, [] { return kNow; });
+    run(console->store->refresh(AdminPage::transactions, false, false));
+    ASSERT_EQ(bridge.activity().size(), qsizetype(std::size(cases)));
+
+    // The revenue page's latest purchases (the first four) and the transactions list, newest first.
+    const auto latest = revenue.findChildren<AdminPurchaseRow*>(QStringLiteral("admin.purchaseRow"));
+    ASSERT_EQ(latest.size(), 4);
+    const auto listed = transactions.findChildren<QLabel*>(QStringLiteral("admin.transaction.amount"));
+    ASSERT_EQ(listed.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        const QString text = QString::fromUtf8(c.text);
+        if (i < latest.size()) {
+            EXPECT_EQ(latest[i]->amountText(), text) << c.code;
+        }
+        EXPECT_EQ(listed[i]->text(), text) << c.code;
+
+        // The sheet: its figure, the amount and the recorded price.
+        transactions.select(bridge.activity()[i]);
+        AdminTransactionSheet* sheet = transactions.sheet();
+        ASSERT_TRUE(sheet);
+        const auto* figure = sheet->findChild<ui::EntryHeroFigure*>();
+        ASSERT_TRUE(figure);
+        EXPECT_EQ(figure->text(), text) << c.code;
+        QMap<QString, QString> rows;
+        for (const auto& [title, value] : sheet->rows()) rows.insert(title, value);
+        EXPECT_EQ(rows.value(QStringLiteral("Amount")), text) << c.code;
+        EXPECT_EQ(rows.value(QStringLiteral("Recorded purchase price")), text) << c.code;
+        sheet->close();
+    }
 }
 
 TEST_F(AdminMoneyPages, ContainerOpensBothPagesFromTheSidebarRows)

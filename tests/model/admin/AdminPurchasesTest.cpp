@@ -162,6 +162,39 @@ TEST(AdminPurchases, AmountTextOfAPurchase)
     for (const Case& c : cases) EXPECT_EQ(adminAmountText(c.event, c.display, c.code), c.text) << c.name;
 }
 
+TEST(AdminPurchases, ThePriceInItsOwnCurrencyNamesItsCodeOnce)
+{
+    struct Case {
+        std::optional<double> amount;
+        std::optional<QString> code;
+        std::optional<QString> text;
+    };
+    // US English writes some currencies with a symbol and the rest with their code.
+    const Case cases[] = {
+        {4.99, QStringLiteral("USD"), QStringLiteral("$4.99 USD")},
+        {6.49, QStringLiteral("CAD"), QStringLiteral("CA$6.49 CAD")},
+        {3.99, QStringLiteral("EUR"), QStringLiteral("\u20ac3.99 EUR")},
+        {480, QStringLiteral("JPY"), QStringLiteral("\u00a5480 JPY")},
+        {3.98, QStringLiteral("SGD"), QStringLiteral("SGD\u00a03.98")},
+        {3.98, QStringLiteral(" sgd "), QStringLiteral("SGD\u00a03.98")},
+        {4.5, QStringLiteral("CHF"), QStringLiteral("CHF\u00a04.50")},
+        {49000, QStringLiteral("IDR"), QStringLiteral("IDR\u00a049,000.00")},
+        {2, QStringLiteral("XAU"), QStringLiteral("XAU\u00a02.00")},
+        {3.98, QStringLiteral("ZZZ"), QStringLiteral("ZZZ\u00a03.98")},  // a code ICU does not know
+        {3.98, QStringLiteral("12"), QStringLiteral("3.98 12")},           // not a code at all
+        {std::nullopt, QStringLiteral("USD"), std::nullopt},
+        {std::numeric_limits<double>::infinity(), QStringLiteral("USD"), std::nullopt},
+        {4.99, std::nullopt, std::nullopt},
+        {4.99, QStringLiteral("  "), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        AdminActivityEvent e;
+        e.originalAmount = c.amount;
+        e.originalCurrency = c.code;
+        EXPECT_EQ(adminPriceText(e), c.text) << c.code.value_or(QStringLiteral("<none>")).toStdString();
+    }
+}
+
 TEST(AdminPurchases, WordsForAPurchase)
 {
     AdminActivityEvent e;
