@@ -19,7 +19,7 @@ public:
     bool isLoadingDetail(const QString&) const override { return false; }
     bool hasLoadedDetail(const QString&) const override { return false; }
     QCoro::Task<> loadHistory(model::admin::AdminUser, bool) override { co_return; }
-    QCoro::Task<> openUser(qint64) override { co_return; }
+    QCoro::Task<bool> openUser(QString) override { co_return false; }
     QCoro::Task<std::optional<model::admin::AdminUser>> findAccount(model::admin::AdminActivityEvent) override
     {
         co_return std::nullopt;

@@ -38,8 +38,9 @@ public:
     // Ends the user's read still under way (the view that wanted it went), leaving what was loaded
     // before and the loaded state as they were.
     virtual void cancelHistory(const model::admin::AdminUser& user) { (void)user; }
-    // An account of the product's own server by id.
-    virtual QCoro::Task<> openUser(qint64 id) = 0;
+    // The account of a row key that is not listed, read by id from its app's server; whether it
+    // is known now.
+    virtual QCoro::Task<bool> openUser(QString rowKey) = 0;
     // The account behind a purchase, when there is one.
     virtual QCoro::Task<std::optional<model::admin::AdminUser>> findAccount(model::admin::AdminActivityEvent event) = 0;
 

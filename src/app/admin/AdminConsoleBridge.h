@@ -108,7 +108,7 @@ public:
         return m_target->loadHistory(std::move(user), force);
     }
     void cancelHistory(const model::admin::AdminUser& user) override { m_target->cancelHistory(user); }
-    QCoro::Task<> openUser(qint64 id) override { return m_target->openUser(id); }
+    QCoro::Task<bool> openUser(QString rowKey) override { return m_target->openUser(std::move(rowKey)); }
     QCoro::Task<std::optional<model::admin::AdminUser>> findAccount(model::admin::AdminActivityEvent event) override
     {
         return m_target->findAccount(std::move(event));

@@ -64,7 +64,7 @@ public:
     bool hasLoadedDetail(const QString& rowKey) const override { return m_store.loadedDetails().contains(rowKey); }
     QCoro::Task<> loadHistory(AdminUser user, bool force) override { return m_store.loadHistory(std::move(user), force); }
     void cancelHistory(const AdminUser& user) override { m_store.cancelHistory(user); }
-    QCoro::Task<> openUser(qint64 id) override { (void)co_await m_store.openUser(id); }
+    QCoro::Task<bool> openUser(QString rowKey) override { co_return (co_await m_store.openUser(std::move(rowKey))).has_value(); }
     QCoro::Task<std::optional<AdminUser>> findAccount(AdminActivityEvent event) override
     {
         return m_store.findBuyer(std::move(event));

@@ -180,8 +180,10 @@ public:
     // loaded only if it did before (a later call reads it again). The change is told on the next
     // turn of the event loop.
     void cancelHistory(const model::admin::AdminUser& user);
-    // An account of the product's own server by id: the listed row, else read from the server.
-    QCoro::Task<std::optional<model::admin::AdminUser>> openUser(qint64 id);
+    // An account by its row key ("appID:id"): the listed row, else read by id from its app's
+    // server and kept as opened. None when the key names no account of a connected app, the
+    // server has no such account or the read failed (then with a text in `actionError`).
+    QCoro::Task<std::optional<model::admin::AdminUser>> openUser(QString rowKey);
     // The account actions. They act on the product's own server only, so they refuse (with a text
     // in `actionError`) an account of any other app and an administrator's account.
     QCoro::Task<bool> changeUsername(model::admin::AdminUser user, QString username);
@@ -238,6 +240,12 @@ private:
     QCoro::Task<> refreshChangedUser(model::admin::AdminUser user);
     // An account of the product's own server read by id, kept as opened with its detail.
     QCoro::Task<std::optional<model::admin::AdminUser>> readBuiltInUser(qint64 id, bool missingIsFailure);
+    // An account of another app read by id, kept as opened (its detail is not kept: details are
+    // the product's own server's, by id alone).
+    QCoro::Task<std::optional<model::admin::AdminUser>> readAppUser(AdminApp app, qint64 id);
+    // Keeps an account found for a purchase among the opened ones, so that a reload of the list
+    // with a search that hides it does not lose it.
+    void keepOpened(const model::admin::AdminUser& user);
     QCoro::Task<> removeDeletedUser(model::admin::AdminUser user);
     void finishDetailLoad(const QString& key, bool cancelled);
     // A read of one account lets go of the reads of other accounts still under way: whatever

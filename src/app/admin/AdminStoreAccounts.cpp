@@ -4,6 +4,7 @@
 #include "app/admin/AdminStore.h"
 
 #include "model/admin/AdminInbox.h"
+#include "model/admin/AdminUserFacts.h"
 #include "model/admin/AdminUserOrder.h"
 #include "platform/JsonWriter.h"
 
@@ -27,7 +28,7 @@ QByteArray oneTextBody(std::string_view key, const QString& value)
     return w.finish().value_or(QByteArray());
 }
 
-AdminUser userFromDetail(const AdminUserDetail& d)
+AdminUser userFromDetail(const AdminUserDetail& d, const QString& appId)
 {
     AdminUser u;
     u.id = d.id;
@@ -43,7 +44,7 @@ AdminUser userFromDetail(const AdminUserDetail& d)
     u.lastSeenAt = d.lastSeenAt;
     u.dataSizeBytes = d.dataSizeBytes;
     u.platform = d.platform;
-    u.appID = builtInAppId();
+    u.appID = appId;
     return u;
 }
 }  // namespace
@@ -210,12 +211,44 @@ QCoro::Task<> AdminStore::loadHistory(AdminUser user, bool force)
     finishAccountRead(key, read, false);
 }
 
-QCoro::Task<std::optional<AdminUser>> AdminStore::openUser(qint64 id)
+QCoro::Task<std::optional<AdminUser>> AdminStore::openUser(QString rowKey)
 {
-    const QString key = builtInAppId() + u':' + QString::number(id);
-    if (auto known = knownUser(key)) co_return known;
+    if (auto known = knownUser(rowKey)) co_return known;
     if (m_isFixture) co_return std::nullopt;
-    co_return co_await readBuiltInUser(id, true);
+    const auto id = adminRowKeyId(rowKey);
+    const auto app = m_apps.app(adminRowKeyApp(rowKey));
+    if (!id || !app) co_return std::nullopt;
+    if (app->isBuiltIn()) co_return co_await readBuiltInUser(*id, true);
+    co_return co_await readAppUser(*app, *id);
+}
+
+QCoro::Task<std::optional<AdminUser>> AdminStore::readAppUser(AdminApp app, qint64 id)
+{
+    QPointer<AdminStore> self(this);
+    const platform::CancellationToken token = m_cancel.token();
+    QList<AdminApp> one{app};
+    const QList<std::shared_ptr<AdminRequesting>> requesting = co_await requesters(std::move(one));
+    if (!self || token.isCancelled() || requesting.isEmpty() || !requesting.front()) co_return std::nullopt;
+    AdminConsoleRequest request = AdminConsoleRequest::get(userPath(id));
+    request.cancellation = token;
+    const std::shared_ptr<AdminRequesting> requester = requesting.front();
+    auto detail = co_await requester->request<AdminUserDetail>(std::move(request));
+    if (!self || token.isCancelled()) co_return std::nullopt;
+    if (!detail) {
+        if (!isCancellation(detail.error())) setActionError(adminFailureText(detail.error(), app));
+        co_return std::nullopt;
+    }
+    const AdminUser user = userFromDetail(*detail, app.id);
+    keepOpened(user);
+    co_return user;
+}
+
+void AdminStore::keepOpened(const AdminUser& user)
+{
+    const QString key = userKey(user);
+    if (const auto it = m_openedUsers.constFind(key); it != m_openedUsers.cend() && *it == user) return;
+    m_openedUsers.insert(key, user);
+    Q_EMIT accountsChanged();
 }
 
 QCoro::Task<std::optional<AdminUser>> AdminStore::readBuiltInUser(qint64 id, bool missingIsFailure)
@@ -232,7 +265,7 @@ QCoro::Task<std::optional<AdminUser>> AdminStore::readBuiltInUser(qint64 id, boo
             setActionError(adminFailureText(detail.error(), AdminApp::builtIn()));
         co_return std::nullopt;
     }
-    AdminUser user = userFromDetail(*detail);
+    AdminUser user = userFromDetail(*detail, builtInAppId());
     m_details.insert(id, std::move(*detail));
     m_openedUsers.insert(userKey(user), user);
     Q_EMIT accountsChanged();
@@ -262,7 +295,10 @@ QCoro::Task<std::optional<AdminUser>> AdminStore::findBuyer(AdminActivityEvent e
 {
     const QString handle = buyerHandle(event);
     for (const AdminUser& user : std::as_const(m_users))
-        if (isBuyer(user, event, handle)) co_return user;
+        if (isBuyer(user, event, handle)) {
+            keepOpened(user);
+            co_return user;
+        }
     for (const AdminUser& user : std::as_const(m_openedUsers))
         if (isBuyer(user, event, handle)) co_return user;
     if (m_isFixture) co_return std::nullopt;
@@ -296,8 +332,7 @@ QCoro::Task<std::optional<AdminUser>> AdminStore::findBuyer(AdminActivityEvent e
     for (AdminUser& user : reply->users) {
         user.appID = app->id;
         if (!isBuyer(user, event, handle)) continue;
-        m_openedUsers.insert(userKey(user), user);
-        Q_EMIT accountsChanged();
+        keepOpened(user);
         co_return user;
     }
     co_return std::nullopt;
@@ -363,7 +398,7 @@ QCoro::Task<> AdminStore::refreshChangedUser(AdminUser user)
     const QString key = userKey(user);
     if (m_openedUsers.contains(key) && user.appID == builtInAppId()) {
         m_openedUsers.remove(key);
-        (void)co_await openUser(user.id);
+        (void)co_await openUser(key);
         if (!self) co_return;
     }
     co_await loadUsers(std::nullopt, false);

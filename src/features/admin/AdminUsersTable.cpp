@@ -365,6 +365,17 @@ void AdminUsersTable::setEmptyText(const QString& text)
     m_list->setVisible(text.isEmpty());
 }
 
+void AdminUsersTable::scrollToRow(const QString& rowKey)
+{
+    const auto& rows = m_model.rows();
+    const auto at = std::ranges::find(rows, rowKey, [](const AdminUser& u) { return adminUserRowKey(u); });
+    if (at == rows.end() || rowKey.isEmpty()) {
+        m_list->scrollToTop();
+        return;
+    }
+    m_list->scrollTo(m_model.index(int(at - rows.begin())), QAbstractItemView::EnsureVisible);
+}
+
 QString AdminUsersTable::emptyText() const { return m_empty->isVisible() ? m_empty->text() : QString(); }
 
 void AdminUsersTable::resizeEvent(QResizeEvent* event)

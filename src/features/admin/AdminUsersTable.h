@@ -94,6 +94,8 @@ public:
     QListView* list() const { return m_list; }
     void setSort(model::admin::AdminUserSort sort);
     void setEmptyText(const QString& text);
+    // Scrolls the list so that the row of `rowKey` is in view, or to its top when no row has it.
+    void scrollToRow(const QString& rowKey);
     QString emptyText() const;
 
 Q_SIGNALS:

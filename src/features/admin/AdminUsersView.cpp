@@ -32,6 +32,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace pennrook::features::admin {
@@ -201,9 +202,33 @@ void AdminUsersView::showEvent(QShowEvent* event)
     }
     if (const auto asked = m_navigation.adminSelectedUser()) {
         m_selectedRow = *asked;
+        m_reveal = *asked;
+        m_openedFor.clear();  // asked again: read again
+        m_openFailed.clear();
         m_navigation.setAdminSelectedUser(std::nullopt);
+        clearWhatHides(*asked);
     }
     rebuild();
+}
+
+void AdminUsersView::clearWhatHides(const QString& rowKey)
+{
+    const QList<AdminUser> all = m_users.users();
+    for (const qsizetype i : visibleOrder(all))
+        if (adminUserRowKey(all[i]) == rowKey) return;
+    const bool searched = !m_users.userSearch().isEmpty();
+    if (!searched && m_searchText.isEmpty() && !m_tierFilter) return;
+    m_tierFilter.reset();
+    m_searchTimer->stop();
+    m_searchText.clear();
+    if (!m_search->text().isEmpty()) {
+        const QSignalBlocker quiet(m_search);
+        m_search->setText(QString());
+    }
+    if (searched) {
+        m_users.setUserSearch(QString());
+        (void)m_users.reloadUsers();
+    }
 }
 
 void AdminUsersView::setSearch(const QString& text)
@@ -215,6 +240,8 @@ void AdminUsersView::setSearch(const QString& text)
     if (text == m_searchText) return;
     m_searchText = text;
     m_userPage = 0;
+    m_reveal.reset();
+    m_scrollToInspected = true;
     // Only the last text typed within the pause reaches the servers.
     m_searchTimer->start();
     rebuild();
@@ -232,6 +259,8 @@ void AdminUsersView::setTierFilter(std::optional<AdminTier> tier)
     if (m_tierFilter == tier) return;
     m_tierFilter = tier;
     m_userPage = 0;
+    m_reveal.reset();
+    m_scrollToInspected = true;
     rebuild();
 }
 
@@ -240,18 +269,23 @@ void AdminUsersView::setSort(AdminUserSort sort)
     if (m_sort == sort) return;
     m_sort = sort;
     m_userPage = 0;
+    m_reveal.reset();
+    m_scrollToInspected = true;
     rebuild();
 }
 
 void AdminUsersView::selectRow(std::optional<QString> rowKey)
 {
     m_selectedRow = std::move(rowKey);
+    m_reveal.reset();
     rebuild();
 }
 
 void AdminUsersView::setUserPage(int page)
 {
     m_userPage = std::max(0, page);
+    m_reveal.reset();
+    m_scrollToInspected = true;
     rebuild();
 }
 
@@ -308,6 +342,15 @@ void AdminUsersView::rebuild()
     const QList<AdminUser> all = m_users.users();
     // Of the visible accounts only the page's rows are copied.
     const QList<qsizetype> visible = visibleOrder(all);
+    // A row asked for elsewhere: its table page, once the list holds it.
+    if (m_reveal) {
+        const auto at = std::ranges::find_if(visible, [&](qsizetype i) { return adminUserRowKey(all[i]) == *m_reveal; });
+        if (at != visible.end()) {
+            m_userPage = int((at - visible.begin()) / kAdminUsersPageSize);
+            m_reveal.reset();
+            m_scrollToInspected = true;
+        }
+    }
     // A shorter list pulls the page back onto its last page.
     if (visible.size() != m_visibleCount) m_visibleCount = visible.size();
     const model::admin::AdminUsersPage page = adminUsersPage(visible.size(), m_userPage);
@@ -338,6 +381,7 @@ void AdminUsersView::rebuild()
     m_table->rows().setRows(rows, inspectedKey, now, [pro](const QString& id) { return pro.contains(id); },
                             [many, names](const QString& id) { return many ? names.value(id) : QString(); });
     m_table->setSort(m_sort);
+    if (std::exchange(m_scrollToInspected, false)) m_table->scrollToRow(inspectedKey);
     QString empty;
     const QString searched = platform::trimmedSpacesAndTabs(m_users.userSearch());
     if (rows.isEmpty())
@@ -391,11 +435,13 @@ void AdminUsersView::rebuild()
             m_inspector = nullptr;
         }
         if (m_detail->widget() != m_placeholder) m_detail->setWidget(m_placeholder);
-        m_placeholder->setText(m_selectedRow ? QStringLiteral("Loading\u2026") : QStringLiteral("Select a user"));
-        // An account of the product's own server that is not listed is read by its id, once.
-        if (m_selectedRow && *m_selectedRow != m_openedFor && adminRowKeyApp(*m_selectedRow) == builtInAppId()) {
+        m_placeholder->setText(!m_selectedRow                  ? QStringLiteral("Select a user")
+                               : *m_selectedRow == m_openFailed ? QStringLiteral("This account couldn't be opened.")
+                                                                : QStringLiteral("Loading\u2026"));
+        // An account that is not listed is read by its id from its app's server, once.
+        if (m_selectedRow && *m_selectedRow != m_openedFor) {
             m_openedFor = *m_selectedRow;
-            if (const auto id = adminRowKeyId(*m_selectedRow)) (void)openSelected(QPointer(this), *id);
+            (void)openSelected(QPointer(this), *m_selectedRow);
         }
     }
     placeColumns();
@@ -474,11 +520,15 @@ QCoro::Task<> AdminUsersView::deleteConfirmed(QPointer<AdminUsersView> page, Adm
     page->selectRow(std::nullopt);
 }
 
-QCoro::Task<> AdminUsersView::openSelected(QPointer<AdminUsersView> page, qint64 id)
+QCoro::Task<> AdminUsersView::openSelected(QPointer<AdminUsersView> page, QString rowKey)
 {
     if (!page) co_return;
     QPointer<app::AdminUsersAccess> users(&page->m_users);
-    co_await users->openUser(id);
+    const bool known = co_await users->openUser(rowKey);
+    // The store's action error says why; the column says that nothing more is coming.
+    if (!page || known || page->m_selectedRow != rowKey) co_return;
+    page->m_openFailed = rowKey;
+    page->rebuild();
 }
 
 }  // namespace pennrook::features::admin

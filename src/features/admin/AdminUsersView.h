@@ -87,7 +87,10 @@ private:
     void showRowMenu(const model::admin::AdminUser& user, const QPoint& at);
     bool isProApp(const QString& appId) const;
     static QCoro::Task<> deleteConfirmed(QPointer<AdminUsersView> page, model::admin::AdminUser user);
-    static QCoro::Task<> openSelected(QPointer<AdminUsersView> page, qint64 id);
+    static QCoro::Task<> openSelected(QPointer<AdminUsersView> page, QString rowKey);
+    // The row asked for by another page is brought into view: the search and the tier filter go
+    // when they hide it (the list is read again without the search).
+    void clearWhatHides(const QString& rowKey);
 
     app::AdminConsoleAccess& m_console;
     app::AdminUsersAccess& m_users;
@@ -116,7 +119,13 @@ private:
     std::optional<QString> m_selectedRow;
     int m_userPage = 0;
     qsizetype m_visibleCount = 0;
-    QString m_openedFor;  // the selection an open by id was asked for
+    QString m_openedFor;   // the selection an open by id was asked for
+    QString m_openFailed;  // the selection whose open by id found no account
+    // A row asked for by another page, whose table page is shown once the list holds it.
+    std::optional<QString> m_reveal;
+    // The next rebuild scrolls the list to the inspected row (to its top when the row is on no
+    // other place of the page): after a new order, filter, search or page.
+    bool m_scrollToInspected = false;
     std::function<QDateTime()> m_now;
 };
 

@@ -91,7 +91,7 @@ TEST(AdminStoreAccounts, DeletingRemovesTheRowAndReloadsTheSummary)
     Console console(builtInAnswer);
     AdminStore& store = console.make();
     run(store.loadUsers(QString(), false));
-    run(store.openUser(9));  // an account opened by id, not listed
+    run(store.openUser(QStringLiteral("pennrook:9")));  // an account opened by id, not listed
     store.setActionError(QStringLiteral("an earlier failure"));
     console.builtIn->requests.clear();
 

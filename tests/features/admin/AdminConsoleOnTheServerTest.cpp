@@ -7,10 +7,13 @@
 #include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminSidebar.h"
 #include "features/admin/AdminTestersPage.h"
+#include "features/admin/AdminTransactionsPage.h"
+#include "features/admin/AdminPurchaseViews.h"
 #include "features/admin/AdminUserInspector.h"
 #include "features/admin/AdminUsersTable.h"
 #include "features/admin/AdminUsersView.h"
 #include "model/admin/AdminUserFacts.h"
+#include "ui/controls/KitButton.h"
 #include "ui/controls/SearchCapsule.h"
 #include "ui/entry/EntryFields.h"
 #include "features/admin/AdminScaffold.h"
@@ -18,6 +21,8 @@
 #include "features/admin/kit/AdminKitInbox.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -227,3 +232,145 @@ TEST_F(AdminConsoleOnTheServer, ATesterMarkedAddedStaysInView)
 }
 
 }  // namespace adminConsoleOnTheServerTest
+
+namespace adminConsoleOnTwoServersTest {
+
+using namespace admintest;
+using namespace pennrook::features::admin;
+using featuretest::eventually;
+using featuretest::run;
+
+// The product's server and a second development server added as another admin app, both with
+// made-up purchases of accounts made at start.
+class AdminConsoleOnTwoServers : public ConsoleOnTheServer {
+protected:
+    QStringList serverArguments() const override
+    {
+        return {QStringLiteral("--test-mode"), QStringLiteral("--console-demo"), QStringLiteral("--console-demo-accounts"),
+                QStringLiteral("60")};
+    }
+    void SetUp() override
+    {
+        ConsoleOnTheServer::SetUp();
+        if (HasFatalFailure()) return;
+        second.setExtraArguments(serverArguments());
+        ASSERT_TRUE(second.start()) << second.error().toStdString();
+        secondClient = std::make_unique<server::APIClient>(second.baseUrl(), keychain);
+        const QString key = newAdminKey(*secondClient);
+        ASSERT_FALSE(key.isEmpty());
+        ASSERT_TRUE(keys.save(kSecond, key));
+        apps->append(app::admin::AdminApp{kSecond, QStringLiteral("Second"), second.baseUrl(), true});
+        makeStore();
+    }
+    void TearDown() override
+    {
+        ConsoleOnTheServer::TearDown();
+        second.stop();
+    }
+
+    static inline const QString kSecond = QStringLiteral("second");
+    testsupport::DevServerProcess second;
+    std::unique_ptr<server::APIClient> secondClient;
+};
+
+// Whether the row of `key` is on the users page's table page and wholly within the list's view.
+bool rowInView(AdminUsersView& page, const QString& key)
+{
+    const auto& rows = page.table()->rows().rows();
+    const auto at = std::ranges::find(rows, key, [](const model::admin::AdminUser& u) { return adminUserRowKey(u); });
+    if (at == rows.end()) return false;
+    QListView* list = page.table()->list();
+    const QRect row = list->visualRect(page.table()->rows().index(int(at - rows.begin())));
+    return list->isVisible() && list->viewport()->rect().contains(row);
+}
+
+// "View Account" of a purchase of the second app, while the users page was left on its last page
+// with a search that hides everyone: the page opens that buyer with their row in view.
+TEST_F(AdminConsoleOnTwoServers, ViewAccountOpensABuyerOfAnyAppWithItsRowInView)
+{
+    run(store->refresh(AdminPage::users, false, false));
+    AdminUsersView users(bridge, navigation());
+    users.resize(1300, 800);
+    users.show();
+    ASSERT_TRUE(eventually([&] { return !store->isLoadingUsers() && store->users().size() > 100; }));
+    users.findChild<QAbstractButton*>(QStringLiteral("admin-users-next-page"))->click();
+    ASSERT_EQ(users.userPage(), 1);
+    auto* search = users.findChild<ui::SearchCapsule*>(QStringLiteral("admin.users.search"));
+    QTest::keyClicks(search->field(), QString(500, u'q'));
+    ASSERT_TRUE(eventually([&] { return store->userSearch().size() == 500 && !store->isLoadingUsers() && store->users().isEmpty(); }));
+    users.hide();
+
+    AdminTransactionsPage transactions(bridge, navigation());
+    transactions.resize(1300, 800);
+    transactions.show();
+    run(store->refresh(AdminPage::transactions, false, false));
+    // The newest purchase of the second app, found by its row's title as the operator reads it.
+    AdminTransactionRow* picked = nullptr;
+    for (auto* row : transactions.findChildren<AdminTransactionRow*>())
+        for (auto* label : row->findChildren<QLabel*>())
+            if (!picked && label->text().startsWith(QStringLiteral("Second \u00b7"))) picked = row;
+    ASSERT_TRUE(picked);
+    const QString buyer = static_cast<ui::KitButton*>(picked->accountButton())->label();
+    QTest::mouseClick(picked->infoButton(), Qt::LeftButton);
+    ASSERT_TRUE(transactions.sheet());
+    QTest::mouseClick(transactions.sheet()->viewAccountButton(), Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return navigation().adminPage() == AdminPage::users; }));
+    transactions.hide();
+    users.show();
+
+    // The buyer at once in the inspector; the search is gone and the list is read again, on the
+    // table page that holds the buyer's row, scrolled to it.
+    ASSERT_TRUE(users.selectedRow());
+    const QString key = *users.selectedRow();
+    EXPECT_TRUE(key.startsWith(kSecond + u':')) << key.toStdString();
+    ASSERT_TRUE(users.inspector());
+    EXPECT_EQ(users.inspector()->user().username, buyer);
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_EQ(store->userSearch(), QString());
+    ASSERT_TRUE(eventually([&] { return !store->isLoadingUsers() && rowInView(users, key); }));
+    const QList<model::admin::AdminUser> visible = users.visibleUsers();
+    const auto at = std::ranges::find(visible, key, [](const model::admin::AdminUser& u) { return adminUserRowKey(u); });
+    ASSERT_NE(at, visible.end());
+    EXPECT_EQ(users.userPage(), int(at - visible.begin()) / model::admin::kAdminUsersPageSize);
+    EXPECT_EQ(users.table()->rows().inspectedKey(), key);
+}
+
+// An account that is not listed is read by its id from its own app's server, whichever app it is
+// of; one that server does not have says so instead of loading for good.
+TEST_F(AdminConsoleOnTwoServers, AnUnlistedAccountOfAnyAppIsReadByItsId)
+{
+    store->setUserSearch(QStringLiteral("nobody matches this"));
+    run(store->loadUsers(std::nullopt, false));
+    ASSERT_TRUE(store->users().isEmpty());
+    AdminUsersView users(bridge, navigation());
+    users.resize(1300, 800);
+    users.show();
+    for (const QString& app : {kSecond, QStringLiteral("pennrook")}) {
+        users.selectRow(app + QStringLiteral(":7"));
+        ASSERT_TRUE(eventually([&] { return users.inspector() != nullptr; })) << app.toStdString();
+        EXPECT_EQ(users.inspector()->user().username, QStringLiteral("demo00007"));
+        EXPECT_EQ(users.inspector()->user().appID, app);
+    }
+    EXPECT_EQ(store->userSearch(), QStringLiteral("nobody matches this"));  // a click keeps the search
+    EXPECT_EQ(bridge.actionError(), std::nullopt);
+
+    users.selectRow(kSecond + QStringLiteral(":9999"));
+    ASSERT_TRUE(eventually([&] { return users.detailPlaceholder() == QStringLiteral("This account couldn't be opened."); }));
+    EXPECT_TRUE(bridge.actionError().has_value());
+
+    // A buyer found among the listed accounts stays known when a search then hides them.
+    store->setUserSearch(QString());
+    run(store->loadUsers(std::nullopt, false));
+    model::admin::AdminActivityEvent purchase;
+    purchase.appID = kSecond;
+    purchase.account = QStringLiteral("demo00012");
+    purchase.accountId = 12;
+    const auto found = run(store->findBuyer(purchase));
+    ASSERT_TRUE(found);
+    store->setUserSearch(QStringLiteral("nobody matches this"));
+    run(store->loadUsers(std::nullopt, false));
+    ASSERT_TRUE(store->users().isEmpty());
+    EXPECT_EQ(store->knownUser(kSecond + QStringLiteral(":12")), found);
+}
+
+}  // namespace adminConsoleOnTwoServersTest

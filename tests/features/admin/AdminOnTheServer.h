@@ -22,12 +22,10 @@ protected:
     void SetUp() override
     {
         ConsoleViewTest::SetUp();
-        devServer.setExtraArguments({QStringLiteral("--test-mode")});
+        devServer.setExtraArguments(serverArguments());
         ASSERT_TRUE(devServer.start()) << devServer.error().toStdString();
         client = std::make_unique<server::APIClient>(devServer.baseUrl(), keychain);
-        const auto made = platform::JsonDocument::parse(post("/api/test/admin-keys", {{"name", "console"}}));
-        ASSERT_TRUE(made.has_value());
-        adminKey = made->root().member("key").toString().value_or(QString());
+        adminKey = newAdminKey(*client);
         ASSERT_FALSE(adminKey.isEmpty());
         makeStore();
     }
@@ -38,7 +36,11 @@ protected:
         ConsoleViewTest::TearDown();
     }
 
-    // A fresh store over the running server, as the console makes one when it opens.
+    // The server's arguments besides its port and folder.
+    virtual QStringList serverArguments() const { return {QStringLiteral("--test-mode")}; }
+
+    // A fresh store over the running server, as the console makes one when it opens; the apps
+    // added to the registry are read with their keys as the console reads any other app.
     void makeStore()
     {
         bridge.attach(nullptr);
@@ -46,8 +48,20 @@ protected:
         auto requester = std::make_shared<app::admin::AdminRemoteClient>(
             app::admin::AdminApp{QStringLiteral("dev"), QStringLiteral("Development"), devServer.baseUrl(), true}, adminKey);
         apps = std::make_unique<app::admin::AdminApps>(defaults, keys);
-        store = std::make_unique<app::admin::AdminStore>(requester, *apps, app::admin::RemoteRequesterFactory{});
+        store = std::make_unique<app::admin::AdminStore>(requester, *apps, app::admin::defaultRemoteRequesters());
         bridge.attach(store.get());
+    }
+
+    // An admin key made by the server `on` answers, through its test route.
+    QString newAdminKey(server::APIClient& on)
+    {
+        auto request = server::APIRequest::make("POST", QStringLiteral("/api/test/admin-keys"));
+        request.body = R"({"name": "console"})";
+        auto reply = featuretest::run(on.send(std::move(request)));
+        EXPECT_TRUE(reply.has_value());
+        if (!reply) return {};
+        const auto made = platform::JsonDocument::parse(reply->body);
+        return made ? made->root().member("key").toString().value_or(QString()) : QString();
     }
 
     // The reply's body; a failed request is a test failure.

@@ -1351,14 +1351,14 @@ TEST_F(AdminUsersViewTest, ViewAccountOpensTheBuyer)
     ASSERT_TRUE(view.inspector());
     EXPECT_EQ(view.inspector()->user().username, QStringLiteral("nina"));
 
-    // An account not listed is read by its id; another app's is not asked for.
+    // An account not listed is read by its id; one of an app no longer connected is asked of no
+    // server and is told apart from one still loading.
     view.selectRow(QStringLiteral("pennrook:42"));
     ASSERT_TRUE(eventually([&] { return view.inspector() && view.inspector()->user().id == 42; }));
     console->builtIn->requests.clear();
     view.selectRow(QStringLiteral("pennrook-staging:42"));
-    QTest::qWait(50);
+    EXPECT_TRUE(eventually([&] { return view.detailPlaceholder() == QStringLiteral("This account couldn't be opened."); }));
     EXPECT_TRUE(console->builtIn->requests.isEmpty());
-    EXPECT_EQ(view.detailPlaceholder(), QStringLiteral("Loading\u2026"));
 
     AdminActivityEvent unknown;
     unknown.account = QStringLiteral("@ghost");

@@ -104,7 +104,7 @@ public:
     bool isLoadingDetail(const QString&) const override { return false; }
     bool hasLoadedDetail(const QString&) const override { return true; }
     QCoro::Task<> loadHistory(AdminUser, bool) override { co_return; }
-    QCoro::Task<> openUser(qint64) override { co_return; }
+    QCoro::Task<bool> openUser(QString) override { co_return false; }
     QCoro::Task<std::optional<AdminUser>> findAccount(AdminActivityEvent) override { co_return std::nullopt; }
     bool canChange(const AdminUser& u) const override { return u.appID == builtInAppId() && !u.isAdmin; }
     QCoro::Task<bool> changeUsername(AdminUser, QString) override { co_return false; }
