@@ -263,6 +263,7 @@ void endBesideRunningInstance(const platform::SingleInstanceError& error)
     QApplication::setQuitOnLastWindowClosed(false);
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pennrook"),
                                 locale::localize(u"mac.alreadyOpenNotHandedOver"));
+    box->addButton(locale::localize(u"common.ok"), QMessageBox::AcceptRole);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QDialog::finished, qApp, [] { QCoreApplication::exit(1); });

@@ -122,8 +122,24 @@ void KeptScrollBarStyle::drawItemText(QPainter* painter, const QRect& rect, int 
     // Fusion's own steps: the role's brush at the pen's width, the text, the pen as it was.
     const QPen saved = painter->pen();
     if (textRole != QPalette::NoRole) painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
-    paint::drawTextKept(*painter, QRectF(rect), flags, text);
+    paint::drawTextAsWritten(*painter, QRectF(rect), flags, text);
     painter->setPen(saved);
+}
+
+void KeptScrollBarStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                     const QWidget* widget) const
+{
+    const auto* item = element == CE_MenuItem ? qstyleoption_cast<const QStyleOptionMenuItem*>(option) : nullptr;
+    if (!item || item->text.isEmpty()) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const qsizetype tab = item->text.indexOf(u'\t');
+    const QString label = paint::isolatedLine(item->text.left(tab), item->direction);
+    const QString shortcut = tab < 0 ? QString() : u'\t' + paint::isolatedLine(item->text.mid(tab + 1), item->direction);
+    QStyleOptionMenuItem own(*item);
+    own.text = label + shortcut;
+    QProxyStyle::drawControl(element, &own, painter, widget);
 }
 
 void KeptScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

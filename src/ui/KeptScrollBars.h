@@ -23,8 +23,15 @@ public:
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+    // A menu item's text (Fusion lays it out in the menu's direction) isolated as
+    // paint::isolatedLine says, its shortcut apart: names and English words keep their order in a
+    // right-to-left menu.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
     // Fusion's texts of labels and controls, drawn as Fusion draws them but from kept line layouts
-    // (see paint::drawTextKept): a page made afresh draws the same labels as the last one did.
+    // (see paint::drawTextKept), each in its own direction as the kit draws its texts
+    // (paint::drawTextAsWritten): a page made afresh draws the same labels as the last one did,
+    // and a button named in English keeps its order in a right-to-left window.
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 

@@ -581,6 +581,12 @@ Qt::LayoutDirection lineDirection(QStringView text, Qt::LayoutDirection interfac
     return hasInterfaceLetters ? interface : Qt::LayoutDirectionAuto;
 }
 
+QString isolatedLine(const QString& text, Qt::LayoutDirection interface)
+{
+    if (text.isEmpty() || lineDirection(text, interface) == interface) return text;
+    return QChar(0x2068) + text + QChar(0x2069);  // FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE
+}
+
 namespace {
 
 // What the layout of a text depends on when drawn as drawText draws it: the text, the font (with the

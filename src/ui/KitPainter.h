@@ -104,6 +104,12 @@ Qt::Alignment visualAlignment(const QPainter& painter, Qt::Alignment alignment);
 // a name, a number or an English phrase in an Arabic window keeps its order and punctuation).
 Qt::LayoutDirection lineDirection(QStringView text, Qt::LayoutDirection interface);
 
+// `text` as a paragraph of the interface's direction shows it as written: a text that reads in
+// its own direction (above) wrapped in a first-strong isolate, any other as it is. For the texts
+// Qt lays out in the widget's direction whatever they hold (a menu's items): an app named
+// "=SUM(1+1) Tamsel" or "Reconnect…" in a right-to-left menu keep their order.
+QString isolatedLine(const QString& text, Qt::LayoutDirection interface);
+
 // Draws `text` laid out in its line direction (above; the interface's is the painter's), aligned as
 // `flags` say, left and right meant as on the screen. Qt hands a widget's painter the widget's
 // direction, so in a right-to-left window a text without letters ("-184,022,400") or one in

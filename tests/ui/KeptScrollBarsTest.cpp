@@ -3,12 +3,16 @@
 // reads as one, darker than its track, where the content shown stands and as long as its share.
 
 #include "ui/KeptScrollBars.h"
+#include "ui/KitPainter.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleFactory>
@@ -230,6 +234,96 @@ TEST(KeptScrollBars, TextsOfLabelsAreThoseFusionDraws)
                 EXPECT_TRUE(drawn(&kept) == expected) << qPrintable(c.text) << " ratio " << ratio;
                 EXPECT_TRUE(drawn(&kept) == expected) << qPrintable(c.text) << " again, ratio " << ratio;
             }
+}
+
+// Where a drawn text starts: how far below the top of the text's ink the ink of its leftmost
+// columns begins. A capital there starts at the top (0); an "=" or a "…" starts below it.
+int leftmostDrop(const QImage& picture, const QRect& area)
+{
+    const auto inked = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 200; };
+    int left = area.right() + 1, top = area.bottom() + 1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (inked(x, y)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    int leftTop = area.bottom() + 1;
+    for (int x = left; x <= std::min(area.right(), left + 2); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (inked(x, y)) leftTop = std::min(leftTop, y);
+    return leftTop - top;
+}
+
+// In a right-to-left window a menu's items and a button's title that hold no right-to-left letter
+// (an app's name, the console's English words) read as written, not mirrored by the window's
+// direction: "=SUM(1+1) Tamsel" starts with its "=", "Reconnect…" with its "R".
+TEST(KeptScrollBars, NamesInMenusAndOnButtonsReadAsWrittenRightToLeft)
+{
+    KeptScrollBarStyle kept;
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    // As the program in Arabic: a widget's painter then reads right to left, drawn into a picture too.
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    struct TextCase {
+        QString text;
+        bool startsLow;  // its first character on the left is no capital
+    };
+    const TextCase cases[] = {{QStringLiteral("=SUM(1+1) Tamsel"), true},
+                              {QStringLiteral("Reconnect\u2026"), false},
+                              {QStringLiteral("Edit Username\u2026\tCtrl+E"), false}};
+    const auto large = [] {
+        QFont font;
+        font.setPixelSize(26);
+        return font;
+    };
+    const auto menuPicture = [&](QStyle* style, const QString& text, QRect& item) {
+        QMenu menu;
+        menu.setStyle(style);
+        menu.setLayoutDirection(Qt::RightToLeft);
+        menu.setPalette(palette(false));
+        QAction* action = menu.addAction(text);
+        menu.addAction(QStringLiteral("An item that leaves the first room to spare"));
+        // As it is seen: a menu drawn before it has ever been shown lays its items out left to right.
+        menu.popup(QPoint(100, 100));
+        QCoreApplication::processEvents();
+        const QImage picture = menu.grab().toImage();
+        item = menu.actionGeometry(action).adjusted(2, 2, -2, -2);
+        menu.close();
+        return picture;
+    };
+    const auto buttonPicture = [&](QStyle* style, const QString& text, QRect& area) {
+        QPushButton button(text);
+        button.setStyle(style);
+        button.setLayoutDirection(Qt::RightToLeft);
+        button.setPalette(palette(false));
+        button.setFont(large());
+        button.resize(320, 44);
+        button.show();
+        const QImage picture = button.grab().toImage();
+        area = button.rect().adjusted(4, 4, -4, -4);
+        return picture;
+    };
+    for (const TextCase& c : cases) {
+        // The item's label, right-aligned in the item's right half (its shortcut stands at the left).
+        const QString label = c.text.section(u'\t', 0, 0);
+        QRect item;
+        const QImage menu = menuPicture(&kept, c.text, item);
+        const QRect labelArea(item.center().x(), item.top(), item.right() - item.center().x(), item.height());
+        EXPECT_EQ(leftmostDrop(menu, labelArea) >= 2, c.startsLow) << qPrintable(c.text);
+        // Fusion alone mirrors the text: the check tells the two apart.
+        const QImage plain = menuPicture(fusion.get(), label, item);
+        EXPECT_NE(leftmostDrop(plain, QRect(item.center().x(), item.top(), item.right() - item.center().x(), item.height())) >= 2,
+                  c.startsLow)
+            << qPrintable(c.text);
+        QRect area;
+        const QImage button = buttonPicture(&kept, label, area);
+        EXPECT_EQ(leftmostDrop(button, area) >= 2, c.startsLow) << qPrintable(label);
+    }
+    // A text in the window's own script is left to the window's direction.
+    EXPECT_EQ(pennrook::ui::paint::isolatedLine(QStringLiteral("\u0625\u0632\u0627\u0644\u0629 Tamsel"), Qt::RightToLeft),
+              QStringLiteral("\u0625\u0632\u0627\u0644\u0629 Tamsel"));
+    EXPECT_EQ(pennrook::ui::paint::isolatedLine(QStringLiteral("Tamsel"), Qt::LeftToRight), QStringLiteral("Tamsel"));
 }
 
 }  // namespace keptScrollBarsTest

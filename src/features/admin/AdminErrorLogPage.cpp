@@ -1,6 +1,7 @@
 #include "features/admin/AdminErrorLogPage.h"
 
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/kit/AdminKitSheet.h"
 #include "features/admin/kit/AdminKitInbox.h"
 #include "features/admin/kit/AdminKitInboxPage.h"
 #include "features/admin/kit/AdminKitInfo.h"
@@ -334,7 +335,7 @@ QMessageBox* AdminErrorLogPage::askToClear()
     const auto figures = stats();
     const qint64 count = figures ? figures->total : m_console.errors().size();
     const ui::DeleteConfirmation ask =
-        ui::makeDeleteConfirmation(window(), QStringLiteral("Clear the error log?"), clearQuestion(count),
+        adminDeleteConfirmation(window(), QStringLiteral("Clear the error log?"), clearQuestion(count),
                                    QStringLiteral("Clear All"));
     ask.box->setObjectName(QStringLiteral("admin.confirmClearErrors"));
     connect(ask.remove, &QPushButton::clicked, this, [this] { (void)clearAll(); });

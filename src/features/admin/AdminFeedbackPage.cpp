@@ -1,6 +1,7 @@
 #include "features/admin/AdminFeedbackPage.h"
 
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/kit/AdminKitSheet.h"
 #include "features/admin/kit/AdminKitInbox.h"
 #include "features/admin/kit/AdminKitInboxPage.h"
 #include "features/admin/kit/AdminKitInfo.h"
@@ -191,7 +192,7 @@ QMessageBox* AdminFeedbackPage::askToDelete(const AdminFeedbackItem& item)
 {
     m_confirmDelete = item;
     const ui::DeleteConfirmation ask =
-        ui::makeDeleteConfirmation(window(), QStringLiteral("Delete this feedback?"),
+        adminDeleteConfirmation(window(), QStringLiteral("Delete this feedback?"),
                                    QStringLiteral("The message is deleted for good. This can't be undone."),
                                    QStringLiteral("Delete"));
     ask.box->setObjectName(QStringLiteral("admin.confirmDeleteFeedback"));

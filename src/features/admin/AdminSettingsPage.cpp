@@ -2,6 +2,7 @@
 
 #include "features/admin/AdminAppSheet.h"
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/kit/AdminKitSheet.h"
 #include "features/admin/kit/AdminKitCard.h"
 #include "features/admin/kit/AdminKitMarks.h"
 #include "features/admin/kit/AdminPageNames.h"
@@ -450,7 +451,7 @@ AdminAppSheet* AdminSettingsPage::openSheet(std::optional<app::AdminAppEntry> re
 
 QMessageBox* AdminSettingsPage::askToRemove(const app::AdminAppEntry& app)
 {
-    const ui::DeleteConfirmation ask = ui::makeDeleteConfirmation(
+    const ui::DeleteConfirmation ask = adminDeleteConfirmation(
         window(), QStringLiteral("Remove ") + app.name + u'?',
         QStringLiteral("The console stops reading this app and its key is deleted from this computer. Nothing changes on its "
                        "server."),

@@ -1,5 +1,6 @@
 #include "features/admin/AdminTestersPage.h"
 
+#include "features/admin/kit/AdminKitSheet.h"
 #include "features/admin/kit/AdminKitGrowth.h"
 #include "features/admin/kit/AdminKitInbox.h"
 #include "features/admin/kit/AdminKitInfo.h"
@@ -421,7 +422,7 @@ QMessageBox* AdminTestersPage::confirm(AdminTesterConfirmation c)
     QPushButton* action = nullptr;
     if (c.kind == Kind::remove) {
         // Removing a tester asks as every deletion does: Return and Escape keep them.
-        const ui::DeleteConfirmation ask = ui::makeDeleteConfirmation(window(), adminConfirmationTitle(c),
+        const ui::DeleteConfirmation ask = adminDeleteConfirmation(window(), adminConfirmationTitle(c),
                                                                       adminConfirmationMessage(c, m_copiedNewIds),
                                                                       adminConfirmationButton(c));
         box = ask.box;
@@ -432,8 +433,8 @@ QMessageBox* AdminTestersPage::confirm(AdminTesterConfirmation c)
         box->setTextFormat(Qt::PlainText);
         box->setText(adminConfirmationTitle(c));
         ui::setPlainInformativeText(box, adminConfirmationMessage(c, m_copiedNewIds));
-        action = box->addButton(ui::withoutMnemonics(adminConfirmationButton(c)), QMessageBox::AcceptRole);
-        box->addButton(QMessageBox::Cancel);
+        action = addAdminButton(box, adminConfirmationButton(c), QMessageBox::AcceptRole);
+        addAdminButton(box, QString::fromUtf16(kAdminCancel), QMessageBox::RejectRole);
         box->setDefaultButton(action);
     }
     box->setObjectName(QStringLiteral("testers.confirm"));

@@ -8,6 +8,7 @@
 #include "model/admin/AdminDisplay.h"
 #include "model/admin/AdminUserFacts.h"
 #include "ui/KitPainter.h"
+#include "ui/Lane.h"
 #include "ui/PlainText.h"
 #include "ui/Typography.h"
 #include "ui/controls/ThemedLabel.h"
@@ -50,10 +51,10 @@ QRectF pillRect(const QRectF& cell, const QString& text)
     return {cell.left(), cell.center().y() - h / 2, std::min(w, cell.width()), h};
 }
 
-void paintPill(QPainter& p, const QRectF& cell, const QString& text, const QColor& color)
+// The pill in `pill` (from pillRect, mirrored with its row).
+void paintPill(QPainter& p, const QRectF& pill, const QString& text, const QColor& color)
 {
     const QFont font = pillFont();
-    const QRectF pill = pillRect(cell, text);
     const double h = pill.height();
     p.setPen(Qt::NoPen);
     p.setBrush(ui::withOpacity(color, 0.14));
@@ -162,6 +163,12 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     p->setRenderHint(QPainter::Antialiasing);
     const QRectF row = QRectF(option.rect).adjusted(T::admin::usersRowSideInset, T::admin::usersRowTopInset, -T::admin::usersRowSideInset,
                                                       -T::admin::usersRowTopInset);
+    // The row is laid out from the left edge and each box then placed where it stands on the screen:
+    // mirrored in a right-to-left window, the avatar at the right beside its name and the columns
+    // in the order the header gives them.
+    const bool rtl = ctx.rightToLeft();
+    const QRectF whole(option.rect);
+    const auto M = [&](const QRectF& box) { return ui::mirroredIn(box, whole, rtl); };
     const bool selected = adminUserRowKey(u) == m_model.inspectedKey();
     if (selected || (option.state & QStyle::State_MouseOver)) {
         p->setPen(Qt::NoPen);
@@ -170,8 +177,9 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     }
     if (index.row() > 0) {
         p->setPen(QPen(ctx.color(T::divider()), T::dividerLine::thickness));
-        p->drawLine(QPointF(row.left() + T::admin::usersDividerLeading, option.rect.top() + 0.5),
-                    QPointF(row.right() - T::admin::usersDividerTrailing, option.rect.top() + 0.5));
+        const QRectF line = M(QRectF(QPointF(row.left() + T::admin::usersDividerLeading, option.rect.top() + 0.5),
+                                     QPointF(row.right() - T::admin::usersDividerTrailing, option.rect.top() + 0.5)));
+        p->drawLine(line.topLeft(), line.topRight());
     }
 
     const bool wide = isWide(option.rect.width());
@@ -181,7 +189,7 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
 
     // Avatar: the app's icon among several apps, else initials in the name's colour; the online dot.
     constexpr int side = T::admin::avatarSide;
-    const QRectF disc(accountCell.left(), accountCell.center().y() - side / 2, side, side);
+    const QRectF disc = M(QRectF(accountCell.left(), accountCell.center().y() - side / 2, side, side));
     if (const auto app = m_model.avatarApp(u.appID)) {
         AdminAppIconView::paintIcon(*p, disc.topLeft(), app->brand, side, ctx.color(T::chartPalette().value(4)), u.isOnline, ctx);
     } else {
@@ -205,38 +213,38 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     const QString country = countryText(u);
     if (!wide && !country.isEmpty()) details << QStringLiteral("\u00B7 ") + country;
 
-    const double textLeft = disc.right() + T::admin::usersAvatarGap;
+    const double textLeft = accountCell.left() + side + T::admin::usersAvatarGap;
     const QString lastSeen = adminLastSeenText(u, now);
     const QColor onlineColor = u.isOnline ? ctx.color(consoleOnline()) : ctx.color(T::inkSecondary());
     const QString joined = adminDateTimeText(u.createdAt, false);
     if (wide) {
         const QRectF text(textLeft, accountCell.top() + T::admin::usersLineTop, accountCell.right() - textLeft, T::admin::usersLineHeight);
-        ui::paint::drawTextLine(*p, text, handle, handleFont, ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
-        ui::paint::drawTextLine(*p, text.translated(0, T::admin::usersLineHeight), details.join(QStringLiteral("  ")), detailFont,
+        ui::paint::drawTextLine(*p, M(text), handle, handleFont, ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
+        ui::paint::drawTextLine(*p, M(text.translated(0, T::admin::usersLineHeight)), details.join(QStringLiteral("  ")), detailFont,
                                 ctx.color(T::inkTertiary()), Qt::AlignLeft | Qt::AlignVCenter);
-        paintPill(*p, cols.plan, pill, planColor(u, now, ctx));
-        ui::paint::drawTextLine(*p, cols.joined, joined, cellFont, ctx.color(T::inkSecondary()), Qt::AlignLeft | Qt::AlignVCenter);
+        paintPill(*p, M(pillRect(cols.plan, pill)), pill, planColor(u, now, ctx));
+        ui::paint::drawTextLine(*p, M(cols.joined), joined, cellFont, ctx.color(T::inkSecondary()), Qt::AlignLeft | Qt::AlignVCenter);
         QRectF online = cols.online;
         if (u.isOnline) {
             p->setPen(Qt::NoPen);
             p->setBrush(onlineColor);
             constexpr double dot = T::admin::usersOnlineDot;
-            p->drawEllipse(QRectF(online.left(), online.center().y() - dot / 2, dot, dot));
+            p->drawEllipse(M(QRectF(online.left(), online.center().y() - dot / 2, dot, dot)));
             online.setLeft(online.left() + T::admin::usersOnlineDotRoom);
         }
-        ui::paint::drawTextLine(*p, online, lastSeen, cellFont, onlineColor, Qt::AlignLeft | Qt::AlignVCenter);
-        ui::paint::drawTextLine(*p, cols.country, country.isEmpty() ? QStringLiteral("\u2014") : country, cellFont,
+        ui::paint::drawTextLine(*p, M(online), lastSeen, cellFont, onlineColor, Qt::AlignLeft | Qt::AlignVCenter);
+        ui::paint::drawTextLine(*p, M(cols.country), country.isEmpty() ? QStringLiteral("\u2014") : country, cellFont,
                                 ctx.color(country.isEmpty() ? T::inkTertiary() : T::inkSecondary()), Qt::AlignLeft | Qt::AlignVCenter);
     } else {
         const NarrowParts n = narrowParts(accountCell, textLeft, handle, lastSeen, joined);
-        ui::paint::drawTextLine(*p, n.trailing, lastSeen, cellFont, onlineColor, Qt::AlignRight | Qt::AlignVCenter);
-        ui::paint::drawTextLine(*p, n.trailing.translated(0, T::admin::usersLineHeight), joined, detailFont, ctx.color(T::inkTertiary()),
+        ui::paint::drawTextLine(*p, M(n.trailing), lastSeen, cellFont, onlineColor, Qt::AlignRight | Qt::AlignVCenter);
+        ui::paint::drawTextLine(*p, M(n.trailing.translated(0, T::admin::usersLineHeight)), joined, detailFont, ctx.color(T::inkTertiary()),
                                 Qt::AlignRight | Qt::AlignVCenter);
         const double textRight = n.trailing.left() - T::admin::usersTrailingGap;
         const QRectF& text = n.handle;
-        ui::paint::drawTextLine(*p, text, handle, handleFont, ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
-        paintPill(*p, n.pill, pill, planColor(u, now, ctx));
-        ui::paint::drawTextLine(*p, QRectF(textLeft, text.top() + T::admin::usersLineHeight, std::max(0.0, textRight - textLeft), T::admin::usersLineHeight),
+        ui::paint::drawTextLine(*p, M(text), handle, handleFont, ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
+        paintPill(*p, M(pillRect(n.pill, pill)), pill, planColor(u, now, ctx));
+        ui::paint::drawTextLine(*p, M(QRectF(textLeft, text.top() + T::admin::usersLineHeight, std::max(0.0, textRight - textLeft), T::admin::usersLineHeight)),
                                 details.join(QStringLiteral("  ")), detailFont, ctx.color(T::inkTertiary()),
                                 Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -247,7 +255,7 @@ bool AdminUsersRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view
                                       const QModelIndex& index)
 {
     if (!event || index.row() >= m_model.rows().size()) return false;
-    const QString tip = toolTipAt(index, option.rect, event->pos());
+    const QString tip = toolTipAt(index, option.rect, event->pos(), ui::PaintContext::current(view).direction);
     if (tip.isEmpty()) {
         QToolTip::hideText();
         return true;
@@ -257,13 +265,16 @@ bool AdminUsersRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view
     return true;
 }
 
-QString AdminUsersRowDelegate::toolTipAt(const QModelIndex& index, const QRect& rowRect, const QPoint& pos) const
+QString AdminUsersRowDelegate::toolTipAt(const QModelIndex& index, const QRect& rowRect, const QPoint& pos,
+                                         Qt::LayoutDirection direction) const
 {
     if (!index.isValid() || index.row() >= m_model.rows().size() || !rowRect.contains(pos)) return {};
     const AdminUser& u = m_model.rows()[index.row()];
     const QDateTime& now = m_model.now();
-    const QPointF at(pos);
     const QRectF inner(rowRect);
+    // The row is laid out from the left and mirrored in a right-to-left list: so is the pointer.
+    const bool rtl = direction == Qt::RightToLeft;
+    const QPointF at = rtl ? QPointF(inner.left() + inner.right() - pos.x(), pos.y()) : QPointF(pos);
     const QString pill = adminPlanPillText(u, now, m_model.isProApp(u.appID));
     const auto pillTip = [&] { return adminPlanPillTip(u, now, m_model.isKnownApp(u.appID), m_model.isProApp(u.appID)); };
     QString account = adminUserHandle(u);
@@ -387,6 +398,13 @@ void AdminUsersTable::resizeEvent(QResizeEvent* event)
     if (event->size().width() != event->oldSize().width()) m_list->doItemsLayout();
 }
 
+void AdminUsersTable::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The titles stand over the rows, which a change of direction mirrors.
+    if (event->type() == QEvent::LayoutDirectionChange) placeHeader();
+}
+
 bool AdminUsersTable::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list->viewport() && event->type() == QEvent::Resize) placeHeader();
@@ -402,9 +420,13 @@ void AdminUsersTable::placeHeader()
     const bool wide = AdminUsersRowDelegate::isWide(rowWidth);
     m_tierTitle->setVisible(wide);
     m_countryTitle->setVisible(wide);
-    const auto place = [](QWidget* w, const QRectF& r) {
+    // Over the rows, which are mirrored in a right-to-left list, where a scroll bar stands at the left.
+    const bool rtl = isRightToLeft();
+    const int offset = m_list->isVisible() ? m_list->viewport()->geometry().left() : 0;
+    const auto place = [&](QWidget* w, const QRectF& r) {
         constexpr int button = T::admin::usersHeaderButtonHeight;
-        w->setGeometry(QRect(int(r.left()), int(r.center().y() - button / 2), std::max(0, int(r.width())), button));
+        const QRectF at = ui::mirroredIn(r, row, rtl).translated(offset, 0);
+        w->setGeometry(QRect(int(at.left()), int(at.center().y() - button / 2), std::max(0, int(r.width())), button));
     };
     if (wide) {
         const WideColumns c = wideColumns(row);

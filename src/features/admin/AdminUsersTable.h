@@ -71,9 +71,10 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
-    // The tooltip at `pos` in a row drawn in `rowRect`: the plan pill's, the last-online cell's,
-    // the country's (wide) or the account's; empty off the row.
-    QString toolTipAt(const QModelIndex& index, const QRect& rowRect, const QPoint& pos) const;
+    // The tooltip at `pos` in a row drawn in `rowRect` (mirrored in a right-to-left list): the plan
+    // pill's, the last-online cell's, the country's (wide) or the account's; empty off the row.
+    QString toolTipAt(const QModelIndex& index, const QRect& rowRect, const QPoint& pos,
+                      Qt::LayoutDirection direction = Qt::LeftToRight) const;
 
     static constexpr int kRowHeight = ui::DesignTokens::admin::usersRowHeight;
     static bool isWide(double width) { return width >= kWideWidth; }
@@ -105,6 +106,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

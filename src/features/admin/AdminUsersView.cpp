@@ -4,6 +4,7 @@
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/AdminUserInspector.h"
 #include "features/admin/AdminUsersTable.h"
+#include "features/admin/kit/AdminKitSheet.h"
 #include "features/admin/kit/AdminKitButtons.h"
 #include "features/admin/kit/AdminKitCard.h"
 #include "features/admin/kit/AdminKitMarks.h"
@@ -495,7 +496,7 @@ AdminPasswordSheet* AdminUsersView::setPassword(const AdminUser& user)
 
 QMessageBox* AdminUsersView::confirmDelete(const AdminUser& user)
 {
-    const ui::DeleteConfirmation ask = ui::makeDeleteConfirmation(window(), adminDeleteTitle(user),
+    const ui::DeleteConfirmation ask = adminDeleteConfirmation(window(), adminDeleteTitle(user),
                                                                   QString::fromLatin1(kAdminDeleteMessage),
                                                                   QStringLiteral("Delete Account"));
     ask.box->setObjectName(QStringLiteral("admin.users.confirmDelete"));

@@ -578,7 +578,7 @@ void AssetDetailSheet::askSwitchToManual()
     box->setInformativeText(localize(u"price.toManualHint"));
     QPushButton* confirm = box->addButton(ui::withoutMnemonics(localize(u"price.toManual")), QMessageBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("confirmSwitchToManual"));
-    box->addButton(QMessageBox::Cancel);
+    box->addButton(ui::withoutMnemonics(localize(u"common.cancel")), QMessageBox::RejectRole);
     box->setDefaultButton(confirm);
     QPointer<AssetDetailSheet> self(this);
     connect(box, &QMessageBox::buttonClicked, this, [self, confirm](QAbstractButton* button) {

@@ -7,6 +7,7 @@
 #include "interface/WindowNavigation.h"
 #include "features/shell/LockScreen.h"
 #include "features/shell/MainWindow.h"
+#include "ui/PlainText.h"
 #include "ui/page/ShellKit.h"
 #include "platform/SoftAssert.h"
 #include "interface/AreaContext.h"
@@ -78,7 +79,7 @@ void RootView::showReminderNotice()
     box->setInformativeText(locale::localize(notice->key, {{u"name", notice->name}}));
     for (QLabel* label : box->findChildren<QLabel*>())
         if (label->text() == box->informativeText()) label->setTextFormat(Qt::PlainText);
-    box->setStandardButtons(QMessageBox::Ok);
+    box->addButton(ui::withoutMnemonics(locale::localize(u"common.ok")), QMessageBox::AcceptRole);
     connect(box, &QDialog::finished, this, [this] { m_context.navigation().setReminderNotice(std::nullopt); });
     m_reminderNotice = box;
     box->open();

@@ -9,7 +9,7 @@
 namespace pennrook::ui {
 
 DeleteConfirmation makeDeleteConfirmation(QWidget* parent, const QString& question, const QString& detail,
-                                          const QString& removeTitle)
+                                          const QString& removeTitle, const QString& cancelTitle)
 {
     auto* box = new QMessageBox(parent);
     box->setObjectName(QStringLiteral("deleteConfirmation"));
@@ -21,7 +21,8 @@ DeleteConfirmation makeDeleteConfirmation(QWidget* parent, const QString& questi
     setPlainInformativeText(box, detail);
     QPushButton* remove = box->addButton(withoutMnemonics(removeTitle), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmDelete"));
-    QPushButton* cancel = box->addButton(withoutMnemonics(locale::localize(u"common.cancel")), QMessageBox::RejectRole);
+    const QString cancelText = cancelTitle.isEmpty() ? locale::localize(u"common.cancel") : cancelTitle;
+    QPushButton* cancel = box->addButton(withoutMnemonics(cancelText), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelDelete"));
     // Return presses the default button (which also takes the focus), Escape the escape button.
     box->setDefaultButton(cancel);

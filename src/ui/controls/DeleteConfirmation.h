@@ -18,8 +18,10 @@ struct DeleteConfirmation {
     QPushButton* remove = nullptr;  // the cancel button is the box's escape (and default) button
 };
 
+// Both buttons in the words of the one asking: `cancelTitle` beside `removeTitle` (the app's own
+// "Cancel" in the user's language when empty).
 DeleteConfirmation makeDeleteConfirmation(QWidget* parent, const QString& question, const QString& detail,
-                                          const QString& removeTitle);
+                                          const QString& removeTitle, const QString& cancelTitle = {});
 
 // The confirmation every transaction deletion asks with.
 DeleteConfirmation makeTransactionDeleteConfirmation(QWidget* parent);

@@ -10,15 +10,18 @@
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/AdminSettingsPage.h"
 #include "features/admin/AdminSidebar.h"
+#include "features/admin/AdminUsersView.h"
 #include "features/admin/kit/AdminKitButtons.h"
 #include "features/admin/kit/AdminKitMarks.h"
 #include "features/admin/kit/AdminKitSheet.h"
 #include "features/admin/kit/AdminPageNames.h"
+#include "locale/LanguageStore.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/page/PageFrame.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -396,6 +399,30 @@ TEST_F(AdminSettings, RemovingTheAppShownAloneGoesBackToAllApps)
     EXPECT_TRUE(page.isShowing(bridge.apps()[0]));
     EXPECT_TRUE(eventually([&] { return !console->keys.read(QStringLiteral("A")).value().has_value(); }));
     EXPECT_TRUE(eventually([&] { return !bridge.isRefreshing(); }));
+}
+
+// The console speaks English in every language of the app: its questions in Arabic offer its own
+// words on both buttons, never the app's Arabic "Cancel" beside an English "Remove".
+TEST_F(AdminSettings, ItsQuestionsKeepToOneLanguageInArabic)
+{
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::ar);
+    const auto english = qScopeGuard([] { locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en); });
+    open(summaryOnly, {QStringLiteral("A")});
+    AdminSettingsPage settings(bridge, navigation(), events(), session());
+    AdminUsersView users(bridge, navigation());
+    model::admin::AdminUser anna;
+    anna.id = 4;
+    anna.username = QStringLiteral("anna");
+    anna.email = QStringLiteral("anna@example.com");
+    const auto buttons = [](QMessageBox* box) {
+        QStringList titles;
+        for (const QAbstractButton* b : box->buttons()) titles << b->text();
+        titles.sort();
+        box->deleteLater();
+        return titles;
+    };
+    EXPECT_EQ(buttons(settings.askToRemove(bridge.apps()[1])), (QStringList{"Cancel", "Remove"}));
+    EXPECT_EQ(buttons(users.confirmDelete(anna)), (QStringList{"Cancel", "Delete Account"}));
 }
 
 // ---- add or reconnect sheet

@@ -42,6 +42,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 
 namespace adminUsersViewTest {
 
@@ -230,6 +231,40 @@ TEST_F(AdminUsersViewTest, PagesFiltersAndTheInspectedAccount)
     view.selectRow(std::nullopt);
     EXPECT_EQ(view.detailPlaceholder(), QStringLiteral("Select a user"));
     EXPECT_EQ(view.footerText(), QStringLiteral("0 accounts"));
+}
+
+// A new order shows the inspected row: the page's first when nothing is selected, the selected one
+// when it is on the page, wherever the list was scrolled to.
+TEST_F(AdminUsersViewTest, ANewOrderScrollsTheInspectedRowIntoView)
+{
+    AdminUsersView& view = page(60);
+    QListView* list = view.table()->list();
+    const auto inView = [&](const QString& key) {
+        const auto& rows = view.table()->rows().rows();
+        const auto at = std::ranges::find(rows, key, [](const AdminUser& u) { return adminUserRowKey(u); });
+        if (at == rows.end()) return false;
+        const QRect row = list->visualRect(view.table()->rows().index(int(at - rows.begin())));
+        return list->viewport()->rect().contains(row);
+    };
+    auto* byName = view.findChild<QAbstractButton*>(QStringLiteral("admin.users.sortName"));
+    auto* byJoined = view.findChild<QAbstractButton*>(QStringLiteral("admin.users.sortJoined"));
+    ASSERT_TRUE(byName && byJoined);
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0);  // a page longer than the list's view
+
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QTest::mouseClick(byName, Qt::LeftButton);
+    ASSERT_FALSE(view.selectedRow());
+    EXPECT_TRUE(inView(view.table()->rows().inspectedKey()));
+    EXPECT_EQ(view.table()->rows().inspectedKey(), adminUserRowKey(view.table()->rows().rows().front()));
+
+    // The twentieth by name, selected while another order shows it elsewhere.
+    const QString twentieth = adminUserRowKey(view.table()->rows().rows()[19]);
+    QTest::mouseClick(byJoined, Qt::LeftButton);
+    view.selectRow(twentieth);
+    list->verticalScrollBar()->setValue(0);
+    QTest::mouseClick(byName, Qt::LeftButton);
+    EXPECT_EQ(view.table()->rows().inspectedKey(), twentieth);
+    EXPECT_TRUE(inView(twentieth));
 }
 
 TEST_F(AdminUsersViewTest, TheInspectorShowsTheHistoryAndItsCategories)
@@ -1099,8 +1134,13 @@ TEST(AdminUsersTableTips, EachCellTellsItsOwnTooltip)
         const char* layout;
         int width;
     } layouts[] = {{"wide", 1000}, {"narrow", 600}};
+    // In a right-to-left window the row is mirrored, its titles with it: a place `from` points in
+    // from a box's leading edge is that far from its right edge.
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
     for (const auto& layout : layouts) {
-        SCOPED_TRACE(layout.layout);
+        const bool rtl = direction == Qt::RightToLeft;
+        SCOPED_TRACE(std::string(layout.layout) + (rtl ? ", right to left" : ""));
+        table.setLayoutDirection(direction);
         table.resize(layout.width, 400);
         table.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
@@ -1111,9 +1151,13 @@ TEST(AdminUsersTableTips, EachCellTellsItsOwnTooltip)
             SCOPED_TRACE(i);
             const QModelIndex index = table.rows().index(i);
             const QRect rect = table.list()->visualRect(index);
-            const auto tipAt = [&](double x) { return delegate->toolTipAt(index, rect, QPoint(int(x), rect.center().y())); };
-            const auto headerX = [&](const QWidget* w) { return table.list()->viewport()->mapFrom(&table, w->geometry().topLeft()).x(); };
-            EXPECT_EQ(tipAt(rect.left() + 30), expected[i].account);
+            const auto leading = [&](double left, double width, double from) { return rtl ? left + width - from : left + from; };
+            const auto tipAt = [&](double x) { return delegate->toolTipAt(index, rect, QPoint(int(x), rect.center().y()), direction); };
+            // A title's box over the list's rows, in the viewport's coordinates.
+            const auto header = [&](const QWidget* w, double from) {
+                return leading(table.list()->viewport()->mapFrom(&table, w->geometry().topLeft()).x(), w->width(), from);
+            };
+            EXPECT_EQ(tipAt(leading(rect.left(), rect.width(), 30)), expected[i].account);
             const auto* online = table.findChild<QWidget*>(QStringLiteral("admin.users.sortOnline"));
             if (wide) {
                 QWidget* tierTitle = nullptr;
@@ -1123,22 +1167,24 @@ TEST(AdminUsersTableTips, EachCellTellsItsOwnTooltip)
                     if (label->text() == QLatin1String("Country")) countryTitle = label;
                 }
                 ASSERT_TRUE(tierTitle && countryTitle);
-                EXPECT_EQ(tipAt(headerX(tierTitle) + 5), expected[i].pill);
-                EXPECT_EQ(tipAt(headerX(online) + 20), expected[i].online);
-                EXPECT_EQ(tipAt(headerX(countryTitle) + 20), expected[i].country);
-                EXPECT_EQ(tipAt(headerX(online) - 20), QString());  // the join date has none
+                EXPECT_EQ(tipAt(header(tierTitle, 5)), expected[i].pill);
+                EXPECT_EQ(tipAt(header(online, 20)), expected[i].online);
+                EXPECT_EQ(tipAt(header(countryTitle, 20)), expected[i].country);
+                EXPECT_EQ(tipAt(header(online, -20)), QString());  // the join date has none
             } else {
                 // The pill sits after the handle; last online at the trailing end.
-                const double handleEnd = rect.left() + 16 + 44 +
+                const double handleEnd = 16 + 44 +
                                          QFontMetricsF(pennrook::ui::kitFont(pennrook::ui::DesignTokens::typeSize::body,
                                                                              pennrook::ui::FontWeight::semibold))
                                              .horizontalAdvance(adminUserHandle(rows[i]));
-                const QPoint pillAt(int(handleEnd + 12), rect.top() + 2 + 9 + 9);
-                EXPECT_EQ(delegate->toolTipAt(index, rect, pillAt), expected[i].pill);
-                EXPECT_EQ(delegate->toolTipAt(index, rect, QPoint(rect.right() - 20, rect.top() + 2 + 9 + 9)), expected[i].online);
+                const int lineY = rect.top() + 2 + 9 + 9;
+                const QPoint pillAt(int(leading(rect.left(), rect.width(), handleEnd + 12)), lineY);
+                EXPECT_EQ(delegate->toolTipAt(index, rect, pillAt, direction), expected[i].pill);
+                const QPoint onlineAt(int(leading(rect.left(), rect.width(), rect.width() - 20)), lineY);
+                EXPECT_EQ(delegate->toolTipAt(index, rect, onlineAt, direction), expected[i].online);
             }
         }
-        EXPECT_EQ(delegate->toolTipAt(table.rows().index(0), table.list()->visualRect(table.rows().index(0)), QPoint(-5, -5)),
+        EXPECT_EQ(delegate->toolTipAt(table.rows().index(0), table.list()->visualRect(table.rows().index(0)), QPoint(-5, -5), direction),
                   QString());
     }
 }
@@ -1399,6 +1445,55 @@ TEST(AdminUsersTableTips, TheTitlesStandOverTheRowsColumnsWhileAScrollBarShows)
     const auto country = std::find_if(titles.begin(), titles.end(), [](const pennrook::ui::ThemedLabel* l) { return l->text() == QLatin1String("Country"); });
     ASSERT_NE(country, titles.end());
     EXPECT_LE((*country)->geometry().right(), viewport->width() - 16);
+}
+
+// In Arabic a row reads from the right: its avatar at the right end, the handle just to its left,
+// as the same row left to right shows them from the left.
+TEST(AdminUsersTableTips, InArabicARowReadsFromTheRight)
+{
+    namespace A = pennrook::ui::DesignTokens::admin;
+    AdminUser u;
+    u.id = 1;
+    u.appID = QStringLiteral("pennrook");
+    u.username = QStringLiteral("anna");
+    u.email = QStringLiteral("anna@example.com");
+    u.country = QStringLiteral("DE");
+    u.createdAt = QStringLiteral("2025-01-02T10:00:00Z");
+    struct Drawn {
+        QImage picture;
+        QRect row;
+    };
+    const auto drawn = [&](Qt::LayoutDirection direction) {
+        AdminUsersTable table;
+        table.setLayoutDirection(direction);
+        table.rows().setRows({u}, {}, QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()),
+                             [](const QString&) { return false; }, [](const QString&) { return QString(); });
+        table.resize(900, 300);
+        table.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&table));
+        QCoreApplication::processEvents();
+        return Drawn{table.list()->viewport()->grab().toImage(), table.list()->visualRect(table.rows().index(0))};
+    };
+    const Drawn ltr = drawn(Qt::LeftToRight), rtl = drawn(Qt::RightToLeft);
+    ASSERT_EQ(ltr.row, rtl.row);
+    const QRect& row = ltr.row;
+    const auto mirrored = [&](int x) { return row.left() + row.right() - x; };
+    const auto inked = [](const QImage& picture, int from, int to, int y) {
+        for (int x = std::min(from, to); x <= std::max(from, to); ++x)
+            if (qGray(picture.pixel(x * picture.devicePixelRatio(), y * picture.devicePixelRatio())) < 150) return true;
+        return false;
+    };
+    // The avatar's disc, above its initials: the same colour where each direction puts it.
+    const int discLeft = row.left() + A::usersCellSideInset;
+    const QPoint disc(discLeft + A::avatarSide / 2, row.center().y() - 11);
+    const auto at = [](const QImage& picture, QPoint p) { return picture.pixelColor(p * picture.devicePixelRatio()); };
+    EXPECT_NE(at(ltr.picture, disc), QColor(Qt::white));
+    EXPECT_EQ(at(rtl.picture, QPoint(mirrored(disc.x()), disc.y())), at(ltr.picture, disc));
+    // The handle's line begins beside the avatar, on its inner side.
+    const int textStart = discLeft + A::avatarSide + int(A::usersAvatarGap);
+    const int handleY = row.top() + int(A::usersLineTop + A::usersLineHeight / 2);
+    EXPECT_TRUE(inked(ltr.picture, textStart, textStart + 8, handleY));
+    EXPECT_TRUE(inked(rtl.picture, mirrored(textStart), mirrored(textStart + 8), handleY));
 }
 
 }  // namespace adminUsersViewTest

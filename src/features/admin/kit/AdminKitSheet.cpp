@@ -1,17 +1,32 @@
 #include "features/admin/kit/AdminKitSheet.h"
 
+#include "ui/PlainText.h"
 #include "ui/Typography.h"
+#include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::admin {
 
 namespace T = ui::DesignTokens;
+
+ui::DeleteConfirmation adminDeleteConfirmation(QWidget* parent, const QString& question, const QString& detail,
+                                               const QString& removeTitle)
+{
+    return ui::makeDeleteConfirmation(parent, question, detail, removeTitle, QString::fromUtf16(kAdminCancel));
+}
+
+QPushButton* addAdminButton(QMessageBox* box, const QString& title, QMessageBox::ButtonRole role)
+{
+    return box->addButton(ui::withoutMnemonics(title), role);
+}
 
 AdminSheetHint::AdminSheetHint(const QString& text, const ui::AdaptiveColor& color, Qt::Alignment alignment,
                                QWidget* parent)

@@ -8,16 +8,32 @@
 #include <functional>
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
 class QLineEdit;
 
+class QPushButton;
+
 namespace pennrook::ui {
 class DetailSheet;
 class ThemedLabel;
+struct DeleteConfirmation;
 }
 
 namespace pennrook::features::admin {
+
+// The console's own words on the buttons of its questions and alerts: the console speaks English
+// in every language of the app, so none of its buttons is the app's (or the platform's) word.
+inline constexpr char16_t kAdminCancel[] = u"Cancel";
+inline constexpr char16_t kAdminOK[] = u"OK";
+
+// The console's question before something goes (an account, an app, the error log): the kit's
+// deletion question with the console's "Cancel" beside its destructive button.
+ui::DeleteConfirmation adminDeleteConfirmation(QWidget* parent, const QString& question, const QString& detail,
+                                               const QString& removeTitle);
+// A button of the console's own words on a question of its own: `title` in `role`.
+QPushButton* addAdminButton(QMessageBox* box, const QString& title, QMessageBox::ButtonRole role);
 
 // A line of explanation or failure under a sheet's fields, wrapping as needed, 6 points in from
 // either side; plain text in its colour.

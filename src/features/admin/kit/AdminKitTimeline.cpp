@@ -194,7 +194,8 @@ AdminMetricHistorySheet::AdminMetricHistorySheet(const QString& title, const QSt
         [self](QString failure) {
             if (!self) return;
             auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't export chart data"), failure,
-                                          QMessageBox::Ok, self);
+                                          QMessageBox::NoButton, self);
+            addAdminButton(alert, QString::fromUtf16(kAdminOK), QMessageBox::AcceptRole);
             alert->setObjectName(QStringLiteral("admin.exportFailed"));
             alert->setTextFormat(Qt::PlainText);
             alert->setAttribute(Qt::WA_DeleteOnClose);
