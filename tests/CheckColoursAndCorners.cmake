@@ -6,12 +6,20 @@
 #
 # A hex colour is a "#RGB", "#RRGGBB" or "#AARRGGBB" text or one in a style sheet, or a QColor (or
 # qRgb) given a 0x number.
-# A corner radius is the radius argument of a rounded shape's call: QPainter::drawRoundedRect and
-# QPainterPath::addRoundedRect, and every function declared in a header of these folders with a
-# `double radius` or `double cornerRadius` parameter (the kit's continuousRect, fillRounded,
-# strokeInside, IconTile, ..., an area's own boxes and faces); a name ending in
-# "radius" set to a number; a style sheet's border-radius. As for the layout sizes, names (digits in
-# them included) and factors (a side / 2, 0.3 * size) are no literals, and 0 stays 0.
+# A corner radius is given in any of these ways, each of them read:
+# - the radius argument of a rounded shape's call: QPainter::drawRoundedRect and
+#   QPainterPath::addRoundedRect, and every function declared in these folders (a header's or a
+#   source's own) with a parameter of a floating or whole number type whose name ends in "radius"
+#   (the kit's continuousRect, fillRounded, strokeInside, IconTile, ..., an area's own boxes);
+# - what a function named for a radius returns (a button's shapeRadius() override, written in its
+#   class or apart, on one line or several);
+# - a name ending in "radius" set to a number: assigned, braced, a member's initialiser or a
+#   setter's argument (m_radius(8), setCornerRadius(8)), or a parameter's default argument;
+# - a style sheet's border-radius.
+# A name given in any of these places counts as what it is set to in the same file (a constant,
+# a local: "constexpr double kCorner = 8" then continuousRect(r, kCorner)). As for the layout
+# sizes, names that come from elsewhere (digits in them included) and factors (a side / 2,
+# 0.3 * size) are no literals, and 0 stays 0. A shadow's blur radius is no corner.
 #
 #   cmake -DSRC_DIR=<src> [-DFOLDERS=<folder;...>] -P CheckColoursAndCorners.cmake
 
@@ -48,6 +56,42 @@ function(is_literal text out)
   else()
     set(${out} FALSE PARENT_SCOPE)
   endif()
+endfunction()
+
+# Whether a radius given as `text` is a number spelt out: a literal, or a plain name that this
+# file (`statements`, a semicolon held as ${semicolon}) sets to a number as a constant or a local
+# (one worked out from other figures, a point's reach from its area, is no spelt radius).
+function(radius_literal text out)
+  is_literal("${text}" spelt)
+  string(STRIP "${text}" name)
+  if(NOT spelt AND name MATCHES "^[A-Za-z_][A-Za-z_0-9]*$"
+     AND statements MATCHES "(const|constexpr|double|qreal|float|int|auto)[^${semicolon}=(){}]*[^A-Za-z_0-9.>:]${name} *(=|{) *([-+]?[0-9.]+[fF]?) *[${semicolon},}]")
+    is_literal("${CMAKE_MATCH_3}" spelt)
+  endif()
+  set(${out} ${spelt} PARENT_SCOPE)
+endfunction()
+
+# The text of the block whose opening brace ends just before `text`, without its closing brace.
+function(block_body text out)
+  set(depth 1)
+  set(body "")
+  set(rest "${text}")
+  while(depth GREATER 0)
+    string(REGEX MATCH "^[^{}]*[{}]" run "${rest}")
+    if(run STREQUAL "")
+      break()
+    endif()
+    string(LENGTH "${run}" length)
+    string(SUBSTRING "${rest}" ${length} -1 rest)
+    if(run MATCHES "{$")
+      math(EXPR depth "${depth} + 1")
+    else()
+      math(EXPR depth "${depth} - 1")
+    endif()
+    string(APPEND body "${run}")
+  endwhile()
+  string(REGEX REPLACE "}$" "" body "${body}")
+  set(${out} "${body}" PARENT_SCOPE)
 endfunction()
 
 # The top-level arguments of a call whose text starts just after its opening parenthesis. The text
@@ -87,17 +131,24 @@ if(IS_DIRECTORY ${SRC_DIR}/ui)
   list(APPEND headerFolders ui)
 endif()
 list(REMOVE_DUPLICATES headerFolders)
-set(declarationPattern "[A-Za-z_][A-Za-z_0-9]*\\([^();{}]*(double|qreal) +(radius|cornerRadius)[,) =]")
+set(radiusParameter "(double|qreal|float|int) +([A-Za-z_0-9]*[Rr]adius)[,) =]")
+set(declarationPattern "[A-Za-z_][A-Za-z_0-9]*\\([^();{}]*${radiusParameter}")
 foreach(folder IN LISTS headerFolders)
-  file(GLOB_RECURSE headers RELATIVE ${SRC_DIR} "${SRC_DIR}/${folder}/*.h")
+  file(GLOB_RECURSE headers RELATIVE ${SRC_DIR} "${SRC_DIR}/${folder}/*.h" "${SRC_DIR}/${folder}/*.cpp")
   foreach(header IN LISTS headers)
     file(READ ${SRC_DIR}/${header} declared)
+    if(NOT declared MATCHES "${radiusParameter}")
+      continue()
+    endif()
     string(REGEX REPLACE "//[^\n]*" "" declared "${declared}")
     string(REGEX MATCHALL "${declarationPattern}" declarations "${declared}")
     foreach(declaration IN LISTS declarations)
-      string(REGEX MATCH "^([A-Za-z_][A-Za-z_0-9]*)\\(([^();{}]*)(double|qreal) +(radius|cornerRadius)[,) =]" found "${declaration}")
+      string(REGEX MATCH "^([A-Za-z_][A-Za-z_0-9]*)\\(([^();{}]*)${radiusParameter}" found "${declaration}")
       set(name "${CMAKE_MATCH_1}")
       set(before "${CMAKE_MATCH_2}")
+      if(CMAKE_MATCH_4 MATCHES "[Bb]lur")
+        continue()
+      endif()
       # Commas inside a template's brackets part no parameters.
       while(before MATCHES "<[^<>]*>")
         string(REGEX REPLACE "<[^<>]*>" "T" before "${before}")
@@ -158,6 +209,8 @@ foreach(folder IN LISTS FOLDERS)
     # pieces holding a rounded shape's call are visited: each is found from where the last ended.
     file(READ ${SRC_DIR}/${source} content)
     string(REGEX REPLACE "//[^\n]*" "" content "${content}")
+    # The same text with its statements held apart by ${semicolon}, for what spans lines.
+    string(REPLACE ";" "${semicolon}" statements "${content}")
     string(REPLACE ";" "\n" content "${content}")
     set(remaining "${content}")
     while(remaining MATCHES "(^|\n)(([^\n]*[^A-Za-z_0-9\n])?(${namePattern})\\([^\n]*)")
@@ -192,7 +245,11 @@ foreach(folder IN LISTS FOLDERS)
           endif()
           math(EXPR argument "${place} - 1")
           list(GET arguments ${argument} argument)
-          is_literal("${argument}" spelt)
+          # A declaration's parameter is no call's argument (its default is read below).
+          if(argument MATCHES "^[ \n]*[A-Za-z_][A-Za-z_0-9:<>]*[ \n&*]+[A-Za-z_][A-Za-z_0-9]*[ \n]*(=|$)")
+            continue()
+          endif()
+          radius_literal("${argument}" spelt)
           if(spelt)
             set(literal TRUE)
           endif()
@@ -204,16 +261,58 @@ foreach(folder IN LISTS FOLDERS)
       endif()
     endwhile()
 
-    # A name ending in "radius" set to a number, and a style sheet's rounded corners.
-    string(REGEX MATCHALL "[A-Za-z_0-9]*[Rr]adius *(=|{) *[0-9.]+ *[\n,}]" settings "${content}")
+    # A name ending in "radius" set to a number (a default argument too), and a style sheet's
+    # rounded corners.
+    string(REGEX MATCHALL "[A-Za-z_0-9]*[Rr]adius *(=|{) *[0-9.]+ *[\n,})]" settings "${content}")
     foreach(setting IN LISTS settings)
       string(REGEX REPLACE "^.*(=|{)" "" value "${setting}")
+      string(REGEX REPLACE "[\n,}) ]+$" "" value "${value}")
       is_literal("${value}" spelt)
       if(spelt)
-        string(REGEX REPLACE "[\n,} ]+$" "" shown "${setting}")
+        string(REGEX REPLACE "[\n,}) ]+$" "" shown "${setting}")
         string(APPEND corners "  ${source}: ${shown}\n")
       endif()
     endforeach()
+    if(statements MATCHES "[Rr]adius *\\(")
+      # A name ending in "radius" given a number in parentheses: a member's initialiser, a setter.
+      string(REGEX MATCHALL "[A-Za-z_0-9]*[Rr]adius *\\([^()${semicolon}]*\\)" given "${statements}")
+      foreach(call IN LISTS given)
+        if(call MATCHES "[Bb]lur[A-Za-z_0-9]*[Rr]adius *\\(")
+          continue()
+        endif()
+        string(REGEX REPLACE "^[^(]*\\(|\\)$" "" value "${call}")
+        if(value STREQUAL "")
+          continue()
+        endif()
+        radius_literal("${value}" spelt)
+        if(spelt)
+          string(APPEND corners "  ${source}: ${call}\n")
+        endif()
+      endforeach()
+      # What a function named for a radius returns.
+      set(remaining "${statements}")
+      set(signature "([A-Za-z_][A-Za-z_0-9:]*[Rr]adius) *\\(([^()]*)\\)([ \n]*(const|override|final|noexcept))*[ \n]*{")
+      while(remaining MATCHES "${signature}")
+        set(found "${CMAKE_MATCH_0}")
+        string(FIND "${remaining}" "${found}" at)
+        string(LENGTH "${found}" length)
+        math(EXPR at "${at} + ${length}")
+        string(SUBSTRING "${remaining}" ${at} -1 remaining)
+        block_body("${remaining}" body)
+        string(REGEX MATCHALL "(^|[^A-Za-z_0-9])return[^A-Za-z_0-9${semicolon}][^${semicolon}]*" returns "${body}")
+        foreach(returned IN LISTS returns)
+          string(REGEX REPLACE "^[^r]*return" "" value "${returned}")
+          radius_literal("${value}" spelt)
+          if(spelt)
+            string(REGEX REPLACE "[ \n]*{$" "" head "${found}")
+            string(REGEX REPLACE "[ \n]+" " " head "${head}")
+            string(REGEX REPLACE "[ \n]+" " " value "${value}")
+            string(STRIP "${value}" value)
+            string(APPEND corners "  ${source}: ${head} returns ${value}\n")
+          endif()
+        endforeach()
+      endwhile()
+    endif()
     string(REGEX MATCHALL "border-radius: *[0-9.]+" sheets "${content}")
     foreach(sheet IN LISTS sheets)
       is_literal("${sheet}" spelt)

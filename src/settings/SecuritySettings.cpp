@@ -52,7 +52,7 @@ protected:
         const QRectF textBox = rtl ? QRectF(16, 0, width() - 16 - 52, height()) : QRectF(52, 0, width() - 52 - 16, height());
         ui::paint::drawTextAsWritten(painter, textBox, int(Qt::AlignVCenter | Qt::AlignLeading), text());
     }
-    double shapeRadius() const override { return 10; }
+    double shapeRadius() const override { return T::settings::accentRowRadius; }
 
 private:
     QString m_systemImage;

@@ -47,6 +47,8 @@ QSize SettingsLinkButton::sizeHint() const
     return {int(std::ceil(width)), int(std::ceil(metrics.height())) + 8};
 }
 
+double SettingsLinkButton::shapeRadius() const { return ui::DesignTokens::settings::linkRadius; }
+
 void SettingsLinkButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     QColor ink = ctx.color(ui::AccentStore::shared().color());

@@ -20,7 +20,7 @@ public:
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-    double shapeRadius() const override { return 6; }
+    double shapeRadius() const override;
 
 private:
     QString m_symbol;

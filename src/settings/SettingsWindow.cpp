@@ -85,6 +85,8 @@ QSize SettingsSidebarRow::sizeHint() const
     return {std::max(T::settings::sidebarRowMinWidth, ui::ceilInt(wanted)), T::settings::sidebarRowHeight};
 }
 
+double SettingsSidebarRow::shapeRadius() const { return T::settings::sidebarRowRadius; }
+
 void SettingsSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF box(rect());

@@ -24,7 +24,7 @@ public:
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-    double shapeRadius() const override { return 9; }
+    double shapeRadius() const override;
 
 private:
     SettingsSection m_section;

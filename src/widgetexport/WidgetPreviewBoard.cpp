@@ -23,11 +23,12 @@ namespace pennrook::widgetexport {
 
 namespace {
 
-// A preview tile's soft drop shadow: rings of the tile's outline, each fainter, offset downwards.
-void drawPreviewTileShadow(QPainter& painter, const QPainterPath& shape, double opacity, double radius,
+// A preview tile's soft drop shadow: rings of the tile's outline, each fainter, offset downwards,
+// as many as its blur reaches.
+void drawPreviewTileShadow(QPainter& painter, const QPainterPath& shape, double opacity, double blurRadius,
                            QPointF offset)
 {
-    const int layers = std::max(1, int(std::ceil(radius)));
+    const int layers = std::max(1, int(std::ceil(blurRadius)));
     const QPainterPath moved = shape.translated(offset);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

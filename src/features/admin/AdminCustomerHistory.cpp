@@ -350,7 +350,7 @@ public:
     }
 
 protected:
-    double shapeRadius() const override { return 4; }
+    double shapeRadius() const override { return T::admin::textLinkRadius; }
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         ui::paint::drawTextLine(painter, QRectF(rect()), text(), titleFont(), ctx.accentFill(), Qt::AlignLeading | Qt::AlignVCenter);

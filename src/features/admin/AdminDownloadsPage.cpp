@@ -62,7 +62,7 @@ protected:
         if (!m_hidden.isEmpty())
             ui::paint::drawTextLine(painter, r, m_hidden, font, ctx.color(T::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter);
     }
-    double shapeRadius() const override { return 6; }
+    double shapeRadius() const override { return T::admin::countriesShowAllRadius; }
 
 private:
     QString m_title;

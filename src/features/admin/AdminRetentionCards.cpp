@@ -227,7 +227,7 @@ protected:
         KitButton::leaveEvent(e);
         m_chart->setHover(m_chart->buckets()[m_bucket].label, false);
     }
-    double shapeRadius() const override { return 6; }
+    double shapeRadius() const override { return T::admin::legendEntryRadius; }
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         const auto& b = m_chart->buckets()[m_bucket];

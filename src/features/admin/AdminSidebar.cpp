@@ -115,6 +115,8 @@ void AdminScopeMenu::choose(const QString& value)
     (void)m_console.reload(shownAdminPage(m_navigation.adminPage()));
 }
 
+double AdminScopeMenu::shapeRadius() const { return T::admin::sidebarRowRadius; }
+
 void AdminScopeMenu::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF r = shapeRect();

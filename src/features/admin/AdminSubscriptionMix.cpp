@@ -50,7 +50,7 @@ public:
     QSize minimumSizeHint() const override { return {T::admin::mixLegendLeastWidth, sizeHint().height()}; }
 
 protected:
-    double shapeRadius() const override { return 8; }
+    double shapeRadius() const override { return T::admin::mixLegendRowRadius; }
     void enterEvent(QEnterEvent* event) override
     {
         KitButton::enterEvent(event);

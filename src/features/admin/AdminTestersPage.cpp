@@ -216,6 +216,8 @@ QStringList AdminTesterRow::menuTitles(AdminTesterStatus status)
 
 QSize AdminTesterRow::sizeHint() const { return {T::admin::testerRowWidth, int(ui::scaledSize(kTesterRow))}; }
 
+double AdminTesterRow::shapeRadius() const { return T::admin::testerRowRadius; }
+
 void AdminTesterRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const bool rtl = ctx.rightToLeft();

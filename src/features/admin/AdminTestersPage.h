@@ -45,7 +45,7 @@ Q_SIGNALS:
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-    double shapeRadius() const override { return 10; }
+    double shapeRadius() const override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:

@@ -104,7 +104,7 @@ public:
     }
 
 protected:
-    double shapeRadius() const override { return 6; }
+    double shapeRadius() const override { return DesignTokens::assets::autoPricedRowRadius; }
     void paintButton(QPainter& painter, const PaintContext& ctx) override
     {
         using namespace assetsPageMetrics;

@@ -61,7 +61,7 @@ public:
 
 protected:
     QRectF shapeRect() const override { return QRectF(rect()); }
-    double shapeRadius() const override { return 8; }
+    double shapeRadius() const override { return T::assets::useCurrentRadius; }
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         QColor ink = ctx.color(ui::AccentStore::shared().color());

@@ -160,6 +160,8 @@ void WalletGridCard::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->globalPos());
 }
 
+double WalletGridCard::shapeRadius() const { return T::surfaceCard::radius; }
+
 void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF whole(rect());

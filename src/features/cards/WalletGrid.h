@@ -60,7 +60,7 @@ Q_SIGNALS:
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-    double shapeRadius() const override { return 20; }
+    double shapeRadius() const override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

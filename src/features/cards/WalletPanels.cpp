@@ -451,6 +451,8 @@ QRectF FirstCardPlaceholder::shapeRect() const
     return QRectF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(), fitted.height());
 }
 
+double FirstCardPlaceholder::shapeRadius() const { return T::wallet::firstCardRadius; }
+
 void FirstCardPlaceholder::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF card = shapeRect();
@@ -503,6 +505,8 @@ WalletRowButton::WalletRowButton(const QString& systemImage, const QString& titl
     setFixedHeight(T::wallet::menuButtonHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
+
+double WalletRowButton::shapeRadius() const { return T::surfaceCard::radius; }
 
 void WalletRowButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {

@@ -157,7 +157,7 @@ public:
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
     QRectF shapeRect() const override;
-    double shapeRadius() const override { return 18; }
+    double shapeRadius() const override;
 };
 
 // A full-width row on the card surface: a symbol, a title, an optional detail and a trailing symbol.
@@ -172,7 +172,7 @@ public:
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-    double shapeRadius() const override { return 20; }
+    double shapeRadius() const override;
 
 private:
     QString m_systemImage;

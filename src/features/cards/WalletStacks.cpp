@@ -67,7 +67,7 @@ protected:
                                              soft.alphaF() + (accent.alphaF() - soft.alphaF()) * e);
         painter.fillPath(ui::paint::capsule(dot), fill);
     }
-    double shapeRadius() const override { return 3; }
+    double shapeRadius() const override { return T::wallet::pageDotRadius; }
 
 private:
     const SpotlightCardStack* m_stack;

@@ -95,7 +95,7 @@ public:
     }
 
 protected:
-    double shapeRadius() const override { return 6; }
+    double shapeRadius() const override { return F::resetRadius; }
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         painter.save();

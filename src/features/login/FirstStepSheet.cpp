@@ -56,7 +56,7 @@ public:
     QSize sizeHint() const override { return {460, 64}; }
 
 protected:
-    double shapeRadius() const override { return 14; }
+    double shapeRadius() const override { return T::login::choiceRadius; }
     void paintButton(QPainter& painter, const PaintContext& ctx) override
     {
         const QRectF r = shapeRect();
@@ -87,7 +87,7 @@ public:
     }
 
 protected:
-    double shapeRadius() const override { return 19; }
+    double shapeRadius() const override { return T::login::buttonHeight / 2.0; }
     void paintButton(QPainter& painter, const PaintContext& ctx) override
     {
         if (isDown()) painter.setOpacity(T::capsuleButton::pressedOpacity);

@@ -152,7 +152,7 @@ public:
     }
 
 protected:
-    double shapeRadius() const override { return 8; }
+    double shapeRadius() const override { return T::login::textButtonRadius; }
     void paintButton(QPainter& painter, const PaintContext& ctx) override
     {
         if (!isEnabled()) painter.setOpacity(0.5);

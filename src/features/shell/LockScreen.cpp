@@ -76,7 +76,7 @@ protected:
         painter.setPen(ink);
         ui::paint::drawTextAsWritten(painter, rect(), int(Qt::AlignCenter), text());
     }
-    double shapeRadius() const override { return 6; }
+    double shapeRadius() const override { return T::shell::lockButtonRadius; }
 };
 
 }  // namespace

@@ -485,7 +485,7 @@ QWidget* TransactionDetailSheet::buildRows(const Detail::TransactionDetailFigure
 
 QWidget* TransactionDetailSheet::buildCaptureCard(const CaptureRecordView& record)
 {
-    auto* card = new SurfaceCard(22);
+    auto* card = new SurfaceCard(T::surfaceCard::largeRadius);
     card->setObjectName(QStringLiteral("captureCard"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);

@@ -65,7 +65,7 @@ public:
     }
 
 protected:
-    double shapeRadius() const override { return 14; }
+    double shapeRadius() const override { return DesignTokens::transactions::changeButtonRadius; }
     void paintButton(QPainter& p, const PaintContext& ctx) override
     {
         const auto& c = m_strip->m_change;

@@ -167,6 +167,8 @@ void TrayRow::changeEvent(QEvent* event)
     ui::KitButton::changeEvent(event);
 }
 
+double TrayRow::shapeRadius() const { return T::radius::m; }
+
 void TrayRow::paintButton(QPainter& painter, const PaintContext& ctx)
 {
     const QRectF r = shapeRect();
@@ -343,7 +345,7 @@ void TrayPanel::rebuild()
         else if (m_app.session().isLocked() && !m_app.session().isDemo()) m_status = Status::locked;
         else m_status = Status::loading;
         m_figures = {};
-        auto* box = new Panel(false, 16, this);
+        auto* box = new Panel(false, T::tray::panelRadius, this);
         box->setObjectName(QStringLiteral("tray.status"));
         box->setMinimumHeight(T::tray::statusMinHeight);
         auto* l = new QVBoxLayout(box);
@@ -374,7 +376,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
     column->setSpacing(T::spacing::ml);
 
     // Credit remaining.
-    auto* credit = new Panel(false, 16, section);
+    auto* credit = new Panel(false, T::tray::panelRadius, section);
     credit->setObjectName(QStringLiteral("tray.credit"));
     auto* c = new QVBoxLayout(credit);
     c->setContentsMargins(T::spacing::block, T::spacing::block, T::spacing::block, T::spacing::block);
@@ -391,7 +393,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(T::spacing::m);
     if (m_figures.safePerDay) {
-        auto* safe = new Panel(true, 16, section);
+        auto* safe = new Panel(true, T::tray::panelRadius, section);
         safe->setObjectName(QStringLiteral("tray.safeToSpend"));
         auto* s = new QVBoxLayout(safe);
         s->setContentsMargins(T::spacing::l, T::spacing::l, T::spacing::l, T::spacing::l);
@@ -416,7 +418,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
         s->addStretch(1);
         tiles->addWidget(safe, 1);
     }
-    auto* today = new Panel(false, 16, section);
+    auto* today = new Panel(false, T::tray::panelRadius, section);
     today->setObjectName(QStringLiteral("tray.spentTodayTile"));
     auto* t = new QVBoxLayout(today);
     t->setContentsMargins(T::spacing::l, T::spacing::l, T::spacing::l, T::spacing::l);
@@ -434,7 +436,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
         auto* heading = new ui::ThemedLabel(localize(u"mac.upcomingBills"), T::typeSize::subheadline, FontWeight::semibold, T::inkTertiary(), section);
         heading->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
         column->addWidget(heading);
-        auto* list = new Panel(false, 16, section);
+        auto* list = new Panel(false, T::tray::panelRadius, section);
         list->setObjectName(QStringLiteral("tray.bills"));
         auto* rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);

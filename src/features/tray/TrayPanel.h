@@ -26,7 +26,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    double shapeRadius() const override { return 8; }
+    double shapeRadius() const override;
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
     void changeEvent(QEvent* event) override;
 

@@ -131,6 +131,8 @@ QSize EntryDangerButton::sizeHint() const
             T::entrySheet::dangerButtonHeight};
 }
 
+double EntryDangerButton::shapeRadius() const { return T::entrySheet::dangerRadius; }
+
 void EntryDangerButton::paintButton(QPainter& painter, const PaintContext& ctx)
 {
     const QRectF r = shapeRect();

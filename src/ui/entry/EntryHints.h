@@ -85,7 +85,7 @@ public:
 
 protected:
     void paintButton(QPainter& painter, const PaintContext& ctx) override;
-    double shapeRadius() const override { return 10; }
+    double shapeRadius() const override;
 };
 
 }  // namespace pennrook::ui

@@ -32,6 +32,7 @@ inline constexpr int summaryHeaderHeight = 20;
 inline constexpr int summaryFigureSpacing = 3;
 inline constexpr int triangleSide = 18;
 inline constexpr int pageDotHeight = 18;       // a dot of the spotlight's page indicator, with its room
+inline constexpr double pageDotRadius = 3;     // half the 6-point dot it draws
 inline constexpr double tileRadius = 13;
 inline constexpr double miniRadius = 8;
 inline constexpr double gridMenuSymbolSize = 13;    // the ellipsis on a grid card

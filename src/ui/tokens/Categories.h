@@ -100,6 +100,7 @@ inline constexpr double captionSize = ui::DesignTokens::typeSize::subheadline;
 inline constexpr double figureSize = 19;
 inline constexpr double resetSize = ui::DesignTokens::typeSize::callout;
 inline constexpr double resetDisabledOpacity = 0.4;
+inline constexpr double resetRadius = 6;
 inline constexpr double cardPaddingX = 14;
 inline constexpr double cardPaddingY = 12;
 inline constexpr double cardRadius = ui::DesignTokens::surfaceCard::radius;

@@ -19,6 +19,7 @@ inline constexpr double dividerInset = spacing::xl;  // between the sign-in fiel
 inline constexpr double choiceTileSide = 40;          // a first step's symbol
 inline constexpr double choiceTileRadius = 12;
 inline constexpr double choiceRadius = spacing::block;
+inline constexpr double textButtonRadius = 8;  // a text button's focus ring
 inline constexpr double choiceChevronSize = 12;
 inline constexpr double choiceChevronInset = spacing::xl;
 }  // namespace login

@@ -32,6 +32,7 @@ inline constexpr double lockTileRadius = surfaceCard::radius;  // the padlock ov
 inline constexpr double lockTileTintOpacity = 0.16;
 inline constexpr double lockSymbolSize = 30;
 inline constexpr double lockButtonTextSize = typeSize::callout;  // the lock screen's text buttons
+inline constexpr double lockButtonRadius = 6;                     // and the focus ring around them
 }  // namespace shell
 
 }  // namespace pennrook::ui::DesignTokens

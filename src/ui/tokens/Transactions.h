@@ -60,6 +60,7 @@ inline constexpr double heroTileSide = 40;     // the category's symbol over a t
 inline constexpr double heroTileRadius = 12;
 inline constexpr double sourceTileSide = 26;   // where a captured transaction came from
 inline constexpr double sourceTileRadius = 7;
+inline constexpr double changeButtonRadius = 14;  // the summary's comparison with the period before
 inline constexpr double currencyHeaderSize = 15;   // the heading over the totals by currency
 inline constexpr double figureValueSize = 16;      // a summary figure's value under its title
 inline constexpr double chartTitleSize = 15;       // the income and expense chart's title

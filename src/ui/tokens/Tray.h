@@ -15,6 +15,7 @@ inline constexpr int addButtonSide = 28;
 inline constexpr int hairlineHeight = 3;     // a hairline with its room above and below
 inline constexpr int rowHeight = 30;
 inline constexpr int rowPadding = 10;       // at each end of an action row
+inline constexpr double panelRadius = 16;     // the panel's cards
 inline constexpr int shortcutGap = 6;       // between an action's title and its shortcut
 inline constexpr int rowSlack = 12;         // the least room an action row keeps to spare
 // The room of an action row besides its title and shortcut, for the panel's width.

@@ -92,6 +92,8 @@ QSize AdminLinkButton::sizeHint() const
             ui::ceilInt(ui::paint::lineHeight(font) + 4)};
 }
 
+double AdminLinkButton::shapeRadius() const { return T::admin::textLinkRadius; }
+
 void AdminLinkButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF r(rect());

@@ -49,7 +49,7 @@ public:
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-    double shapeRadius() const override { return 4; }
+    double shapeRadius() const override;
 
 private:
     QString m_title;

@@ -200,7 +200,7 @@ public:
     }
 
 protected:
-    double shapeRadius() const override { return 6; }
+    double shapeRadius() const override { return T::admin::sparklineButtonRadius; }
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         const QRectF area(rect());

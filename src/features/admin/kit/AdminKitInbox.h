@@ -176,7 +176,7 @@ public:
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-    double shapeRadius() const override { return 10; }
+    double shapeRadius() const override { return ui::DesignTokens::admin::loadMoreRadius; }
 
 private:
     void follow();

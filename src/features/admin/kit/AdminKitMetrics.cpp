@@ -59,7 +59,7 @@ public:
 
 protected:
     void paintButton(QPainter&, const ui::PaintContext&) override {}
-    double shapeRadius() const override { return 6; }
+    double shapeRadius() const override { return T::admin::sparklineButtonRadius; }
 };
 
 }  // namespace

@@ -65,7 +65,7 @@ public:
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-    double shapeRadius() const override { return 7; }
+    double shapeRadius() const override { return ui::DesignTokens::admin::chartLinkHoverRadius; }
 
 private:
     QWidget* m_content;
