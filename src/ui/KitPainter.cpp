@@ -581,10 +581,24 @@ Qt::LayoutDirection lineDirection(QStringView text, Qt::LayoutDirection interfac
     return hasInterfaceLetters ? interface : Qt::LayoutDirectionAuto;
 }
 
+QString isolated(const QString& text)
+{
+    return QChar(0x2068) + text + QChar(0x2069);  // FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE
+}
+
 QString isolatedLine(const QString& text, Qt::LayoutDirection interface)
 {
     if (text.isEmpty() || lineDirection(text, interface) == interface) return text;
-    return QChar(0x2068) + text + QChar(0x2069);  // FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE
+    return isolated(text);
+}
+
+QString piecesInReadingOrder(const QStringList& pieces, const QString& separator, Qt::LayoutDirection interface)
+{
+    if (interface != Qt::RightToLeft) return pieces.join(separator);
+    QStringList kept;
+    kept.reserve(pieces.size());
+    for (const QString& piece : pieces) kept << isolated(piece);
+    return QChar(0x200F) + kept.join(separator);  // RIGHT-TO-LEFT MARK: the line reads right to left
 }
 
 namespace {

@@ -109,6 +109,13 @@ Qt::LayoutDirection lineDirection(QStringView text, Qt::LayoutDirection interfac
 // Qt lays out in the widget's direction whatever they hold (a menu's items): an app named
 // "=SUM(1+1) Tamsel" or "Reconnect…" in a right-to-left menu keep their order.
 QString isolatedLine(const QString& text, Qt::LayoutDirection interface);
+// `text` in a first-strong isolate: a name set among other pieces of a line keeps its own order
+// and leaves theirs alone.
+QString isolated(const QString& text);
+// The pieces of a line set side by side (a row's platform, its app, its country) in the reading
+// order of `interface`, `separator` between them: right to left, each piece isolated and the line
+// read right to left, so that the first piece stands at the right; left to right, as joined.
+QString piecesInReadingOrder(const QStringList& pieces, const QString& separator, Qt::LayoutDirection interface);
 
 // Draws `text` laid out in its line direction (above; the interface's is the painter's), aligned as
 // `flags` say, left and right meant as on the screen. Qt hands a widget's painter the widget's

@@ -313,6 +313,46 @@ TEST_F(KitPainting, ASentenceAroundANameReadsInTheInterfacesDirection)
     }
 }
 
+// Pieces set side by side read in the interface's order: right to left the platform "macOS" stands
+// at the right and the app "=SUM(1+1) Tamsel" to its left.
+TEST_F(KitPainting, PiecesOfALineStandInTheInterfacesReadingOrder)
+{
+    const QFont font = kitFont(13);
+    const QRectF box(0, 0, 360, 30);
+    const auto drawn = [&](const QString& text) {
+        QImage image(box.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setLayoutDirection(Qt::RightToLeft);
+        paint::drawTextLine(painter, box, text, font, Qt::black, Qt::AlignLeading | Qt::AlignVCenter);
+        return image;
+    };
+    // The widths of the ink on either side of the widest gap between inked columns.
+    const auto sides = [](const QImage& image) {
+        QList<int> inked;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 160) {
+                    inked << x;
+                    break;
+                }
+        int gapAt = 0;
+        for (qsizetype i = 1; i < inked.size(); ++i)
+            if (inked[i] - inked[i - 1] > inked[gapAt + 1] - inked[gapAt]) gapAt = int(i - 1);
+        return std::pair{inked[gapAt] - inked.front(), inked.back() - inked[gapAt + 1]};
+    };
+    const QFontMetricsF metrics(font);
+    const QStringList pieces{QStringLiteral("macOS"), QStringLiteral("=SUM(1+1) Tamsel")};
+    const auto [left, right] = sides(drawn(paint::piecesInReadingOrder(pieces, QStringLiteral("  "), Qt::RightToLeft)));
+    EXPECT_NEAR(right, metrics.horizontalAdvance(pieces[0]), 3);  // the platform at the right
+    EXPECT_NEAR(left, metrics.horizontalAdvance(pieces[1]), 3);  // then the name
+    // Joined as they are, the line reads left to right: the platform at the left.
+    const auto [plainLeft, plainRight] = sides(drawn(pieces.join(QStringLiteral("  "))));
+    EXPECT_NEAR(plainLeft, metrics.horizontalAdvance(pieces[0]), 3);
+    EXPECT_NEAR(plainRight, metrics.horizontalAdvance(pieces[1]), 3);
+    EXPECT_EQ(paint::piecesInReadingOrder(pieces, QStringLiteral("  "), Qt::LeftToRight), QStringLiteral("macOS  =SUM(1+1) Tamsel"));
+}
+
 // A text drawn from its kept layout is the very text drawText draws, pixel for pixel: in every
 // alignment and direction, at a fraction of a pixel, on a double-density target, wrapped onto as
 // many lines as the room takes, clipped when it does not fit, and again once the layout is kept.

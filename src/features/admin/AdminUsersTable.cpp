@@ -211,7 +211,14 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     if (const QString platform = platformName(u.platform); platform != QStringLiteral("\u2014")) details << platform;
     if (const QString app = m_model.appName(u.appID); !app.isEmpty()) details << app;
     const QString country = countryText(u);
-    if (!wide && !country.isEmpty()) details << QStringLiteral("\u00B7 ") + country;
+    // Side by side in the row's reading order: a right-to-left row starts with the platform at
+    // the right, each name keeping its own order; the country's dot stands before it as read.
+    QString detailLine = ui::paint::piecesInReadingOrder(details, QStringLiteral("  "), ctx.direction);
+    if (!wide && !country.isEmpty()) {
+        const QString place = QStringLiteral("\u00B7 ") + (ctx.rightToLeft() ? ui::paint::isolated(country) : country);
+        if (detailLine.isEmpty()) detailLine = ctx.rightToLeft() ? QChar(0x200F) + place : place;
+        else detailLine += QStringLiteral("  ") + place;
+    }
 
     const double textLeft = accountCell.left() + side + T::admin::usersAvatarGap;
     const QString lastSeen = adminLastSeenText(u, now);
@@ -220,7 +227,7 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     if (wide) {
         const QRectF text(textLeft, accountCell.top() + T::admin::usersLineTop, accountCell.right() - textLeft, T::admin::usersLineHeight);
         ui::paint::drawTextLine(*p, M(text), handle, handleFont, ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
-        ui::paint::drawTextLine(*p, M(text.translated(0, T::admin::usersLineHeight)), details.join(QStringLiteral("  ")), detailFont,
+        ui::paint::drawTextLine(*p, M(text.translated(0, T::admin::usersLineHeight)), detailLine, detailFont,
                                 ctx.color(T::inkTertiary()), Qt::AlignLeft | Qt::AlignVCenter);
         paintPill(*p, M(pillRect(cols.plan, pill)), pill, planColor(u, now, ctx));
         ui::paint::drawTextLine(*p, M(cols.joined), joined, cellFont, ctx.color(T::inkSecondary()), Qt::AlignLeft | Qt::AlignVCenter);
@@ -245,7 +252,7 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         ui::paint::drawTextLine(*p, M(text), handle, handleFont, ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
         paintPill(*p, M(pillRect(n.pill, pill)), pill, planColor(u, now, ctx));
         ui::paint::drawTextLine(*p, M(QRectF(textLeft, text.top() + T::admin::usersLineHeight, std::max(0.0, textRight - textLeft), T::admin::usersLineHeight)),
-                                details.join(QStringLiteral("  ")), detailFont, ctx.color(T::inkTertiary()),
+                                detailLine, detailFont, ctx.color(T::inkTertiary()),
                                 Qt::AlignLeft | Qt::AlignVCenter);
     }
     p->restore();

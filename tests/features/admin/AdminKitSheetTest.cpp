@@ -141,6 +141,34 @@ TEST(AdminSheetRowLayout, AValueThatFitsOnOneLineKeepsTheRowAtItsLeastHeight)
         }
 }
 
+// A value keeps to its row's trailing end in either direction, whatever script it is written in:
+// right to left an English name stands at the left, away from its title.
+TEST(AdminSheetRowLayout, TheValueKeepsToTheTrailingEndRightToLeft)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const char* value : {"Ayu Pratama", "\u0623\u064a\u0648"}) {
+            SCOPED_TRACE(std::string(value) + (direction == Qt::RightToLeft ? ", right to left" : ""));
+            Placed placed(QString::fromUtf8(value), 480);
+            placed.holder.setLayoutDirection(direction);
+            QCoreApplication::processEvents();
+            const QImage picture = placed.row->grab().toImage();
+            const double ratio = picture.devicePixelRatio();
+            // The value's ink, beside the title's at the other end.
+            const QRect label = placed.row->valueLabel()->geometry();
+            int left = picture.width(), right = -1;
+            for (int x = int(label.left() * ratio); x <= int(label.right() * ratio); ++x)
+                for (int y = int(label.top() * ratio); y <= int(label.bottom() * ratio); ++y)
+                    if (qGray(picture.pixel(x, y)) < 180) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_GE(right, 0);
+            const int middle = int(placed.row->width() * ratio / 2);
+            if (direction == Qt::RightToLeft) EXPECT_LT(right, middle);
+            else EXPECT_GT(left, middle);
+        }
+}
+
 TEST(AdminSheetRowLayout, MonospacedValuesAreAPointSmallerAndDigitsLineUp)
 {
     Placed plain(QStringLiteral("49,000 IDR"), 420);

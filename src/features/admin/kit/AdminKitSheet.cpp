@@ -141,7 +141,7 @@ AdminSheetRow::AdminSheetRow(const QString& title, const QString& value, bool mo
     m_value = new ui::ThemedLabel(value, mono ? 13.5 : 14.5, ui::FontWeight::regular, valueColor, ui::TextLines::wrapped, this);
     m_value->setTextFormat(Qt::PlainText);
     m_value->setMonospaced(mono);
-    m_value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    alignValue();
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // Its height follows its width: a value that fits on one line takes one line's height (the
     // label's guess of a size alone would break a date onto two lines and heighten the row).
@@ -155,6 +155,17 @@ AdminSheetRow::AdminSheetRow(const QString& title, const QString& value, bool mo
     setMinimumHeight(kMinimumHeight);
     setAccessibleName(title);
     setAccessibleDescription(value);
+}
+
+void AdminSheetRow::alignValue()
+{
+    m_value->setAlignment((isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter);
+}
+
+void AdminSheetRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) alignValue();
 }
 
 QString AdminSheetRow::title() const { return m_title->text(); }

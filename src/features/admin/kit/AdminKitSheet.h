@@ -104,7 +104,15 @@ public:
     static constexpr int kVerticalPadding = ui::DesignTokens::admin::sheetRowVerticalPadding;
     static constexpr int kSidePadding = ui::DesignTokens::spacing::xl;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The value keeps to the row's trailing end whatever it reads in: a selectable label aligns
+    // by its text's direction, so an English value in a right-to-left row would stand against the
+    // title.
+    void alignValue();
+
     ui::ThemedLabel* m_title;
     ui::ThemedLabel* m_value;
 };
