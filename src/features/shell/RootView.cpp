@@ -79,7 +79,9 @@ void RootView::showReminderNotice()
     box->setInformativeText(locale::localize(notice->key, {{u"name", notice->name}}));
     for (QLabel* label : box->findChildren<QLabel*>())
         if (label->text() == box->informativeText()) label->setTextFormat(Qt::PlainText);
-    box->addButton(ui::withoutMnemonics(locale::localize(u"common.ok")), QMessageBox::AcceptRole);
+    // The app's own word, in the user's language like the rest of the box.
+    box->addButton(ui::withoutMnemonics(locale::localize(u"common.ok")), QMessageBox::AcceptRole)
+        ->setObjectName(QStringLiteral("reminderNotice.ok"));
     connect(box, &QDialog::finished, this, [this] { m_context.navigation().setReminderNotice(std::nullopt); });
     m_reminderNotice = box;
     box->open();

@@ -8,6 +8,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 namespace reminderNoticeTest {
 
@@ -51,7 +52,11 @@ TEST_F(ReminderNoticeShown, TheReasonShowsInPlainTextAndReadingItClearsIt)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->textFormat(), Qt::PlainText);
 
-    click(notice()->button(QMessageBox::Ok));
+    auto* ok = notice()->findChild<QPushButton*>(QStringLiteral("reminderNotice.ok"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    EXPECT_EQ(notice()->buttons().size(), 1);
+    click(ok);
     EXPECT_EQ(model->reminderNotice(), std::nullopt);
     EXPECT_TRUE(eventually([&] { return notice() == nullptr; }));
 }
