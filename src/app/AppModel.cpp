@@ -42,6 +42,11 @@ AppModel::~AppModel() { retireStore(std::move(m_store)); }
 
 QCoro::Task<bool> AppModel::applyChange(store::AppDataStore::Change change)
 {
+    return applyChange(std::move(change), store::AppDataStore::FailureTold::window);
+}
+
+QCoro::Task<bool> AppModel::applyChange(store::AppDataStore::Change change, store::AppDataStore::FailureTold told)
+{
     if (!canEdit() || !m_store) co_return false;
     if (m_isDemo) {
         // Demonstration data live in memory only: changed in place, never saved or pushed.
@@ -52,7 +57,7 @@ QCoro::Task<bool> AppModel::applyChange(store::AppDataStore::Change change)
         co_return true;
     }
     QPointer<store::AppDataStore> store(m_store.get());
-    co_return co_await store->commit(std::move(change));
+    co_return co_await store->commit(std::move(change), told);
 }
 
 model::calendar::Clock AppModel::frozenClock() const

@@ -118,6 +118,7 @@ public:
     // mode. False when editing is not allowed, no store is bound, the change refused the document
     // it was handed, or the commit refused.
     QCoro::Task<bool> applyChange(store::AppDataStore::Change change) override;
+    QCoro::Task<bool> applyChange(store::AppDataStore::Change change, store::AppDataStore::FailureTold told);
 
     // ==== Wallet, rewards, assets, loans, capture, cards and categories ==========================
     // Each prepares its ids, day keys, creation stamps and rates before it first waits, then hands one
@@ -202,6 +203,10 @@ public:
     // The id of the saved (or already saved) records, "capture-" and the capture's id; nothing when
     // nothing was saved.
     QCoro::Task<std::optional<QString>> saveCapture(model::capture::CapturedTransaction capture) override;
+    // The same, for an automation call: a failure is the caller's to tell (it answers its sender),
+    // never an alert in the window.
+    QCoro::Task<std::optional<QString>> saveCapture(model::capture::CapturedTransaction capture,
+                                                    store::AppDataStore::FailureTold told);
 
     QCoro::Task<bool> addCategory(QString name, model::categories::CategoryKind kind, QString iconName, qint64 colorIndex) override;
     QCoro::Task<bool> deleteCategory(QString name, model::categories::CategoryKind kind) override;

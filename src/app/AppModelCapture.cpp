@@ -22,6 +22,12 @@ constexpr double kLargestCapture = 1e15;
 
 QCoro::Task<std::optional<QString>> AppModel::saveCapture(model::capture::CapturedTransaction capture)
 {
+    return saveCapture(std::move(capture), store::AppDataStore::FailureTold::window);
+}
+
+QCoro::Task<std::optional<QString>> AppModel::saveCapture(model::capture::CapturedTransaction capture,
+                                                          store::AppDataStore::FailureTold told)
+{
     if (!canEdit()) co_return std::nullopt;
     const platform::AccountGenerationGuard generation;
     if (!capture.amount || !std::isfinite(*capture.amount) || !(*capture.amount > 0)) co_return std::nullopt;
@@ -47,7 +53,7 @@ QCoro::Task<std::optional<QString>> AppModel::saveCapture(model::capture::Captur
     Change change = [p = *prepared, rates = currency::FxContext::shared().rates()](const model::AppData& d) {
         return model::capture::savingCapture(d, p, rates);
     };
-    const bool saved = co_await applyChange(std::move(change));
+    const bool saved = co_await applyChange(std::move(change), told);
     co_return saved ? std::optional(recordId) : std::nullopt;
 }
 

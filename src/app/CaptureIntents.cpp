@@ -292,7 +292,9 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::deliverCa
     const bool complete = capture.amount && *capture.amount > 0 && (capture.lineId || capture.category)
                           && !capture.heldForReview.value_or(false);
     if (m_captures.settings().autoSave && complete) {
-        auto saving = m_model.saveCapture(capture);
+        // Saved for an automation call: a failure is answered to the sender (the capture then waits
+        // in To Review), never put before the user in a box.
+        auto saving = m_model.saveCapture(capture, store::AppDataStore::FailureTold::caller);
         const std::optional<QString> saved = co_await saving;
         if (!model) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
         if (saved) {

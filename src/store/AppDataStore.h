@@ -137,10 +137,14 @@ public:
     std::size_t commitWaiterCount() const { return m_commitLock.waiterCount(); }
 
     // ---- Commits ----------------------------------------------------------------------------------
+    // Who hears why a commit failed: the window, through saveError (which it shows in an alert), or
+    // only the caller, which says it its own way (an automation call answers its sender and never
+    // puts a box in front of the user). The reason goes to the log either way.
+    enum class FailureTold { window, caller };
     // Applies `change` to the document current under the lock and saves, installs and pushes the
     // result. True when saved, or when nothing changed; false when nothing was installed (the reason
     // is in saveError, or there is none because the work had become stale or the change refused).
-    QCoro::Task<bool> commit(Change change);
+    QCoro::Task<bool> commit(Change change, FailureTold told = FailureTold::window);
     // Whether the user may change the document now (signed in, the app lock open): asked by every
     // commit when its change is applied and again just before its result is written, so that a lock
     // engaged while commits wait in the queue stops the ones not yet applied. Unset: always.
@@ -259,7 +263,9 @@ private:
     void stateDidChange(const StateDiff& diff);
     struct Prepared;
     // The commit's work once it holds the lock; may throw, which `commit` turns into a save error.
-    QCoro::Task<bool> commitHolding(Change change);
+    QCoro::Task<bool> commitHolding(Change change, FailureTold told);
+    // A commit's failure, told as `told` says.
+    void commitFailed(const QString& reason, FailureTold told);
     bool mayEditNow() const;
     void exchangeRatesDidChange();
 

@@ -103,7 +103,13 @@ QCoro::Task<> releaseOnWriter(platform::SerialWorker& writer, std::shared_ptr<mo
 
 }  // namespace
 
-QCoro::Task<bool> AppDataStore::commit(Change change)
+void AppDataStore::commitFailed(const QString& reason, FailureTold told)
+{
+    qCWarning(lcCommit).noquote() << "a commit was not saved:" << reason;
+    if (told == FailureTold::window) setSaveError(reason);
+}
+
+QCoro::Task<bool> AppDataStore::commit(Change change, FailureTold told)
 {
     QPointer<AppDataStore> self(this);
     // The account's cached document is installed before any edit is applied to it.
@@ -117,7 +123,7 @@ QCoro::Task<bool> AppDataStore::commit(Change change)
     // unless it got that far; the lock goes on to the next commit in the queue either way.
     QString fault;
     try {
-        co_return co_await commitHolding(std::move(change));
+        co_return co_await commitHolding(std::move(change), told);
     } catch (const std::exception& e) {
         fault = QString::fromLocal8Bit(e.what());
     } catch (...) {
@@ -125,16 +131,16 @@ QCoro::Task<bool> AppDataStore::commit(Change change)
     }
     hold.release();
     qCWarning(lcCommit) << "a commit failed with" << fault;
-    if (self) setSaveError(locale::localize(u"mac.saveChangeFailed"));
+    if (self) commitFailed(locale::localize(u"mac.saveChangeFailed"), told);
     co_return false;
 }
 
-QCoro::Task<bool> AppDataStore::commitHolding(Change change)
+QCoro::Task<bool> AppDataStore::commitHolding(Change change, FailureTold told)
 {
     QPointer<AppDataStore> self(this);
     std::optional<platform::PhaseProbe::Scope> begin(std::in_place, "gui.begin");
     if (!isSessionCurrent() || !m_state) {
-        setSaveError(locale::localize(u"nav.saveNotReady"));
+        commitFailed(locale::localize(u"nav.saveNotReady"), told);
         co_return false;
     }
     // Asked here, when the change is applied, not when it was queued: the app may have been locked
@@ -236,7 +242,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     });
     if (prepared.written) {
         if (!*prepared.written) {
-            setSaveError(prepared.written->error());
+            commitFailed(prepared.written->error(), told);
             co_return false;
         }
         if (m_journal) journalWritten();
@@ -253,7 +259,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
                                                   /*sessionJustChecked=*/true);
         if (!self) co_return false;
         if (!written) {
-            if (!written.error().stale) setSaveError(written.error().message);
+            if (!written.error().stale) commitFailed(written.error().message, told);
             co_return false;
         }
     }

@@ -7,12 +7,18 @@
 #include "server/LocalAccountStorage.h"
 #include "locale/Localize.h"
 
+#include <QtCore/QLoggingCategory>
+
 namespace pennrook::store::deps {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcDocumentCheck, "pennrook.store.check")
+
 QString textOf(const model::DocumentError& error, locale::AppLanguage language)
 {
+    // The path is for whoever reads the log; the text shown says what happened without it.
+    qCWarning(lcDocumentCheck).noquote() << "The account document was refused:" << error.message();
     if (const model::InvalidDocument* invalid = error.invalid()) {
         QList<locale::LocalizeArg> args;
         const auto arguments = invalid->textArguments();

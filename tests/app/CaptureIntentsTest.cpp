@@ -395,6 +395,57 @@ TEST_F(CaptureIntentsBus, ABankMessageAmountBeyondTheTypedBoundIsRefusedAndSaysW
     EXPECT_EQ(captures->inbox().first().amount, 1e15);
 }
 
+// A bank message at the largest amount on a card that already owes is saved: the day's net worth,
+// past what any one amount may be, is a figure worked out from the records and keeps the document
+// valid. A save the store does refuse is answered to the script (the capture waits in To Review)
+// and never puts an alert before the user.
+TEST_F(CaptureIntentsBus, ABankMessageAtTheLargestAmountIsSavedAndARefusedSaveOpensNoAlert)
+{
+    allowAutomation(true);
+    pennrook::store::AppDataStore::Change owing = [](const AppData& d) {
+        QList<CreditLine> lines = d.creditLines;
+        Transaction t;
+        t.id = QStringLiteral("owed");
+        t.date = QStringLiteral("2025-05-01");
+        t.description = QStringLiteral("Earlier");
+        t.amount = 3'470'000;
+        t.category = QStringLiteral("food");
+        lines.first().transactions.append(t);
+        return d.withCreditLines(lines);
+    };
+    ASSERT_TRUE(run(model->applyChange(std::move(owing))));
+    int alerts = 0;
+    QObject::connect(&store(), &pennrook::store::AppDataStore::saveErrorChanged, [&] {
+        if (store().saveError()) ++alerts;
+    });
+
+    const QDBusMessage saved =
+        call("LogBankMessage", {QStringLiteral("BCA: Transaksi Rp 1.000.000.000.000.000 di TOKO kartu ****4321"), QString()});
+    ASSERT_EQ(errorOf(saved), QString()) << saved.errorMessage().toStdString();
+    EXPECT_EQ(saved.arguments().value(0).toString(), QStringLiteral("Transaction saved"));
+    ASSERT_EQ(store().state()->creditLines.first().transactions.size(), 2);
+    ASSERT_FALSE(store().state()->netWorthHistory.isEmpty());
+    EXPECT_EQ(store().state()->netWorthHistory.last().value, -(1e15 + 3'470'000));
+    EXPECT_EQ(alerts, 0);
+
+    // A document the check refuses whatever is added to it (a value no form lets through).
+    AppData broken = *store().state();
+    SpendingEntry odd;
+    odd.id = QStringLiteral("odd");
+    odd.category = QStringLiteral("food");
+    odd.date = QStringLiteral("2025-05-02");
+    odd.amount = 2e15;
+    broken.spendingEntries = {odd};
+    store().replaceState(broken);
+    const QDBusMessage waiting =
+        call("LogBankMessage", {QStringLiteral("BCA: Transaksi Rp 45.000 di WARUNG kartu ****4321"), QString()});
+    ASSERT_EQ(errorOf(waiting), QString()) << waiting.errorMessage().toStdString();
+    EXPECT_EQ(waiting.arguments().value(0).toString(), QStringLiteral("To Review"));
+    EXPECT_EQ(captures->inbox().size(), 1);
+    EXPECT_EQ(alerts, 0);
+    EXPECT_FALSE(store().saveError());
+}
+
 // A script can put direction controls into a merchant's name to make its figures read backwards:
 // what comes over the bus is kept without them, and without control characters.
 TEST_F(CaptureIntentsBus, TextsFromAScriptLoseTheirControlAndDirectionCharacters)

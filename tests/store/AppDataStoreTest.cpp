@@ -259,6 +259,34 @@ TEST_F(OfflineStore, ADocumentTooLargeToSaveIsRefusedWithThePlainTextAndTheOldOn
     EXPECT_EQ(restore.cache->state, recordedToday(withBills({"a"})));
 }
 
+// A change the document's check refuses: the window hears it in words of its own (no key of the
+// document), an automation caller alone hears it when it asked to, and nothing is saved either way.
+TEST_F(OfflineStore, ARefusedChangeIsToldInWordsAndOnlyToWhoeverAsked)
+{
+    auto store = restoredStore(withBills({"a"}));
+    const auto refused = [](const AppData& d) {
+        pennrook::model::SpendingEntry e;
+        e.id = QStringLiteral("typed");
+        e.category = QStringLiteral("food");
+        e.date = QStringLiteral("2025-03-01");
+        e.amount = 2e15;  // past what may be entered
+        return d.withSpendingEntries({e});
+    };
+    int told = 0;
+    QObject::connect(store.get(), &AppDataStore::saveErrorChanged, [&] { ++told; });
+
+    EXPECT_FALSE(run(store->commit(refused, AppDataStore::FailureTold::caller)));
+    EXPECT_FALSE(store->saveError());
+    EXPECT_EQ(told, 0);
+
+    EXPECT_FALSE(run(store->commit(refused)));
+    ASSERT_TRUE(store->saveError());
+    EXPECT_EQ(*store->saveError(), QStringLiteral("Some of this data is outside what Pennrook can keep."));
+    EXPECT_FALSE(store->saveError()->contains(QStringLiteral("state.")));
+    EXPECT_EQ(*store->state(), recordedToday(withBills({"a"})));
+    EXPECT_FALSE(store->hasPendingChanges());
+}
+
 TEST_F(OfflineStore, AHouseholdResetWaitsForTheCommitThatHoldsTheLockAndDropsItsResult)
 {
     auto store = restoredStore(withBills({"a"}));

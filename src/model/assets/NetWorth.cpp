@@ -8,6 +8,7 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pennrook::model::assets {
 
@@ -174,9 +175,13 @@ AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey, 
         return entry.date == todayKey && !isPartnerOwned(entry.ownerAccountId, partner);
     };
 
+    // Today's figures are sums of values each within the document's bound, so they are finite but
+    // for rates past all reason; such a day keeps what it had rather than a figure no file holds.
     QList<NetWorthSnapshot> history = data.netWorthHistory;
-    history.removeIf(replacedToday);
-    history.append({todayKey, netWorth(own, rates), ownAccount});
+    if (const double worth = netWorth(own, rates); std::isfinite(worth)) {
+        history.removeIf(replacedToday);
+        history.append({todayKey, worth, ownAccount});
+    }
     std::stable_sort(history.begin(), history.end(),
                      [](const NetWorthSnapshot& a, const NetWorthSnapshot& b) { return a.date < b.date; });
 
@@ -189,7 +194,8 @@ AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey, 
 
     QList<AssetCategorySnapshot> categories = data.assetCategoryHistory;
     categories.removeIf(replacedToday);
-    for (auto it = totals.cbegin(); it != totals.cend(); ++it) categories.append({todayKey, it.key(), it.value(), ownAccount});
+    for (auto it = totals.cbegin(); it != totals.cend(); ++it)
+        if (std::isfinite(it.value())) categories.append({todayKey, it.key(), it.value(), ownAccount});
 
     return compactingHistories(data.withNetWorthHistory(history).withAssetCategoryHistory(categories), todayKey, partner);
 }

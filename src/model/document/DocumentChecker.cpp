@@ -1,5 +1,7 @@
 #include "model/document/DocumentChecker.h"
 
+#include "model/document/WorkedOutFigures.h"
+
 #include <QtCore/QTextBoundaryFinder>
 
 #include <algorithm>
@@ -11,6 +13,50 @@
 #endif
 
 namespace pennrook::model::StateValidation::checking {
+
+// The worked-out fields of the document as a tree of their keys, made once from the record tables.
+struct WorkedOutNode {
+    std::vector<std::pair<std::string_view, qsizetype>> children;  // key, index of the node
+    bool figure = false;                                           // a worked-out field ends here
+
+    const WorkedOutNode* child(std::string_view key) const;
+};
+
+namespace {
+
+const std::vector<WorkedOutNode>& workedOutTree()
+{
+    static const std::vector<WorkedOutNode> tree = [] {
+        std::vector<WorkedOutNode> nodes(1);
+        for (const std::vector<std::string_view>& keys : workedOutFields()) {
+            qsizetype at = 0;
+            for (const std::string_view key : keys) {
+                const auto& children = nodes[size_t(at)].children;
+                const auto found = std::find_if(children.cbegin(), children.cend(),
+                                                [&](const auto& c) { return c.first == key; });
+                if (found != children.cend()) {
+                    at = found->second;
+                    continue;
+                }
+                nodes.emplace_back();
+                nodes[size_t(at)].children.emplace_back(key, qsizetype(nodes.size() - 1));
+                at = qsizetype(nodes.size() - 1);
+            }
+            nodes[size_t(at)].figure = true;
+        }
+        return nodes;
+    }();
+    return tree;
+}
+
+}  // namespace
+
+const WorkedOutNode* WorkedOutNode::child(std::string_view key) const
+{
+    for (const auto& [name, at] : children)
+        if (name == key) return &workedOutTree()[size_t(at)];
+    return nullptr;
+}
 
 namespace {
 
@@ -156,6 +202,7 @@ void DocumentChecker::key(std::string_view utf8)
     f.key.assign(utf8);
     f.keyIsId = utf8.size() == 2 && utf8[0] == 'i' && utf8[1] == 'd';
     f.rule = ruleOf(utf8);
+    f.keyNode = f.node ? f.node->child(utf8) : nullptr;
 }
 
 void DocumentChecker::null()
@@ -322,7 +369,10 @@ void DocumentChecker::numberValue(double v)
 
 void DocumentChecker::checkNumberMember(const Frame& f, double v)
 {
-    bool ok = isFiniteAndBounded(v);
+    // A figure worked out from other records is a sum of values each within the bound: it need only
+    // be a number the file can hold.
+    const bool workedOut = f.keyNode && f.keyNode->figure;
+    bool ok = workedOut ? std::isfinite(v) : isFiniteAndBounded(v);
     if (ok) {
         const bool integral = v == std::trunc(v);
         switch (f.rule) {
@@ -396,9 +446,17 @@ void DocumentChecker::beginContainer(bool array)
     if (isElementIdMember()) elementIdSeen(nullptr);
     elementOrMember(!array, array);
     countValue();
+    const WorkedOutNode* node = nullptr;
+    if (m_frames.empty())
+        node = &workedOutTree().front();
+    else if (const Frame& parent = m_frames.back(); parent.array)
+        node = parent.node;
+    else
+        node = parent.keyNode;
     Frame& f = m_frames.emplace_back();
     f.array = array;
     f.role = role;
+    f.node = node;
     if (role == Role::collection) f.collection = indexIn(collectionKeys, m_frames[m_frames.size() - 2].key);
 }
 

@@ -21,6 +21,10 @@ inline constexpr std::array<std::string_view, 10> collectionKeys = {
     "creditLines", "sharedLimitGroups", "bills",     "mortgages",         "installments",
     "assets",      "spendingEntries",   "goals",     "rewardRedemptions", "budgets"};
 
+// A place on the way to the worked-out figures of the document (WorkedOutFigures.h): a record or a
+// list whose keys may lead to one.
+struct WorkedOutNode;
+
 // An id with its hash, taken while its text is at hand.
 struct IdEntry {
     size_t hash = 0;
@@ -104,6 +108,10 @@ private:
         std::string key;
         bool keyIsId = false;
         KeyRule rule = KeyRule::none;
+        // On the way to a worked-out figure: where this container stands, and where its member's
+        // key leads (null off the way, as for nearly every value).
+        const WorkedOutNode* node = nullptr;
+        const WorkedOutNode* keyNode = nullptr;
         // A list: what the tree walk asks of it, and the first failure found inside it.
         qsizetype count = 0;
         bool allObjects = true;

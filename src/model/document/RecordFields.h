@@ -22,6 +22,7 @@
 #include "model/document/RewardRedemption.h"
 #include "model/document/SpendingEntry.h"
 #include "model/document/SyncRecords.h"
+#include "model/document/WorkedOutFigures.h"
 #include "platform/JsonFields.h"
 
 #include <QtCore/QByteArray>
@@ -127,7 +128,7 @@ struct pennrook::platform::JsonFields<pennrook::model::CreditLine> {
         field::required("productName", &R::productName),
         field::optional("last4", &R::last4),
         field::optional("expiry", &R::expiry),
-        field::required("totalLimit", &R::totalLimit),
+        field::required<pennrook::model::json::WorkedOut>("totalLimit", &R::totalLimit),
         field::optional("sharedLimitGroupId", &R::sharedLimitGroupId),
         field::required("dueDay", &R::dueDay),
         field::optional("statementDay", &R::statementDay),
@@ -150,7 +151,7 @@ struct pennrook::platform::JsonFields<pennrook::model::CreditLine> {
         field::optional("billedOnStatement", &R::billedOnStatement),
         field::optional("cashWallet", &R::cashWallet),
         field::optional("currency", &R::currency),
-        field::optional("currencyLimit", &R::currencyLimit),
+        field::optional<pennrook::model::json::WorkedOut>("currencyLimit", &R::currencyLimit),
     };
 };
 
@@ -300,12 +301,12 @@ struct pennrook::platform::JsonFields<pennrook::model::Asset> {
         field::required("id", &R::id),
         field::required("name", &R::name),
         field::required("category", &R::category),
-        field::required("value", &R::value),
+        field::required<pennrook::model::json::WorkedOut>("value", &R::value),
         field::optional("notes", &R::notes),
         field::required("updatedAt", &R::updatedAt),
         field::optional("ownerAccountId", &R::ownerAccountId),
         field::optional("instrument", &R::instrument),
-        field::optional("units", &R::units),
+        field::optional<pennrook::model::json::WorkedOut>("units", &R::units),
         field::optional("pricing", &R::pricing),
         field::optional("lastPrice", &R::lastPrice),
         field::optional("lastPriceCurrency", &R::lastPriceCurrency),
@@ -322,7 +323,7 @@ struct pennrook::platform::JsonFields<pennrook::model::NetWorthSnapshot> {
     using R = pennrook::model::NetWorthSnapshot;
     static constexpr auto fields = JsonFieldTable{
         field::required("date", &R::date),
-        field::required("value", &R::value),
+        field::required<pennrook::model::json::WorkedOut>("value", &R::value),
         field::optional("ownerAccountId", &R::ownerAccountId),
     };
 };
@@ -333,7 +334,7 @@ struct pennrook::platform::JsonFields<pennrook::model::AssetCategorySnapshot> {
     static constexpr auto fields = JsonFieldTable{
         field::required("date", &R::date),
         field::required("category", &R::category),
-        field::required("value", &R::value),
+        field::required<pennrook::model::json::WorkedOut>("value", &R::value),
         field::optional("ownerAccountId", &R::ownerAccountId),
     };
 };
@@ -405,7 +406,7 @@ struct pennrook::platform::JsonFields<pennrook::model::Goal> {
         field::required("name", &R::name),
         field::required("targetAmount", &R::targetAmount),
         field::required("source", &R::source),
-        field::optional("currentAmount", &R::currentAmount),
+        field::optional<pennrook::model::json::WorkedOut>("currentAmount", &R::currentAmount),
         field::required("createdAt", &R::createdAt),
         field::optional("ownerAccountId", &R::ownerAccountId),
         field::optional("history", &R::history),

@@ -11,13 +11,14 @@ using platform::JsonReader;
 
 QString InvalidDocument::textKey() const
 {
-    return kind == Kind::tooLarge ? QStringLiteral("dataTransfer.fileTooLarge") : QStringLiteral("dataTransfer.invalidData");
+    // The path names the document's own keys, which mean nothing to the person reading: it goes to
+    // the log (`message`), and the text says what happened.
+    return kind == Kind::tooLarge ? QStringLiteral("dataTransfer.fileTooLarge") : QStringLiteral("mac.dataNotKeepable");
 }
 
 QMap<QString, QString> InvalidDocument::textArguments() const
 {
-    if (kind == Kind::tooLarge) return {};
-    return {{QStringLiteral("path"), path}};
+    return {};
 }
 
 QString InvalidDocument::message() const

@@ -28,9 +28,10 @@ struct InvalidDocument {
     static InvalidDocument tooLarge() { return {Kind::tooLarge, {}}; }
 
     // The text shown to the user: a localisation key and its arguments, resolved where it is shown.
+    // It never names the path, which is the document's own keys.
     QString textKey() const;
     QMap<QString, QString> textArguments() const;
-    // English text for logs.
+    // English text for logs, with the path.
     QString message() const;
 
     bool operator==(const InvalidDocument&) const = default;

@@ -514,7 +514,8 @@ namespace {
 QString captureBackupInvalid(const QString& path)
 {
     const model::InvalidDocument invalid = model::InvalidDocument::data(path);
-    return locale::localize(invalid.textKey(), {{u"path", invalid.path}});
+    qCWarning(captureStoreLog).noquote() << "A capture backup was refused:" << invalid.message();
+    return locale::localize(invalid.textKey());
 }
 QString captureBackupInvalid(const char* path) { return captureBackupInvalid(QString::fromLatin1(path)); }
 

@@ -58,8 +58,9 @@ TEST(StateValidation, RulesAndTheirPaths)
         {R"({"mortgages":[{"id":"m","schedule":{"periods":[{"months":1200},{"months":1}]}}]})", "schedule.periods"},
         {R"({"mortgages":[{"id":"m","schedule":{"amortization":[[1,2],[3]]}}]})", "schedule.amortization"},
         {R"({"mortgages":[{"id":"m","schedule":{"amortization":[[1,2],3]}}]})", ""},
-        {R"({"assets":[{"id":"a","value":1e15}]})", ""},
-        {R"({"assets":[{"id":"a","value":1.0000001e15}]})", "state.assets.value"},
+        {R"({"spendingEntries":[{"id":"s","amount":1e15}]})", ""},
+        {R"({"spendingEntries":[{"id":"s","amount":1.0000001e15}]})", "state.spendingEntries.amount"},
+        {R"({"assets":[{"id":"a","lots":[{"id":"l","units":1.0000001e15}]}]})", "state.assets.lots.units"},
         {R"({"assets":[{"id":"a","lots":[{"id":"l","price":-1e16}]}]})", "state.assets.lots.price"},
         {R"({"mortgages":[{"id":"m","schedule":{"amortization":[[1,2e15]]}}]})", "state.mortgages.schedule.amortization"},
         {R"({"goals":[{"id":"g","targetAmount":-1}]})", "state.goals.targetAmount"},
@@ -121,7 +122,9 @@ TEST(StateValidation, ValidateChecksTheWrittenDocument)
     ASSERT_NE(dup.error().invalid(), nullptr);
     EXPECT_EQ(dup.error().invalid()->path, QStringLiteral("transactions.id"));
     EXPECT_EQ(dup.error().message(), QStringLiteral("Invalid data: transactions.id"));
-    EXPECT_EQ(dup.error().invalid()->textKey(), QStringLiteral("dataTransfer.invalidData"));
+    // The text shown names no key of the document; the log's keeps the path.
+    EXPECT_EQ(dup.error().invalid()->textKey(), QStringLiteral("mac.dataNotKeepable"));
+    EXPECT_TRUE(dup.error().invalid()->textArguments().isEmpty());
 
     lines = doc.creditLines;
     lines[0].totalLimit = std::numeric_limits<double>::infinity();
