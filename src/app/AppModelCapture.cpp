@@ -2,7 +2,6 @@
 #include "app/AppModel.h"
 
 #include "currency/FxContext.h"
-#include "currency/FxQuotes.h"
 #include "locale/BaseCurrency.h"
 #include "model/capture/CaptureChanges.h"
 #include "platform/AccountGeneration.h"
@@ -39,9 +38,10 @@ QCoro::Task<std::optional<QString>> AppModel::saveCapture(model::capture::Captur
         co_await refresh;
         if (!self) co_return std::nullopt;
     }
-    const auto rate = currency::rateToIDR(code, currency::FxQuotes::shared().quotes());
+    // The rate its figures are made and shown at: the user's own when set, else the quote.
+    const auto rate = currency::idrPerUnit(code);
     if (!rate) co_return std::nullopt;
-    const double base = *capture.amount * rate->rate;
+    const double base = *capture.amount * *rate;
     if (!canEdit() || !generation.isCurrent() || !std::isfinite(base) || base > kLargestCapture) co_return std::nullopt;
     if (!m_store || !m_store->state()) co_return std::nullopt;
 

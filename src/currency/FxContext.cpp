@@ -53,6 +53,34 @@ bool FxContext::update(const std::function<FxRates(const FxRates&)>& build)
     return true;
 }
 
+namespace {
+
+std::optional<double> ownRate(const QString& code)
+{
+    const std::shared_ptr<const FxRates> rates = FxContext::shared().snapshot();
+    if (rates->own.isEmpty()) return std::nullopt;
+    const auto it = rates->own.constFind(code.toUpper());
+    if (it == rates->own.cend() || !isUsableRate(*it)) return std::nullopt;
+    return *it;
+}
+
+}  // namespace
+
+std::optional<double> idrPerUnit(const QString& code)
+{
+    if (code.compare(locale::baseCurrencyCode(), Qt::CaseInsensitive) == 0) return 1.0;
+    if (const auto own = ownRate(code)) return own;
+    if (const auto quoted = rateToIDR(code, FxQuotes::shared().quotes())) return quoted->rate;
+    return std::nullopt;
+}
+
+std::optional<double> displayRateFor(const QString& code)
+{
+    if (code.compare(locale::baseCurrencyCode(), Qt::CaseInsensitive) == 0) return 1.0;
+    if (const auto own = ownRate(code)) return 1.0 / *own;
+    return FxQuotes::shared().idrTo(code);
+}
+
 void FxContext::applyDisplayCurrency(const QString& displayCurrencyCode)
 {
     const QString code = displayCurrencyCode.toUpper();

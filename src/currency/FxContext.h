@@ -49,4 +49,18 @@ private:
     qint64 m_revision = 0;  // main thread only
 };
 
+// One rate per currency at a time, for making a figure and for printing it. A figure in the main
+// currency is made at `FxRates::currentRate`, where the user's own rate wins over every fetched one;
+// money text and typed money take the same rate, so that an amount typed in the main currency reads
+// back exactly whichever rate is set. Both read the shared rates and the quotes (main thread).
+//
+// Which currency is the display and main one stays the quotes' to say (a code they know a rate for);
+// the rate it is taken at is the one below.
+//
+// IDR per unit of `code`: its own rate when the user set a usable one, else its quote; 1 for IDR.
+std::optional<double> idrPerUnit(const QString& code);
+// Display-currency units per IDR for `code` (the reciprocal of the above), from the quotes' cache
+// when no own rate is set.
+std::optional<double> displayRateFor(const QString& code);
+
 }  // namespace pennrook::currency

@@ -2,6 +2,7 @@
 
 #include "currency/Currency.h"
 #include "currency/DecimalText.h"
+#include "currency/FxContext.h"
 #include "currency/FxQuotes.h"
 #include "currency/TypedMoney.h"
 #include "locale/AmountDisplayStore.h"
@@ -40,7 +41,9 @@ MoneyDisplay MoneyDisplay::current()
 {
     const locale::AmountDisplayStore& store = locale::AmountDisplayStore::shared();
     const QString chosen = store.currencyCode();
-    const std::optional<double> rate = FxQuotes::shared().idrTo(chosen);
+    // The quotes say whether the chosen currency can be shown; its rate is the one its figures are
+    // made at.
+    const std::optional<double> rate = FxQuotes::shared().idrTo(chosen) ? displayRateFor(chosen) : std::nullopt;
     return MoneyDisplay{
         .code = rate ? chosen : locale::baseCurrencyCode(),
         .rate = rate.value_or(1.0),

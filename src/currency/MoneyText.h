@@ -18,11 +18,12 @@ struct MoneyDisplay {
     bool showSymbol = false;
     bool showDecimals = false;
 
-    // The current settings: the amount display store and the price quotes (main thread).
+    // The current settings: the amount display store and the rate of its currency, the user's own
+    // when one is set, else the quote's (main thread; see `displayRateFor`).
     static MoneyDisplay current();
 };
 
-// The display currency: the chosen code when the quotes know a rate for it, else "IDR".
+// The display currency: the chosen code when a rate is known for it, else "IDR".
 QString displayCurrencyCode();
 // Display-currency units per IDR, 1 when no rate is known.
 double displayRate();

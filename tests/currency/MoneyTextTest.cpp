@@ -69,6 +69,49 @@ TEST(MoneyText, DisplayCurrencyFollowsTheQuotes)
     store.setShowDecimals(false);
 }
 
+// The display currency is shown at the rate its figures are made at: the user's own rate when it is
+// usable, else the quote; the quotes alone say whether the currency can be shown at all.
+TEST(MoneyText, TheDisplayRateIsTheOwnRateWhenOneIsSet)
+{
+    auto& store = pennrook::locale::AmountDisplayStore::shared();
+    store.setCurrencyCode(QStringLiteral("USD"));
+    store.setShowCurrencySymbol(true);
+    store.setShowDecimals(true);
+    const auto own = [](std::optional<double> rate) {
+        FxContext::shared().update([&](const FxRates& held) {
+            FxRates next = held;
+            next.own.clear();
+            if (rate) next.own.insert(QStringLiteral("USD"), *rate);
+            return next;
+        });
+    };
+    FxQuotes::shared().setQuotes({{QStringLiteral("fx:USD"), FxQuote{16000, {}}}});
+    struct Case {
+        std::optional<double> own;
+        double idrPerUsd;  // what every figure and text takes
+    };
+    for (const Case& c : {Case{15000, 15000}, Case{std::nullopt, 16000}, Case{0, 16000}, Case{-3, 16000}}) {
+        SCOPED_TRACE(c.own ? *c.own : -1);
+        own(c.own);
+        EXPECT_EQ(idrPerUnit(QStringLiteral("usd")), c.idrPerUsd);
+        EXPECT_DOUBLE_EQ(MoneyDisplay::current().rate, 1 / c.idrPerUsd);
+        EXPECT_EQ(formatMoney(10 * c.idrPerUsd), QStringLiteral("$10.00"));
+        EXPECT_EQ(parseMoneyInput(QStringLiteral("22222")), 22222 * c.idrPerUsd);
+    }
+    EXPECT_EQ(idrPerUnit(QStringLiteral("IDR")), 1.0);
+    // An own rate without a quote: the currency is not shown (the main currency stays IDR, as the
+    // figures' does), yet a capture in it converts at the own rate.
+    own(15000);
+    FxQuotes::shared().setQuotes({});
+    EXPECT_EQ(displayCurrencyCode(), QStringLiteral("IDR"));
+    EXPECT_EQ(idrPerUnit(QStringLiteral("USD")), 15000.0);
+    own(std::nullopt);
+    EXPECT_EQ(idrPerUnit(QStringLiteral("USD")), std::nullopt);
+    store.setCurrencyCode(QStringLiteral("IDR"));
+    store.setShowCurrencySymbol(false);
+    store.setShowDecimals(false);
+}
+
 TEST(MoneyText, CompactMoneyAndDisplaySymbol)
 {
     const MoneyDisplay d = idr(true, false);

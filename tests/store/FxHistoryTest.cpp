@@ -1,3 +1,6 @@
+#include "currency/FxContext.h"
+#include "currency/FxQuotes.h"
+#include "currency/MoneyText.h"
 #include "model/document/CreditLineOperations.h"
 #include "store/PricesTestSupport.h"
 
@@ -119,6 +122,24 @@ TEST_F(PricesTest, DocumentCurrenciesReachTheSharedRates)
     document.mainCurrency = QStringLiteral("USD");
     history->applyDocumentCurrencies(document);
     EXPECT_EQ(pennrook::locale::AmountDisplayStore::shared().currencyCode(), QStringLiteral("USD"));
+}
+
+// Over the rates the whole process reads: today's quotes go in beside the user's own rate, which
+// money text then takes (the display currency is asked before the rates are locked for the update,
+// as it reads them itself).
+TEST_F(PricesTest, TodaysQuotesReachTheProcessRatesBesideAnOwnRate)
+{
+    pennrook::store::FxHistory shared(*prices, *device->client, historyFile(), pennrook::currency::FxContext::shared());
+    pennrook::currency::FxQuotes::shared().setQuotes({{QStringLiteral("fx:USD"), {16000, {}}}});
+    AppData document = AppData::empty();
+    document.mainCurrency = QStringLiteral("USD");
+    document.currencyRates = QMap<QString, double>{{QStringLiteral("USD"), 15000}};
+    shared.applyDocumentCurrencies(document);
+    shared.recordQuotes();
+    const auto rates = pennrook::currency::FxContext::shared().rates();
+    EXPECT_EQ(rates.main, QStringLiteral("USD"));
+    EXPECT_EQ(rates.currentRate(QStringLiteral("USD")), 15000.0);
+    EXPECT_DOUBLE_EQ(pennrook::currency::MoneyDisplay::current().rate, 1.0 / 15000);
 }
 
 TEST_F(PricesTest, ADocumentWithoutAMainCurrencyReceivesTheDisplayCurrency)

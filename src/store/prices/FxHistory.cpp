@@ -143,9 +143,11 @@ void FxHistory::recordQuotes()
     const bool historyChanged = record(quotes, day);
     const QHash<QString, double> todays = currency::todayRates(quotes);
     const auto days = historyChanged ? std::optional(m_data.dayLists()) : std::nullopt;
+    // Asked before the update: the display currency reads the shared rates, whose lock the update holds.
+    const QString main = currency::displayCurrencyCode().toUpper();
     m_context.update([&](const currency::FxRates& held) {
         currency::FxRates next = held;
-        next.main = currency::displayCurrencyCode().toUpper();
+        next.main = main;
         next.today = todays;
         next.todayDate = day;
         if (days) next.days = *days;

@@ -1,5 +1,6 @@
 #include "ui/controls/CurrencyText.h"
 
+#include "currency/FxContext.h"
 #include "currency/FxQuotes.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
@@ -60,6 +61,8 @@ CurrencyText::CurrencyText(double value, double size, FontWeight weight, bool co
     connect(&display, &locale::AmountDisplayStore::showDecimalsChanged, this, redraw);
     connect(&display, &locale::AmountDisplayStore::showCurrencySymbolChanged, this, redraw);
     connect(&currency::FxQuotes::shared(), &currency::FxQuotes::quotesChanged, this, redraw);
+    // An own rate set or changed moves the display rate too.
+    connect(&currency::FxContext::shared(), &currency::FxContext::ratesChanged, this, redraw);
 }
 
 void CurrencyText::setValue(double value)
