@@ -16,7 +16,6 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDateTime>
-#include <QtCore/QDebug>
 #include <QtCore/QThreadPool>
 
 
@@ -34,9 +33,9 @@ QThreadPool& backupPool()
 
 QString backupErrorText(const model::DocumentError& error)
 {
-    qWarning().noquote() << "A backup was refused:" << error.message();
-    if (const model::InvalidDocument* invalid = error.invalid()) return locale::localize(invalid->textKey());
-    return locale::localize(u"mac.dataNotKeepable");
+    if (const model::InvalidDocument* invalid = error.invalid())
+        return locale::localize(invalid->textKey(), {{u"path", invalid->path}});
+    return locale::localize(u"dataTransfer.invalidData", {{u"path", error.message()}});
 }
 
 // A photo the user uploaded for a card, rather than a catalogue picture or one already inline.

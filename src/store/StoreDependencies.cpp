@@ -17,15 +17,12 @@ Q_LOGGING_CATEGORY(lcDocumentCheck, "pennrook.store.check")
 
 QString textOf(const model::DocumentError& error, locale::AppLanguage language)
 {
-    // The path is for whoever reads the log; the text shown says what happened without it.
+    // The account's own document: its keys mean nothing to the person reading, so the path goes to
+    // the log and the text says what happened.
     qCWarning(lcDocumentCheck).noquote() << "The account document was refused:" << error.message();
-    if (const model::InvalidDocument* invalid = error.invalid()) {
-        QList<locale::LocalizeArg> args;
-        const auto arguments = invalid->textArguments();
-        for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) args.append({it.key(), it.value()});
-        return locale::localize(invalid->textKey(), args, language);
-    }
-    return error.message();
+    const model::InvalidDocument* invalid = error.invalid();
+    if (invalid && invalid->kind == model::InvalidDocument::Kind::tooLarge) return locale::localize(invalid->textKey(), {}, language);
+    return locale::localize(u"mac.dataNotKeepable", {}, language);
 }
 
 }  // namespace

@@ -11,14 +11,13 @@ using platform::JsonReader;
 
 QString InvalidDocument::textKey() const
 {
-    // The path names the document's own keys, which mean nothing to the person reading: it goes to
-    // the log (`message`), and the text says what happened.
-    return kind == Kind::tooLarge ? QStringLiteral("dataTransfer.fileTooLarge") : QStringLiteral("mac.dataNotKeepable");
+    return kind == Kind::tooLarge ? QStringLiteral("dataTransfer.fileTooLarge") : QStringLiteral("dataTransfer.invalidData");
 }
 
 QMap<QString, QString> InvalidDocument::textArguments() const
 {
-    return {};
+    if (kind == Kind::tooLarge) return {};
+    return {{QStringLiteral("path"), path}};
 }
 
 QString InvalidDocument::message() const

@@ -27,11 +27,12 @@ struct InvalidDocument {
     static InvalidDocument data(QString path) { return {Kind::data, std::move(path)}; }
     static InvalidDocument tooLarge() { return {Kind::tooLarge, {}}; }
 
-    // The text shown to the user: a localisation key and its arguments, resolved where it is shown.
-    // It never names the path, which is the document's own keys.
+    // The text shown to the user who handed the data over (a backup, a file): a localisation key
+    // and its arguments, resolved where it is shown; it names the place in the file. The account's
+    // own document, which nobody hands over, is refused in words of the store's (no path).
     QString textKey() const;
     QMap<QString, QString> textArguments() const;
-    // English text for logs, with the path.
+    // English text for logs.
     QString message() const;
 
     bool operator==(const InvalidDocument&) const = default;

@@ -511,11 +511,11 @@ QCoro::Task<std::optional<QImage>> CaptureStore::receiptImage(std::optional<QStr
 
 namespace {
 
+// A backup's capture file is the user's own file, and what is wrong where in it is said (which
+// piece of the archive, which value): unlike the account's document, nothing else shows it.
 QString captureBackupInvalid(const QString& path)
 {
-    const model::InvalidDocument invalid = model::InvalidDocument::data(path);
-    qCWarning(captureStoreLog).noquote() << "A capture backup was refused:" << invalid.message();
-    return locale::localize(invalid.textKey());
+    return locale::localize(u"dataTransfer.invalidData", {{u"path", path}});
 }
 QString captureBackupInvalid(const char* path) { return captureBackupInvalid(QString::fromLatin1(path)); }
 

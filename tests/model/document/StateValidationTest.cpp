@@ -122,9 +122,7 @@ TEST(StateValidation, ValidateChecksTheWrittenDocument)
     ASSERT_NE(dup.error().invalid(), nullptr);
     EXPECT_EQ(dup.error().invalid()->path, QStringLiteral("transactions.id"));
     EXPECT_EQ(dup.error().message(), QStringLiteral("Invalid data: transactions.id"));
-    // The text shown names no key of the document; the log's keeps the path.
-    EXPECT_EQ(dup.error().invalid()->textKey(), QStringLiteral("mac.dataNotKeepable"));
-    EXPECT_TRUE(dup.error().invalid()->textArguments().isEmpty());
+    EXPECT_EQ(dup.error().invalid()->textKey(), QStringLiteral("dataTransfer.invalidData"));
 
     lines = doc.creditLines;
     lines[0].totalLimit = std::numeric_limits<double>::infinity();
