@@ -67,6 +67,8 @@ QString categoryLabel(CategoryKind kind, const QString& key, locale::AppLanguage
 {
     const auto& own = renamesOf(kind, renames);
     if (const auto it = own.constFind(key); it != own.cend()) return it.value();
+    // The row of the charges saved without a category.
+    if (key.isEmpty() && kind != CategoryKind::asset) return locale::localize(u"cards.uncategorized", {}, language);
     return builtInLabel(key, language, categoryNames(kind, BuiltInNames::english),
                         categoryNames(kind, BuiltInNames::indonesian), categoryLabelPrefix(kind));
 }

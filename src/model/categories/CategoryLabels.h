@@ -39,7 +39,8 @@ private:
 
 // The text shown for a category key of a kind: the user's rename in any language; else, in
 // English or Indonesian, the built-in name; else the translation under "categoryLabel.<kind>.<key>";
-// else the English name; else the key itself (a custom category is its own name).
+// else the English name; else the key itself (a custom category is its own name). The empty key of
+// an expense or an income is the row of the charges saved without a category: "Uncategorized".
 QString categoryLabel(CategoryKind kind, const QString& key, locale::AppLanguage language,
                       const BuiltInCategoryOverrides& renames);
 // The same with the renames of `looks`.

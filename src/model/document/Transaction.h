@@ -13,6 +13,9 @@ struct Transaction {
     // of each record. Those walks then read the first few lines of a record rather than all of it.
     OptionalText category;
     OptionalText subcategory;
+    // Read with the category by the spending list, which tells a charge without a category from the
+    // debit card's side of a payment by it.
+    OptionalText fundedByDebitTransactionId;
     QString date;  // day key "yyyy-MM-dd"
     std::optional<QString> createdAt;
     double amount = 0;
@@ -35,7 +38,6 @@ struct Transaction {
     QString description;
     OptionalDouble foreignAmount;
     OptionalText fundedByDebitLineId;
-    OptionalText fundedByDebitTransactionId;
     OptionalText reimbursedToLineId;
     OptionalText reimbursedTransactionId;
     OptionalText reimbursedDate;

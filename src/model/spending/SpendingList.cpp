@@ -71,7 +71,7 @@ std::optional<QList<SpendingDisplayEntry>> inTheirPlaces(const QList<SpendingDis
 SpendingList SpendingList::make(const AppData& data, const pennrook::currency::FxRates& rates)
 {
     SpendingList list;
-    list.m_rows = makeRows(data, rates, nullptr, nullptr);
+    list.m_rows = makeRows(data, rates, nullptr, nullptr, nullptr, &list.m_uncategorised);
     list.m_entries = data.spendingEntries;
     list.m_lines = data.creditLines;
     return list;
@@ -81,6 +81,7 @@ SpendingList SpendingList::following(const AppData& data, const pennrook::curren
 {
     const qsizetype lineCount = data.creditLines.size();
     if (lineCount != m_lines.size() || m_followed >= kMostChangesFollowed) return make(data, rates);
+    UncategorisedCharges uncategorised = UncategorisedCharges::of(data, &m_uncategorised);
     RowSources again;
     again.entries = !data.spendingEntries.isSharedWith(m_entries);
     again.lines.resize(size_t(lineCount));
@@ -89,7 +90,7 @@ SpendingList SpendingList::following(const AppData& data, const pennrook::curren
     madeAgain[0] = again.entries;
     qsizetype linesAgain = 0;
     for (qsizetype i = 0; i < lineCount; ++i) {
-        const bool changed = !makesTheSameRows(m_lines[i], data.creditLines[i]);
+        const bool changed = !makesTheSameRows(m_lines[i], data.creditLines[i]) || !uncategorised.sameOnLine(i, m_uncategorised);
         again.lines[size_t(i)] = changed;
         madeAgain[size_t(i) + 1] = changed;
         linesAgain += changed ? 1 : 0;
@@ -97,6 +98,7 @@ SpendingList SpendingList::following(const AppData& data, const pennrook::curren
     SpendingList list;
     list.m_entries = data.spendingEntries;
     list.m_lines = data.creditLines;
+    list.m_uncategorised = std::move(uncategorised);
     list.m_followed = m_followed + 1;
     if (!again.entries && linesAgain == 0) {
         list.m_rows = m_rows;
@@ -104,7 +106,7 @@ SpendingList SpendingList::following(const AppData& data, const pennrook::curren
     }
     // With most of the cards to list again, listing the whole is as quick.
     if (linesAgain * 2 > lineCount) return make(data, rates);
-    const QList<SpendingDisplayEntry> fresh = makeRows(data, rates, nullptr, &again);
+    const QList<SpendingDisplayEntry> fresh = makeRows(data, rates, nullptr, &again, &list.m_uncategorised);
     if (std::optional<QList<SpendingDisplayEntry>> placed = inTheirPlaces(m_rows, fresh, madeAgain.data())) {
         list.m_rows = std::move(*placed);
         return list;

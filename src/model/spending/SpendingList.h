@@ -2,6 +2,7 @@
 
 #include "currency/FxRates.h"
 #include "model/spending/SpendingDisplay.h"
+#include "model/spending/UncategorisedCharges.h"
 
 #include <QtCore/QList>
 
@@ -23,7 +24,9 @@ public:
     // records this list read, under the same name, id, owner and currency, keep their rows, and the
     // manual entries theirs while the document holds the same list of them. A document with cards
     // added, removed or moved is listed afresh, as is one after many changes followed, so that the
-    // rows kept never hold many old versions of the document.
+    // rows kept never hold many old versions of the document. A card whose charges without a
+    // category the change made count or not (a payment naming one, a transfer leg beside it) is
+    // listed again too.
     SpendingList following(const AppData& data, const pennrook::currency::FxRates& rates) const;
 
     const QList<SpendingDisplayEntry>& rows() const { return m_rows; }
@@ -37,6 +40,7 @@ private:
     QList<SpendingDisplayEntry> m_rows;
     QList<SpendingEntry> m_entries;  // the document's lists the rows were made of
     QList<CreditLine> m_lines;
+    UncategorisedCharges m_uncategorised;  // of the document the rows were made of
     int m_followed = 0;
 };
 

@@ -47,8 +47,26 @@ private:
 }  // namespace
 
 QList<SpendingDisplayEntry> makeRows(const AppData& data, const FxRates& rates, const DisplayDays* days,
-                                     const RowSources* sources)
+                                     const RowSources* sources, const UncategorisedCharges* uncategorised,
+                                     UncategorisedCharges* worked)
 {
+    // Without the charges without a category told, this walk gathers what tells them: each such
+    // transaction above 0 makes its row for now, and those that turn out to be movements give theirs
+    // up once every line is read.
+    std::optional<UncategorisedCharges::Gathering> gathering;
+    std::optional<UncategorisedCharges> gathered;
+    std::optional<UncategorisedCharges> told;
+    if (!uncategorised) {
+        if (sources) uncategorised = &told.emplace(UncategorisedCharges::of(data));
+        else gathering.emplace(data);
+    }
+    struct Provisional {
+        size_t slot;
+        quint32 line;
+        const Transaction* record;
+    };
+    std::vector<Provisional> provisional;
+    const UncategorisedCharges noneTold;  // for the transactions with a category, which it is not asked of
     // The rows point into a shared copy of the document's lists (the same storage, which a later
     // change of the document leaves alone), so making a row copies no text. Each record is read
     // once, in stored order, for the small key that orders it and the figures of its row; the keys
@@ -119,8 +137,18 @@ QList<SpendingDisplayEntry> makeRows(const AppData& data, const FxRates& rates, 
             if (ahead.category) __builtin_prefetch(ahead.category.operator->());  // a text of its own
         }
         const Transaction& t = *places[p].record;
-        if (!Maker::qualifies(t) || !filter.takes(SpendingType::expense, t.date)) continue;
         const quint32 i = places[p].line;
+        if (gathering) {
+            gathering->read(qsizetype(i), t);
+            if (!t.category && t.amount > 0) {
+                if (!filter.takes(SpendingType::expense, t.date)) continue;
+                provisional.push_back({places[p].slot, i, &t});
+            } else if (!Maker::qualifies(t, qsizetype(i), noneTold) || !filter.takes(SpendingType::expense, t.date)) {
+                continue;
+            }
+        } else if (!Maker::qualifies(t, qsizetype(i), *uncategorised) || !filter.takes(SpendingType::expense, t.date)) {
+            continue;
+        }
         if (!currencies[i]) {
             currencies[i].emplace(records.lines[i]);
             shared->cards[i].name = displayName(records.lines[i]);
@@ -128,6 +156,14 @@ QList<SpendingDisplayEntry> makeRows(const AppData& data, const FxRates& rates, 
         }
         const qint32 day = add(places[p].slot, t.date, t.createdAt);
         Maker::charge(t, qint32(i), *currencies[i], &records.cards[i].code, day, valuer, kept);
+    }
+    if (gathering) {
+        gathered.emplace(std::move(*gathering).finish(data));
+        for (const Provisional& p : provisional)
+            if (!gathered->counts(qsizetype(p.line), *p.record)) keys[p.slot].made = false;
+        if (worked) *worked = *gathered;
+    } else if (worked) {
+        *worked = *uncategorised;
     }
     std::erase_if(keys, [](const RowKey& k) { return !k.made; });  // the records that make no row
     sortNewestFirst(keys, RowOrder(kept.figures), allPlain);

@@ -4,6 +4,7 @@
 // rows of the records that changed since an earlier list. Inside the spending model only.
 
 #include "model/spending/SpendingDisplay.h"
+#include "model/spending/UncategorisedCharges.h"
 
 #include <QtCore/QList>
 
@@ -18,8 +19,11 @@ struct RowSources {
 };
 
 // The rows of the records `sources` names (all without it) that `days` may take (every row without
-// it), in the list's order.
+// it), in the list's order. `uncategorised` tells the charges without a category of `data`; without
+// it they are worked out in the same walk (which then reads every line: no `sources`), and kept in
+// `worked` when given.
 QList<SpendingDisplayEntry> makeRows(const AppData& data, const pennrook::currency::FxRates& rates, const DisplayDays* days,
-                                     const RowSources* sources);
+                                     const RowSources* sources, const UncategorisedCharges* uncategorised = nullptr,
+                                     UncategorisedCharges* worked = nullptr);
 
 }  // namespace pennrook::model::spending

@@ -6,6 +6,7 @@
 
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingValuer.h"
+#include "model/spending/UncategorisedCharges.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -108,14 +109,22 @@ struct SpendingRowMaker {
     // The text of an optional text, by address (which reads the value's holder, not its text).
     static const QString* textOf(const OptionalText& text) { return text ? &*text : nullptr; }
 
-    // Whether a card's transaction makes a row: a category other than a card payment or a reward
-    // redemption, and an amount above 0.
-    static bool qualifies(const Transaction& t)
+    // Whether transaction `t` of line `line` makes a row: an amount above 0, and a category other
+    // than a card payment or a reward redemption, or none on a charge (`UncategorisedCharges`).
+    static bool qualifies(const Transaction& t, qsizetype line, const UncategorisedCharges& uncategorised)
     {
         static constexpr QStringView payment = u"credit_card_payment";
         static constexpr QStringView redemption = u"reward_redemption";
-        if (!t.category || !(t.amount > 0)) return false;  // NaN fails too
+        if (!(t.amount > 0)) return false;  // NaN fails too
+        if (!t.category) return uncategorised.counts(line, t);
         return *t.category != payment && *t.category != redemption;
+    }
+
+    // The category key of a charge saved without one: the uncategorised row.
+    static const QString& noCategory()
+    {
+        static const QString none;
+        return none;
     }
 
     static void manual(const SpendingEntry& e, qint32 julianDay, Valuer& valuer, CurrencyCodes& codes, Kept& kept)
@@ -170,7 +179,7 @@ struct SpendingRowMaker {
 
         Figures& f = kept.figures.emplace_back();
         f.record = &t;
-        f.category = &*t.category;  // a charge that makes a row has one
+        f.category = t.category ? &*t.category : &noCategory();
         f.subcategory = textOf(t.subcategory);
         f.line = line;
         f.julianDay = julianDay;

@@ -26,7 +26,10 @@ TEST(CategoryLabels, BuiltInNamesRenamesAndFallbacks)
         {categories::CategoryKind::income, "investment", AppLanguage::id, "Investasi"},
         {categories::CategoryKind::asset, "investment", AppLanguage::en, "Investment"},
         {categories::CategoryKind::expense, "My Hobby", AppLanguage::de, "My Hobby"},
-        {categories::CategoryKind::expense, "", AppLanguage::en, ""},
+        // The empty key: the row of the charges saved without a category.
+        {categories::CategoryKind::expense, "", AppLanguage::en, "Uncategorized"},
+        {categories::CategoryKind::expense, "", AppLanguage::id, "Tanpa Kategori"},
+        {categories::CategoryKind::asset, "", AppLanguage::en, ""},
         // The other languages read the names from their tables.
         {categories::CategoryKind::expense, "subscriptions", AppLanguage::ko, "구독"},
     };

@@ -45,8 +45,13 @@ TEST(SpendingDisplay, MergesEntriesAndQualifyingChargesNewestFirst)
     d.creditLines = {card};
 
     const pennrook::currency::FxRates rates;  // main IDR: every factor is 1
-    const auto rows = spending::displayEntries(d, rates);
-    ASSERT_EQ(rows.size(), 3);
+    auto rows = spending::displayEntries(d, rates);
+    // A charge saved without a category counts, under the uncategorised row.
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].id(), QStringLiteral("card-L-nocat"));
+    EXPECT_EQ(rows[0].category(), QString());
+    EXPECT_DOUBLE_EQ(rows[0].amount, 20'000);
+    rows.removeFirst();
     EXPECT_EQ(rows[0].id(), QStringLiteral("card-L-t2"));
     EXPECT_DOUBLE_EQ(rows[0].amount, 0);
     EXPECT_EQ(rows[1].id(), QStringLiteral("m1"));  // same day: the manual row first

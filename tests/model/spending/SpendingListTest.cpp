@@ -107,7 +107,9 @@ TEST(SpendingList, WhichRecordsBecomeRowsAndWhatTheyCarry)
     d.creditLines = {card};
 
     const auto rows = spending::displayEntries(d, FxRates{});
-    ASSERT_EQ(rows.size(), 5);
+    ASSERT_EQ(rows.size(), 6);
+    ASSERT_TRUE(row(rows, QStringLiteral("card-L-nocat")));  // a charge saved without a category
+    EXPECT_EQ(row(rows, QStringLiteral("card-L-nocat"))->category(), QString());
 
     const auto* m1 = row(rows, QStringLiteral("m1"));
     ASSERT_TRUE(m1);
