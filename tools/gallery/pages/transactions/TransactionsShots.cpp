@@ -71,7 +71,8 @@ SpendingEntry pageEntry(const QString& id, int back, const QString& description,
 }
 
 // A year of a household's spending on a credit card, a debit card, a dollar card and by hand,
-// with salaries, a gift left out of the totals, and a few charges in dollars.
+// with salaries, a gift left out of the totals, a few charges in dollars and a monthly one saved
+// without a category.
 AppData pageHousehold()
 {
     CreditLine bca = pageLine("bca", CreditLineType::creditCard, "BCA", "Everyday");
@@ -101,6 +102,12 @@ AppData pageHousehold()
         if (back % 40 == 12)
             entries.append(pageEntry(QStringLiteral("gift%1").arg(back), back, QStringLiteral("Wedding gift"), 1'000'000,
                                      QStringLiteral("social_family")));
+        if (back % 30 == 9) {
+            // A charge the debit card's form saved without a category: it counts under Uncategorized.
+            Transaction t = pageCharge(QStringLiteral("nocat%1").arg(back), back, QStringLiteral("Indomaret"), 500'000, QString());
+            t.category.reset();
+            mandiri.transactions.append(t);
+        }
         if (back % 33 == 5) {
             Transaction t = pageCharge(QStringLiteral("usd%1").arg(back), back, QStringLiteral("Netflix US"), 325'000,
                                        QStringLiteral("subscriptions"));
