@@ -144,7 +144,7 @@ void AppModel::dropUnconfirmedAccount()
     if (m_store) {
         // Whatever the old store still has running drops its result.
         platform::advanceAccountGeneration();
-        platform::UserDefaults::standard().remove(server::LocalAccountStorage::kActiveAccountKey);
+        server::LocalAccountStorage::deactivate();
         if (m_services.resetCardArt) m_services.resetCardArt();
         if (m_services.clearWidgetSnapshot) m_services.clearWidgetSnapshot();
     }

@@ -46,11 +46,9 @@ RateRefreshRunner::RateRefreshRunner(AppModel& model, std::chrono::milliseconds 
                                      QObject* parent)
     : QObject(parent), m_model(&model), m_delay(delay), m_services(services)
 {
-    connect(&model, &AppModel::storeChanged, this, [this] {
-        // Another account (or none): its own dismissals, and rates for its document.
-        m_services.prices->accountChanged();
-        start();
-    });
+    // Another account (or none): rates for its document. The price service reads the account's own
+    // dismissals by itself.
+    connect(&model, &AppModel::storeChanged, this, [this] { start(); });
 }
 
 RateRefreshRunner::~RateRefreshRunner() { m_task.cancel(); }

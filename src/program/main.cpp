@@ -192,13 +192,10 @@ struct Application {
                          &app::NotificationResponder::onReminderClick);
         reminderClicks.publish();
         lifecycle.listenForAddExpense(intents);
-        // The capture store follows the account the model is bound to; deleted transactions take
-        // their capture records along.
+        // The capture store follows the active account by itself; the automation bus follows the
+        // account's settings. Deleted transactions take their capture records along.
         QObject::connect(&model, &app::AppActions::storeChanged, &model,
-                         [this] {
-                             store::CaptureStore::shared().reloadForActiveAccount();
-                             captureBus.setPublished(captureIntents.automationAllowed());
-                         });
+                         [this] { captureBus.setPublished(captureIntents.automationAllowed()); });
         QObject::connect(&store::CaptureStore::shared(), &store::CaptureStore::settingsChanged, &model,
                          [this] { captureBus.setPublished(captureIntents.automationAllowed()); });
         model.setCaptureRecordRemover([](const QString& id) { store::CaptureStore::shared().removeRecord(id); });

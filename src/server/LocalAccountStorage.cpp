@@ -3,6 +3,7 @@
 #include "model/document/BackupArchive.h"
 
 #include "platform/AccountGeneration.h"
+#include "platform/ActiveAccount.h"
 #include "platform/JsonReader.h"
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/UserDefaults.h"
@@ -83,6 +84,14 @@ void migrateLegacyData(const QString& resolvedKey)
 }
 
 }  // namespace
+
+void deactivate()
+{
+    // Announced even when nobody was active: a sign-out leaves every store in the signed-out state,
+    // whatever it held before.
+    defaults().remove(kActiveAccountKey);
+    platform::ActiveAccount::announceChange();
+}
 
 // ---- verified account ---------------------------------------------------------------------------
 
@@ -172,6 +181,7 @@ void activate(const Account& account, bool allowLegacyMigration, platform::Sessi
     if (defaults().stringValue(kActiveAccountKey) != resolved) {
         platform::advanceAccountGeneration();
         defaults().setString(kActiveAccountKey, resolved);
+        platform::ActiveAccount::announceChange();
     }
 
     if (auto made = ensureAccountDirectory(); !made)

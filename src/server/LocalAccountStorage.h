@@ -66,9 +66,13 @@ std::expected<QString, QString> ensureAccountDirectory();
 // stored token, else the e-mail's alias, else the e-mail key), records the alias, moves the account
 // generation on when the key changes, creates the folder and, once per installation and only when
 // allowed, moves the data of a single-account installation into it. An account that is not
-// authenticated or has no e-mail changes nothing.
+// authenticated or has no e-mail changes nothing. A change of the key reaches every store that
+// follows the active account (platform/ActiveAccount.h).
 void activate(const Account& account, bool allowLegacyMigration,
               platform::SessionKeychain& keychain = platform::SessionKeychain::shared());
+// No account is active any more: every per-account key and folder resolves to "signed-out", and
+// the stores that follow the active account read the signed-out state.
+void deactivate();
 
 std::optional<VerifiedAccount> verifiedAccount(const QString& token);
 void rememberVerifiedAccount(const Account& account, const QString& token);

@@ -73,9 +73,9 @@ void SessionStore::assignAccount(std::optional<Account> account)
     g_currentAccountIsAdmin = m_account && m_account->isAdmin.value_or(false);
     if (m_account) {
         if (const auto token = keychain().sessionToken()) {
+            // A change of the active account reaches the stores that follow it from here.
             LocalAccountStorage::activate(*m_account, false, keychain());
             LocalAccountStorage::rememberVerifiedAccount(*m_account, *token);
-            call(m_hooks.reloadAccountStores);
         }
     }
     if (m_account && !previous) {
@@ -229,15 +229,14 @@ void SessionStore::onSessionExpired()
 void SessionStore::signOutLocally()
 {
     platform::advanceAccountGeneration();
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.remove(LocalAccountStorage::kActiveAccountKey);
+    // Every store that follows the active account reads the signed-out state now (the capture
+    // inbox, the category symbols, colours and names among them).
+    LocalAccountStorage::deactivate();
     call(m_hooks.resetCardArtCache);
     call(m_hooks.clearWidgetData);
-    defaults.remove(LocalAccountStorage::kVerifiedAccountKey);
-    call(m_hooks.reloadAccountStores);
+    platform::UserDefaults::standard().remove(LocalAccountStorage::kVerifiedAccountKey);
     call(m_hooks.clearCardDetails);
     call(m_hooks.resetReminders);
-    call(m_hooks.clearCategoryOverrides);
     assignAccount(std::nullopt);
     setJustRegistered(false);
 }

@@ -32,16 +32,14 @@ using HeartbeatResponse = OkResponse;
 class SessionStore : public QObject {
     Q_OBJECT
 public:
-    // What the store asks of the per-account stores above this layer when an account is published
-    // or signed out. Each may be left empty.
+    // What the store asks of the parts above this layer when an account is signed out, beyond the
+    // stores that follow the active account by themselves (platform/ActiveAccount.h). Each may be
+    // left empty.
     struct Hooks {
-        // The capture inbox, category icons and colours read the active account's data again.
-        std::function<void()> reloadAccountStores;
         std::function<void()> resetCardArtCache;       // without removing its files
         std::function<void()> clearWidgetData;         // snapshot file and picture folders
         std::function<void()> clearCardDetails;        // and the pasteboard when it holds them
         std::function<void()> resetReminders;          // pending and delivered notifications
-        std::function<void()> clearCategoryOverrides;  // built-in category renames
         std::function<QCoro::Task<>()> registerPush;   // this computer's push registration
         AuthService::PushUnregister unregisterPush;    // used by the sign-outs this store starts
     };

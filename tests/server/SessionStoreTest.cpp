@@ -1,6 +1,7 @@
 #include "support/FakeHttpServer.h"
 
 #include "platform/AccountGeneration.h"
+#include "platform/ActiveAccount.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"
@@ -214,9 +215,12 @@ TEST_F(SessionStoreTest, ARefreshTheServerRejectsSignsOutEverywhere)
 
 TEST_F(SessionStoreTest, EveryAssignmentSwitchesTheFolderButObserversHearOnlyChanges)
 {
+    // A store that follows the active account reads again when the account changes, not on every
+    // refresh of the same one.
+    QObject perAccountStore;
     int reloads = 0;
+    platform::ActiveAccount::follow(&perAccountStore, [&] { ++reloads; });
     SessionStore::Hooks hooks;
-    hooks.reloadAccountStores = [&] { ++reloads; };
     int pushRegistrations = 0;
     hooks.registerPush = [&]() -> QCoro::Task<> {
         ++pushRegistrations;
@@ -228,7 +232,7 @@ TEST_F(SessionStoreTest, EveryAssignmentSwitchesTheFolderButObserversHearOnlyCha
     QCoro::waitFor(session->refreshAccount());
     QCoro::waitFor(session->refreshAccount());
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_EQ(reloads, 2);
+    EXPECT_EQ(reloads, 1);
     EXPECT_EQ(pushRegistrations, 1);  // only when an account appears
     EXPECT_EQ(Storage::activeAccountKey(), Storage::emailKey(QStringLiteral("ann@example.com")));
     EXPECT_EQ(Storage::cachedAccount(QStringLiteral("tok"))->username, QStringLiteral("ann"));
@@ -256,13 +260,17 @@ TEST_F(SessionStoreTest, EveryAssignmentSwitchesTheFolderButObserversHearOnlyCha
 TEST_F(SessionStoreTest, LocalSignOutResetsEveryStoreInOrder)
 {
     QStringList calls;
+    QObject perAccountStore;
+    platform::ActiveAccount::follow(&perAccountStore, [&] {
+        // Already nobody's: the store reads the signed-out state.
+        EXPECT_FALSE(UserDefaults::standard().contains(Storage::kActiveAccountKey));
+        calls.append(QStringLiteral("reload"));
+    });
     SessionStore::Hooks hooks;
-    hooks.reloadAccountStores = [&] { calls.append(QStringLiteral("reload")); };
     hooks.resetCardArtCache = [&] { calls.append(QStringLiteral("cardArt")); };
     hooks.clearWidgetData = [&] { calls.append(QStringLiteral("widgets")); };
     hooks.clearCardDetails = [&] { calls.append(QStringLiteral("cardDetails")); };
     hooks.resetReminders = [&] { calls.append(QStringLiteral("reminders")); };
-    hooks.clearCategoryOverrides = [&] { calls.append(QStringLiteral("overrides")); };
     auto session = makeStore(hooks);
     UserDefaults::standard().setString(Storage::kActiveAccountKey, Storage::emailKey(QStringLiteral("a@b.c")));
     UserDefaults::standard().setData(Storage::kVerifiedAccountKey, "{}");
@@ -271,8 +279,8 @@ TEST_F(SessionStoreTest, LocalSignOutResetsEveryStoreInOrder)
     const auto generation = platform::currentAccountGeneration();
     session->signOutLocally();  // nobody was signed in: still a full reset
     EXPECT_EQ(platform::currentAccountGeneration(), generation + 1);
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("cardArt"), QStringLiteral("widgets"), QStringLiteral("reload"),
-                                  QStringLiteral("cardDetails"), QStringLiteral("reminders"), QStringLiteral("overrides")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("reload"), QStringLiteral("cardArt"), QStringLiteral("widgets"),
+                                  QStringLiteral("cardDetails"), QStringLiteral("reminders")}));
     EXPECT_FALSE(UserDefaults::standard().contains(Storage::kActiveAccountKey));
     EXPECT_FALSE(UserDefaults::standard().contains(Storage::kVerifiedAccountKey));
     EXPECT_EQ(keychain.hold().read(SessionKeychain::kDeviceId), QStringLiteral("DEVICE"));

@@ -4,8 +4,15 @@
 
 #include "locale/Localize.h"
 #include "locale/StringTable.h"
+#include "platform/ActiveAccount.h"
 
 namespace pennrook::model::categories {
+
+CategoryOverridesStore::CategoryOverridesStore()
+{
+    // The names belong to the document shown: none until the next account's document is installed.
+    platform::ActiveAccount::follow(this, [this] { setOverrides({}); });
+}
 
 CategoryOverridesStore& CategoryOverridesStore::shared()
 {

@@ -16,13 +16,14 @@ struct CreditLine;
 namespace pennrook::model::categories {
 
 // The renames of built-in categories of the document currently shown. The data store copies the
-// document's `builtInCategoryOverrides` here whenever it installs a document, and local sign-out
-// empties it; the views hand what it holds to the labels below (in `CategoryLooks`). It tells
+// document's `builtInCategoryOverrides` here whenever it installs a document, and a change of the
+// active local account (a sign-out, another account signed in) empties it; the views hand what it holds to the labels below (in `CategoryLooks`). It tells
 // when the renames change: a rename synchronised from another computer changes no record a view
 // shows, only the labels, so views that show labels redraw on `overridesChanged`.
 class CategoryOverridesStore : public QObject {
     Q_OBJECT
 public:
+    CategoryOverridesStore();
     static CategoryOverridesStore& shared();
 
     BuiltInCategoryOverrides overrides() const;

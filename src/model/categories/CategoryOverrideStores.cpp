@@ -2,6 +2,7 @@
 
 #include "model/categories/SubcategoryChanges.h"
 
+#include "platform/ActiveAccount.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/UserDefaults.h"
@@ -33,6 +34,8 @@ CategoryOverrideStore<Value>::CategoryOverrideStore(Suite suite, QString prefix,
       m_prefix(std::move(prefix)),
       m_overrides(readMap<Map>(m_suite(), m_prefix))
 {
+    // Another account's choices (or the signed-out ones) the moment it becomes the active one.
+    platform::ActiveAccount::follow(this, [this] { load(); });
 }
 
 template <class Value>

@@ -1,5 +1,6 @@
 #include "store/capture/CaptureStore.h"
 
+#include "platform/ActiveAccount.h"
 #include "platform/JsonReader.h"
 #include "store/capture/CaptureFileWriter.h"
 
@@ -146,6 +147,7 @@ CaptureStore::CaptureStore(Places places, QObject* parent) : QObject(parent), m_
         Q_EMIT writeFailed(*failure);
     });
     reloadForActiveAccount();
+    platform::ActiveAccount::follow(this, [this] { reloadForActiveAccount(); });
 }
 
 CaptureStore::~CaptureStore()

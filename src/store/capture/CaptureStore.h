@@ -68,7 +68,8 @@ public:
     // Saves when the value differs.
     void setSettings(const model::capture::AutomationSettings& settings);
 
-    // Follows a change of the active account (nothing when it did not change).
+    // Follows a change of the active account (nothing when it did not change); the store calls it
+    // itself whenever the active local account changes.
     void reloadForActiveAccount();
     // Reads "automation.json" of the loaded account (once the writes asked for it are done); the
     // first time after a change of account it also removes receipt images nothing names.

@@ -7,6 +7,7 @@
 #include "model/assets/PriceUpdates.h"
 #include "model/assets/Valuation.h"
 #include "model/currency/CurrencyLists.h"
+#include "platform/ActiveAccount.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
@@ -73,6 +74,7 @@ PriceService::PriceService(server::APIClient& client, QString cacheFile, platfor
       m_cacheFile(std::move(cacheFile))
 {
     load();
+    platform::ActiveAccount::follow(this, [this] { accountChanged(); });
 }
 
 PriceService::~PriceService() = default;

@@ -84,7 +84,8 @@ public:
     // to its folder; owner-only, atomically. Failures are silent.
     void save();
     // The signed-in account changed (sign-in, switch, sign-out): the dismissals shown are those of
-    // the account now active, none while nobody is signed in.
+    // the account now active, none while nobody is signed in. The service follows every change of
+    // the active account by itself.
     void accountChanged();
 
     // ---- Refresh ----------------------------------------------------------------------------------

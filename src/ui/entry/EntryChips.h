@@ -118,6 +118,8 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     void setSystemImage(const QString& systemImage);
+    const QString& systemImage() const { return m_systemImage; }
+    const AdaptiveColor& color() const { return m_color; }
     void setBadge(const QString& badge);
     QSize sizeHint() const override;
 
