@@ -28,4 +28,19 @@ std::optional<AppLink> appLinkTarget(const QStringList& parts)
     return std::nullopt;
 }
 
+NotificationRoute appLinkRoute(const AppLink& link)
+{
+    using Kind = NotificationRoute::Kind;
+    switch (link.target) {
+    case AppLink::Target::add: return {Kind::addEntry, {}};
+    case AppLink::Target::bills: return {Kind::bills, {}};
+    case AppLink::Target::budget: return {Kind::budget, {}};
+    case AppLink::Target::spending: return {Kind::spending, {}};
+    case AppLink::Target::dashboard: return {Kind::dashboard, {}};
+    case AppLink::Target::cards: return {Kind::card, {}};
+    case AppLink::Target::card: return {Kind::card, link.cardId};
+    }
+    return {Kind::card, {}};
+}
+
 }  // namespace pennrook::app

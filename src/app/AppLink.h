@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interface/NotificationRoute.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
@@ -24,5 +26,9 @@ std::optional<QStringList> appLinkParts(const QUrl& url, const QString& scheme);
 // The place the parts name; none for no parts, an empty first part or an unknown one. Parts after
 // the ones that count are ignored.
 std::optional<AppLink> appLinkTarget(const QStringList& parts);
+
+// The route that shows the link's place, so that a link opens as a notification's click does (the
+// cards page is the card route of no card).
+NotificationRoute appLinkRoute(const AppLink& link);
 
 }  // namespace pennrook::app

@@ -2,10 +2,12 @@
 
 #include "app/AppStoreEffects.h"
 #include "app/admin/AdminConsole.h"
+#include "app/OpeningHandOver.h"
 #include "app/SessionSignIn.h"
 #include "app/cardart/CardArtCache.h"
 #include "platform/AccountGeneration.h"
 #include "server/APIClient.h"
+#include "server/LocalAccountStorage.h"
 #include "server/SessionStore.h"
 
 namespace pennrook::app {
@@ -36,9 +38,17 @@ AppModel::AppModel(server::APIClient& client, server::SessionStore& session,
 {
     connect(&m_session, &server::SessionStore::accountChanged, this, &AppActions::accountChanged);
     connect(&m_session, &server::SessionStore::isCheckingSessionChanged, this, &AppActions::isCheckingSessionChanged);
+    // Reminders are made for the active local account.
+    m_openings = std::make_unique<OpeningHandOver>(
+        *this, [] { return server::LocalAccountStorage::activeAccountKey().value_or(QString()); });
 }
 
-AppModel::~AppModel() { retireStore(std::move(m_store)); }
+AppModel::~AppModel()
+{
+    // Nothing waits on a model that is going.
+    m_openings.reset();
+    retireStore(std::move(m_store));
+}
 
 QCoro::Task<bool> AppModel::applyChange(store::AppDataStore::Change change)
 {

@@ -60,6 +60,7 @@ class AdminConsole;
 class AppLock;
 class AppLockControl;
 class AppStoreEffects;
+class OpeningHandOver;
 class SessionSignIn;
 class SignIn;
 class WidgetSnapshotFeed;
@@ -412,14 +413,21 @@ public:
     void openPendingAddExpense() override;
 
     // The widget's links ("pennrook-widget://open/bills") and the routes of notifications and of
-    // the first-step question.
+    // the first-step question. A link waits in the openings, as a reminder's click does, until the
+    // session check has ended and the account's document is loaded and may be shown; it is
+    // dropped only when no account can be opened.
     void openURL(const QUrl& url) override;
-    // What a later start of the application handed over: its links of the scheme open in order;
-    // anything else is ignored.
+    // What this start or a later one was given: its links of the scheme open in order; anything
+    // else is ignored.
     void openArguments(const QStringList& arguments) override;
+    // Where everything the desktop asks to open waits until it can act: links, and clicks on the
+    // agent's reminders and on the application's own notifications.
+    OpeningHandOver& openings() const { return *m_openings; }
     // Raises and activates the main window (when the shell gave a way to).
     void bringToFront() const override;
     void openRoute(const NotificationRoute& route) override;
+    // The same without bringing the application to the front (a link has already).
+    void showRoute(const NotificationRoute& route);
     QCoro::Task<bool> markPaidFromRoute(QString key, QString due = {}) override;
     const std::optional<ReminderNotice>& reminderNotice() const override { return m_reminderNotice; }
     void setReminderNotice(std::optional<ReminderNotice> notice) override;
@@ -453,6 +461,7 @@ private:
     server::APIClient& m_client;
     server::SessionStore& m_session;
     SessionSignIn* m_signIn;
+    std::unique_ptr<OpeningHandOver> m_openings;
     const std::shared_ptr<store::StoreEffects> m_effects;
     WidgetSnapshotFeed* m_widgetSnapshotFeed = nullptr;
     std::unique_ptr<store::AppDataStore> m_store;

@@ -2,6 +2,7 @@
 // main window shows, what is being edited, and what closes when the app locks or the account
 // changes. Every setter notifies only when the value really changed.
 #include "app/AppModel.h"
+#include "app/OpeningHandOver.h"
 
 #include "app/AppLink.h"
 #include "app/AppLock.h"
@@ -281,20 +282,11 @@ void AppModel::openURL(const QUrl& url)
     const auto parts = appLinkParts(url, shared::sharedURLScheme());
     if (!parts) return;
     bringToFront();
-    if (!canEdit()) return;
-    // Links come from any program that can open a URL: they only ever name a place to show.
+    // Links come from any program that can open a URL: they only ever name a place to show. The
+    // one that started the application waits for the session and the account, as every link does.
     const auto link = appLinkTarget(*parts);
     if (!link) return;
-    using Target = AppLink::Target;
-    switch (link->target) {
-    case Target::add: setShowAddTransaction(true); break;
-    case Target::bills: showPage(Page::bills); break;
-    case Target::budget: showPage(Page::budget); break;
-    case Target::spending: showPage(Page::transactions); break;
-    case Target::dashboard: showPage(Page::netWorth); break;
-    case Target::cards: showPage(Page::creditCards); break;
-    case Target::card: showCard(link->cardId); break;
-    }
+    m_openings->addLink(appLinkRoute(*link));
 }
 
 void AppModel::showCard(const QString& id)
@@ -325,8 +317,13 @@ void AppModel::openArguments(const QStringList& arguments)
 
 void AppModel::openRoute(const NotificationRoute& route)
 {
-    using Kind = NotificationRoute::Kind;
     bringToFront();
+    showRoute(route);
+}
+
+void AppModel::showRoute(const NotificationRoute& route)
+{
+    using Kind = NotificationRoute::Kind;
     if (!canEdit()) return;
     switch (route.kind) {
     case Kind::card: showCard(route.payload); break;

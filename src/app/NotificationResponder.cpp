@@ -1,5 +1,6 @@
 #include "app/NotificationResponder.h"
 
+#include "app/OpeningHandOver.h"
 #include "app/ReminderScheduler.h"
 #include "interface/AdminPageTable.h"
 #include "model/reminders/ReminderRequest.h"
@@ -112,13 +113,12 @@ void NotificationResponder::onReminderClick(const QString& account, const QStrin
         if (m_reminders && account == m_reminders->currentAccount()) m_reminders->snooze(account, request);
         return;
     }
-    if (!m_handOver) return;
     if (action == model::reminders::markPaidAction) {
-        m_handOver(account, request.pay ? NotificationRoute{Kind::markPaid, *request.pay, request.payDue.value_or(QString())}
-                                        : NotificationRoute{Kind::notifications, {}});
+        handOver(account, request.pay ? NotificationRoute{Kind::markPaid, *request.pay, request.payDue.value_or(QString())}
+                                      : NotificationRoute{Kind::notifications, {}});
         return;
     }
-    m_handOver(account, reminderRoute(request.route));
+    handOver(account, reminderRoute(request.route));
 }
 
 AdminPage NotificationResponder::adminPageFor(const std::optional<QString>& destination)
@@ -147,8 +147,15 @@ void NotificationResponder::onAction(const platform::NotificationRequest& reques
                          destination.isEmpty() ? std::nullopt : std::optional<QString>(destination));
         return;
     }
-    // Ordinary notifications lead through the pending-route slot, which the main window empties.
-    if (auto route = routeFor(request, actionKey)) PendingRoute::shared().handOver(std::move(*route));
+    // Ordinary notifications lead where the agent's clicks and the links lead: into the openings,
+    // for whoever is signed in.
+    if (auto route = routeFor(request, actionKey)) handOver(std::nullopt, std::move(*route));
+}
+
+void NotificationResponder::handOver(std::optional<QString> account, NotificationRoute route)
+{
+    if (m_handOver) m_handOver(std::move(account), std::move(route));
+    else if (m_model) m_model->openings().add(std::move(account), std::move(route));
 }
 
 QCoro::Task<> NotificationResponder::openAdminEventIn(QPointer<NotificationResponder> self,

@@ -24,8 +24,8 @@ class ReminderScheduler;
 //
 // The notification layer hands on only answers from the notification server that numbered the
 // notification and only for numbers this process was given, so what arrives here was clicked by the
-// user on a notification we posted. Its route still goes through the pending-route slot and the
-// main window's `openRoute`, whose guards (signed in, the lock open) apply as to any route.
+// user on a notification we posted. Its route goes into the model's openings, as the agent's
+// clicks and the links do, and waits there until it can act.
 //
 // What a notification carries in its user information (set by whoever posts it, in this process):
 //   "route", "routeValue"      the route of a click on the notification itself (kind and payload)
@@ -43,9 +43,10 @@ public:
     void setModel(AppModel* model) { m_model = model; }
     // What snoozes a reminder (none: the snooze action does nothing).
     void setReminders(ReminderScheduler* reminders);
-    // Where the agent's clicks go to wait until they can act (`ReminderHandOver::add`; none: they
-    // do nothing): the account the reminder was made for and the route it asks for.
-    using HandOver = std::function<void(const QString& account, NotificationRoute route)>;
+    // Where clicks go to wait until they can act: the model's openings unless this is set (tests
+    // take them here). The account a reminder was made for (none for a notification of the
+    // application's own) and the route it asks for.
+    using HandOver = std::function<void(std::optional<QString> account, NotificationRoute route)>;
     void setHandOver(HandOver handOver) { m_handOver = std::move(handOver); }
 
     // A click on a reminder the agent showed, handed over by the agent. Snooze schedules a copy for
@@ -78,6 +79,7 @@ Q_SIGNALS:
 
 private:
     void onAction(const platform::NotificationRequest& request, const QString& actionKey);
+    void handOver(std::optional<QString> account, NotificationRoute route);
     static QCoro::Task<> openAdminEventIn(QPointer<NotificationResponder> self, std::optional<QString> destination);
 
     platform::DesktopNotifications& m_notifications;

@@ -13,7 +13,6 @@
 #include "app/ReminderAgentClient.h"
 #include "app/ReminderAgentInstaller.h"
 #include "app/ReminderClickService.h"
-#include "app/ReminderHandOver.h"
 #include "app/ReminderScheduler.h"
 #include "app/RateRefresh.h"
 #include "app/cardart/CardArtCache.h"
@@ -136,10 +135,9 @@ struct Application {
     // its clicks come back on the application's bus service.
     app::ReminderAgentClient reminderAgent{QDBusConnection::sessionBus()};
     app::ReminderScheduler reminders{reminderAgent, platform::UserDefaults::standard()};
-    app::ReminderClickService reminderClicks{QDBusConnection::sessionBus()};
     // A click often arrives before the account is loaded (the agent started the application for
-    // it): it waits here until it can act.
-    app::ReminderHandOver reminderHandOver{model, [this] { return reminders.currentAccount(); }};
+    // it): it waits in the model's openings until it can act, as a link does.
+    app::ReminderClickService reminderClicks{QDBusConnection::sessionBus()};
     std::unique_ptr<program::Windows> windows;
     std::unique_ptr<features::TrayIcon> tray;
     // The desktop widgets' files, kept in step with the account and the display settings.
@@ -180,9 +178,6 @@ struct Application {
         lifecycle.setModel(&model);
         notifications.setModel(&model);
         notifications.setReminders(&reminders);
-        notifications.setHandOver([this](const QString& account, app::NotificationRoute route) {
-            reminderHandOver.add(account, std::move(route));
-        });
         // The agent's files go into the user's folders before the first reminders are handed over;
         // where the bus still cannot start it (no service manager took the files), the application
         // starts it once itself.

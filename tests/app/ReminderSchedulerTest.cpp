@@ -287,7 +287,9 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndWaitInTheHandOverOrSn
     app::NotificationResponder responder(ownNotifications, push);
     responder.setReminders(scheduler.get());
     QList<std::pair<QString, NotificationRoute>> handedOver;
-    responder.setHandOver([&](const QString& account, NotificationRoute route) { handedOver.append({account, route}); });
+    responder.setHandOver([&](std::optional<QString> account, NotificationRoute route) {
+        handedOver.append({account.value_or(QString()), route});
+    });
     QObject::connect(&clicks, &app::ReminderClickService::clicked, &responder, &app::NotificationResponder::onReminderClick);
     QSignalSpy heard(&clicks, &app::ReminderClickService::clicked);
     const auto next = [&] { return handedOver.isEmpty() ? std::pair<QString, NotificationRoute>() : handedOver.takeFirst(); };

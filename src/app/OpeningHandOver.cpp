@@ -1,4 +1,4 @@
-#include "app/ReminderHandOver.h"
+#include "app/OpeningHandOver.h"
 
 #include "app/AppModel.h"
 #include "model/document/CreditLineOperations.h"
@@ -14,15 +14,15 @@ const QString kReminderGoneKey = QStringLiteral("mac.reminderNotMarkedGone");
 
 }  // namespace
 
-ReminderHandOver::ReminderHandOver(AppModel& model, std::function<QString()> currentAccount, QObject* parent)
+OpeningHandOver::OpeningHandOver(AppModel& model, std::function<QString()> currentAccount, QObject* parent)
     : QObject(parent), m_model(model), m_currentAccount(std::move(currentAccount))
 {
     // Everything that can bring a waiting click nearer its outcome. They are looked at once the
     // change is complete: a binding announces its store before it starts loading it.
-    connect(&m_model, &AppEvents::isCheckingSessionChanged, this, &ReminderHandOver::scheduleSettle);
-    connect(&m_model, &AppEvents::accountChanged, this, &ReminderHandOver::scheduleSettle);
-    connect(&m_model, &AppEvents::isLockedChanged, this, &ReminderHandOver::scheduleSettle);
-    connect(&m_model, &AppEvents::isDemoChanged, this, &ReminderHandOver::scheduleSettle);
+    connect(&m_model, &AppEvents::isCheckingSessionChanged, this, &OpeningHandOver::scheduleSettle);
+    connect(&m_model, &AppEvents::accountChanged, this, &OpeningHandOver::scheduleSettle);
+    connect(&m_model, &AppEvents::isLockedChanged, this, &OpeningHandOver::scheduleSettle);
+    connect(&m_model, &AppEvents::isDemoChanged, this, &OpeningHandOver::scheduleSettle);
     connect(&m_model, &AppEvents::storeChanged, this, [this] {
         followStore();
         scheduleSettle();
@@ -30,23 +30,31 @@ ReminderHandOver::ReminderHandOver(AppModel& model, std::function<QString()> cur
     followStore();
 }
 
-void ReminderHandOver::followStore()
+void OpeningHandOver::followStore()
 {
     if (m_followed) disconnect(m_followed, nullptr, this, nullptr);
     m_followed = m_model.document();
     if (!m_followed) return;
-    connect(m_followed, &DocumentView::stateChanged, this, &ReminderHandOver::scheduleSettle);
-    connect(m_followed, &DocumentView::loadErrorChanged, this, &ReminderHandOver::scheduleSettle);
+    connect(m_followed, &DocumentView::stateChanged, this, &OpeningHandOver::scheduleSettle);
+    connect(m_followed, &DocumentView::loadErrorChanged, this, &OpeningHandOver::scheduleSettle);
 }
 
-void ReminderHandOver::add(QString account, NotificationRoute route)
+void OpeningHandOver::add(std::optional<QString> account, NotificationRoute route)
 {
-    m_waiting.append(Click{std::move(account), std::move(route)});
-    while (m_waiting.size() > kMostWaiting) m_waiting.removeFirst();
-    scheduleSettle();
+    append(Click{std::move(account), std::move(route)});
 }
 
-std::optional<QString> ReminderHandOver::payableName(const model::AppData& document, const QString& key)
+void OpeningHandOver::addLink(NotificationRoute route) { append(Click{std::nullopt, std::move(route), true}); }
+
+void OpeningHandOver::append(Click click)
+{
+    m_waiting.append(std::move(click));
+    while (m_waiting.size() > kMostWaiting) m_waiting.removeFirst();
+    // Looked at now: what can act acts at once, after whatever waits before it.
+    settle();
+}
+
+std::optional<QString> OpeningHandOver::payableName(const model::AppData& document, const QString& key)
 {
     if (key.startsWith(u"bill:")) {
         const QString id = key.mid(5);
@@ -60,26 +68,31 @@ std::optional<QString> ReminderHandOver::payableName(const model::AppData& docum
     return std::nullopt;
 }
 
-void ReminderHandOver::scheduleSettle()
+void OpeningHandOver::scheduleSettle()
 {
     if (m_settleQueued) return;
     m_settleQueued = true;
-    QMetaObject::invokeMethod(this, &ReminderHandOver::settle, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &OpeningHandOver::settle, Qt::QueuedConnection);
 }
 
-ReminderHandOver::Readiness ReminderHandOver::readiness(const Click& click)
+OpeningHandOver::Readiness OpeningHandOver::readiness(const Click& click)
 {
+    // Demonstration data show what the user asked to look at; they are nobody's reminders.
+    if (m_model.isDemo()) {
+        if (click.account) return Readiness::otherAccount;
+        const bool marks = click.route.kind == NotificationRoute::Kind::markPaid;
+        return !marks || (m_model.store() && m_model.store()->state()) ? Readiness::ready : Readiness::notLoaded;
+    }
     if (m_model.isCheckingSession()) return Readiness::wait;
-    if (m_model.isDemo()) return Readiness::otherAccount;
     if (!m_model.isSignedIn()) return Readiness::signedOut;
-    if (click.account.isEmpty() || click.account != m_currentAccount()) return Readiness::otherAccount;
+    if (click.account && (click.account->isEmpty() || *click.account != m_currentAccount())) return Readiness::otherAccount;
     // The binding follows the check at once; until it has made the store, nothing is decided.
     if (!m_model.store()) return Readiness::wait;
     const platform::SharedTask<> load = m_model.bindingLoad();
     if (load.isRunning()) {
         if (!(load == m_awaitedLoad)) {
             m_awaitedLoad = load;
-            settleAfter(QPointer<ReminderHandOver>(this), load);
+            settleAfter(QPointer<OpeningHandOver>(this), load);
         }
         return Readiness::wait;
     }
@@ -89,7 +102,7 @@ ReminderHandOver::Readiness ReminderHandOver::readiness(const Click& click)
     return Readiness::ready;
 }
 
-void ReminderHandOver::settle()
+void OpeningHandOver::settle()
 {
     m_settleQueued = false;
     if (m_acting) return;
@@ -99,17 +112,17 @@ void ReminderHandOver::settle()
         Click click = m_waiting.takeFirst();
         if (readiness == Readiness::ready) {
             m_acting = true;
-            act(QPointer<ReminderHandOver>(this), std::move(click));
+            act(QPointer<OpeningHandOver>(this), std::move(click));
             return;
         }
         refuse(click, readiness);
     }
 }
 
-void ReminderHandOver::refuse(const Click& click, Readiness why)
+void OpeningHandOver::refuse(const Click& click, Readiness why)
 {
-    // A click on the notification itself only asked to be shown something: the window already shows
-    // why it cannot (the sign-in view, another account's data).
+    // A link or a click on the notification itself only asked to be shown something: the window
+    // already shows why it cannot (the sign-in view, another account's data).
     if (click.route.kind == NotificationRoute::Kind::markPaid) {
         QString key;
         switch (why) {
@@ -125,11 +138,12 @@ void ReminderHandOver::refuse(const Click& click, Readiness why)
     Q_EMIT settled();
 }
 
-QCoro::Task<> ReminderHandOver::act(QPointer<ReminderHandOver> self, Click click)
+QCoro::Task<> OpeningHandOver::act(QPointer<OpeningHandOver> self, Click click)
 {
     QPointer<AppModel> model(&self->m_model);
     if (click.route.kind != NotificationRoute::Kind::markPaid) {
-        model->openRoute(click.route);
+        if (!click.raised) model->bringToFront();
+        model->showRoute(click.route);
     } else {
         const QString key = click.route.payload;
         model->bringToFront();
@@ -149,7 +163,7 @@ QCoro::Task<> ReminderHandOver::act(QPointer<ReminderHandOver> self, Click click
     self->settle();
 }
 
-QCoro::Task<> ReminderHandOver::settleAfter(QPointer<ReminderHandOver> self, platform::SharedTask<> load)
+QCoro::Task<> OpeningHandOver::settleAfter(QPointer<OpeningHandOver> self, platform::SharedTask<> load)
 {
     co_await load;
     if (self) self->scheduleSettle();
@@ -157,4 +171,4 @@ QCoro::Task<> ReminderHandOver::settleAfter(QPointer<ReminderHandOver> self, pla
 
 }  // namespace pennrook::app
 
-#include "moc_ReminderHandOver.cpp"
+#include "moc_OpeningHandOver.cpp"

@@ -1,21 +1,22 @@
-// A reminder's click handed over by the agent to an application it has just started, against the
-// development server: it waits through the session check, the load and the lock, then does what it
-// asks; what cannot be done is said. Each test starts a fresh session and model over Ann's account
+// A reminder's click handed over by the agent to an application it has just started, and a link
+// given to the program as it starts, against the development server: each waits through the
+// session check, the load and the lock, then does what it asks; what cannot be done is said. Each test starts a fresh session and model over Ann's account
 // (her token in the keyring, her document on the server), as a new process would.
 #include "AppModelTestSupport.h"
 
-#include "app/ReminderHandOver.h"
+#include "app/OpeningHandOver.h"
+#include "interface/WindowNavigation.h"
 #include "model/bills/BillDueDates.h"
 #include "server/LocalAccountStorage.h"
 
 #include <QtTest/QSignalSpy>
 
-namespace reminderHandOverTest {
+namespace openingHandOverTest {
 
 using namespace apptest;
 using namespace pennrook;
 using app::NotificationRoute;
-using app::ReminderHandOver;
+using app::OpeningHandOver;
 using app::ReminderNotice;
 using Kind = NotificationRoute::Kind;
 
@@ -35,7 +36,7 @@ model::Bill rent()
     return b;
 }
 
-class ReminderHandOverTest : public AppModelTest {
+class OpeningHandOverTest : public AppModelTest {
 protected:
     void SetUp() override
     {
@@ -45,21 +46,19 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isSaving() && !store().hasPendingChanges(); }, 15000));
         account = server::LocalAccountStorage::activeAccountKey().value_or(QString());
         ASSERT_FALSE(account.isEmpty());
-        // The application is closed: the next one starts from the keyring and the server.
+        closeAndStartAgain();
+    }
+
+    // The application is closed: the next one starts from the keyring and the server.
+    void closeAndStartAgain()
+    {
         model.reset();
         ASSERT_TRUE(QTest::qWaitFor([] { return app::AppModel::retiringStores() == 0; }, 15000));
         session = std::make_unique<server::SessionStore>(*client);
         model = std::make_unique<app::AppModel>(*client, *session, effects);
         model->setClockForTesting(kMarch10);
         model->setLockEnabled(true);
-        handOver = std::make_unique<ReminderHandOver>(*model, [this] {
-            return server::LocalAccountStorage::activeAccountKey().value_or(QString());
-        });
-    }
-    void TearDown() override
-    {
-        handOver.reset();
-        AppModelTest::TearDown();
+        handOver = &model->openings();
     }
 
     // What the main window does when it first appears: lock, check the session, bind.
@@ -91,14 +90,14 @@ protected:
     }
 
     QString account;
-    std::unique_ptr<ReminderHandOver> handOver;
+    OpeningHandOver* handOver = nullptr;
 };
 
 }  // namespace
 
-TEST_F(ReminderHandOverTest, MarkAsPaidWaitsThroughTheCheckTheLoadAndTheLockThenMarksAndReachesTheServer)
+TEST_F(OpeningHandOverTest, MarkAsPaidWaitsThroughTheCheckTheLoadAndTheLockThenMarksAndReachesTheServer)
 {
-    QSignalSpy settled(handOver.get(), &ReminderHandOver::settled);
+    QSignalSpy settled(handOver, &OpeningHandOver::settled);
     handOver->add(account, NotificationRoute{Kind::markPaid, QStringLiteral("bill:rent")});
     QTest::qWait(50);
     EXPECT_EQ(handOver->waiting(), 1) << "while the session is checked";
@@ -123,12 +122,13 @@ TEST_F(ReminderHandOverTest, MarkAsPaidWaitsThroughTheCheckTheLoadAndTheLockThen
     // Once the application can edit, a click acts at its turn; one on the notification itself shows
     // its place.
     model->setPage(app::Page::creditCards);
+    const qsizetype before = settled.size();
     handOver->add(account, NotificationRoute{Kind::bills, {}});
-    ASSERT_TRUE(settled.wait(15000));
+    EXPECT_EQ(settled.size(), before + 1) << "at once";
     EXPECT_EQ(model->page(), app::Page::bills);
 }
 
-TEST_F(ReminderHandOverTest, WhatCannotBeMarkedIsSaidAndNothingChanges)
+TEST_F(OpeningHandOverTest, WhatCannotBeMarkedIsSaidAndNothingChanges)
 {
     const struct Case {
         const char* what;
@@ -144,13 +144,18 @@ TEST_F(ReminderHandOverTest, WhatCannotBeMarkedIsSaidAndNothingChanges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.signedOut) keychain.hold().save(QStringLiteral("revoked-token"), platform::SessionKeychain::kSessionToken);
-        QSignalSpy settled(handOver.get(), &ReminderHandOver::settled);
+        if (c.signedOut) {
+            // The click starts the application anew, and its session is no longer accepted.
+            closeAndStartAgain();
+            keychain.hold().save(QStringLiteral("revoked-token"), platform::SessionKeychain::kSessionToken);
+        }
+        QSignalSpy settled(handOver, &OpeningHandOver::settled);
         handOver->add(c.otherAccount ? QStringLiteral("someone-else") : account,
                       NotificationRoute{Kind::markPaid, QString::fromLatin1(c.pay)});
         startUp();
         model->setLocked(false);
-        ASSERT_TRUE(settled.wait(15000));
+        // After the first case the application runs, and the click is settled as it comes.
+        ASSERT_TRUE(settled.size() > 0 || settled.wait(15000));
         EXPECT_EQ(model->reminderNotice(), std::optional(ReminderNotice{QString::fromLatin1(c.notice), QString()}));
         EXPECT_FALSE(rentPaidHere());
         EXPECT_EQ(handOver->waiting(), 0);
@@ -161,9 +166,9 @@ TEST_F(ReminderHandOverTest, WhatCannotBeMarkedIsSaidAndNothingChanges)
 
 // A click on the notification itself for an account that is not signed in leaves the window as it
 // is: only "Mark as Paid" has something to say.
-TEST_F(ReminderHandOverTest, AClickOnTheNotificationOfAnotherAccountSaysNothing)
+TEST_F(OpeningHandOverTest, AClickOnTheNotificationOfAnotherAccountSaysNothing)
 {
-    QSignalSpy settled(handOver.get(), &ReminderHandOver::settled);
+    QSignalSpy settled(handOver, &OpeningHandOver::settled);
     handOver->add(QStringLiteral("someone-else"), NotificationRoute{Kind::installment, QStringLiteral("phone")});
     startUp();
     model->setLocked(false);
@@ -172,7 +177,45 @@ TEST_F(ReminderHandOverTest, AClickOnTheNotificationOfAnotherAccountSaysNothing)
     EXPECT_NE(model->page(), app::Page::installments);
 }
 
-TEST(ReminderHandOverNames, APayableKeyNamesItsBillOrCardAndNothingElse)
+// A link the program was started with (a widget's, or xdg-open of one) takes the reminders' path: it
+// opens its page once the session is checked, the account loaded and the lock opened, however
+// long that takes; with no account to open, it is dropped and nothing is said.
+TEST_F(OpeningHandOverTest, ALinkGivenAtTheStartOpensItsPageOnceTheAccountCanBeShown)
+{
+    const struct Case {
+        const char* link;
+        bool signedOut;
+        app::Page page;
+    } cases[] = {
+        {"pennrook-widget://open/bills", false, app::Page::bills},
+        {"pennrook-widget://budget", false, app::Page::budget},
+        {"pennrook-widget://open/bills", true, app::Page::creditCards},  // last: the account is gone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        if (c.signedOut) keychain.hold().save(QStringLiteral("revoked-token"), platform::SessionKeychain::kSessionToken);
+        model->setPage(app::Page::creditCards);
+        QSignalSpy settled(handOver, &OpeningHandOver::settled);
+        model->openArguments({QStringLiteral("--some-option"), QString::fromLatin1(c.link)});
+        EXPECT_EQ(handOver->waiting(), 1) << "before the session is checked";
+        startUp();
+        if (!c.signedOut) {
+            run(awaitBinding());
+            QTest::qWait(100);
+            EXPECT_EQ(handOver->waiting(), 1) << "while locked";
+            EXPECT_EQ(model->page(), app::Page::creditCards);
+            model->setLocked(false);
+        }
+        ASSERT_TRUE(settled.size() > 0 || settled.wait(15000));
+        EXPECT_EQ(model->page(), c.page);
+        EXPECT_EQ(model->reminderNotice(), std::nullopt);
+        EXPECT_EQ(handOver->waiting(), 0);
+        if (c.signedOut) break;
+        closeAndStartAgain();
+    }
+}
+
+TEST(OpeningHandOverNames, APayableKeyNamesItsBillOrCardAndNothingElse)
 {
     model::AppData d;
     d.bills = {rent()};
@@ -188,7 +231,7 @@ TEST(ReminderHandOverNames, APayableKeyNamesItsBillOrCardAndNothingElse)
         {"bill:rent", QStringLiteral("Rent")}, {"card:visa", QStringLiteral("BCA Visa")}, {"bill:visa", std::nullopt},
         {"card:rent", std::nullopt},           {"installment:rent", std::nullopt},         {"rent", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReminderHandOver::payableName(d, QString::fromLatin1(c.key)), c.name) << c.key;
+    for (const auto& c : cases) EXPECT_EQ(OpeningHandOver::payableName(d, QString::fromLatin1(c.key)), c.name) << c.key;
 }
 
-}  // namespace reminderHandOverTest
+}  // namespace openingHandOverTest
