@@ -9,6 +9,7 @@
 #include <QtDBus/QDBusServiceWatcher>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace pennrook::agent {
 
@@ -21,6 +22,16 @@ const QString kAccountInfo = QStringLiteral("account");
 const QString kRequestInfo = QStringLiteral("request");
 // Clicks waiting for the application; more than this and the oldest go.
 constexpr qsizetype kMostWaitingClicks = 20;
+
+// The reminder a shown notification keeps, as the bus carries it (without its actions).
+QVariantMap keptRequest(const platform::NotificationRequest& shown)
+{
+    const QJsonObject kept = QJsonDocument::fromJson(shown.userInfo.value(kRequestInfo).toUtf8()).object();
+    QVariantMap map = kept.toVariantMap();
+    // JSON keeps numbers as doubles; the time goes back as the whole milliseconds it was.
+    map.insert(QStringLiteral("fireAt"), qint64(kept.value(QStringLiteral("fireAt")).toDouble()));
+    return map;
+}
 
 bool matchesAny(const QString& id, const QStringList& prefixes)
 {
@@ -47,6 +58,7 @@ ReminderAgent::ReminderAgent(QDBusConnection sessionBus, platform::DesktopNotifi
 {
     Bus::registerTypes();
     connect(&m_notifications, &platform::DesktopNotifications::actionInvoked, this, &ReminderAgent::onAction);
+    connect(&m_notifications, &platform::DesktopNotifications::deliveredChanged, this, &ReminderAgent::keepShown);
     auto* appWatcher = new QDBusServiceWatcher(QString::fromLatin1(Bus::kAppService), m_bus,
                                                QDBusServiceWatcher::WatchForRegistration, this);
     connect(appWatcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
@@ -79,8 +91,41 @@ bool ReminderAgent::start()
     m_published = true;
     m_pending = m_store.loadAll();
     for (auto& requests : m_pending) soonestFirst(requests);
+    // Read before anything is shown: what is written from now on keeps them until they are taken
+    // over.
+    m_earlier = m_store.loadShown();
     fireDue();
+    takeOverShown();
     return true;
+}
+
+QCoro::Task<> ReminderAgent::takeOverShown()
+{
+    QPointer<ReminderAgent> self(this);
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+    QDBusPendingCall asking = m_bus.asyncCall(ask, 10000);
+    const QDBusMessage answer = co_await asking;
+    if (!self) co_return;
+    m_busId = answer.type() == QDBusMessage::ReplyMessage ? answer.arguments().value(0).toString() : QString();
+    // Server names are given anew on every bus: on another one (the next session) nothing the
+    // earlier agent showed is on screen any more.
+    if (m_busId.isEmpty() || m_earlier.bus != m_busId) m_earlier.shown.clear();
+    while (!m_earlier.shown.isEmpty()) {
+        const ShownReminder earlier = m_earlier.shown.constFirst();
+        // In the old one's place, so that its clicks come here; gone when that server went.
+        auto taking = m_notifications.takeOver(notificationFor(earlier.account, earlier.request),
+                                               {earlier.number, earlier.server});
+        const auto taken = co_await taking;
+        if (!self) co_return;
+        if (!taken)
+            std::fprintf(stderr, "pennrook-reminders: %s was not taken over: %s\n", qPrintable(earlier.request.id),
+                         qPrintable(taken.error().detail));
+        // Cleared meanwhile, or taken: either way no longer the earlier agent's.
+        m_earlier.shown.removeIf([&earlier](const ShownReminder& e) { return e.request.id == earlier.request.id; });
+    }
+    keepShown();
+    Q_EMIT tookOver();
 }
 
 void ReminderAgent::watchSleep(const QDBusConnection& systemBus)
@@ -143,6 +188,9 @@ void ReminderAgent::Clear(const QString& account)
     m_notifications.removeDelivered([&account](const platform::NotificationRequest& shown) {
         return account.isEmpty() || shown.userInfo.value(kAccountInfo) == account;
     });
+    // What the earlier agent showed for the account is not brought back.
+    m_earlier.shown.removeIf([&account](const ShownReminder& e) { return account.isEmpty() || e.account == account; });
+    keepShown();
     // A click still waiting for the application acts for the account too ("Mark as Paid"): it goes.
     m_clicks.removeIf([&account](const Click& click) { return account.isEmpty() || click.account == account; });
     arm();
@@ -188,6 +236,11 @@ void ReminderAgent::arm()
 
 void ReminderAgent::post(const QString& account, const platform::AgentRequest& request)
 {
+    m_notifications.post(notificationFor(account, request));
+}
+
+platform::NotificationRequest ReminderAgent::notificationFor(const QString& account, const platform::AgentRequest& request)
+{
     platform::NotificationRequest shown;
     shown.identifier = request.id;
     shown.title = request.title;
@@ -199,17 +252,41 @@ void ReminderAgent::post(const QString& account, const platform::AgentRequest& r
     kept.remove(QStringLiteral("actions"));
     shown.userInfo.insert(kAccountInfo, account);
     shown.userInfo.insert(kRequestInfo, QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(kept)).toJson(QJsonDocument::Compact)));
-    m_notifications.post(std::move(shown));
+    return shown;
+}
+
+std::optional<ShownReminder> ReminderAgent::shownReminder(const platform::NotificationRequest& shown)
+{
+    auto request = platform::AgentRequest::fromMap(keptRequest(shown));
+    const QString account = shown.userInfo.value(kAccountInfo);
+    if (!request || account.isEmpty()) return std::nullopt;
+    request->actions.clear();
+    for (const platform::NotificationAction& action : shown.actions) request->actions << action.key << action.label;
+    return ShownReminder{account, std::move(*request), 0, {}};
+}
+
+void ReminderAgent::keepShown()
+{
+    // Known only once the bus said who it is: until then the file keeps what the last agent wrote.
+    if (m_busId.isEmpty()) return;
+    ShownReminders now{m_busId, m_earlier.shown};
+    for (const platform::NotificationRequest& shown : m_notifications.delivered()) {
+        const auto number = m_notifications.serverNumber(shown.identifier);
+        auto reminder = shownReminder(shown);
+        if (!number || !reminder) continue;
+        now.shown.removeIf([&shown](const ShownReminder& e) { return e.request.id == shown.identifier; });
+        reminder->number = number->number;
+        reminder->server = number->server;
+        now.shown.append(std::move(*reminder));
+    }
+    if (auto saved = m_store.saveShown(now); !saved)
+        std::fprintf(stderr, "pennrook-reminders: what is shown could not be kept: %s\n", qPrintable(saved.error()));
 }
 
 void ReminderAgent::onAction(const platform::NotificationRequest& request, const QString& actionKey)
 {
     const QString account = request.userInfo.value(kAccountInfo);
-    const QJsonObject kept = QJsonDocument::fromJson(request.userInfo.value(kRequestInfo).toUtf8()).object();
-    QVariantMap map = kept.toVariantMap();
-    // JSON keeps numbers as doubles; the time goes back as the whole milliseconds it was.
-    map.insert(QStringLiteral("fireAt"), qint64(kept.value(QStringLiteral("fireAt")).toDouble()));
-    m_clicks.append(Click{account, actionKey, map});
+    m_clicks.append(Click{account, actionKey, keptRequest(request)});
     while (m_clicks.size() > kMostWaitingClicks) m_clicks.removeFirst();
     deliverClicks();
 }
@@ -235,18 +312,39 @@ QCoro::Task<> ReminderAgent::deliverClicksWhenAppRuns()
                          answer.arguments().constFirst().toBool();
     if (!running) {
         // Started once; its arrival on the bus delivers the clicks (see the watcher).
-        if (!m_appStarted && !m_appProgram.isEmpty()) m_appStarted = QProcess::startDetached(m_appProgram, {});
+        if (!m_appStarted && !m_appProgram.isEmpty()) {
+            m_appStarted = QProcess::startDetached(m_appProgram, {});
+            if (!m_appStarted)
+                std::fprintf(stderr, "pennrook-reminders: %s could not be started; the click waits for it\n",
+                             qPrintable(m_appProgram));
+        }
         co_return;
     }
-    const QList<Click> clicks = std::exchange(m_clicks, {});
-    for (const Click& click : clicks) {
+    m_delivering = true;
+    while (!m_clicks.isEmpty()) {
+        const Click click = m_clicks.constFirst();
         QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(Bus::kAppService), QString::fromLatin1(Bus::kAppPath),
                                                            QString::fromLatin1(Bus::kAppInterface), QStringLiteral("Invoke"));
         call << click.account << click.action << click.request;
         call.setAutoStartService(false);
-        m_bus.asyncCall(call, 10000);
+        QDBusPendingCall handing = m_bus.asyncCall(call, 10000);
+        const QDBusMessage handed = co_await handing;
+        if (!self) co_return;
+        if (handed.type() != QDBusMessage::ReplyMessage) {
+            // Not taken (the application went, or is going): it waits for the next start.
+            std::fprintf(stderr, "pennrook-reminders: the application did not take a click: %s\n",
+                         qPrintable(handed.errorMessage()));
+            break;
+        }
+        // Taken: off the list, wherever a clear or newer clicks have moved it meanwhile.
+        for (qsizetype i = 0; i < m_clicks.size(); ++i)
+            if (m_clicks[i].account == click.account && m_clicks[i].action == click.action && m_clicks[i].request == click.request) {
+                m_clicks.removeAt(i);
+                break;
+            }
         Q_EMIT handedToApp(click.account, click.action);
     }
+    m_delivering = false;
 }
 
 }  // namespace pennrook::agent

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace pennrook::agent {
 
@@ -35,7 +36,15 @@ namespace pennrook::agent {
 //
 // A click comes from the notification layer only when the server that numbered the notification
 // sent it and for numbers this agent was given; the agent then hands it to the application over
-// the application's bus service, starting the application first when it does not run.
+// the application's bus service, starting the application first when it does not run. A click the
+// application did not take waits for its next start.
+//
+// An agent that starts after another (a restart, an update) takes over what the earlier one still
+// shows: the server tells of a click the connection that posted the notification, and nobody else,
+// so the agent keeps on the disk what it shows, with the server's numbers, and posts each again in
+// its own place once the same server on the same bus still runs (another server, or another
+// session, shows none of them any more). From then on their clicks, "Mark as Paid" and "Remind Me
+// Tomorrow Morning" included, reach the agent that runs.
 class ReminderAgent : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.pennrook.Reminders1")
@@ -49,9 +58,9 @@ public:
                   QObject* parent = nullptr);
     ~ReminderAgent() override;
 
-    // Takes the service's name, then loads what was pending and applies the rule for missed times;
-    // false, with nothing loaded, shown or written, when the bus refused the name (another agent
-    // runs).
+    // Takes the service's name, then loads what was pending and applies the rule for missed times,
+    // and takes over what an earlier agent showed; false, with nothing loaded, shown or written,
+    // when the bus refused the name (another agent runs).
     bool start();
     // Listens for logind's wake-up signal on the system bus.
     void watchSleep(const QDBusConnection& systemBus);
@@ -70,6 +79,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // A click was handed to the application (tests wait for it).
     void handedToApp(const QString& account, const QString& action);
+    // What an earlier agent showed has been taken over, or found gone (tests wait for it).
+    void tookOver();
 
 private Q_SLOTS:
     void onPrepareForSleep(bool starting);
@@ -84,6 +95,12 @@ private:
     bool store(const QString& account, QList<platform::AgentRequest> requests);
     void arm();
     void post(const QString& account, const platform::AgentRequest& request);
+    // The notification that shows a reminder, and the reminder a shown notification holds.
+    static platform::NotificationRequest notificationFor(const QString& account, const platform::AgentRequest& request);
+    static std::optional<ShownReminder> shownReminder(const platform::NotificationRequest& shown);
+    // Writes what is shown now (with what still waits to be taken over) for the next agent.
+    void keepShown();
+    QCoro::Task<> takeOverShown();
     void deliverClicks();
     QCoro::Task<> deliverClicksWhenAppRuns();
 
@@ -95,6 +112,9 @@ private:
     QHash<QString, QList<platform::AgentRequest>> m_pending;
     std::unique_ptr<platform::TimerHandle> m_timer;
     QList<Click> m_clicks;
+    // The bus's identity (empty until known) and what the earlier agent showed, not yet taken over.
+    QString m_busId;
+    ShownReminders m_earlier;
     bool m_appStarted = false;
     bool m_delivering = false;
     bool m_published = false;

@@ -11,11 +11,14 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
 
+#include <cmath>
+
 namespace pennrook::agent {
 
 namespace {
 
 constexpr int kReminderFileVersion = 1;
+constexpr int kShownFileVersion = 1;
 constexpr int kDigestDigits = 32;
 
 QJsonObject requestJson(const platform::AgentRequest& request)
@@ -110,6 +113,50 @@ std::expected<void, QString> ReminderStore::save(const QString& account,
                            {QStringLiteral("account"), account},
                            {QStringLiteral("requests"), list}};
     return platform::writeOwnerOnlyFile(path, QJsonDocument(root).toJson(QJsonDocument::Compact));
+}
+
+QString ReminderStore::shownPath() const { return m_folder + QStringLiteral("/shown.json"); }
+
+ShownReminders ReminderStore::loadShown() const
+{
+    const QString path = shownPath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    file.close();
+    const QJsonObject root = document.object();
+    if (!document.isObject() || root.value(QStringLiteral("version")).toInt() != kShownFileVersion) {
+        (void)platform::keepAside(path);
+        return {};
+    }
+    ShownReminders out;
+    out.bus = root.value(QStringLiteral("bus")).toString();
+    for (const QJsonValue& value : root.value(QStringLiteral("shown")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        auto request = requestFromJson(entry.value(QStringLiteral("request")).toObject());
+        const double number = entry.value(QStringLiteral("number")).toDouble();
+        const QString account = entry.value(QStringLiteral("account")).toString();
+        // A number is a server's 32-bit count, never 0.
+        if (!request || account.isEmpty() || !(number >= 1 && number <= 4294967295.0) || number != std::floor(number)) continue;
+        out.shown.append(ShownReminder{account, std::move(*request), uint(number), entry.value(QStringLiteral("server")).toString()});
+    }
+    return out;
+}
+
+std::expected<void, QString> ReminderStore::saveShown(const ShownReminders& shown) const
+{
+    if (auto made = platform::ensureOwnerOnlyDir(m_folder); !made) return made;
+    if (shown.shown.isEmpty()) return platform::removeWithoutFollowingLinks(shownPath());
+    QJsonArray list;
+    for (const ShownReminder& entry : shown.shown)
+        list.append(QJsonObject{{QStringLiteral("account"), entry.account},
+                                {QStringLiteral("request"), requestJson(entry.request)},
+                                {QStringLiteral("number"), double(entry.number)},
+                                {QStringLiteral("server"), entry.server}});
+    const QJsonObject root{{QStringLiteral("version"), kShownFileVersion},
+                           {QStringLiteral("bus"), shown.bus},
+                           {QStringLiteral("shown"), list}};
+    return platform::writeOwnerOnlyFile(shownPath(), QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 
 }  // namespace pennrook::agent

@@ -4,7 +4,9 @@
 #include "platform/AsyncSleep.h"
 
 #include <QCoro/QCoroDBusPendingCall>
+#include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusError>
+#include <QtDBus/QDBusMetaType>
 #include <QtDBus/QDBusMessage>
 
 namespace pennrook::app {
@@ -43,6 +45,31 @@ QCoro::Task<std::expected<void, QString>> ReminderAgentClient::replace(QString a
     co_return {};
 }
 
+QCoro::Task<std::expected<QList<platform::AgentRequest>, QString>> ReminderAgentClient::pending(QString account)
+{
+    QVariantList arguments{account};
+    const auto answered = co_await call(QStringLiteral("Pending"), std::move(arguments), false);
+    if (!answered) {
+        // No agent holds anything.
+        if (answered.error().noAgent) co_return QList<platform::AgentRequest>();
+        co_return std::unexpected(answered.error().message);
+    }
+    QList<platform::AgentRequest> out;
+    const QVariant list = answered->arguments().value(0);
+    for (const QVariantMap& map : qdbus_cast<QList<QVariantMap>>(list))
+        if (auto request = platform::AgentRequest::fromMap(map)) out.append(std::move(*request));
+    co_return out;
+}
+
+QCoro::Task<std::expected<void, QString>> ReminderAgentClient::remove(QString account, QStringList ids)
+{
+    QVariantList arguments{account, ids, QStringList()};
+    const auto removed = co_await call(QStringLiteral("Remove"), std::move(arguments), false);
+    // No agent holds them any more either.
+    if (!removed && !removed.error().noAgent) co_return std::unexpected(removed.error().message);
+    co_return {};
+}
+
 QCoro::Task<std::expected<void, QString>> ReminderAgentClient::clear(QString account)
 {
     QVariantList arguments{account};
@@ -55,7 +82,7 @@ QCoro::Task<std::expected<void, QString>> ReminderAgentClient::clear(QString acc
     co_return {};
 }
 
-QCoro::Task<std::expected<void, ReminderAgentClient::CallFailure>> ReminderAgentClient::call(QString method,
+QCoro::Task<std::expected<QDBusMessage, ReminderAgentClient::CallFailure>> ReminderAgentClient::call(QString method,
                                                                                              QVariantList arguments,
                                                                                              bool startByHand)
 {
@@ -73,7 +100,7 @@ QCoro::Task<std::expected<void, ReminderAgentClient::CallFailure>> ReminderAgent
             co_return std::unexpected(CallFailure{QStringLiteral("the account changed")});
         QDBusPendingCall pending = m_bus.asyncCall(message, kAgentCallTimeoutMs);
         const QDBusMessage reply = co_await pending;
-        if (reply.type() == QDBusMessage::ReplyMessage) co_return {};
+        if (reply.type() == QDBusMessage::ReplyMessage) co_return reply;
         const bool absent = reply.errorName() == QDBusError::errorString(QDBusError::ServiceUnknown) ||
                             reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
         if (!absent) co_return std::unexpected(CallFailure{reply.errorMessage()});

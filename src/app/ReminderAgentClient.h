@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
 
 #include <expected>
 #include <functional>
@@ -35,6 +36,11 @@ public:
     // that succeeds, and the clear is made before the next hand-over, so an agent started later
     // never shows what its files may still hold. One this client started is waited for.
     QCoro::Task<std::expected<void, QString>> clear(QString account);
+    // The account's pending requests, soonest first; none when no agent runs. Never starts the
+    // agent by hand.
+    QCoro::Task<std::expected<QList<platform::AgentRequest>, QString>> pending(QString account);
+    // Drops the account's pending requests of those ids; nothing to do when no agent runs.
+    QCoro::Task<std::expected<void, QString>> remove(QString account, QStringList ids);
 
     // Whether a clear waits for the next hand-over.
     bool clearOwed() const { return m_owedClear.has_value(); }
@@ -46,7 +52,8 @@ private:
         QString message;
         bool noAgent = false;  // nothing on the bus answers, and nothing could start the agent
     };
-    QCoro::Task<std::expected<void, CallFailure>> call(QString method, QVariantList arguments, bool startByHand);
+    // The agent's answer.
+    QCoro::Task<std::expected<QDBusMessage, CallFailure>> call(QString method, QVariantList arguments, bool startByHand);
 
     QDBusConnection m_bus;
     std::function<bool()> m_startAgent;

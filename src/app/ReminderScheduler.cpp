@@ -5,6 +5,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/reminders/ReminderTimes.h"
+#include "model/reminders/SnoozedReminders.h"
 #include "model/reminders/UpcomingDues.h"
 #include "model/spending/SpendingDisplay.h"
 #include "platform/AccountGeneration.h"
@@ -102,9 +103,46 @@ QList<platform::AgentRequest> ReminderScheduler::forAgent(const QList<model::rem
     return out;
 }
 
+model::reminders::ReminderRequest ReminderScheduler::fromAgent(const platform::AgentRequest& request)
+{
+    model::reminders::ReminderRequest r;
+    r.id = request.id;
+    r.fireAt = request.fireAt;
+    r.title = request.title;
+    r.body = request.body;
+    r.route = request.route;
+    r.pay = request.pay;
+    r.payDue = request.payDue;
+    r.timeSensitive = request.timeSensitive;
+    return r;
+}
+
+ReminderScheduler::SnoozeRefresh ReminderScheduler::refreshSnoozed(const QList<platform::AgentRequest>& pending,
+                                                                   const model::AppData& document, const Inputs& inputs,
+                                                                   const model::reminders::ReminderPreferences& preferences)
+{
+    SnoozeRefresh out;
+    const QList<model::calendar::UpcomingItem> noUpcoming;
+    const QList<model::spending::SpendingDisplayEntry> noSpending;
+    for (const platform::AgentRequest& copy : pending) {
+        if (!copy.id.startsWith(model::reminders::snoozePrefix)) continue;
+        // Said as it will stand at its time, in the zone the user is in.
+        const model::calendar::Clock atFire = model::calendar::Clock::fixed(copy.fireAt, inputs.clock.timeZone());
+        const model::reminders::ReminderContext context{document,     noUpcoming,   noSpending,      inputs.rates, preferences,
+                                                        atFire,       inputs.money, inputs.language, inputs.looks, std::nullopt};
+        const model::reminders::ReminderRequest was = fromAgent(copy);
+        const auto made = model::reminders::snoozedReminder(was, context);
+        if (!made) out.settled.append(copy.id);
+        else if (*made != was) out.remade += forAgent({*made});
+    }
+    return out;
+}
+
 QCoro::Task<> ReminderScheduler::rebuild(QPointer<ReminderScheduler> self, quint64 serial, model::AppData document,
                                          std::optional<model::SyncPartnerRef> partner)
 {
+    // What the snoozed copies are said from, after the plan.
+    const model::AppData snoozedFrom = document;
     const platform::AccountGenerationGuard account;
     const Inputs inputs = self->currentInputs();
     if (inputs.account.isEmpty()) co_return;
@@ -125,9 +163,20 @@ QCoro::Task<> ReminderScheduler::rebuild(QPointer<ReminderScheduler> self, quint
         co_await step();
         if (!self || serial != self->m_serial || !account.isCurrent()) co_return;
     }
+    // The snoozed copies the agent holds, said anew: beside the rebuild's own, under their ids.
+    SnoozeRefresh snoozed;
+    if (const auto pending = co_await self->m_agent.pending(inputs.account); pending) {
+        if (!self || serial != self->m_serial || !account.isCurrent()) co_return;
+        snoozed = refreshSnoozed(*pending, snoozedFrom, inputs, preferences);
+    }
     const auto handedOver =
-        co_await self->m_agent.replace(inputs.account, replacedPrefixes(), forAgent(plan.requests));
+        co_await self->m_agent.replace(inputs.account, replacedPrefixes(), forAgent(plan.requests) + snoozed.remade);
     if (!self) co_return;
+    if (handedOver && !snoozed.settled.isEmpty()) {
+        const auto removed = co_await self->m_agent.remove(inputs.account, snoozed.settled);
+        if (!self) co_return;
+        if (!removed) qWarning("Pennrook: the reminders agent kept snoozed reminders already paid: %s", qPrintable(removed.error()));
+    }
     // The agent has the notices: only now do their moments count as told (and only for the account
     // they were built for, which signing out would have cleared).
     if (handedOver && account.isCurrent())
@@ -162,6 +211,12 @@ void ReminderScheduler::snooze(const QString& account, const platform::AgentRequ
     copy.fireAt = fireAt->toUTC();
     // The copy offers both actions again, as the reminder did.
     copy.actions = copy.pay ? payableActions() : QStringList();
+    if (m_document) {
+        const SnoozeRefresh said =
+            refreshSnoozed({copy}, *m_document, currentInputs(), model::reminders::ReminderPreferences::read(m_defaults));
+        if (!said.settled.isEmpty()) return;  // paid meanwhile: nothing to remind of
+        if (!said.remade.isEmpty()) copy = said.remade.constFirst();
+    }
     handOverSnooze(QPointer<ReminderScheduler>(this), account, std::move(copy));
 }
 

@@ -31,7 +31,9 @@ namespace pennrook::app {
 // reminder preferences. A rebuild builds every reminder afresh from a copy of the document (on a
 // worker: the spending list and the due items are the costly part) and hands the whole set to the
 // agent, replacing what it held under the reminder prefixes; once-only notices and snoozed copies
-// are added beside them and outlive rebuilds.
+// are added beside them and outlive rebuilds. Each rebuild says the snoozed copies anew, as they
+// will stand when they come back (a bill a day overdue by then says so), and drops those whose
+// payment has been marked meanwhile.
 //
 // Calls closer together than `kDebounce` make one rebuild, over the last document. A rebuild drops
 // its result when a newer one started or the account changed meanwhile. The ledger of once-only
@@ -74,8 +76,20 @@ public:
     // it shows, and the once-only ledgers go.
     void reset();
     // "Remind me tomorrow morning": a copy of the clicked reminder at 09:00 of the next day, under
-    // the snooze prefix, so rebuilds leave it alone.
+    // the snooze prefix, so rebuilds keep it. It says how its payment will stand then, as far as
+    // the document at hand tells (the clicked text until one is: the next rebuild says it anew);
+    // a payment marked meanwhile is not snoozed.
     void snooze(const QString& account, const platform::AgentRequest& clicked);
+
+    // What the snoozed copies among `pending` say when they come back, from `document`: those to
+    // hand over again, and the ids of those with nothing left to ask.
+    struct SnoozeRefresh {
+        QList<platform::AgentRequest> remade;
+        QStringList settled;
+        bool operator==(const SnoozeRefresh&) const = default;
+    };
+    static SnoozeRefresh refreshSnoozed(const QList<platform::AgentRequest>& pending, const model::AppData& document,
+                                        const Inputs& inputs, const model::reminders::ReminderPreferences& preferences);
 
     // The pure part of a rebuild, as the worker runs it.
     static model::reminders::ReminderPlan buildPlan(const model::AppData& document, const Inputs& inputs,
@@ -84,8 +98,9 @@ public:
                                          const model::reminders::SentEvents& sent,
                                          const std::optional<model::SyncPartnerRef>& partner = std::nullopt);
     // The builders' requests as the agent takes them: payable ones carry the two actions, in the
-    // application's language.
+    // application's language; and back.
     static QList<platform::AgentRequest> forAgent(const QList<model::reminders::ReminderRequest>& requests);
+    static model::reminders::ReminderRequest fromAgent(const platform::AgentRequest& request);
     // Mark paid and snooze, with their labels.
     static QStringList payableActions();
     // What a rebuild replaces at the agent.

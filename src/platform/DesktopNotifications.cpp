@@ -49,6 +49,39 @@ DesktopNotifications& DesktopNotifications::shared()
 
 QCoro::Task<std::expected<void, NotificationError>> DesktopNotifications::post(NotificationRequest request)
 {
+    return show(std::move(request), 0, false);
+}
+
+std::optional<DesktopNotifications::ServerNumber> DesktopNotifications::serverNumber(const QString& identifier) const
+{
+    const auto number = m_numbers.constFind(identifier);
+    if (number == m_numbers.cend()) return std::nullopt;
+    const auto delivered = m_delivered.constFind(*number);
+    if (delivered == m_delivered.cend()) return std::nullopt;
+    return ServerNumber{*number, delivered->issuer};
+}
+
+QCoro::Task<std::expected<void, NotificationError>> DesktopNotifications::takeOver(NotificationRequest request,
+                                                                                   ServerNumber shown)
+{
+    if (!m_bus.isConnected())
+        co_return std::unexpected(NotificationError{NotificationError::Kind::unavailable, QStringLiteral("no bus")});
+    QPointer<DesktopNotifications> self(this);
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    ask << service();
+    QDBusPendingCall asking = m_bus.asyncCall(ask, 10000);
+    const QDBusMessage owner = co_await asking;
+    if (!self) co_return std::unexpected(NotificationError{NotificationError::Kind::superseded, {}});
+    // Numbers belong to the server connection that gave them: another one never showed this.
+    if (shown.server.isEmpty() || owner.type() != QDBusMessage::ReplyMessage || owner.arguments().value(0).toString() != shown.server)
+        co_return std::unexpected(NotificationError{NotificationError::Kind::unavailable, QStringLiteral("the server that showed it is gone")});
+    co_return co_await show(std::move(request), shown.number, true);
+}
+
+QCoro::Task<std::expected<void, NotificationError>> DesktopNotifications::show(NotificationRequest request, uint earlier,
+                                                                               bool quietly)
+{
     if (m_filter && !m_filter(request))
         co_return std::unexpected(NotificationError{NotificationError::Kind::notShown, {}});
     if (!m_bus.isConnected())
@@ -70,7 +103,8 @@ QCoro::Task<std::expected<void, NotificationError>> DesktopNotifications::post(N
         if (m_postSerial.value(identifier) != serial)
             co_return std::unexpected(NotificationError{NotificationError::Kind::superseded, {}});
     }
-    const uint replaces = m_numbers.value(identifier, 0);
+    // The number this process holds for it, else the earlier process's that it takes over.
+    const uint replaces = m_numbers.value(identifier, earlier);
 
     // The texts carry names from the account's document and whatever else reached it: shown as
     // they are, never as markup a server would follow (a link, a picture fetched from elsewhere),
@@ -84,6 +118,8 @@ QCoro::Task<std::expected<void, NotificationError>> DesktopNotifications::post(N
     QVariantMap hints;
     if (!m_desktopEntry.isEmpty()) hints.insert(QStringLiteral("desktop-entry"), m_desktopEntry);
     if (request.timeSensitive) hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
+    // Taken over, it is the notification already shown: it does not ring again.
+    if (quietly) hints.insert(QStringLiteral("suppress-sound"), true);
 
     QDBusMessage call = QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("Notify"));
     // The application's icon is installed in the icon theme under the name of its desktop entry.
@@ -114,6 +150,7 @@ QCoro::Task<std::expected<void, NotificationError>> DesktopNotifications::post(N
     if (replaces != 0 && replaces != number) forget(replaces);
     m_delivered.insert(number, Delivered{std::move(request), reply.service()});
     m_numbers.insert(identifier, number);
+    Q_EMIT deliveredChanged();
     co_return {};
 }
 
@@ -152,6 +189,7 @@ void DesktopNotifications::forget(uint id)
     if (it == m_delivered.cend()) return;
     if (m_numbers.value(it->request.identifier) == id) m_numbers.remove(it->request.identifier);
     m_delivered.erase(it);
+    Q_EMIT deliveredChanged();
 }
 
 void DesktopNotifications::close(uint id)
@@ -173,9 +211,11 @@ void DesktopNotifications::serverChanged()
 {
     // The new server never issued the numbers we hold; the old one cannot answer any more. It may
     // read markup where the old one did not.
+    const bool held = !m_delivered.isEmpty();
     m_delivered.clear();
     m_numbers.clear();
     m_bodyMarkup.reset();
+    if (held) Q_EMIT deliveredChanged();
 }
 
 void DesktopNotifications::remove(const QStringList& identifiers)

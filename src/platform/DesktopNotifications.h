@@ -91,6 +91,22 @@ public:
 
     QCoro::Task<std::expected<void, NotificationError>> post(NotificationRequest request);
 
+    // Where the server shows a delivered notification: the number it gave and the unique bus name
+    // of the server's connection that gave it.
+    struct ServerNumber {
+        uint number = 0;
+        QString server;
+        bool operator==(const ServerNumber&) const = default;
+    };
+    std::optional<ServerNumber> serverNumber(const QString& identifier) const;
+    // Takes over a notification that an earlier process of ours posted and the same server still
+    // shows under `shown`: posts it again in that notification's place, without a sound, so that
+    // the server tells this process, the one that posted it last, of its clicks from now on. The
+    // server answers a click to the connection that posted the notification, never to a name; so
+    // a notification of a process that ended can only be answered once posted again. Fails as
+    // `unavailable` when another server (or none) runs now: what the first showed is gone with it.
+    QCoro::Task<std::expected<void, NotificationError>> takeOver(NotificationRequest request, ServerNumber shown);
+
     // Withdraws the delivered notifications of those identifiers.
     void remove(const QStringList& identifiers);
     // Withdraws every delivered notification for which `match` holds.
@@ -109,6 +125,8 @@ Q_SIGNALS:
     // The user clicked the notification (`kDefaultAction`) or one of its actions.
     void actionInvoked(const pennrook::platform::NotificationRequest& request, const QString& actionKey);
     void closed(const QString& identifier);
+    // What `delivered` lists (or their numbers) changed.
+    void deliveredChanged();
 
 private Q_SLOTS:
     void onActionInvoked(uint id, const QString& actionKey, const QDBusMessage& message);
@@ -119,6 +137,7 @@ private:
         NotificationRequest request;
         QString issuer;  // unique bus name of the server connection that gave the number
     };
+    QCoro::Task<std::expected<void, NotificationError>> show(NotificationRequest request, uint replaces, bool quietly);
     const Delivered* verified(uint id, const QDBusMessage& message) const;
     void close(uint id);
     void askToClose(uint id);

@@ -4,10 +4,14 @@
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateBus.h"
 #include "support/TempHome.h"
+#include "support/TestPaths.h"
+#include "privatebus/HelperProcess.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusPendingCall>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -113,15 +117,22 @@ protected:
         startAgent();
     }
 
+    // A new agent process: the one before it ended, its connection with it.
     void startAgent()
     {
         agent.reset();
         notifications.reset();
+        if (agentBus.isConnected()) QDBusConnection::disconnectFromBus(agentBus.name());
         agentBus = bus.connect(QStringLiteral("agent"));
         notifications = std::make_unique<DesktopNotifications>(agentBus, QStringLiteral("Pennrook"), QString(), timers);
         agent = std::make_unique<ReminderAgent>(agentBus, *notifications, timers, ReminderStore(folder()));
+        // Before the start: an answer already there lets the take-over end within it.
+        tookOver = std::make_unique<QSignalSpy>(agent.get(), &ReminderAgent::tookOver);
         ASSERT_TRUE(agent->start());
     }
+
+    // The agent started last has taken over what the one before it showed.
+    bool waitTookOver() { return !tookOver->isEmpty() || tookOver->wait(20000); }
 
     QString folder() const { return home.dataHome() + QStringLiteral("/pennrook-reminders"); }
 
@@ -154,6 +165,7 @@ protected:
     std::unique_ptr<FakeNotificationServer> server;
     std::unique_ptr<DesktopNotifications> notifications;
     std::unique_ptr<ReminderAgent> agent;
+    std::unique_ptr<QSignalSpy> tookOver;
 };
 
 }  // namespace
@@ -310,6 +322,85 @@ TEST_F(ReminderAgentTest, AClickReachesTheApplicationOnlyFromTheServerAndForWhat
     EXPECT_EQ(request->fireAt, kStart);
 }
 
+// The agent restarts (an update, a crash) while its reminders are on screen. The server tells of a
+// click the connection that posted the notification and nobody else, so the new agent posts each
+// again in its own place; the clicks, "Remind Me Tomorrow Morning" and "Mark as Paid" alike, then
+// reach the application through the agent that runs. A notification answered, or shown by a server
+// that has gone, is not brought back.
+TEST_F(ReminderAgentTest, AClickOnWhatAnEarlierAgentShowedReachesTheApplicationThroughTheAgentThatRuns)
+{
+    FakeApp app(bus.connect(QStringLiteral("app")));
+    ASSERT_TRUE(app.publish());
+    AgentRequest internet = reminder(QStringLiteral("pennrook.reminder.confirm.internet"), kStart);
+    internet.actions += {QStringLiteral("pennrook.snooze"), QStringLiteral("Remind Me Tomorrow Morning")};
+    AgentRequest rent = reminder(QStringLiteral("pennrook.reminder.confirm.rent"), kStart);
+    replace(kAccount, {}, {internet, rent});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notifications->delivered().size() == 2; }, 20000)) << "the server numbered both";
+    const QString firstAgent = agentBus.baseService();
+    QHash<QString, uint> numbers;
+    QHash<QString, QStringList> actions;
+    for (const auto& shown : server->shown) {
+        numbers.insert(shown.summary, shown.id);
+        actions.insert(shown.summary, shown.actions);
+    }
+
+    startAgent();
+    ASSERT_TRUE(waitTookOver());
+    ASSERT_EQ(server->shown.size(), 4);
+    for (qsizetype i = 2; i < 4; ++i) {
+        const auto& again = server->shown.at(i);
+        SCOPED_TRACE(again.summary.toStdString());
+        EXPECT_EQ(again.replacesId, numbers.value(again.summary)) << "in the earlier one's place";
+        EXPECT_EQ(again.id, again.replacesId);
+        EXPECT_NE(again.client, firstAgent);
+        EXPECT_EQ(again.client, agentBus.baseService());
+        EXPECT_EQ(again.hints.value(QStringLiteral("suppress-sound")), QVariant(true)) << "it does not ring again";
+        EXPECT_EQ(again.actions, actions.value(again.summary));
+    }
+    EXPECT_EQ(server->open().size(), 2);
+
+    const struct {
+        const char* reminder;
+        const char* action;
+    } clicks[] = {
+        {"pennrook.reminder.confirm.internet", "pennrook.snooze"},
+        {"pennrook.reminder.confirm.rent", "pennrook.markPaid"},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.action);
+        const qsizetype before = app.calls.size();
+        server->invoke(numbers.value(QString::fromLatin1(c.reminder)), QString::fromLatin1(c.action));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.calls.size() > before; }, 20000));
+        const FakeApp::Call& call = app.calls.last();
+        EXPECT_EQ(call.account, kAccount);
+        EXPECT_EQ(call.action, QString::fromLatin1(c.action));
+        const auto request = AgentRequest::fromMap(call.request);
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->id, QString::fromLatin1(c.reminder));
+        EXPECT_EQ(request->pay, QStringLiteral("bill:b1"));
+        EXPECT_EQ(request->payDue, QStringLiteral("2026-03-20"));
+    }
+
+    // Both answered and closed: the next agent has nothing to take over.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->open().isEmpty(); }, 20000));
+    QTest::qWait(100);
+    startAgent();
+    ASSERT_TRUE(waitTookOver());
+    EXPECT_EQ(server->shown.size(), 4);
+
+    // Shown, then the server goes and another comes: what the first showed went with it.
+    replace(kAccount, {}, {reminder(QStringLiteral("pennrook.reminder.due.gas"), kStart)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notifications->delivered().size() == 1; }, 20000));
+    ASSERT_TRUE(QFileInfo::exists(ReminderStore(folder()).shownPath()));
+    server->unpublish();
+    auto other = std::make_unique<FakeNotificationServer>(bus.connect(QStringLiteral("other-server")));
+    ASSERT_TRUE(other->publish());
+    startAgent();
+    ASSERT_TRUE(waitTookOver());
+    EXPECT_TRUE(other->shown.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ReminderStore(folder()).shownPath()));
+}
+
 TEST_F(ReminderAgentTest, AFileThatCannotBeReadIsSetAsideAndAStorageFailureIsAnsweredAsOne)
 {
     QDir().mkpath(folder());
@@ -340,6 +431,37 @@ TEST_F(ReminderAgentTest, AFileThatCannotBeReadIsSetAsideAndAStorageFailureIsAns
     EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
     EXPECT_EQ(reply.errorName(), QStringLiteral("org.pennrook.Reminders1.Error.Storage"));
     EXPECT_TRUE(agent->pending(kAccount).isEmpty());
+}
+
+// The session ends and its bus goes with it: nothing can reach the agent any more, and it ends at
+// once rather than linger until the computer shuts down.
+TEST(ReminderAgentProgram, EndsAsSoonAsItsSessionBusGoes)
+{
+    testsupport::TempHome home;
+    auto session = std::make_unique<PrivateBus>();
+    ASSERT_TRUE(session->isReady()) << session->error().toStdString();
+    QDBusConnection look = session->connect(QStringLiteral("look"));
+    QProcess agent;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session->address());
+    agent.setProcessEnvironment(env);
+    agent.setProcessChannelMode(QProcess::ForwardedChannels);
+    pennrook::privatebus::startsAsHelper(agent);
+    agent.start(testsupport::buildDir() + QStringLiteral("/src/pennrook-reminders"), {});
+    ASSERT_TRUE(agent.waitForStarted(15000));
+    const auto hasAgent = [&] {
+        QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                          QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+        ask << QStringLiteral("org.pennrook.Reminders");
+        QDBusPendingCall asking = look.asyncCall(ask, 5000);
+        return QTest::qWaitFor([&] { return asking.isFinished(); }, 5000) && asking.reply().arguments().value(0).toBool();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(hasAgent, 30000)) << "the agent did not take its name";
+
+    session.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return agent.state() == QProcess::NotRunning; }, 10000)) << "still running without its bus";
+    EXPECT_EQ(agent.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(agent.exitCode(), 0);
 }
 
 }  // namespace reminderAgentTest

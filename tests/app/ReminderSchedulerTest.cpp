@@ -5,6 +5,7 @@
 #include "app/ReminderAgentClient.h"
 #include "app/ReminderClickService.h"
 #include "app/RemotePushService.h"
+#include "model/calendar/DueDates.h"
 #include "model/document/Goal.h"
 #include "platform/UserDefaults.h"
 
@@ -346,6 +347,67 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndWaitInTheHandOverOrSn
     QTest::qWait(100);
     EXPECT_FALSE(ids(agent->pending(QStringLiteral("local-2"))).contains(snoozedId));
     EXPECT_TRUE(handedOver.isEmpty());
+}
+
+// "Internet is due today", snoozed from its evening check to the next morning, comes back saying
+// the bill is overdue: the copy is said from the document for the morning it shows, by the snooze
+// when the document is at hand and by every rebuild; once the bill is marked paid it goes.
+TEST_F(ReminderSchedulerTest, ASnoozedPaymentCheckSaysHowItStandsWhenItComesBackAndGoesOncePaid)
+{
+    startAgent();
+    model::AppData doc;
+    model::Bill internet;
+    internet.id = QStringLiteral("internet");
+    internet.name = QStringLiteral("Internet");
+    internet.amount = 450'000;
+    internet.dueDay = 10;  // today
+    doc.bills = {internet};
+    const AgentRequest check{QStringLiteral("pennrook.reminder.confirm.internet"), QDateTime(QDate(2026, 3, 10), QTime(19, 0), QTimeZone::utc()),
+                             QStringLiteral("Internet is due today"), QStringLiteral("450,000 isn't marked as paid yet. Already paid?"),
+                             QStringLiteral("bills"), QStringLiteral("bill:internet"), true, ReminderScheduler::payableActions()};
+    const QString copyId = QStringLiteral("pennrook.snooze.pennrook.reminder.confirm.internet");
+    const auto copy = [&]() -> std::optional<AgentRequest> {
+        for (const AgentRequest& r : agent->pending(kAccount))
+            if (r.id == copyId) return r;
+        return std::nullopt;
+    };
+    const QDateTime tomorrowMorning(QDate(2026, 3, 11), QTime(9, 0), QTimeZone::utc());
+    const auto expectOverdue = [&](const char* when) {
+        const auto c = copy();
+        ASSERT_TRUE(c) << when;
+        EXPECT_EQ(c->fireAt, tomorrowMorning) << when;
+        EXPECT_EQ(c->title, QStringLiteral("Internet is overdue")) << when;
+        const QString due = model::calendar::dayKeyLabel(QStringLiteral("2026-03-10"), model::calendar::Clock::fixed(tomorrowMorning, QTimeZone::utc()));
+        EXPECT_EQ(c->body, QStringLiteral("450,000 was due %1 and isn't marked as paid yet. Already paid?").arg(due)) << when;
+        EXPECT_TRUE(c->timeSensitive) << when;
+        EXPECT_EQ(c->pay, check.pay) << when;
+        EXPECT_EQ(c->actions, ReminderScheduler::payableActions()) << when;
+    };
+
+    // Clicked while the application is only starting, before any document: the copy goes as it
+    // was, and the first rebuild says it anew.
+    scheduler->snooze(kAccount, check);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copy().has_value(); }, 20000));
+    EXPECT_EQ(copy()->title, check.title);
+    scheduler->schedule(doc);
+    ASSERT_EQ(rebuildNow(), true);
+    expectOverdue("after the rebuild");
+
+    // With the document at hand the snooze says it at once.
+    agent->Remove(kAccount, {copyId}, {});
+    scheduler->snooze(kAccount, check);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copy().has_value(); }, 20000));
+    expectOverdue("snoozed with the document");
+
+    // Marked paid: nothing is left to ask; the next rebuild takes the copy back, and a snooze of it
+    // schedules nothing.
+    doc.bills[0].paidPeriods = QList<QString>{QStringLiteral("2026-03-10")};
+    scheduler->schedule(doc);
+    ASSERT_EQ(rebuildNow(), true);
+    EXPECT_FALSE(copy().has_value());
+    scheduler->snooze(kAccount, check);
+    QTest::qWait(200);
+    EXPECT_FALSE(copy().has_value());
 }
 
 TEST(ReminderRoute, ReminderRoutesLeadWhereTheirValueSaysAndAnythingElseToTheNotificationSettings)

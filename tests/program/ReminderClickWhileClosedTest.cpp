@@ -5,6 +5,7 @@
 
 #include "app/AppModel.h"
 #include "model/bills/BillDueDates.h"
+#include "model/calendar/DueDates.h"
 #include "platform/ReminderAgentProtocol.h"
 #include "platform/SessionKeychain.h"
 #include "privatebus/HelperProcess.h"
@@ -23,6 +24,7 @@
 #include <QtCore/QProcess>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusMetaType>
 #include <QtDBus/QDBusPendingCall>
 #include <QtTest/QTest>
 
@@ -51,6 +53,22 @@ model::Bill rent()
 }
 
 QCoro::Task<> awaitLoad(platform::SharedTask<> load) { co_await load; }
+
+// The evening check of the rent, due now, as the application hands it to the agent.
+platform::AgentRequest rentCheck()
+{
+    platform::AgentRequest confirm;
+    confirm.id = QStringLiteral("pennrook.reminder.confirm.rent");
+    confirm.fireAt = QDateTime::currentDateTimeUtc();
+    confirm.title = QStringLiteral("Rent is due today");
+    confirm.body = QStringLiteral("4,735,700 isn't marked as paid yet. Already paid?");
+    confirm.route = QStringLiteral("bills");
+    confirm.pay = QStringLiteral("bill:rent");
+    confirm.timeSensitive = true;
+    confirm.actions = {QStringLiteral("pennrook.markPaid"), QStringLiteral("Mark as Paid"), QStringLiteral("pennrook.snooze"),
+                       QStringLiteral("Remind Me Tomorrow Morning")};
+    return confirm;
+}
 
 // What the agent starts for a click: the program itself, by way of a script that notes its process
 // id and ends it when this test program ends, however that happens (the agent starts it detached,
@@ -171,6 +189,31 @@ protected:
         return false;
     }
 
+    // The agent shows the rent's check; the user picks `action` on it while Pennrook is closed.
+    void clickOnTheRentCheck(const QString& action)
+    {
+        handOver(rentCheck());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !notifications->shown.isEmpty(); }, 30000)) << "the agent showed nothing";
+        notifications->invoke(notifications->shown.first().id, action);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hasOwner(QString::fromLatin1(platform::ReminderAgentBus::kAppService)); }, 60000))
+            << "the click started no application";
+    }
+
+    // The agent's pending requests of the account, as it answers them over the bus.
+    QList<platform::AgentRequest> pendingAtTheAgent()
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QString::fromLatin1(platform::ReminderAgentBus::kService), QString::fromLatin1(platform::ReminderAgentBus::kPath),
+            QString::fromLatin1(platform::ReminderAgentBus::kInterface), QStringLiteral("Pending"));
+        call << account;
+        const QDBusMessage reply = bus.call(call, QDBus::Block, 20000);
+        QList<platform::AgentRequest> out;
+        if (reply.type() != QDBusMessage::ReplyMessage) return out;
+        for (const QVariantMap& map : qdbus_cast<QList<QVariantMap>>(reply.arguments().value(0)))
+            if (auto request = platform::AgentRequest::fromMap(map)) out.append(std::move(*request));
+        return out;
+    }
+
     testsupport::TempHome home;
     testsupport::PrivateSecretService secrets;
     testsupport::DevServerProcess server;
@@ -188,25 +231,34 @@ TEST_F(ReminderClickWhileClosed, MarkAsPaidStartsTheApplicationWhichMarksTheBill
     const QString period = model::calendar::dayKey(model::bills::currentDueDate(rent()));
     ASSERT_FALSE(paidOnTheServer(period));
 
-    platform::AgentRequest confirm;
-    confirm.id = QStringLiteral("pennrook.reminder.confirm.rent");
-    confirm.fireAt = QDateTime::currentDateTimeUtc();
-    confirm.title = QStringLiteral("Rent is due today");
-    confirm.body = QStringLiteral("4,735,700 isn't marked as paid yet. Already paid?");
-    confirm.route = QStringLiteral("bills");
-    confirm.pay = QStringLiteral("bill:rent");
-    confirm.timeSensitive = true;
-    confirm.actions = {QStringLiteral("pennrook.markPaid"), QStringLiteral("Mark as Paid"), QStringLiteral("pennrook.snooze"),
-                       QStringLiteral("Remind Me Tomorrow")};
-    handOver(confirm);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !notifications->shown.isEmpty(); }, 30000)) << "the agent showed nothing";
-    const uint shown = notifications->shown.first().id;
-
-    notifications->invoke(shown, QStringLiteral("pennrook.markPaid"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hasOwner(QString::fromLatin1(platform::ReminderAgentBus::kAppService)); }, 60000))
-        << "the click started no application";
+    clickOnTheRentCheck(QStringLiteral("pennrook.markPaid"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return paidOnTheServer(period); }, 90000))
         << "the bill is still unpaid on the server for " << period.toStdString();
+}
+
+// "Remind Me Tomorrow Morning" with Pennrook closed: the agent starts the program, which snoozes the
+// check to 09:00 tomorrow and, once the account is loaded, says it as the bill will stand then.
+TEST_F(ReminderClickWhileClosed, RemindMeTomorrowStartsTheApplicationWhichSnoozesWhatTheBillWillSayThen)
+{
+    ASSERT_FALSE(hasOwner(QString::fromLatin1(platform::ReminderAgentBus::kAppService))) << "Pennrook is closed";
+    clickOnTheRentCheck(QStringLiteral("pennrook.snooze"));
+
+    // How the rent stands tomorrow morning: due in some days, due that day or overdue.
+    const QDateTime morning(QDate::currentDate().addDays(1), QTime(9, 0), QTimeZone::systemTimeZone());
+    const qint64 days = model::calendar::daysBetween(
+        morning.date(), model::bills::currentDueDate(rent(), model::calendar::Clock::fixed(morning, QTimeZone::systemTimeZone())));
+    const QString title = days > 0 ? QStringLiteral("Rent") : days == 0 ? QStringLiteral("Rent is due today") : QStringLiteral("Rent is overdue");
+    const auto snoozed = [&]() -> std::optional<platform::AgentRequest> {
+        for (const platform::AgentRequest& r : pendingAtTheAgent())
+            if (r.id == QStringLiteral("pennrook.snooze.pennrook.reminder.confirm.rent")) return r;
+        return std::nullopt;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return snoozed() && snoozed()->title == title; }, 90000))
+        << "the snoozed check does not say " << title.toStdString();
+    const auto copy = snoozed();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->fireAt, morning.toUTC());
+    EXPECT_EQ(copy->pay, rentCheck().pay);
 }
 
 }  // namespace reminderClickWhileClosedTest

@@ -28,8 +28,10 @@ uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, con
 {
     uint id = replacesId;
     if (id == 0 || !m_open.contains(id)) id = ++m_next;
-    shown.append(Shown{id, appName, replacesId, summary, body, actions, hints, appIcon});
+    const QString client = calledFromDBus() ? message().service() : QString();
+    shown.append(Shown{id, appName, replacesId, summary, body, actions, hints, appIcon, client});
     if (!m_open.contains(id)) m_open.append(id);
+    m_clients.insert(id, client);
     return id;
 }
 
@@ -43,7 +45,7 @@ QStringList FakeNotificationServer::GetCapabilities() { return capabilities; }
 
 void FakeNotificationServer::invoke(uint id, const QString& actionKey, bool thenClose)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("ActionInvoked"));
+    QDBusMessage signal = signalFor(id, QStringLiteral("ActionInvoked"));
     signal << id << actionKey;
     m_bus.send(signal);
     if (thenClose && m_open.removeAll(id) > 0) sendClosed(id, 2);
@@ -56,9 +58,17 @@ void FakeNotificationServer::closeByUser(uint id)
 
 void FakeNotificationServer::sendClosed(uint id, uint reason)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("NotificationClosed"));
+    QDBusMessage signal = signalFor(id, QStringLiteral("NotificationClosed"));
     signal << id << reason;
     m_bus.send(signal);
+}
+
+QDBusMessage FakeNotificationServer::signalFor(uint id, const QString& name) const
+{
+    const QString client = m_clients.value(id);
+    // A number nobody was given (a test's own) goes to everybody.
+    return client.isEmpty() ? QDBusMessage::createSignal(kPath, kInterface, name)
+                            : QDBusMessage::createTargetedSignal(client, kPath, kInterface, name);
 }
 
 }  // namespace testsupport

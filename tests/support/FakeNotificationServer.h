@@ -1,18 +1,22 @@
 #pragma once
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 #include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusContext>
+#include <QtDBus/QDBusMessage>
 
 namespace testsupport {
 
 // A stand-in for the desktop's notification server: owns "org.freedesktop.Notifications" on the
 // connection it is given, numbers what it is asked to show, and clicks or closes notifications
-// when the test says so, with the signals the real servers send.
-class FakeNotificationServer : public QObject {
+// when the test says so, with the signals the real servers send: as the desktop's server does, to
+// the connection that posted the notification last (nobody else hears of it).
+class FakeNotificationServer : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
@@ -25,6 +29,7 @@ public:
         QStringList actions;
         QVariantMap hints;
         QString appIcon;
+        QString client;  // the unique bus name of who asked
     };
 
     explicit FakeNotificationServer(QDBusConnection bus);
@@ -51,9 +56,11 @@ public Q_SLOTS:
 
 private:
     void sendClosed(uint id, uint reason);
+    QDBusMessage signalFor(uint id, const QString& name) const;
 
     QDBusConnection m_bus;
     QList<uint> m_open;
+    QHash<uint, QString> m_clients;  // number -> the connection that posted it last
     uint m_next = 0;
 };
 

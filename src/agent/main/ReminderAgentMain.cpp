@@ -10,11 +10,11 @@
 #include "agent/ReminderAgent.h"
 
 #include "platform/AppConfig.h"
+#include "platform/QuitWithBus.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStandardPaths>
-#include <QtCore/QTimer>
 
 #include <cstdio>
 
@@ -46,11 +46,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pennrook-reminders: another agent holds %s\n", platform::ReminderAgentBus::kService);
         return 1;
     }
-    // The session ends, the bus goes: nothing can reach the agent any more.
-    QTimer busCheck;
-    QObject::connect(&busCheck, &QTimer::timeout, &application, [] {
-        if (!QDBusConnection::sessionBus().isConnected()) QCoreApplication::quit();
-    });
-    busCheck.start(std::chrono::minutes(1));
+    // The session ends, the bus goes: nothing can reach the agent any more, and it ends with it.
+    const platform::QuitWithBus endsWithSession(session);
     return application.exec();
 }
