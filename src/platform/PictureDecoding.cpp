@@ -1,12 +1,14 @@
 #include "platform/PictureDecoding.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QList>
 #include <QtGui/QImageReader>
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -111,11 +113,47 @@ qint64 bigEndianWord(const QByteArray& bytes, qsizetype at)
          | qint64(uchar(bytes[at + 3]));
 }
 
+// The most an ancillary chunk of a PNG (text, a colour profile, Exif, a suggested palette) may
+// hold. The colour profiles and XMP packets of real photos stay within a few megabytes, whatever the
+// picture's size; a chunk past this is no metadata of a picture we take.
+constexpr qint64 kMaxPngAncillaryChunkBytes = 8 * kMiB;
+
+struct PngChunk {
+    QByteArrayView type;
+    qsizetype data = 0;    // where its data starts in the file
+    qsizetype length = 0;  // of its data
+};
+
+// A PNG's chunks from its header to its end chunk, each as it lies in the file; nothing when one
+// runs past the end of the file (or the file ends inside one), or an ancillary chunk announces more
+// than any picture we take needs. The decoder allocates what a chunk announces before it finds the
+// file too short for it, whatever the chunk: 303 bytes whose last text chunk announced 1.9 GB cost
+// that much and a second, after the picture itself was read.
+std::optional<QList<PngChunk>> pngChunks(const QByteArray& bytes)
+{
+    QList<PngChunk> chunks;
+    const qsizetype n = bytes.size();
+    for (qsizetype at = 8; at < n;) {
+        if (n - at < 12) return std::nullopt;
+        const qint64 length = bigEndianWord(bytes, at);
+        if (length > n - at - 12) return std::nullopt;
+        const QByteArrayView type(bytes.constData() + at + 4, 4);
+        // A lower-case first letter marks a chunk the picture can do without; an animation's frames
+        // ("fdAT") are pictures, not metadata, and the decoder skips them unread.
+        const bool ancillary = (uchar(type[0]) & 0x20) != 0;
+        if (ancillary && type != "fdAT" && length > kMaxPngAncillaryChunkBytes) return std::nullopt;
+        chunks.append({type, at + 8, qsizetype(length)});
+        at += 12 + qsizetype(length);
+        if (type == "IEND") break;
+    }
+    return chunks;
+}
+
 // What a PNG's rows take of its image data, in bytes: a filter byte and the row's pixels, for each
-// of the seven passes of an interlaced picture. Nothing when the bytes are no PNG.
+// of the seven passes of an interlaced picture. Nothing when the header is not one.
 std::optional<qint64> pngRowBytes(const QByteArray& bytes)
 {
-    if (bytes.size() < 8 + 8 + 13 || !bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.mid(12, 4) != "IHDR") return std::nullopt;
+    if (bytes.size() < 8 + 8 + 13 || bytes.mid(12, 4) != "IHDR") return std::nullopt;
     const qint64 width = bigEndianWord(bytes, 16), height = bigEndianWord(bytes, 20);
     const int depth = uchar(bytes[24]), colour = uchar(bytes[25]);
     const bool interlaced = uchar(bytes[28]) != 0;
@@ -137,7 +175,7 @@ std::optional<qint64> pngRowBytes(const QByteArray& bytes)
 // is inflated here first, never further than the rows take and a little more (what an encoder
 // may leave after the last row). A stream that is damaged or ends early is left to the decoder,
 // which refuses it.
-bool pngDataEndsWithItsRows(const QByteArray& bytes, qint64 rowBytes)
+bool pngDataEndsWithItsRows(const QByteArray& bytes, const QList<PngChunk>& chunks, qint64 rowBytes)
 {
     const qint64 allowed = rowBytes + rowBytes / 16 + 64 * 1024;
     z_stream stream{};
@@ -145,28 +183,75 @@ bool pngDataEndsWithItsRows(const QByteArray& bytes, qint64 rowBytes)
     std::vector<Bytef> scratch(64 * 1024);
     qint64 inflated = 0;
     int status = Z_OK;
-    const qsizetype n = bytes.size();
-    for (qsizetype at = 8; at + 12 <= n && status == Z_OK && inflated <= allowed;) {
-        const qint64 length = std::min<qint64>(bigEndianWord(bytes, at), n - at - 8);
-        const QByteArray type = bytes.mid(at + 4, 4);
-        if (type == "IEND") break;
-        if (type == "IDAT") {
-            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData() + at + 8));
-            stream.avail_in = uInt(length);
-            // Inflating stops when this chunk's data is used up or the scratch is full.
-            do {
-                stream.next_out = scratch.data();
-                stream.avail_out = uInt(scratch.size());
-                status = inflate(&stream, Z_NO_FLUSH);
-                inflated += qint64(scratch.size() - stream.avail_out);
-                if (status == Z_BUF_ERROR) status = Z_OK;  // nothing more until the next chunk
-            } while (status == Z_OK && inflated <= allowed && stream.avail_out == 0);
-        }
-        at += 12 + length;
+    for (const PngChunk& chunk : chunks) {
+        if (status != Z_OK || inflated > allowed) break;
+        if (chunk.type != "IDAT") continue;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData() + chunk.data));
+        stream.avail_in = uInt(chunk.length);
+        // Inflating stops when this chunk's data is used up or the scratch is full.
+        do {
+            stream.next_out = scratch.data();
+            stream.avail_out = uInt(scratch.size());
+            status = inflate(&stream, Z_NO_FLUSH);
+            inflated += qint64(scratch.size() - stream.avail_out);
+            if (status == Z_BUF_ERROR) status = Z_OK;  // nothing more until the next chunk
+        } while (status == Z_OK && inflated <= allowed && stream.avail_out == 0);
     }
     inflateEnd(&stream);
     return inflated <= allowed;
 }
+
+// The formats a picture from outside is taken in: what photos, screenshots and card pictures come
+// in, each decoded by a library that holds what it allocates to the file (a JPEG's segments and a
+// GIF's blocks are short by their format, a WebP is parsed in memory against its own length, a TIFF
+// is read against the file's size), or checked here first (a PNG's chunks, a GIF's frames). The
+// reader's others are refused: an icon file or an SVG can carry a PNG the check never sees (an SVG
+// may also draw other files of the computer), and the rest are no photos.
+bool isTakenFormat(const QByteArray& format)
+{
+    static const QByteArray kTaken[] = {"png", "jpeg", "gif", "webp", "bmp", "tiff"};
+    return std::find(std::begin(kTaken), std::end(kTaken), format) != std::end(kTaken);
+}
+
+// A reader of a picture from outside: the bytes (a GIF on the extent its frames paint) with the
+// format they are in, when it is one we take and its structure holds (every chunk of a PNG within
+// the file); closed otherwise, before any decoder has looked past the format's signature.
+class OutsideReader {
+public:
+    explicit OutsideReader(const QByteArray& bytes) : m_bytes(bytes), m_gif(gifFrames(bytes))
+    {
+        m_buffer.setData(m_gif ? m_gif->bytes : bytes);
+        if (!m_buffer.open(QIODevice::ReadOnly)) return;
+        const QByteArray format = QImageReader::imageFormat(&m_buffer);
+        if (!isTakenFormat(format)) return;
+        if (format == "png" && !(m_pngChunks = pngChunks(m_bytes))) return;
+        m_reader.setDevice(&m_buffer);
+        m_reader.setFormat(format);
+        // Never another decoder than the one for the format checked.
+        m_reader.setAutoDetectImageFormat(false);
+        m_open = true;
+    }
+
+    bool isOpen() const { return m_open; }
+    QImageReader& reader() { return m_reader; }
+    const std::optional<GifFrames>& gif() const { return m_gif; }
+    // Whether the image data of a PNG ends about where its rows do (anything else: true). Inflates
+    // up to as much as the rows take: only once the size the header claims was found acceptable.
+    bool dataEndsWithItsRows() const
+    {
+        if (!m_pngChunks) return true;
+        const std::optional<qint64> rows = pngRowBytes(m_bytes);
+        return !rows || pngDataEndsWithItsRows(m_bytes, *m_pngChunks, *rows);
+    }
+
+private:
+    QByteArray m_bytes;
+    std::optional<GifFrames> m_gif;
+    std::optional<QList<PngChunk>> m_pngChunks;
+    QBuffer m_buffer;
+    QImageReader m_reader;
+    bool m_open = false;
+};
 
 std::optional<QSize> announcedSize(QImageReader& reader, const std::optional<GifFrames>& gif)
 {
@@ -199,30 +284,24 @@ void installPictureAllocationLimit()
 std::optional<QSize> announcedPictureSize(const QByteArray& bytes)
 {
     if (bytes.isEmpty()) return std::nullopt;
-    const std::optional<GifFrames> gif = gifFrames(bytes);
-    QBuffer buffer;
-    buffer.setData(gif ? gif->bytes : bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
-    QImageReader reader(&buffer);
-    return announcedSize(reader, gif);
+    OutsideReader outside(bytes);
+    if (!outside.isOpen()) return std::nullopt;
+    return announcedSize(outside.reader(), outside.gif());
 }
 
 std::expected<QImage, PictureRefusal> decodeBoundedPicture(const QByteArray& bytes, const PictureBounds& bounds)
 {
     installPictureAllocationLimit();
     if (bytes.isEmpty()) return std::unexpected(PictureRefusal::empty);
-    const std::optional<GifFrames> gif = gifFrames(bytes);
-    QBuffer buffer;
-    buffer.setData(gif ? gif->bytes : bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return std::unexpected(PictureRefusal::unreadable);
-    QImageReader reader(&buffer);
+    OutsideReader outside(bytes);
+    if (!outside.isOpen()) return std::unexpected(PictureRefusal::unreadable);
+    QImageReader& reader = outside.reader();
     reader.setAutoTransform(true);
     // A picture that does not say how large it is could be anything: it is not decoded.
-    const std::optional<QSize> announced = announcedSize(reader, gif);
+    const std::optional<QSize> announced = announcedSize(reader, outside.gif());
     if (!announced) return std::unexpected(PictureRefusal::unreadable);
     if (pixelsOf(*announced) > bounds.maxPixels) return std::unexpected(PictureRefusal::tooLarge);
-    if (const std::optional<qint64> rows = pngRowBytes(bytes); rows && !pngDataEndsWithItsRows(bytes, *rows))
-        return std::unexpected(PictureRefusal::unreadable);
+    if (!outside.dataEndsWithItsRows()) return std::unexpected(PictureRefusal::unreadable);
     // Decoded straight to the size it is kept at where the decoder can (a JPEG is then read at a
     // fraction of its pixels); others are decoded whole, within the allocation limit, and reduced
     // below. The target is worked out from the decoder's own idea of the size, which is what it

@@ -18,7 +18,10 @@ namespace pennrook::platform {
 // decode to, the decoder may allocate no more than the largest picture we take, and what was
 // decoded is checked again. A GIF is decoded on the extent of its frames, not on a screen larger
 // than everything they draw; a PNG whose data goes on far past its rows is refused before the
-// decoder inflates all of it.
+// decoder inflates all of it. A decoder allocates what a length in the file announces before it
+// finds the file too short: a PNG with a chunk past its end, or metadata larger than any picture
+// needs, is refused before a decoder sees it. Only the formats photos and screenshots come in
+// are taken (PNG, JPEG, GIF, WebP, BMP, TIFF); containers of other pictures (icons, SVG) are not.
 
 // Largest picture we take, in pixels: a 40-megapixel photo.
 inline constexpr qint64 kMaxPicturePixels = 40'000'000;

@@ -138,7 +138,8 @@ TEST(CaptureImage, AHostileFileReadToTheEndNeedsLessMemoryThanTheLargestPictureT
 
 // A small hostile file costs no more memory than the largest picture capture takes (forty million
 // pixels), whatever it claims: every picture of the fuzz corpus, which keeps the files that lied
-// about their size, is read as a receipt beside such a picture.
+// about their size, is read as a receipt beside such a picture, and so is each PNG of it with each
+// of its chunks in turn claiming more than the file holds.
 TEST(CaptureImage, AHostileFileNeedsNoMoreMemoryThanTheLargestPictureTaken)
 {
     QImage largest(8000, 5000, QImage::Format_RGB32);
@@ -160,6 +161,14 @@ TEST(CaptureImage, AHostileFileNeedsNoMoreMemoryThanTheLargestPictureTaken)
         EXPECT_LE(peakMemoryOf([&] { readAsReceipt(bytes); }), bound) << name.toStdString();
         // And a hostile file of a few hundred bytes needs a small part of it.
         if (bytes.size() < 1000) { EXPECT_LE(peakMemoryOf([&] { readAsReceipt(bytes); }), bound / 4) << name.toStdString(); }
+        // So does every PNG of them with any one of its chunks announcing more than the file holds:
+        // a decoder allocates what a chunk announces before it finds the file too short.
+        if (!bytes.startsWith("\x89PNG")) continue;
+        for (const qsizetype start : testsupport::pngChunkStarts(bytes)) {
+            const QByteArray stretched = testsupport::pngWithChunkAnnouncing(bytes, start, 1'900'000'000);
+            EXPECT_LE(peakMemoryOf([&] { readAsReceipt(stretched); }), bound / 4)
+                << name.toStdString() << ", " << stretched.mid(start + 4, 4).toStdString() << " chunk";
+        }
     }
 }
 

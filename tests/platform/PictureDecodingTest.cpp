@@ -4,8 +4,10 @@
 #include "platform/PictureDecoding.h"
 
 #include "support/CraftedPictures.h"
+#include "support/TestPaths.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QFile>
 #include <QtGui/QImageReader>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,34 @@ QByteArray encoded(QSize size, const char* format)
 }
 
 int longestSide(const QImage& image) { return std::max(image.width(), image.height()); }
+
+QByteArray corpusFile(const char* name)
+{
+    QFile file(testsupport::testsDir() + QStringLiteral("/../fuzz/corpus/images/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A PNG chunk's whole bytes.
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray chunk;
+    testsupport::appendPngChunk(chunk, type, data);
+    return chunk;
+}
+
+// A text chunk ("Comment") of `bytes` bytes of data.
+QByteArray textChunk(qsizetype bytes) { return pngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(bytes - 8, 'x')); }
+
+// A grey 16 × 16 PNG with `before` and `after` its image data.
+QByteArray greyPng(const QByteArray& before, const QByteArray& after) { return testsupport::pngInflatingTo(16, 16, 16 * 17, before, after); }
+
+// The chunk of `png` of `type` (its first) made to announce `length` bytes.
+QByteArray announcing(const QByteArray& png, const char* type, quint32 length)
+{
+    for (const qsizetype start : testsupport::pngChunkStarts(png))
+        if (png.mid(start + 4, 4) == type) return testsupport::pngWithChunkAnnouncing(png, start, length);
+    return {};
+}
 
 }  // namespace
 
@@ -105,6 +135,79 @@ TEST(PictureDecoding, HeadersClaimingMorePixelsOrMemoryThanWeTakeAreRefused)
     // take at four bytes a pixel.
     EXPECT_EQ(QImageReader::allocationLimit(), pictureAllocationLimitMiB());
     EXPECT_EQ(pictureAllocationLimitMiB(), 153);
+}
+
+// A decoder allocates what a length in the file announces before it finds the file too short for
+// it: 303 bytes whose last chunk announced 1.9 GB cost that much and a second. Such a file is
+// refused before any decoder reads it, as are metadata past what any picture needs and the formats
+// that carry a PNG inside them.
+TEST(PictureDecoding, LengthsThatRunPastTheFileOrPastWhatAPictureNeedsAreRefusedBeforeDecoding)
+{
+    constexpr qint64 kAncillaryMost = 8 * 1024 * 1024;
+    const QByteArray plain = greyPng({}, {});
+    const QByteArray icon = [] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(16, 16, QImage::Format_ARGB32).save(&buffer, "ICO");
+        return bytes;
+    }();
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case refused[] = {
+        {"a text chunk after the picture announcing 1.9 GB", corpusFile("png-chunk-longer-than-file.png")},
+        {"the same, made here", announcing(greyPng({}, textChunk(40)), "tEXt", 1'946'157'093)},
+        {"a text chunk before the image data announcing 1.9 GB", announcing(greyPng(textChunk(40), {}), "tEXt", 1'900'000'000)},
+        {"image data one byte longer than the file", announcing(plain, "IDAT", quint32(plain.size()))},
+        {"a file that ends inside its last chunk", plain.chopped(3)},
+        {"a text chunk past what any picture needs", greyPng(textChunk(kAncillaryMost + 1), {})},
+        {"a private chunk past it", greyPng(pngChunk("prVt", QByteArray(kAncillaryMost + 1, '\0')), {})},
+        {"an icon file", icon},
+        {"an icon holding such a PNG", corpusFile("ico-holding-png-chunk-longer-than-file.ico")},
+        {"an SVG drawing such a PNG", corpusFile("svg-embedding-png-chunk-longer-than-file.svg")},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        EXPECT_EQ(announcedPictureSize(c.bytes), std::nullopt);
+        const auto picture = decodeBoundedPicture(c.bytes, PictureBounds{});
+        ASSERT_FALSE(picture.has_value());
+        EXPECT_EQ(picture.error(), PictureRefusal::unreadable);
+    }
+    const Case taken[] = {
+        {"as long a text chunk as a picture may have", greyPng(textChunk(kAncillaryMost), {})},
+        {"bytes after the end chunk", plain + QByteArray(64, '\x7f')},
+        {"an animation frame larger than metadata may be", greyPng({}, pngChunk("fdAT", QByteArray(kAncillaryMost + 1, '\0')))},
+    };
+    for (const Case& c : taken) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(announcedPictureSize(c.bytes), QSize(16, 16));
+        const auto picture = decodeBoundedPicture(c.bytes, PictureBounds{});
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_EQ(picture->size(), QSize(16, 16));
+    }
+}
+
+// Photos, screenshots and card pictures come as PNG, JPEG, GIF, WebP, BMP or TIFF; the reader's
+// other formats are no photo, and some carry pictures the checks above never see.
+TEST(PictureDecoding, OnlyTheFormatsPhotosComeInAreDecoded)
+{
+    for (const char* format : {"PNG", "JPEG", "WEBP", "BMP", "TIFF"}) {
+        SCOPED_TRACE(format);
+        const auto picture = decodeBoundedPicture(encoded({40, 30}, format), PictureBounds{});
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_EQ(picture->size(), QSize(40, 30));
+    }
+    EXPECT_TRUE(decodeBoundedPicture(gifOfFrames({40, 30}, {QRect(0, 0, 40, 30)}, 400), PictureBounds{}).has_value());
+    for (const char* format : {"ICO", "PPM", "XPM", "XBM"}) {
+        SCOPED_TRACE(format);
+        const QByteArray bytes = encoded({40, 30}, format);
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_EQ(decodeBoundedPicture(bytes, PictureBounds{}).error(), PictureRefusal::unreadable);
+    }
+    EXPECT_EQ(decodeBoundedPicture(corpusFile("svg-claims-huge-size.svg"), PictureBounds{}).error(), PictureRefusal::unreadable);
 }
 
 TEST(PictureDecoding, PicturesAreReducedToTheLongestSideWhileDecodingAndNeverEnlarged)

@@ -2,7 +2,8 @@
 
 // Small picture files that lie about their size, as a hostile script or a damaged download hands
 // them over: a GIF whose first frame announces one pixel while its logical screen (or a later
-// frame) is thousands wide, a PNG of a few hundred bytes whose header claims millions of pixels.
+// frame) is thousands wide, a PNG of a few hundred bytes whose header claims millions of pixels, or
+// one of whose chunks announces more than the file holds.
 
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
@@ -80,27 +81,55 @@ inline QByteArray pngClaiming(quint32 width, quint32 height, int bitDepth = 8, i
     return bytes;
 }
 
-// A grey PNG of `width` × `height` whose image data inflates to `dataBytes` zero bytes: as many as
-// its rows take (a filter byte and the row's black pixels each), or far more.
-inline QByteArray pngInflatingTo(quint32 width, quint32 height, qsizetype dataBytes)
+// Appends a PNG chunk of `type` holding `data`, with its length and checksum.
+inline void appendPngChunk(QByteArray& png, const char* type, const QByteArray& data)
 {
-    const auto put = [](QByteArray& to, quint32 v) {
-        for (int i = 0; i < 4; ++i) to.append(char((v >> (24 - 8 * i)) & 0xFF));
+    const auto put = [&png](quint32 v) {
+        for (int i = 0; i < 4; ++i) png.append(char((v >> (24 - 8 * i)) & 0xFF));
     };
-    const auto chunk = [&put](QByteArray& to, const char* type, const QByteArray& data) {
-        put(to, quint32(data.size()));
-        const QByteArray typed = QByteArray(type, 4) + data;
-        to.append(typed);
-        put(to, pngCrc32(typed.constData(), int(typed.size())));
-    };
+    put(quint32(data.size()));
+    const QByteArray typed = QByteArray(type, 4) + data;
+    png.append(typed);
+    put(pngCrc32(typed.constData(), int(typed.size())));
+}
+
+// A grey PNG of `width` × `height` whose image data inflates to `dataBytes` zero bytes: as many as
+// its rows take (a filter byte and the row's black pixels each), or far more. `before` and `after`
+// are chunks (their whole bytes) put before and after the image data.
+inline QByteArray pngInflatingTo(quint32 width, quint32 height, qsizetype dataBytes, const QByteArray& before = {},
+                                 const QByteArray& after = {})
+{
     QByteArray header;
-    put(header, width);
-    put(header, height);
+    for (const quint32 v : {width, height})
+        for (int i = 0; i < 4; ++i) header.append(char((v >> (24 - 8 * i)) & 0xFF));
     header.append("\x08\x00\x00\x00\x00", 5);  // 8 bits of grey, not interlaced
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", qCompress(QByteArray(dataBytes, '\0'), 9).mid(4));  // the zlib stream, without Qt's length
-    chunk(png, "IEND", QByteArray());
+    appendPngChunk(png, "IHDR", header);
+    png.append(before);
+    appendPngChunk(png, "IDAT", qCompress(QByteArray(dataBytes, '\0'), 9).mid(4));  // the zlib stream, without Qt's length
+    png.append(after);
+    appendPngChunk(png, "IEND", QByteArray());
+    return png;
+}
+
+// Where each chunk of a PNG starts (its length field), up to its end chunk.
+inline QList<qsizetype> pngChunkStarts(const QByteArray& png)
+{
+    QList<qsizetype> starts;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        starts.append(at);
+        const quint32 length = quint32(quint8(png[at])) << 24 | quint32(quint8(png[at + 1])) << 16
+                             | quint32(quint8(png[at + 2])) << 8 | quint32(quint8(png[at + 3]));
+        if (png.mid(at + 4, 4) == "IEND" || length > png.size()) break;
+        at += 12 + qsizetype(length);
+    }
+    return starts;
+}
+
+// `png` with the chunk starting at `start` announcing `length` bytes of data, whatever it holds.
+inline QByteArray pngWithChunkAnnouncing(QByteArray png, qsizetype start, quint32 length)
+{
+    for (int i = 0; i < 4; ++i) png[start + i] = char((length >> (24 - 8 * i)) & 0xFF);
     return png;
 }
 

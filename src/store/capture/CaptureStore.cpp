@@ -9,6 +9,7 @@
 #include "platform/AccountGeneration.h"
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
+#include "platform/PictureDecoding.h"
 #include "platform/PoolWork.h"
 #include "server/LocalAccountStorage.h"
 
@@ -492,9 +493,9 @@ QCoro::Task<std::optional<QImage>> CaptureStore::receiptImage(std::optional<QStr
         if (!info.isFile() || info.size() > kMaxReceiptBytes || !file.open(QIODevice::ReadOnly)) return {};
         const QByteArray data = file.read(kMaxReceiptBytes + 1);
         if (data.size() > kMaxReceiptBytes) return {};
-        QImage image;
-        image.loadFromData(data);
-        return {image, data.size()};
+        // A file of the folder may come from anywhere (a restored backup, another program): it is
+        // held to the bounds of every picture from outside.
+        return {platform::decodeBoundedPicture(data, platform::PictureBounds{}).value_or(QImage()), data.size()};
     };
     ReadReceipt result = co_await platform::runInPool(*m_pool, std::move(read));
     if (!self || !generation.isCurrent() || result.image.isNull()) co_return std::nullopt;
