@@ -9,6 +9,7 @@
 #include "model/admin/AdminDownloadsGrowth.h"
 #include "model/admin/AdminDownloadsScope.h"
 #include "model/admin/AdminRetention.h"
+#include "platform/CodePointOrder.h"
 
 using namespace pennrook;
 using namespace pennrook::model::admin;
@@ -40,7 +41,7 @@ PENNROOK_FUZZ_TARGET(admin_reports)(const uint8_t* data, size_t size)
     case 2: {
         const QString context = QString::fromUtf8(body);
         const auto rows = adminContextRows(context);
-        for (qsizetype i = 1; i < rows.size(); ++i) PENNROOK_FUZZ_CHECK(rows[i - 1].key <= rows[i].key);
+        for (qsizetype i = 1; i < rows.size(); ++i) PENNROOK_FUZZ_CHECK(platform::compareCodePoints(rows[i - 1].key, rows[i].key) < 0);
         for (const auto& row : rows) {
             PENNROOK_FUZZ_CHECK(row.value.size() <= kAdminContextValueLimit + 1);
             (void)adminContextLabel(row.key);

@@ -1,5 +1,6 @@
 #include "model/admin/AdminDisplay.h"
 
+#include "platform/CodePointOrder.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 
@@ -185,9 +186,14 @@ QString valueText(const platform::JsonReader& value)
     return QString::fromUtf8(writer.finish().value_or(QByteArray()));
 }
 
-// The members of a context read so far, by key in UTF-8: byte order is Unicode order, and a key
-// given twice keeps its later value, as every reader of JSON objects does.
-using ContextMembers = std::map<std::string, QString>;
+// The members of a context read so far, by key in the order of code points (the console's one order
+// of keys), and a key given twice keeps its later value, as every reader of JSON objects does.
+using ContextMembers = std::map<QString, QString, platform::CodePointLess>;
+
+void keepMember(ContextMembers& members, std::string_view key, QString value)
+{
+    members.insert_or_assign(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(value));
+}
 
 AdminContext contextOf(ContextMembers members, bool truncated, bool deep)
 {
@@ -195,8 +201,7 @@ AdminContext contextOf(ContextMembers members, bool truncated, bool deep)
     out.truncated = truncated;
     out.deep = deep;
     out.rows.reserve(qsizetype(members.size()));
-    for (auto& [key, value] : members)
-        out.rows.append({QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(value)});
+    for (auto& [key, value] : members) out.rows.append({key, std::move(value)});
     return out;
 }
 
@@ -236,17 +241,17 @@ public:
             if (!valueEnd) {
                 // The value runs past the limit: what of it lies within is shown, and the reading ends.
                 if (m_window == m_size) return std::nullopt;
-                members.insert_or_assign(std::string(keyText), partialValue(at));
+                keepMember(members, keyText, partialValue(at));
                 return contextOf(std::move(members), true, deep);
             }
             const QByteArray value(m_text + at, *valueEnd - at);
             if (depth >= kAdminContextDepth) {
-                members.insert_or_assign(std::string(keyText), cutValue(QString::fromUtf8(value)));
+                keepMember(members, keyText, cutValue(QString::fromUtf8(value)));
                 deep = true;
             } else {
                 const auto parsed = platform::JsonDocument::parse(value, kAdminContextDepth);
                 if (!parsed) return std::nullopt;
-                members.insert_or_assign(std::string(keyText), cutValue(valueText(parsed->root())));
+                keepMember(members, keyText, cutValue(valueText(parsed->root())));
             }
             at = space(*valueEnd);
             if (at >= m_window) return contextOf(std::move(members), m_window < m_size, deep);
@@ -353,7 +358,7 @@ AdminContext adminContext(const std::optional<QString>& context)
             if (!root.isObject()) return {};
             ContextMembers members;
             root.forEachMember([&](std::string_view key, const platform::JsonReader& value) {
-                members.insert_or_assign(std::string(key), cutValue(valueText(value)));
+                keepMember(members, key, cutValue(valueText(value)));
             });
             return contextOf(std::move(members), false, false);
         }

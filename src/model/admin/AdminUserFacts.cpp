@@ -3,6 +3,7 @@
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplay.h"
 #include "model/admin/AdminUserOrder.h"
+#include "platform/CodePointOrder.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
@@ -103,9 +104,13 @@ QList<AdminCountRow> adminCountRows(const QMap<QString, qint64>& counts)
     QList<AdminCountRow> rows;
     for (const QString& key : order)
         if (const auto it = counts.constFind(key); it != counts.cend()) rows.append({key, adminDataCountLabel(key), *it});
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)  // QMap: by name
-        if (!order.contains(it.key())) rows.append({it.key(), adminDataCountLabel(it.key()), it.value()});
-    return rows;
+    QList<AdminCountRow> rest;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (!order.contains(it.key())) rest.append({it.key(), adminDataCountLabel(it.key()), it.value()});
+    // By key in the console's one order of keys (a QMap keeps UTF-16's).
+    std::stable_sort(rest.begin(), rest.end(),
+                     [](const AdminCountRow& a, const AdminCountRow& b) { return platform::codePointLess(a.key, b.key); });
+    return rows + rest;
 }
 
 QStringList adminSupportIdLines(const QStringList& ids)

@@ -48,7 +48,8 @@ QString adminDeleteTitle(const AdminUser& user);
 inline constexpr auto kAdminDeleteMessage =
     "This permanently deletes the account and all of its synced data. This can't be undone.";
 
-// The synced-data rows: the known kinds first in their order, then the rest by name; zeros kept.
+// The synced-data rows: the known kinds first in their order, then the rest by key (by code point);
+// zeros kept.
 struct AdminCountRow {
     QString key;
     QString label;

@@ -144,6 +144,10 @@ TEST(AdminUserFacts, CountRowsKeepTheKnownKindsFirst)
     for (const auto& row : adminCountRows(counts)) keys << row.key;
     EXPECT_EQ(keys, (QStringList{"creditLines", "bills", "goals", "alpha", "zeta"}));
     EXPECT_EQ(adminCountRows(counts).front(), (AdminCountRow{QStringLiteral("creditLines"), QStringLiteral("Cards"), 0}));
+    // The rest by code point, as the error log's context rows: U+FF61 before U+1F600.
+    keys.clear();
+    for (const auto& row : adminCountRows({{QStringLiteral("\U0001F600"), 1}, {QStringLiteral("\uFF61"), 2}})) keys << row.key;
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("\uFF61"), QStringLiteral("\U0001F600")}));
 }
 
 TEST(AdminUserFacts, ThePasswordHintTurnsRedOnlyOnAMismatch)
