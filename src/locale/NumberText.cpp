@@ -290,19 +290,66 @@ std::optional<double> parseGroupedNumber(QStringView text)
     return parseCDecimal(withoutMarks(trimmed));
 }
 
+std::optional<double> amountMultiplier(QStringView word)
+{
+    static constexpr std::pair<QStringView, double> kWords[] = {
+        {u"rb", 1e3}, {u"ribu", 1e3}, {u"k", 1e3}, {u"thousand", 1e3},
+        {u"jt", 1e6}, {u"juta", 1e6}, {u"m", 1e6}, {u"million", 1e6}};
+    for (const auto& [name, factor] : kWords)
+        if (word.compare(name, Qt::CaseInsensitive) == 0) return factor;
+    return std::nullopt;
+}
+
+std::optional<double> multipliedAmount(QStringView number, QStringView word)
+{
+    const std::optional<double> factor = amountMultiplier(word);
+    if (!factor) return std::nullopt;
+    // Digits with at most one mark between them: no sign, no exponent.
+    const qsizetype marks = number.count(u'.') + number.count(u',');
+    if (number.isEmpty() || marks > 1 || !number.front().isDigit() || !number.back().isDigit()
+        || !std::all_of(number.begin(), number.end(), [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u','; }))
+        return std::nullopt;
+    QString decimal = number.toString();
+    decimal.replace(u',', u'.');
+    const std::optional<double> value = parseCDecimal(decimal);
+    if (!value) return std::nullopt;
+    return *value * *factor;
+}
+
 QList<double> currencyAmounts(const QString& message)
 {
-    static const QString pattern = QStringLiteral("(?i)(?:rp\\.?|idr|usd|sgd|myr|\\$)\\s*([0-9][0-9.,]*)");
+    // A currency word of its own (not the end of another word, as in "SHARP 100") or sign, then the
+    // number, any marks after its last digit, and what runs on from that digit. Letters after a
+    // mark begin a sentence ("Rp 50.000.Saldo"); letters or digits straight after the last digit
+    // are the number's own: a multiplier ("Rp10rb", "IDR 1,5jt"), else a number the reader cannot
+    // read whole ("IDR 1e400", "Rp 5.000x2"), which is no amount.
+    // A multiplier written apart is a word of more than one letter ("Rp 2 juta"): "m" or "k" after a
+    // space may begin another word ("Rp 5.000 m-banking").
+    static const QString pattern = QStringLiteral(
+        "(?i)(?:(?<!\\w)(?:rp\\.?|idr|usd|sgd|myr)|\\$)\\s*([0-9](?:[0-9.,]*[0-9])?)([.,]*)(\\w*)"
+        "(?:\\s+(rb|ribu|jt|juta|thousand|million)(?!\\w))?");
     QList<double> out;
-    for (const RegexMatch& m : regexMatches(pattern, message))
-        if (const auto v = parseGroupedNumber(m[1])) out << *v;
+    for (const RegexMatch& m : regexMatches(pattern, message)) {
+        const QString& number = m[1];
+        const QString& marks = m[2];
+        const QString& runOn = m[3];
+        const QString& apart = m[4];
+        std::optional<double> amount;
+        if (!marks.isEmpty()) amount = parseGroupedNumber(QString(number + marks));
+        else if (!runOn.isEmpty()) amount = multipliedAmount(number, runOn);
+        else if (!apart.isEmpty()) amount = multipliedAmount(number, apart);
+        else amount = parseGroupedNumber(number);
+        if (amount) out << *amount;
+    }
     return out;
 }
 
 QList<double> plainAmounts(const QString& message)
 {
-    static const QString pattern =
-        QStringLiteral("\\b([0-9]{1,3}(?:[.,][0-9]{3})+|[0-9]{3,})(?:[.,][0-9]{2})?\\b");
+    // Only a number that stands whole: no letter, digit or grouped part of a longer number right
+    // before or after it ("150.000e5", "1.234.567.8" are none).
+    static const QString pattern = QStringLiteral(
+        "(?<!\\w)(?<![0-9][.,])([0-9]{1,3}(?:[.,][0-9]{3})+|[0-9]{3,})(?:[.,][0-9]{2})?(?!\\w)(?![.,][0-9])");
     QList<double> out;
     for (const RegexMatch& m : regexMatches(pattern, message))
         if (const auto v = parseGroupedNumber(m[0]); v && *v >= 100) out << *v;

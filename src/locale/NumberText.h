@@ -43,9 +43,19 @@ QList<RegexMatch> regexMatches(const QString& pattern, const QString& text);
 // for text that is not such a number.
 std::optional<double> parseGroupedNumber(QStringView text);
 
-// Amounts that follow a currency word or sign in a message ("Rp 50.000", "USD 12.50"), in order.
+// What a word after a number multiplies it by ("rb", "ribu", "k", "thousand": a thousand; "jt",
+// "juta", "m", "million": a million), in any case; nothing for another word.
+std::optional<double> amountMultiplier(QStringView word);
+// A number written before a multiplier word ("1,5" of "1,5jt"): its one mark, "." or ",", is the
+// decimal point. Nothing when either is not one.
+std::optional<double> multipliedAmount(QStringView number, QStringView word);
+
+// Amounts that follow a currency word or sign in a message ("Rp 50.000", "USD 12.50", "Rp10rb"),
+// in order; a number that runs on into letters or digits it cannot be read with ("IDR 1e400") is
+// none.
 QList<double> currencyAmounts(const QString& message);
-// Grouped numbers or numbers of at least three digits, of at least 100, in order.
+// Grouped numbers or numbers of at least three digits, of at least 100, in order; each standing
+// whole, not part of a longer word or number.
 QList<double> plainAmounts(const QString& message);
 
 // A merchant name read from a message, tidied: without direction and control characters (as

@@ -229,6 +229,43 @@ TEST(NumberText, AmountsInMessages)
     EXPECT_EQ(plainAmounts(QStringLiteral("2024 dan 99 lalu 50.000,00")), QList<double>({2024, 50000}));
 }
 
+// A number is read whole or not at all: one that runs on into letters or digits it cannot be read
+// with is no amount, never the part of it before them.
+TEST(NumberText, AmountsInMessagesAreReadWholeOrNotAtAll)
+{
+    struct Case {
+        const char* text;
+        QList<double> currency;
+        QList<double> plain;
+    };
+    const Case cases[] = {
+        {"IDR 1e400", {}, {}},
+        {"Rp 5.000x2 lalu Rp 7.000", {7000}, {7000}},
+        {"USD 12.5e3", {}, {}},
+        {"Rp10rb dan IDR 1,5jt dan Rp 2 juta", {10'000, 1'500'000, 2'000'000}, {}},
+        {"Rp 5.000 m-banking", {5000}, {5000}},
+        {"Rp 3ribu", {3000}, {}},
+        // A sentence may start right after the marks that end a number.
+        {"Rp 50.000,00.Saldo Rp 1.000.000", {50'000, 1'000'000}, {50'000, 1'000'000}},
+        // Glued to its currency word, a number is no plain one.
+        {"Rp10.000,-", {10'000}, {}},
+        // A currency word inside another word is none.
+        {"SHARP 100 STORE Rp 50.000", {50'000}, {100, 50'000}},
+        {"S$ 8.00", {8}, {}},
+        // Plain numbers that are part of a longer one or of a word.
+        {"150.000e5 dan 1.234.567.8 dan A150000", {}, {}},
+        {"trx 150.000. Saldo 2.000.000,00", {}, {150'000, 2'000'000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(currencyAmounts(QString::fromUtf8(c.text)), c.currency);
+        EXPECT_EQ(plainAmounts(QString::fromUtf8(c.text)), c.plain);
+    }
+    EXPECT_EQ(multipliedAmount(u"1,5", u"JT"), 1'500'000);
+    EXPECT_EQ(multipliedAmount(u"1,5", u"jtx"), std::nullopt);
+    EXPECT_EQ(multipliedAmount(u"1e3", u"rb"), std::nullopt);
+}
+
 TEST(NumberText, RegexMatches)
 {
     const auto m = regexMatches(QStringLiteral("(?i)(a)(x)?(b)"), QStringLiteral("AB ab"));

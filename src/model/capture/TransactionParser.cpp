@@ -23,12 +23,14 @@ QRegularExpression bankPattern(const QString& pattern)
 // Compiled once: every message of a batch (and every keystroke of the capture sheet) runs them all.
 struct BankMessagePatterns {
     QRegularExpression multiplier = bankPattern(QStringLiteral(
-        "(?i)\\b([0-9]+(?:[.,][0-9]+)?)\\s*(rb|ribu|k|jt|juta|m|million|thousand)\\b"));
+        "(?i)(?<!\\w)(?<![0-9][.,])([0-9]+(?:[.,][0-9]+)?)\\s*(rb|ribu|k|jt|juta|m|million|thousand)\\b"));
     QRegularExpression cardTail = bankPattern(QStringLiteral(
         "(?i)(?:\\*{1,4}\\s?|x{2,4}|berakhiran\\s|ending(?:\\sin)?\\s|kartu\\s[A-Za-z]*\\s?)(\\d{4})\\b"));
     QRegularExpression noMerchant =
         bankPattern(QStringLiteral("(?i)^(rekening|rek\\.?|kartu|akun|account|saldo|card|tabungan|no\\.?|nomor)\\b"));
-    QRegularExpression date = bankPattern(QStringLiteral("\\b(\\d{1,2})[/-](\\d{1,2})(?:[/-](\\d{2,4}))?\\b"));
+    // A day and month (and year) standing whole: "05/03/202612" is none, not the 5th of March.
+    QRegularExpression date =
+        bankPattern(QStringLiteral("\\b(\\d{1,2})[/-](\\d{1,2})(?:[/-](\\d{2,4}))?\\b(?![/-]\\d)"));
     QRegularExpression merchant = bankPattern(QStringLiteral(
         "(?i)\\b(di|ke|at|to|from|dari|merchant:?)\\s+([A-Za-z0-9][A-Za-z0-9 .&'\\-/]{2,40}?)"
         "(?=\\s+(?:(?:di|ke|at|to|from|dari|pada|tgl|tanggal|dgn|dengan|menggunakan|berhasil|sukses|pd|on|with|via|"
@@ -147,13 +149,7 @@ std::optional<int> bankWholeNumber(const QString& text)
 
 std::optional<double> suffixAmountOf(const QRegularExpressionMatch& m)
 {
-    QString number = m.captured(1);
-    number.replace(u',', u'.');
-    const auto value = locale::parseCDecimal(number);
-    if (!value) return std::nullopt;
-    const QString word = m.captured(2).toLower();
-    const bool thousands = word == u"rb" || word == u"ribu" || word == u"k" || word == u"thousand";
-    return *value * (thousands ? 1'000.0 : 1'000'000.0);
+    return locale::multipliedAmount(m.capturedView(1), m.capturedView(2));
 }
 
 int letterCount(const QString& text)

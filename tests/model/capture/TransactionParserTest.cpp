@@ -64,6 +64,15 @@ const MessageCase kMessages[] = {
     {"BareNumberIsNoBankMessage", "Transfer ke Budi 150.000", false, 150'000, false, std::nullopt, std::nullopt,
      "Budi 150"},
     {"NotABankMessage", "Meeting at 10/03 with Budi, bring 2 laptops", false, std::nullopt},
+    // A number the reader cannot read whole is no amount, never the part before what it cannot read.
+    {"AmountInExponentIsNone", "BCA: Transaksi IDR 1e400 di TOKO NUM", false, std::nullopt},
+    {"PlainAmountRunningOnIsNone", "Transfer ke Budi 150.000e5", false, std::nullopt},
+    {"CurrencyAmountWithItsMultiplier", "GoPay: kamu bayar Rp10rb ke Warung Bu Sri", true, 10'000, false, "GoPay",
+     std::nullopt, "Warung Bu Sri"},
+    {"CurrencyWordInsideAWordIsNone", "BCA: Transaksi di SHARP 100 STORE Rp 50.000", true, 50'000, false, "BCA",
+     std::nullopt, "SHARP 100 STORE"},
+    {"DateRunningOnIsNone", "BCA: Transaksi Rp 10.000 di ALFAMART 05/03/202612", true, 10'000, false, "BCA",
+     std::nullopt, "ALFAMART"},
 };
 
 class BankMessages : public ::testing::TestWithParam<MessageCase> {};
