@@ -31,6 +31,7 @@
 #include "platform/EndsWithApplication.h"
 #include "platform/HeapTuning.h"
 #include "platform/CaptureBus.h"
+#include "platform/CoreDumps.h"
 #include "store/AppDataStore.h"
 #include "store/capture/CaptureStore.h"
 #include "platform/IntentsBus.h"
@@ -288,6 +289,8 @@ QCoro::Task<> startUp(platform::SingleInstance* instance, QStringList arguments)
 
 int main(int argc, char** argv)
 {
+    // Session tokens, admin keys and card details stay out of core dumps and other processes.
+    platform::keepOutOfCoreDumps();
     // Edits of a large document copy megabytes of records: the heap keeps what it frees, so that
     // those copies reuse memory the process already has instead of faulting in fresh pages (see
     // HeapTuning.h for the measurements and the price).

@@ -10,6 +10,7 @@
 #include "agent/ReminderAgent.h"
 
 #include "platform/AppConfig.h"
+#include "platform/CoreDumps.h"
 #include "platform/QuitWithBus.h"
 
 #include <QtCore/QCommandLineParser>
@@ -22,6 +23,8 @@ using namespace pennrook;
 
 int main(int argc, char** argv)
 {
+    // The bills it reminds of stay out of core dumps.
+    platform::keepOutOfCoreDumps();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pennrook-reminders"));
     QCommandLineParser parser;

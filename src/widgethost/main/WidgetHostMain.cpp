@@ -5,6 +5,7 @@
 // offers the gallery on its own at most once, after someone signed in; one runs per session.
 
 #include "locale/Localize.h"
+#include "platform/CoreDumps.h"
 #include "platform/UserDefaults.h"
 #include "shared/AddExpenseIntent.h"
 #include "shared/WidgetExtension.h"
@@ -64,6 +65,8 @@ QObject* loadWidgetExtension(QPluginLoader& loader)
 
 int main(int argc, char** argv)
 {
+    // The balances and cards its widgets show stay out of core dumps.
+    platform::keepOutOfCoreDumps();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pennrook-widgets"));
     QApplication::setOrganizationName(QStringLiteral("Pennrook"));
