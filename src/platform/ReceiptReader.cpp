@@ -191,10 +191,18 @@ QCoro::Task<std::expected<QStringList, RecognitionError>> lines(QImage image)
         co_return std::unexpected(RecognitionError::tooLarge);
     auto prepare = [image = std::move(image)] { return prepareReceiptPicture(image); };
     QImage prepared = co_await runInPool(receiptPreparePool(), std::move(prepare));
+    auto reading = linesOfPrepared(std::move(prepared), RecognitionPriority::user);
+    co_return co_await reading;
+}
+
+QCoro::Task<std::expected<QStringList, RecognitionError>> linesOfPrepared(QImage prepared, RecognitionPriority priority)
+{
+    if (prepared.isNull()) co_return std::unexpected(RecognitionError::emptyImage);
     const QSize size = prepared.size();
     RecognitionOptions options;
     options.preprocess = false;
     options.singleBlock = true;
+    options.priority = priority;
     const auto read = co_await recognizeLinesInBackground(std::move(prepared), std::move(options));
     if (!read) co_return std::unexpected(read.error());
     co_return groupLines(piecesOf(*read, size));

@@ -46,7 +46,11 @@ QImage prepareReceiptPicture(const QImage& image);
 std::expected<QStringList, RecognitionError> readLines(const QImage& image,
                                                        std::chrono::milliseconds processorTime = kRecognitionProcessorTime);
 
-// Prepares and reads on the recognition worker, resuming on the GUI thread.
+// Prepares and reads on the recognition worker, resuming on the GUI thread: a picture of the user's,
+// read before any a script handed over.
 QCoro::Task<std::expected<QStringList, RecognitionError>> lines(QImage image);
+// Reads a picture already made ready by prepareReceiptPicture (on a worker of the caller's) on the
+// recognition worker at `priority`, resuming on the GUI thread.
+QCoro::Task<std::expected<QStringList, RecognitionError>> linesOfPrepared(QImage prepared, RecognitionPriority priority);
 
 }  // namespace pennrook::platform::ReceiptReader

@@ -5,15 +5,21 @@
 #include "platform/SerialWorker.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 
 #include <tesseract/capi.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <coroutine>
+#include <deque>
 #include <memory>
+#include <utility>
 
+#include <pthread.h>
 #include <time.h>
 
 namespace pennrook::platform {
@@ -56,6 +62,8 @@ struct TesseractLibrary {
     decltype(&TessMonitorSetCancelFunc) setCancel = nullptr;
     decltype(&TessMonitorSetCancelThis) setCancelThis = nullptr;
     decltype(&TessMonitorDelete) deleteMonitor = nullptr;
+    // OpenMP's, which the engine brings (see readOnOneThread).
+    void (*setMaxActiveLevels)(int) = nullptr;
 
     bool complete() const
     {
@@ -69,6 +77,22 @@ template <typename F>
 void resolveSymbol(void* handle, F& into, const char* name)
 {
     into = reinterpret_cast<F>(dlsym(handle, name));
+}
+
+// The engine spreads the reading of each line over a team of four OpenMP threads that meet at a
+// barrier at every step of its network, thousands of times a line, each after a few microseconds of
+// work. Waiting there by spinning (OpenMP's default) costs the team's processor time over again:
+// the densest page took 7-8.7 s of processor time for 2.0-2.5 s on the clock, and the processor
+// cap counted the spinning as reading. Waiting asleep (a passive wait policy) costs a wake-up at
+// every barrier instead: 16 s on the clock for that page. On one thread it takes 1.6-1.8 s of
+// each, sooner than the team. So the engine reads on the thread that calls it, with no team to
+// wait for: no parallel part runs on more than one thread in this process (the setting is the
+// process's, and the engine is the only part of it whose OpenMP matters). The wait policy could
+// not be set here anyway: OpenMP reads it from the environment as it is loaded, before main()
+// (Qt's hashing library brings it).
+void readOnOneThread(const TesseractLibrary& library)
+{
+    if (library.setMaxActiveLevels) library.setMaxActiveLevels(0);
 }
 
 const TesseractLibrary* tesseractLibrary()
@@ -98,9 +122,12 @@ const TesseractLibrary* tesseractLibrary()
         resolveSymbol(handle, loaded.setCancel, "TessMonitorSetCancelFunc");
         resolveSymbol(handle, loaded.setCancelThis, "TessMonitorSetCancelThis");
         resolveSymbol(handle, loaded.deleteMonitor, "TessMonitorDelete");
+        resolveSymbol(handle, loaded.setMaxActiveLevels, "omp_set_max_active_levels");
         // The library stays loaded for the life of the process: engines may live on threads
         // until their end.
-        return loaded.complete() ? &loaded : nullptr;
+        if (!loaded.complete()) return nullptr;
+        readOnOneThread(loaded);
+        return &loaded;
     }();
     return library;
 }
@@ -121,27 +148,12 @@ struct TesseractEngine {
     }
 };
 
-// The engine spreads each reading over four OpenMP threads that must meet at thousands of
-// barriers; on a busy machine that turns half a second of work into minutes. With dynamic teams,
-// OpenMP gives a parallel part only as many threads as the machine's load leaves free, so an idle
-// desktop still reads on four cores. The setting belongs to the calling thread; OpenMP is already
-// loaded (the engine and Qt's hashing both use it), so it is reached through the loaded library.
-void adaptRecognitionThreadsToLoad()
-{
-    thread_local bool done = false;
-    if (done) return;
-    done = true;
-    using SetDynamic = void (*)(int);
-    if (auto setDynamic = reinterpret_cast<SetDynamic>(dlsym(RTLD_DEFAULT, "omp_set_dynamic"))) setDynamic(1);
-}
-
 // One engine per thread and language set: loading the language data takes a good part of a second,
 // so the recognition worker keeps its engine between readings.
 TesseractEngine* engineFor(const QString& languages)
 {
     const TesseractLibrary* library = tesseractLibrary();
     if (!library) return nullptr;
-    adaptRecognitionThreadsToLoad();
     thread_local TesseractEngine engine;
     if (engine.api && engine.languages == languages) return &engine;
     engine.reset();
@@ -158,19 +170,27 @@ TesseractEngine* engineFor(const QString& languages)
     return &engine;
 }
 
-// The processor time of the whole process: the engine reads on this thread and its OpenMP team.
-std::chrono::nanoseconds processorTimeUsed()
+// The processor time the engine has spent reading on the calling thread, which it reads on alone
+// (see readOnOneThread): the reading's own work, whatever else the process does meanwhile.
+std::chrono::nanoseconds processorTimeOf(clockid_t clock)
 {
     timespec used{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    clock_gettime(clock, &used);
     return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
-// Asked by the engine before each word it reads: whether the reading has spent its processor time.
+// Asked by the engine before each word it reads: whether the reading has spent its processor time,
+// or is to make way for one of the user's.
 struct ReadingBudget {
+    clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
     std::chrono::nanoseconds until{};
+    const std::atomic<bool>* stop = nullptr;
 
-    static bool spent(void* budget, int /*words*/) { return processorTimeUsed() > static_cast<ReadingBudget*>(budget)->until; }
+    static bool spent(void* budget, int /*words*/)
+    {
+        const auto* self = static_cast<ReadingBudget*>(budget);
+        return (self->stop && self->stop->load()) || processorTimeOf(self->clock) > self->until;
+    }
 };
 
 int verticalOverlap(const QRect& a, int top, int bottom)
@@ -286,16 +306,25 @@ QImage prepareForRecognition(const QImage& image)
     return grey;
 }
 
-std::expected<std::vector<RecognizedLine>, RecognitionError>
-recognizeLines(const QImage& image, const RecognitionOptions& options)
+namespace {
+
+// A reading: its lines, or why none, and whether it stopped to make way for one of the user's.
+struct Reading {
+    std::expected<std::vector<RecognizedLine>, RecognitionError> lines;
+    bool madeWay = false;
+};
+
+// Reads `image` as recognizeLines does; a reading whose `stop` is set stops at the next word it
+// would read, and says it made way.
+Reading readPicture(const QImage& image, const RecognitionOptions& options, const std::atomic<bool>* stop)
 {
     if (image.isNull() || image.width() == 0 || image.height() == 0)
-        return std::unexpected(RecognitionError::emptyImage);
+        return {std::unexpected(RecognitionError::emptyImage)};
     if (qint64(image.width()) * image.height() > kMaxRecognitionPixels)
-        return std::unexpected(RecognitionError::tooLarge);
+        return {std::unexpected(RecognitionError::tooLarge)};
 
     TesseractEngine* engine = engineFor(options.languages.join(QLatin1Char('+')));
-    if (!engine) return std::unexpected(RecognitionError::engineMissing);
+    if (!engine) return {std::unexpected(RecognitionError::engineMissing)};
     const TesseractLibrary& tess = *engine->library;
 
     const QImage prepared = options.preprocess ? prepareForRecognition(image)
@@ -306,17 +335,26 @@ recognizeLines(const QImage& image, const RecognitionOptions& options)
     tess.setSourceResolution(engine->api, 300);
     tess.setPageSegMode(engine->api, options.singleBlock ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
     // The engine looks at the budget before each word it reads, and gives up once it is spent.
-    ReadingBudget budget{processorTimeUsed() + options.processorTime};
+    ReadingBudget budget;
+    budget.stop = stop;
+    if (pthread_getcpuclockid(pthread_self(), &budget.clock) != 0) budget.clock = CLOCK_THREAD_CPUTIME_ID;
+    budget.until = processorTimeOf(budget.clock) + options.processorTime;
     const std::unique_ptr<ETEXT_DESC, decltype(tess.deleteMonitor)> monitor(tess.createMonitor(), tess.deleteMonitor);
     if (!monitor) {
         tess.clear(engine->api);
-        return std::unexpected(RecognitionError::failed);
+        return {std::unexpected(RecognitionError::failed)};
     }
     tess.setCancel(monitor.get(), &ReadingBudget::spent);
     tess.setCancelThis(monitor.get(), &budget);
-    if (tess.recognize(engine->api, monitor.get()) != 0) {
+    const bool read = tess.recognize(engine->api, monitor.get()) == 0;
+    // What a reading that made way had read is dropped: it is read again, whole.
+    if (stop && stop->load()) {
         tess.clear(engine->api);
-        return std::unexpected(RecognitionError::failed);
+        return {std::unexpected(RecognitionError::failed), true};
+    }
+    if (!read) {
+        tess.clear(engine->api);
+        return {std::unexpected(RecognitionError::failed)};
     }
 
     std::vector<RecognizedWord> words;
@@ -336,14 +374,132 @@ recognizeLines(const QImage& image, const RecognitionOptions& options)
         tess.deleteIterator(it);
     }
     tess.clear(engine->api);
-    return linesFromWords(std::move(words));
+    return {linesFromWords(std::move(words))};
+}
+
+// Whose turn it is on the recognition worker, kept on the GUI thread: one reading at a time, the
+// user's before automation's, each kind first come, first served. A reading for the user that comes
+// while one for automation reads stops that one, which then waits first among automation's.
+class RecognitionTurns {
+    struct Waiter {
+        std::coroutine_handle<> handle;
+        std::shared_ptr<std::atomic<bool>> stop;
+    };
+
+public:
+    // The worker's, until destroyed; `stop()` is set when the reading is to make way.
+    class Turn {
+    public:
+        Turn(RecognitionTurns& turns, std::shared_ptr<std::atomic<bool>> stop) : m_turns(&turns), m_stop(std::move(stop)) {}
+        Turn(Turn&& other) noexcept : m_turns(std::exchange(other.m_turns, nullptr)), m_stop(std::move(other.m_stop)) {}
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+        Turn& operator=(Turn&&) = delete;
+        ~Turn()
+        {
+            if (m_turns) m_turns->handOn();
+        }
+        std::shared_ptr<std::atomic<bool>> stop() const { return m_stop; }
+
+    private:
+        RecognitionTurns* m_turns;
+        std::shared_ptr<std::atomic<bool>> m_stop;
+    };
+
+    class Awaiter {
+    public:
+        Awaiter(RecognitionTurns& turns, RecognitionPriority priority, bool first)
+            : m_turns(turns), m_priority(priority), m_first(first)
+        {
+        }
+        bool await_ready()
+        {
+            if (m_turns.m_busy) return false;
+            m_waiter.stop = m_turns.startReading(m_priority);
+            return true;
+        }
+        void await_suspend(std::coroutine_handle<> handle)
+        {
+            m_waiter.handle = handle;
+            auto& queue = m_priority == RecognitionPriority::user ? m_turns.m_user : m_turns.m_automation;
+            if (m_first) queue.push_front(this);
+            else queue.push_back(this);
+            if (m_priority == RecognitionPriority::user && m_turns.m_reading == RecognitionPriority::automation)
+                m_turns.m_readingStop->store(true);
+        }
+        Turn await_resume() { return Turn(m_turns, m_waiter.stop); }
+
+    private:
+        friend class RecognitionTurns;
+        RecognitionTurns& m_turns;
+        RecognitionPriority m_priority;
+        bool m_first;
+        Waiter m_waiter;
+    };
+
+    // A turn for a reading of `priority`; `first` puts it ahead of the others of its kind (a reading
+    // that made way).
+    Awaiter take(RecognitionPriority priority, bool first) { return Awaiter(*this, priority, first); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> startReading(RecognitionPriority priority)
+    {
+        m_busy = true;
+        m_reading = priority;
+        m_readingStop = std::make_shared<std::atomic<bool>>(false);
+        return m_readingStop;
+    }
+    // Hands the worker to the next reading (resumed through the event loop, never on the stack of
+    // the one that ends), or leaves it free.
+    void handOn()
+    {
+        std::deque<Awaiter*>& queue = !m_user.empty() ? m_user : m_automation;
+        if (queue.empty()) {
+            m_busy = false;
+            m_readingStop.reset();
+            return;
+        }
+        Awaiter* next = queue.front();
+        queue.pop_front();
+        next->m_waiter.stop = startReading(next->m_priority);
+        const std::coroutine_handle<> handle = next->m_waiter.handle;
+        QTimer::singleShot(0, QCoreApplication::instance(), [handle] { handle.resume(); });
+    }
+
+    bool m_busy = false;
+    RecognitionPriority m_reading = RecognitionPriority::user;
+    std::shared_ptr<std::atomic<bool>> m_readingStop;
+    std::deque<Awaiter*> m_user;
+    std::deque<Awaiter*> m_automation;
+};
+
+RecognitionTurns& recognitionTurns()
+{
+    // Used on the GUI thread only, and never destroyed: a reading may end after the exit handlers.
+    static RecognitionTurns* turns = new RecognitionTurns;
+    return *turns;
+}
+
+}  // namespace
+
+std::expected<std::vector<RecognizedLine>, RecognitionError>
+recognizeLines(const QImage& image, const RecognitionOptions& options)
+{
+    return readPicture(image, options, nullptr).lines;
 }
 
 QCoro::Task<std::expected<std::vector<RecognizedLine>, RecognitionError>>
 recognizeLinesInBackground(QImage image, RecognitionOptions options)
 {
-    auto read = [image = std::move(image), options = std::move(options)] { return recognizeLines(image, options); };
-    co_return co_await recognitionWorker().run(std::move(read));
+    bool madeWay = false;
+    while (true) {
+        auto waiting = recognitionTurns().take(options.priority, madeWay);
+        const RecognitionTurns::Turn turn = co_await waiting;
+        auto read = [image, options, stop = turn.stop()] { return readPicture(image, options, stop.get()); };
+        Reading reading = co_await recognitionWorker().run(std::move(read));
+        if (!reading.madeWay) co_return std::move(reading.lines);
+        madeWay = true;
+    }
 }
 
 QCoro::Task<std::expected<std::vector<RecognizedLine>, RecognitionError>> recognizeLinesInBackground(QImage image)

@@ -28,11 +28,17 @@ struct RecognizedLine {
 QStringList defaultRecognitionLanguages();
 
 // The most processor time the engine may spend reading one picture. The densest page read (a
-// statement page of seventy printed rows at 2,400 pixels) takes it about 18 s (five on the clock,
-// on four cores), a receipt two or three; a picture it still reads past this is noise it keeps
-// trying to read as words (a file of a few hundred bytes can hold a texture that takes it over a
-// hundred). Processor time, not the clock, so that a busy machine does not cut a page short.
-inline constexpr std::chrono::milliseconds kRecognitionProcessorTime{30'000};
+// statement page of seventy printed rows at 2,400 pixels) takes it 1.6-1.8 s, a receipt well under
+// one; a picture it still reads past this is noise it keeps trying to read as words (a file of a
+// few hundred bytes can hold a texture that takes it over a hundred). The engine reads on one
+// thread (see TextRecognition.cpp), so this is the reading's own work, whatever the machine does
+// beside it: four and a half times the densest page, room for a processor a few times slower.
+inline constexpr std::chrono::milliseconds kRecognitionProcessorTime{8'000};
+
+// Whom a reading is for. The user's readings (a picture chosen, dropped or pasted in the window, a
+// price page) go before every reading a script asked for over the bus, and a reading for
+// automation under way is stopped for them, to be read again after.
+enum class RecognitionPriority { user, automation };
 
 struct RecognitionOptions {
     QStringList languages = defaultRecognitionLanguages();
@@ -44,6 +50,8 @@ struct RecognitionOptions {
     bool singleBlock = false;
     // Past this the reading stops and fails (see kRecognitionProcessorTime).
     std::chrono::milliseconds processorTime = kRecognitionProcessorTime;
+    // For recognizeLinesInBackground: its place among the readings waiting.
+    RecognitionPriority priority = RecognitionPriority::user;
 };
 
 enum class RecognitionError {
@@ -67,7 +75,8 @@ std::expected<std::vector<RecognizedLine>, RecognitionError>
 recognizeLines(const QImage& image, const RecognitionOptions& options = {});
 
 // Runs recognizeLines on the recognition worker and resumes on the GUI thread. Readings queue one
-// after another; each holds an engine's memory, so they never run side by side.
+// after another, the user's before automation's (see RecognitionPriority), each kind in the order
+// it came; each holds an engine's memory, so they never run side by side.
 QCoro::Task<std::expected<std::vector<RecognizedLine>, RecognitionError>>
 recognizeLinesInBackground(QImage image, RecognitionOptions options);
 // The same with the default options. (An overload, not a default argument: g++ 12 builds a default

@@ -10,6 +10,7 @@
 #include <QtCore/QThread>
 #include <QtGui/QFont>
 #include <QtGui/QPainter>
+#include <QtTest/QTest>
 
 #include <qcoro/qcorotask.h>
 
@@ -144,6 +145,47 @@ TEST(TextRecognition, BackgroundReadingResumesOnTheCallersThread)
     ASSERT_TRUE(result->has_value());
     EXPECT_EQ((*result)->size(), 3u);
     EXPECT_EQ(resumedOn, QThread::currentThread());
+}
+
+// Reads `image` in the background at `priority` and notes `name` in `done` once answered.
+QCoro::Task<> readNoting(QImage image, RecognitionOptions options, const char* name, QStringList& done,
+                         std::optional<std::expected<std::vector<RecognizedLine>, RecognitionError>>& out)
+{
+    out = co_await recognizeLinesInBackground(std::move(image), std::move(options));
+    done.append(QString::fromLatin1(name));
+}
+
+// A picture of the user's never waits behind those a script handed over: it goes before the ones
+// waiting, and the one being read makes way for it, to be read again, whole, right after.
+TEST(TextRecognition, AUsersPictureIsReadBeforeEveryPictureForAutomation)
+{
+    if (recognizeLines(receiptPicture(false)).error() == RecognitionError::engineMissing) GTEST_SKIP() << "no recognition engine";
+    QFile file(testsupport::testsDir() + QStringLiteral("/../fuzz/corpus/images/png-noise-read-as-words.png"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto noise = decodeImageCapped(file.readAll());
+    ASSERT_TRUE(noise.has_value());
+    RecognitionOptions automation;
+    automation.priority = RecognitionPriority::automation;
+    RecognitionOptions noiseReading = automation;
+    noiseReading.preprocess = false;
+    noiseReading.singleBlock = true;
+    noiseReading.processorTime = std::chrono::seconds(2);  // read to its end, it would take minutes
+
+    QStringList done;
+    std::optional<std::expected<std::vector<RecognizedLine>, RecognitionError>> first, second, users;
+    auto reading = readNoting(ReceiptReader::prepareReceiptPicture(*noise), noiseReading, "noise", done, first);
+    auto waiting = readNoting(receiptPicture(false), automation, "script's receipt", done, second);
+    // While the noise is read.
+    QTest::qWait(300);
+    auto own = readNoting(receiptPicture(true), RecognitionOptions{}, "user's receipt", done, users);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.size() == 3; }, 120'000));
+    EXPECT_EQ(done, (QStringList{"user's receipt", "noise", "script's receipt"}));
+    ASSERT_TRUE(users->has_value());
+    EXPECT_EQ((*users)->size(), 3u);
+    // The noise, read again after making way, still ends as any reading past its processor time.
+    EXPECT_EQ(*first, std::unexpected(RecognitionError::failed));
+    ASSERT_TRUE(second->has_value());
+    EXPECT_EQ((*second)->size(), 3u);
 }
 
 }  // namespace textRecognitionTest
