@@ -35,7 +35,8 @@ CaptureBusRefusal intentRefusal(CaptureBusRefusal::Kind kind, const char* key)
     return {kind, locale::localize(QString::fromLatin1(key))};
 }
 
-// Pictures handed over the bus are decoded here, one after another.
+// Pictures handed over the bus are decoded and made ready for reading here, one after another:
+// apart from the pool that prepares the user's own pictures, which never wait behind them.
 QThreadPool& receiptDecodingPool()
 {
     static platform::AppLifetimePool pool(1, platform::AppLifetimePool::AtExit::dropWaiting);
@@ -162,16 +163,31 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceip
 {
     auto waiting = readyAfterSessionCheck();
     if (auto ok = co_await waiting; !ok) co_return std::unexpected(ok.error());
+    // A picture read only to find no room for it is seconds of work for nothing: while the inbox is
+    // full and nothing is saved right away, it is refused before it is decoded.
+    if (m_captures.isInboxFull() && !m_captures.settings().autoSave) co_return std::unexpected(inboxFullRefusal());
     const platform::AccountGenerationGuard generation;
     QPointer<AppModel> model(&m_model);
     // A small file can take seconds and most of a gigabyte to decode: never on the GUI thread, and
-    // one picture at a time, each reduced while it is decoded.
-    auto decode = [bytes = std::move(bytes)] { return loadCaptureImage(bytes); };
-    const std::optional<QImage> picture = co_await platform::runInPool(receiptDecodingPool(), std::move(decode));
+    // each reduced while it is decoded, then made ready for reading in the same turn.
+    struct Decoded {
+        QImage picture;   // kept with the capture
+        QImage prepared;  // what the engine reads
+    };
+    auto decode = [bytes = std::move(bytes)]() -> std::optional<Decoded> {
+        std::optional<QImage> picture = loadCaptureImage(bytes);
+        if (!picture) return std::nullopt;
+        QImage prepared = platform::ReceiptReader::prepareReceiptPicture(*picture);
+        return Decoded{std::move(*picture), std::move(prepared)};
+    };
+    std::optional<Decoded> decoded = co_await platform::runInPool(receiptDecodingPool(), std::move(decode));
     if (!model || !generation.isCurrent()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
     if (auto ok = ready(); !ok) co_return std::unexpected(ok.error());
-    if (!picture) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingRead, "automation.nothingRead"));
-    auto reading = platform::ReceiptReader::lines(*picture);
+    if (!decoded) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingRead, "automation.nothingRead"));
+    const QImage picture = std::move(decoded->picture);
+    // Read after every picture of the user's (see RecognitionPriority).
+    auto reading = platform::ReceiptReader::linesOfPrepared(std::move(decoded->prepared), platform::RecognitionPriority::automation);
+    decoded.reset();
     const auto lines = co_await reading;
     if (!model || !generation.isCurrent()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
     if (auto ok = ready(); !ok) co_return std::unexpected(ok.error());
@@ -187,11 +203,24 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceip
         capture = model::importing::makeCapture(model::importing::parseReceipt(*lines), text,
                                                     doc.customCategories.expense, model::capture::CaptureSource::receipt, clock);
     if (auto refused = capturedAmountRefusal(*capture)) co_return std::unexpected(std::move(*refused));
-    auto storing = m_captures.storeReceiptImage(*picture, capture->id);
+    auto storing = m_captures.storeReceiptImage(picture, capture->id);
     capture->receiptFile = co_await storing;
     if (!model || !generation.isCurrent()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
     auto delivering = deliverCapture(std::move(*capture));
     co_return co_await delivering;
+}
+
+CaptureBusRefusal CaptureIntents::receiptsWaitingRefusal(int waiting) const
+{
+    return {CaptureBusRefusal::Kind::receiptsWaiting,
+            locale::localize(u"automation.receiptsWaiting", {{u"count", locale::groupDigits(QString::number(waiting))}})};
+}
+
+CaptureBusRefusal CaptureIntents::inboxFullRefusal()
+{
+    return {CaptureBusRefusal::Kind::inboxFull,
+            locale::localize(u"automation.inboxFull",
+                             {{u"count", locale::groupDigits(QString::number(store::CaptureStore::kInboxLimit))}})};
 }
 
 QCoro::Task<std::expected<void, CaptureBusRefusal>> CaptureIntents::scanReceipt()
@@ -316,11 +345,7 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::deliverCa
         // the inbox.
         if (auto locked = lockedMeanwhile()) co_return std::unexpected(std::move(*locked));
     }
-    if (inboxFull)
-        co_return std::unexpected(CaptureBusRefusal{
-            CaptureBusRefusal::Kind::inboxFull,
-            locale::localize(u"automation.inboxFull",
-                             {{u"count", locale::groupDigits(QString::number(store::CaptureStore::kInboxLimit))}})});
+    if (inboxFull) co_return std::unexpected(inboxFullRefusal());
     // "To Review" is a promise that the capture waits there: made once the file holding it is on the
     // disk. A burst of captures shares the writes, so waiting costs a burst little.
     auto writing = m_captures.whenWritten();

@@ -44,6 +44,7 @@ public:
     QCoro::Task<std::expected<QString, platform::CaptureBusRefusal>> logBankMessage(QString message,
                                                                                    QString sender) override;
     QCoro::Task<std::expected<QString, platform::CaptureBusRefusal>> logReceiptImage(QByteArray bytes) override;
+    platform::CaptureBusRefusal receiptsWaitingRefusal(int waiting) const override;
     QCoro::Task<std::expected<void, platform::CaptureBusRefusal>> scanReceipt() override;
     QCoro::Task<std::expected<void, platform::CaptureBusRefusal>> openInbox() override;
     std::expected<QMap<QString, QString>, platform::CaptureBusRefusal> cards() override;
@@ -71,6 +72,7 @@ public:
     void setSessionCheck(std::function<bool()> isChecking) { m_isCheckingSession = std::move(isChecking); }
 
 private:
+    static platform::CaptureBusRefusal inboxFullRefusal();
     std::expected<void, platform::CaptureBusRefusal> ready() const;
     // Waits while the session is checked (a request may start the application, whose account and
     // document are not known yet), then `ready`.

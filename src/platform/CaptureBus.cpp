@@ -5,6 +5,8 @@
 #include <QtCore/QPointer>
 #include <QtDBus/QDBusMetaType>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,8 +26,14 @@ QString captureBusErrorSuffix(CaptureBusRefusal::Kind kind)
     case CaptureBusRefusal::Kind::invalidAmount: return QStringLiteral("InvalidAmount");
     case CaptureBusRefusal::Kind::inboxFull: return QStringLiteral("InboxFull");
     case CaptureBusRefusal::Kind::notStored: return QStringLiteral("NotStored");
+    case CaptureBusRefusal::Kind::receiptsWaiting: return QStringLiteral("ReceiptsWaiting");
     }
     return QStringLiteral("Failed");
+}
+
+CaptureBusRefusal captureBusNotAllowed()
+{
+    return {CaptureBusRefusal::Kind::notAllowed, QStringLiteral("Automation is switched off in Pennrook's settings.")};
 }
 
 CaptureBusRefusal captureBusTooLarge()
@@ -108,7 +116,7 @@ void CaptureBus::refuse(const CaptureBusRefusal& refusal) { sendErrorReply(error
 bool CaptureBus::refuseUnlessAllowed()
 {
     if (m_published && m_handler.automationAllowed()) return false;
-    refuse({CaptureBusRefusal::Kind::notAllowed, QStringLiteral("Automation is switched off in Pennrook's settings.")});
+    refuse(captureBusNotAllowed());
     return true;
 }
 
@@ -159,13 +167,17 @@ QString CaptureBus::LogReceiptImage(const QDBusUnixFileDescriptor& image)
         refuse(captureBusTooLarge());
         return {};
     }
-    const auto bytes = readRegularFile(image.fileDescriptor(), kMaxImageBytes);
-    if (!bytes) {
-        refuse({CaptureBusRefusal::Kind::nothingRead, QStringLiteral("The image could not be read.")});
+    const QString caller = message().service();
+    const int fromCaller = m_receiptsByCaller.value(caller);
+    if (fromCaller >= kMaxReceiptsOfCaller || m_receiptsTaken >= kMaxReceiptsInAll) {
+        refuse(m_handler.receiptsWaitingRefusal(m_receiptsTaken));
         return {};
     }
+    m_receiptsByCaller.insert(caller, fromCaller + 1);
+    ++m_receiptsTaken;
     setDelayedReply(true);
-    answerReceiptImage(message(), *bytes);
+    m_receipts.push_back({message(), image});
+    if (!m_readingReceipts) readReceipts();
     return {};
 }
 
@@ -239,12 +251,38 @@ QCoro::Task<> CaptureBus::answerBankMessage(QDBusMessage request, QString text, 
     if (self) answer(request, outcome);
 }
 
-QCoro::Task<> CaptureBus::answerReceiptImage(QDBusMessage request, QByteArray bytes)
+QCoro::Task<> CaptureBus::readReceipts()
 {
     QPointer<CaptureBus> self(this);
-    auto logging = m_handler.logReceiptImage(std::move(bytes));
-    const auto outcome = co_await logging;
-    if (self) answer(request, outcome);
+    m_readingReceipts = true;
+    QString lastCaller;
+    while (!m_receipts.empty()) {
+        // The callers take turns: one sending many pictures holds up another's by one at most.
+        auto turn = std::find_if(m_receipts.begin(), m_receipts.end(),
+                                 [&](const WaitingReceipt& w) { return w.request.service() != lastCaller; });
+        if (turn == m_receipts.end()) turn = m_receipts.begin();
+        WaitingReceipt next = std::move(*turn);
+        m_receipts.erase(turn);
+        lastCaller = next.request.service();
+        std::expected<QString, CaptureBusRefusal> outcome;
+        // Automation may have been switched off while it waited.
+        if (!m_published || !m_handler.automationAllowed()) {
+            outcome = std::unexpected(captureBusNotAllowed());
+        } else if (auto bytes = readRegularFile(next.image.fileDescriptor(), kMaxImageBytes); !bytes) {
+            outcome = std::unexpected(CaptureBusRefusal{CaptureBusRefusal::Kind::nothingRead, QStringLiteral("The image could not be read.")});
+        } else {
+            next.image = QDBusUnixFileDescriptor();  // closed: what it held is read
+            auto logging = m_handler.logReceiptImage(std::move(*bytes));
+            outcome = co_await logging;
+            if (!self) co_return;
+        }
+        answer(next.request, outcome);
+        const QString caller = next.request.service();
+        if (const int left = m_receiptsByCaller.value(caller) - 1; left > 0) m_receiptsByCaller.insert(caller, left);
+        else m_receiptsByCaller.remove(caller);
+        --m_receiptsTaken;
+    }
+    m_readingReceipts = false;
 }
 
 }  // namespace pennrook::platform

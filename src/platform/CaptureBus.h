@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -10,6 +11,7 @@
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusUnixFileDescriptor>
 
+#include <deque>
 #include <expected>
 #include <optional>
 
@@ -17,7 +19,18 @@ namespace pennrook::platform {
 
 // Why the application turned a capture request down; `message` is already in the user's language.
 struct CaptureBusRefusal {
-    enum class Kind { notAllowed, locked, tooLarge, nothingToLog, nothingRead, notReady, invalidAmount, inboxFull, notStored };
+    enum class Kind {
+        notAllowed,
+        locked,
+        tooLarge,
+        nothingToLog,
+        nothingRead,
+        notReady,
+        invalidAmount,
+        inboxFull,
+        notStored,
+        receiptsWaiting,  // as many pictures wait to be read as the application takes
+    };
     Kind kind = Kind::notAllowed;
     QString message;
 };
@@ -61,7 +74,11 @@ public:
     // The dialog text ("Saved", "To Review") or why not.
     virtual QCoro::Task<std::expected<QString, CaptureBusRefusal>> logTransaction(CaptureBusTransaction t) = 0;
     virtual QCoro::Task<std::expected<QString, CaptureBusRefusal>> logBankMessage(QString message, QString sender) = 0;
+    // One picture at a time: the bus hands over the next once this one is answered.
     virtual QCoro::Task<std::expected<QString, CaptureBusRefusal>> logReceiptImage(QByteArray bytes) = 0;
+    // The refusal of a picture past those the bus lets wait (`waiting` of them are taken), in the
+    // user's language.
+    virtual CaptureBusRefusal receiptsWaitingRefusal(int waiting) const = 0;
     virtual QCoro::Task<std::expected<void, CaptureBusRefusal>> scanReceipt() = 0;
     virtual QCoro::Task<std::expected<void, CaptureBusRefusal>> openInbox() = 0;
     // Card ids (and "cash") with their names; expense category keys with their names.
@@ -77,6 +94,13 @@ public:
 // has allowed automation, every call asks the handler again (the app lock, the account), and
 // arguments are bounded before anything reads them. Pictures come in as file descriptors of
 // regular files the caller opened itself: the application never opens a path on a caller's behalf.
+//
+// A picture can take seconds of the engine's work, and the bus lets a caller leave tens of
+// thousands of calls pending: so the pictures handed over wait here, each as its descriptor alone
+// (nothing read or decoded), are read one at a time, the callers in turn, and at most
+// kMaxReceiptsOfCaller of one caller
+// and kMaxReceiptsInAll in all are taken (the one being read counted); one past them is refused at
+// once with "…Error.ReceiptsWaiting".
 class CaptureBus : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.pennrook.Pennrook.Capture1")
@@ -87,6 +111,8 @@ public:
     static constexpr qsizetype kMaxTextChars = kCaptureBusMaxTextChars;
     static constexpr qsizetype kMaxIdChars = kCaptureBusMaxIdChars;
     static constexpr qint64 kMaxImageBytes = 20'000'000;
+    static constexpr int kMaxReceiptsOfCaller = 4;
+    static constexpr int kMaxReceiptsInAll = 8;
 
     CaptureBus(const QDBusConnection& bus, CaptureBusHandler& handler, QObject* parent = nullptr);
     ~CaptureBus() override;
@@ -114,15 +140,25 @@ private:
     void refuse(const CaptureBusRefusal& refusal);
     QCoro::Task<> answerTransaction(QDBusMessage request, CaptureBusTransaction t);
     QCoro::Task<> answerBankMessage(QDBusMessage request, QString message, QString sender);
-    QCoro::Task<> answerReceiptImage(QDBusMessage request, QByteArray bytes);
+    // Reads the pictures waiting, one after another, until none waits.
+    QCoro::Task<> readReceipts();
     QCoro::Task<> answerScanReceipt(QDBusMessage request);
     QCoro::Task<> answerOpenInbox(QDBusMessage request);
     void answer(const QDBusMessage& request, const std::expected<QString, CaptureBusRefusal>& outcome);
     void answer(const QDBusMessage& request, const std::expected<void, CaptureBusRefusal>& outcome);
 
+    struct WaitingReceipt {
+        QDBusMessage request;
+        QDBusUnixFileDescriptor image;
+    };
+
     QDBusConnection m_bus;
     CaptureBusHandler& m_handler;
     bool m_published = false;
+    std::deque<WaitingReceipt> m_receipts;       // waiting, in the order they came
+    QHash<QString, int> m_receiptsByCaller;      // taken (waiting or being read), by unique bus name
+    int m_receiptsTaken = 0;
+    bool m_readingReceipts = false;
 };
 
 // The bytes of a regular file behind a descriptor, at most `maxBytes`; nothing for anything else (a

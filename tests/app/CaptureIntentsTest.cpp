@@ -6,16 +6,24 @@
 #include "store/capture/CaptureStore.h"
 #include "support/CraftedPictures.h"
 #include "support/PrivateBus.h"
+#include "support/TestPaths.h"
+#include "platform/ReceiptReader.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtDBus/QDBusPendingCall>
+#include <QtDBus/QDBusPendingCallWatcher>
 #include <QtDBus/QDBusPendingReply>
 #include <QtDBus/QDBusUnixFileDescriptor>
+#include <QtGui/QFont>
+#include <QtGui/QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -93,15 +101,27 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 60000));
         return pending.reply();
     }
-    QDBusPendingCall callLater(const char* method, const QVariantList& arguments = {})
+    QDBusPendingCall callLater(const char* method, const QVariantList& arguments = {}) { return callLaterAs(script, method, arguments); }
+    QDBusPendingCall callLaterAs(QDBusConnection& caller, const char* method, const QVariantList& arguments = {})
     {
         QDBusMessage m = QDBusMessage::createMethodCall(appBus.baseService(),
                                                         QString::fromLatin1(CaptureBus::kPath),
                                                         QString::fromLatin1(CaptureBus::kInterface),
                                                         QString::fromLatin1(method));
         m.setArguments(arguments);
-        return script.asyncCall(m, 60000);
+        return caller.asyncCall(m, 60000);
     }
+    // A file of `bytes` in the test's folder, handed over as LogReceiptImage's argument (the
+    // descriptor goes with the message, so the file may close after).
+    QVariantList pictureArgument(const QByteArray& bytes)
+    {
+        QFile file(folder.filePath(QStringLiteral("picture-%1").arg(++m_pictures)));
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(bytes);
+        file.flush();
+        return {QVariant::fromValue(QDBusUnixFileDescriptor(file.handle()))};
+    }
+    int m_pictures = 0;
     static QString errorOf(const QDBusMessage& reply)
     {
         return reply.type() == QDBusMessage::ErrorMessage ? reply.errorName() : QString();
@@ -506,6 +526,137 @@ TEST_F(CaptureIntentsBus, RequestsWaitForTheSessionCheckBeforeActing)
     EXPECT_EQ(errorOf(opening.reply()), QString());
     EXPECT_EQ(model->store()->state()->creditLines.first().transactions.size(), 1);
     EXPECT_EQ(model->page(), pennrook::app::Page::captureInbox);
+}
+
+// Each picture handed over waits as its descriptor alone and is read one at a time, so a script
+// that leaves many calls pending costs no memory or work beyond what the bus takes: four pictures
+// of one caller and eight in all (the one being read counted). One more is refused at once, with
+// ReceiptsWaiting and what to do, and once pictures are answered there is room again.
+TEST_F(CaptureIntentsBus, PicturesPastThoseThatMayWaitAreRefusedAtOnce)
+{
+    allowAutomation(true, false);
+    // The first picture taken waits for the session check, and every later one behind it.
+    bool checking = true;
+    intents->setSessionCheck([&checking] { return checking; });
+    QImage blank(200, 100, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    blank.save(&buffer, "PNG");
+
+    const auto handOver = [&](QDBusConnection& caller, int count) {
+        QList<QDBusPendingCall> calls;
+        for (int i = 0; i < count; ++i) calls.append(callLaterAs(caller, "LogReceiptImage", pictureArgument(png)));
+        return calls;
+    };
+    const auto refused = [&](const QList<QDBusPendingCall>& calls) {
+        QList<bool> out;
+        for (const QDBusPendingCall& c : calls)
+            out.append(c.isFinished() && errorOf(c.reply()) == CaptureBus::errorName(CaptureBusRefusal::Kind::receiptsWaiting));
+        return out;
+    };
+    const QList<QDBusPendingCall> first = handOver(script, 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first[4].isFinished() && first[5].isFinished(); }, 10'000));
+    EXPECT_EQ(refused(first), (QList<bool>{false, false, false, false, true, true}));
+    EXPECT_EQ(first[4].reply().errorMessage(),
+              QStringLiteral("4 pictures sent before this one are still waiting to be read. Send it again once they are answered."));
+    QDBusConnection other = bus.connect(QStringLiteral("other script"));
+    const QList<QDBusPendingCall> second = handOver(other, 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second[4].isFinished() && second[5].isFinished(); }, 10'000));
+    EXPECT_EQ(refused(second), (QList<bool>{false, false, false, false, true, true}));
+    for (const QDBusPendingCall& c : first.mid(0, 4) + second.mid(0, 4)) EXPECT_FALSE(c.isFinished());
+
+    // Each taken is read and answered (a blank page waits in the inbox for its amount), and then
+    // another is taken.
+    checking = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::all_of(first.begin(), first.end(), [](const QDBusPendingCall& c) { return c.isFinished(); })
+               && std::all_of(second.begin(), second.end(), [](const QDBusPendingCall& c) { return c.isFinished(); });
+    }, 120'000));
+    for (const QDBusPendingCall& c : first.mid(0, 4) + second.mid(0, 4)) EXPECT_EQ(errorOf(c.reply()), QString());
+    EXPECT_EQ(captures->inbox().size(), 8);
+    EXPECT_EQ(errorOf(call("LogReceiptImage", pictureArgument(png))), QString());
+    EXPECT_EQ(captures->inbox().size(), 9);
+}
+
+// The callers take turns: a script that sent three pictures holds up another's by one at most.
+TEST_F(CaptureIntentsBus, CallersTakeTurnsWithTheirPictures)
+{
+    allowAutomation(true, false);
+    bool checking = true;
+    intents->setSessionCheck([&checking] { return checking; });
+    QImage blank(200, 100, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    blank.save(&buffer, "PNG");
+    QDBusConnection other = bus.connect(QStringLiteral("other script"));
+    QStringList answered;
+    std::vector<std::unique_ptr<QDBusPendingCallWatcher>> watchers;
+    const auto handOver = [&](QDBusConnection& caller, const QString& name) {
+        watchers.push_back(std::make_unique<QDBusPendingCallWatcher>(callLaterAs(caller, "LogReceiptImage", pictureArgument(png))));
+        QObject::connect(watchers.back().get(), &QDBusPendingCallWatcher::finished, [&answered, name] { answered.append(name); });
+    };
+    handOver(script, QStringLiteral("first 1"));
+    handOver(script, QStringLiteral("first 2"));
+    handOver(script, QStringLiteral("first 3"));
+    QTest::qWait(200);  // all three taken before the other script's
+    handOver(other, QStringLiteral("other 1"));
+    QTest::qWait(200);
+    checking = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == 4; }, 120'000));
+    EXPECT_EQ(answered, (QStringList{"first 1", "other 1", "first 2", "first 3"}));
+}
+
+// With no room in the inbox and nothing saved right away, a picture is refused before anything
+// reads it: bytes that are no picture at all are answered InboxFull, not NothingRead.
+TEST_F(CaptureIntentsBus, AFullInboxIsSaidBeforeAPictureIsRead)
+{
+    allowAutomation(true, false);
+    while (!captures->isInboxFull()) {
+        capture::CapturedTransaction waiting;
+        waiting.id = capture::newCaptureId();
+        waiting.source = capture::CaptureSource::shortcut;
+        waiting.createdAt = QStringLiteral("2026-03-05T09:00:00Z");
+        waiting.date = QStringLiteral("2026-03-05");
+        captures->addToInbox(waiting);
+    }
+    const QDBusMessage full = call("LogReceiptImage", pictureArgument("no picture at all"));
+    EXPECT_EQ(errorOf(full), CaptureBus::errorName(CaptureBusRefusal::Kind::inboxFull));
+    // With captures saved right away, a picture may still become a transaction: it is read.
+    allowAutomation(true, true);
+    EXPECT_EQ(errorOf(call("LogReceiptImage", pictureArgument("no picture at all"))),
+              CaptureBus::errorName(CaptureBusRefusal::Kind::nothingRead));
+}
+
+// A picture the user chose in the window is read while the bus's noise still waits for its answer:
+// the reading for the script makes way, and is answered after.
+TEST_F(CaptureIntentsBus, APictureTheUserChoseWaitsBehindNoneOfTheBus)
+{
+    allowAutomation(true, false);
+    QFile noise(testsupport::testsDir() + QStringLiteral("/../fuzz/corpus/images/png-noise-read-as-words.png"));
+    ASSERT_TRUE(noise.open(QIODevice::ReadOnly));
+    QDBusPendingCall scripted = callLater("LogReceiptImage", pictureArgument(noise.readAll()));
+    QTest::qWait(500);  // the noise is being read
+
+    QImage receipt(1200, 500, QImage::Format_RGB32);
+    receipt.fill(Qt::white);
+    QPainter painter(&receipt);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(40);
+    painter.setFont(font);
+    painter.drawText(QPoint(60, 150), QStringLiteral("KOPI SENJA"));
+    painter.drawText(QPoint(60, 300), QStringLiteral("Grand Total   107.670"));
+    painter.end();
+    const auto lines = run(pennrook::platform::ReceiptReader::lines(receipt));
+    if (!lines && lines.error() == pennrook::platform::RecognitionError::engineMissing) GTEST_SKIP() << "no recognition engine";
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_TRUE(lines->join(u' ').contains(QStringLiteral("KOPI SENJA")));
+    EXPECT_FALSE(scripted.isFinished());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scripted.isFinished(); }, 120'000));
+    EXPECT_EQ(errorOf(scripted.reply()), CaptureBus::errorName(CaptureBusRefusal::Kind::nothingRead));
 }
 
 }  // namespace captureIntentsTest
