@@ -34,6 +34,9 @@ struct CaptureRequest {
     QUuid id = QUuid::createUuid();
     QString text;
     QImage image;
+    // A file the user dropped on the window: the sheet reads it as one dropped on its own drop area
+    // (off the window's thread, within the bounds of every picture from outside).
+    QString file;
     bool receipt = false;
     bool operator==(const CaptureRequest& other) const { return id == other.id; }
 };

@@ -83,9 +83,10 @@ std::optional<QByteArray> readCaptureFile(const QString& path)
 CaptureSheet::Start CaptureSheet::Start::ofRequest(const app::CaptureRequest& request, quint64 generation)
 {
     Start s;
-    s.mode = !request.image.isNull() || request.receipt ? Mode::receipt : Mode::message;
+    s.mode = !request.image.isNull() || !request.file.isEmpty() || request.receipt ? Mode::receipt : Mode::message;
     s.text = request.text;
     s.image = request.image;
+    s.file = request.file;
     s.generation = generation;
     return s;
 }
@@ -109,6 +110,7 @@ CaptureSheet::CaptureSheet(app::AreaContext& app, app::CaptureInbox& inbox, Star
       m_text(start.text),
       m_date(QDate::currentDate()),
       m_initialImage(start.image),
+      m_initialFile(start.file),
       m_initialCapture(start.initialCapture),
       m_generation(start.generation)
 {
@@ -131,13 +133,16 @@ CaptureSheet::CaptureSheet(app::AreaContext& app, app::CaptureInbox& inbox, Star
     });
     if (auto* store = m_app.document()) connect(store, &app::DocumentView::stateChanged, this, &CaptureSheet::refresh);
 
-    // Start: an inbox capture is shown as it is; a picture handed over is read; else the text.
+    // Start: an inbox capture is shown as it is; a picture or a file handed over is read; else the text.
     if (m_initialCapture) {
         showCapture(*m_initialCapture);
     } else if (!m_initialImage.isNull()) {
         QImage picture = m_initialImage;
         auto reading = readImage(std::move(picture), CaptureSource::receipt);
         Q_UNUSED(reading);
+    } else if (!m_initialFile.isEmpty()) {
+        auto importing = importFile(m_initialFile);
+        Q_UNUSED(importing);
     } else if (!m_text.isEmpty()) {
         readMessage();
     }

@@ -64,6 +64,7 @@ public:
         Mode mode = Mode::message;
         QString text;
         QImage image;
+        QString file;  // read as a file dropped on the sheet
         std::optional<model::capture::CapturedTransaction> initialCapture;
         quint64 generation = 0;
         static Start ofRequest(const app::CaptureRequest& request, quint64 generation);
@@ -140,6 +141,7 @@ private:
     bool m_saving = false;
     std::optional<QString> m_problem;
     QImage m_initialImage;
+    QString m_initialFile;
     std::optional<model::capture::CapturedTransaction> m_initialCapture;
     quint64 m_generation;
     bool m_refreshing = false;

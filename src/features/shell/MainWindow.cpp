@@ -145,17 +145,11 @@ QWidget* makeConsolePlaceholder(QWidget* parent)
     return frame;
 }
 
-QImage firstImage(const QMimeData* mime)
+// The local file dropped (only the first item counts), if any.
+std::optional<QString> firstLocalFile(const QMimeData* mime)
 {
-    if (!mime) return {};
-    if (mime->hasImage()) return qvariant_cast<QImage>(mime->imageData());
-    for (const QUrl& url : mime->urls()) {
-        // Only the first item counts.
-        if (!url.isLocalFile()) return {};
-        QImageReader reader(url.toLocalFile());
-        return reader.read();
-    }
-    return {};
+    if (!mime || mime->urls().isEmpty() || !mime->urls().first().isLocalFile()) return std::nullopt;
+    return mime->urls().first().toLocalFile();
 }
 
 bool offersImage(const QMimeData* mime)
@@ -621,6 +615,15 @@ bool MainWindow::acceptImage(const QImage& image)
     return true;
 }
 
+bool MainWindow::acceptFile(const QString& path)
+{
+    if (!m_session.canEdit() || m_navigation.adminPage() || path.isEmpty()) return false;
+    app::CaptureRequest request;
+    request.file = path;
+    m_navigation.setCapture(std::move(request));
+    return true;
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (m_session.canEdit() && !m_navigation.adminPage() && offersImage(event->mimeData())) event->acceptProposedAction();
@@ -634,9 +637,18 @@ void MainWindow::dropEvent(QDropEvent* event)
         return;
     }
     const platform::AccountGenerationGuard generation;
-    const QImage image = firstImage(event->mimeData());
-    // An image that arrives after an account switch is dropped without a word.
-    if (image.isNull() || !generation.isCurrent() || !acceptImage(image)) {
+    const QMimeData* mime = event->mimeData();
+    // A file is read by the capture sheet, never here: a small file can take seconds and a
+    // gigabyte to decode. Image data another program hands over comes decoded already.
+    bool accepted = false;
+    if (mime && mime->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(mime->imageData());
+        // An image that arrives after an account switch is dropped without a word.
+        accepted = !image.isNull() && generation.isCurrent() && acceptImage(image);
+    } else if (const auto path = firstLocalFile(mime)) {
+        accepted = acceptFile(*path);
+    }
+    if (!accepted) {
         event->ignore();
         return;
     }

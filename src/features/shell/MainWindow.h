@@ -52,8 +52,9 @@ public:
     QTimer* serverCheckTimer() const { return m_serverCheck; }
     // Takes the waiting route, if any, and opens it.
     void openPendingRoute();
-    // An image dropped on the page area becomes a capture, while editing is allowed.
+    // An image or a local file dropped on the page area becomes a capture, while editing is allowed.
     bool acceptImage(const QImage& image);
+    bool acceptFile(const QString& path);
 
 protected:
     void showEvent(QShowEvent* event) override;

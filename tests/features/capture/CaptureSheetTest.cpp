@@ -12,8 +12,12 @@
 #include "ui/controls/GlassControls.h"
 #include "platform/AccountGeneration.h"
 #include "ui/page/TxWarningHint.h"
+#include "support/TestPaths.h"
 
+#include <QtCore/QBuffer>
+#include <QtCore/QFile>
 #include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUrl>
 #include <QtWidgets/QPlainTextEdit>
@@ -205,6 +209,36 @@ TEST_F(CaptureSheetTest, AFileTooLargeOrNotAPictureIsRefused)
     ASSERT_TRUE(eventually([&] { return big->problem().has_value(); }));
     EXPECT_EQ(big->problem(), locale::localize(u"mac.fileIsnTImagePennrook"));
     EXPECT_EQ(inbox.readingsStarted, 0);
+}
+
+// A file dropped on the window opens the sheet on it, read as a file chosen in the sheet: a
+// picture goes to the reader, and a hostile one is refused before any decoder sees it.
+TEST_F(CaptureSheetTest, ASheetHandedAFileReadsItAsAChosenFile)
+{
+    QTemporaryDir folder;
+    const auto sheetOn = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        app::CaptureRequest request;
+        request.file = file.fileName();
+        return std::make_unique<CaptureSheet>(areaContext(), inbox, CaptureSheet::Start::ofRequest(request, platform::currentAccountGeneration()));
+    };
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(300, 200, QImage::Format_RGB32).save(&buffer, "PNG");
+    auto picture = sheetOn(QStringLiteral("receipt.png"), png);
+    EXPECT_EQ(picture->mode(), Mode::receipt);
+    ASSERT_TRUE(eventually([&] { return inbox.readingsStarted == 1; }));
+
+    QFile hostile(testsupport::testsDir() + QStringLiteral("/../fuzz/corpus/images/png-chunk-longer-than-file.png"));
+    ASSERT_TRUE(hostile.open(QIODevice::ReadOnly));
+    auto refused = sheetOn(QStringLiteral("hostile.png"), hostile.readAll());
+    ASSERT_TRUE(eventually([&] { return refused->problem().has_value(); }));
+    EXPECT_EQ(refused->problem(), locale::localize(u"mac.fileIsnTImagePennrook"));
+    EXPECT_EQ(inbox.readingsStarted, 1);
 }
 
 TEST_F(CaptureSheetTest, TheDropAreaTakesPicturesAndLocalFilesOnly)

@@ -330,6 +330,17 @@ TEST_F(MainWindowTest, ADroppedImageBecomesACaptureWhileEditingIsAllowed)
     ASSERT_TRUE(model->capture());
     EXPECT_FALSE(model->capture()->image.isNull());
     EXPECT_FALSE(model->capture()->receipt);
+
+    // A dropped file is handed to the capture sheet unread: it reads it off the window's thread.
+    model->setCapture(std::nullopt);
+    model->setLocked(true);
+    EXPECT_FALSE(main()->acceptFile(QStringLiteral("/tmp/receipt.png")));
+    EXPECT_FALSE(model->capture());
+    model->setLocked(false);
+    EXPECT_TRUE(main()->acceptFile(QStringLiteral("/tmp/receipt.png")));
+    ASSERT_TRUE(model->capture());
+    EXPECT_EQ(model->capture()->file, QStringLiteral("/tmp/receipt.png"));
+    EXPECT_TRUE(model->capture()->image.isNull());
 }
 
 TEST_F(MainWindowTest, TheSheetHostKeepsASheetOfTheSameIdentity)
