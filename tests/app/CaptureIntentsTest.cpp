@@ -560,7 +560,7 @@ TEST_F(CaptureIntentsBus, PicturesPastThoseThatMayWaitAreRefusedAtOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return first[4].isFinished() && first[5].isFinished(); }, 10'000));
     EXPECT_EQ(refused(first), (QList<bool>{false, false, false, false, true, true}));
     EXPECT_EQ(first[4].reply().errorMessage(),
-              QStringLiteral("4 pictures sent before this one are still waiting to be read. Send it again once they are answered."));
+              QStringLiteral("Pictures sent earlier still waiting to be read: 4. Send this one again once they are answered."));
     QDBusConnection other = bus.connect(QStringLiteral("other script"));
     const QList<QDBusPendingCall> second = handOver(other, 6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return second[4].isFinished() && second[5].isFinished(); }, 10'000));

@@ -101,7 +101,7 @@ constexpr BuiltInText kAutomationTexts[] = {
     {u"automation.readingLines", u"{count} lines", u"{count} baris"},
     {u"automation.readingNote", u"Nothing leaves this device.", u"Tidak ada yang keluar dari perangkat ini."},
     {u"automation.nothingRead", u"No text could be read from that image.", u"Tidak ada teks yang terbaca dari gambar itu."},
-    {u"automation.receiptsWaiting", u"{count} pictures sent before this one are still waiting to be read. Send it again once they are answered.", u"{count} gambar yang dikirim sebelumnya masih menunggu dibaca. Kirim lagi setelah semuanya dijawab."},
+    {u"automation.receiptsWaiting", u"Pictures sent earlier still waiting to be read: {count}. Send this one again once they are answered.", u"Gambar yang dikirim sebelumnya masih menunggu dibaca: {count}. Kirim yang ini lagi setelah semuanya dijawab."},
     {u"automation.whatWasRead", u"What was read", u"Yang terbaca"},
     {u"automation.howRead", u"How it was read", u"Cara membacanya"},
     {u"automation.howReadBody", u"The text is recognised on this device, then the amount, merchant and date are picked out of it.", u"Teks dikenali di perangkat ini, lalu jumlah, merchant, dan tanggal diambil darinya."},
