@@ -9,7 +9,6 @@
 #include "support/TestPaths.h"
 #include "platform/ReceiptReader.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -17,8 +16,6 @@
 #include <QtDBus/QDBusPendingCallWatcher>
 #include <QtDBus/QDBusPendingReply>
 #include <QtDBus/QDBusUnixFileDescriptor>
-#include <QtGui/QFont>
-#include <QtGui/QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +90,19 @@ protected:
         service->setPublished(intents->automationAllowed());
     }
 
+    // Captures waiting in the inbox until it holds all it may.
+    void fillInbox()
+    {
+        while (!captures->isInboxFull()) {
+            capture::CapturedTransaction waiting;
+            waiting.id = capture::newCaptureId();
+            waiting.source = capture::CaptureSource::shortcut;
+            waiting.createdAt = QStringLiteral("2026-03-05T09:00:00Z");
+            waiting.date = QStringLiteral("2026-03-05");
+            captures->addToInbox(waiting);
+        }
+    }
+
     // Calls a method as the script and waits for the answer (the application answers on this
     // thread, so the event loop turns meanwhile).
     QDBusMessage call(const char* method, const QVariantList& arguments = {})
@@ -135,6 +145,14 @@ protected:
     std::unique_ptr<pennrook::app::CaptureIntents> intents;
     std::unique_ptr<CaptureBus> service;
 };
+
+// A blank page: read at once, it holds no text, and waits in the inbox for its amount.
+QByteArray blankPng()
+{
+    QImage blank(200, 100, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    return testsupport::pngFileOf(blank);
+}
 
 QVariantList transactionArguments(double amount, const QString& card = QString(), const QString& merchant = QString())
 {
@@ -325,14 +343,7 @@ TEST_F(CaptureIntentsBus, ACaptureThatCannotBeKeptIsAnsweredSoNeverWithToReview)
     ASSERT_TRUE(QDir(file).removeRecursively());
 
     // A full inbox takes nothing more, and says what to do.
-    while (!captures->isInboxFull()) {
-        capture::CapturedTransaction waiting;
-        waiting.id = capture::newCaptureId();
-        waiting.source = capture::CaptureSource::shortcut;
-        waiting.createdAt = QStringLiteral("2026-03-05T09:00:00Z");
-        waiting.date = QStringLiteral("2026-03-05");
-        captures->addToInbox(waiting);
-    }
+    fillInbox();
     const QDBusMessage full = call("LogTransaction", transactionArguments(25'000, QStringLiteral("debit")));
     EXPECT_EQ(errorOf(full), CaptureBus::errorName(CaptureBusRefusal::Kind::inboxFull));
     EXPECT_EQ(full.errorMessage(),
@@ -538,12 +549,7 @@ TEST_F(CaptureIntentsBus, PicturesPastThoseThatMayWaitAreRefusedAtOnce)
     // The first picture taken waits for the session check, and every later one behind it.
     bool checking = true;
     intents->setSessionCheck([&checking] { return checking; });
-    QImage blank(200, 100, QImage::Format_RGB32);
-    blank.fill(Qt::white);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    blank.save(&buffer, "PNG");
+    const QByteArray png = blankPng();
 
     const auto handOver = [&](QDBusConnection& caller, int count) {
         QList<QDBusPendingCall> calls;
@@ -586,12 +592,7 @@ TEST_F(CaptureIntentsBus, CallersTakeTurnsWithTheirPictures)
     allowAutomation(true, false);
     bool checking = true;
     intents->setSessionCheck([&checking] { return checking; });
-    QImage blank(200, 100, QImage::Format_RGB32);
-    blank.fill(Qt::white);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    blank.save(&buffer, "PNG");
+    const QByteArray png = blankPng();
     QDBusConnection other = bus.connect(QStringLiteral("other script"));
     QStringList answered;
     std::vector<std::unique_ptr<QDBusPendingCallWatcher>> watchers;
@@ -615,14 +616,7 @@ TEST_F(CaptureIntentsBus, CallersTakeTurnsWithTheirPictures)
 TEST_F(CaptureIntentsBus, AFullInboxIsSaidBeforeAPictureIsRead)
 {
     allowAutomation(true, false);
-    while (!captures->isInboxFull()) {
-        capture::CapturedTransaction waiting;
-        waiting.id = capture::newCaptureId();
-        waiting.source = capture::CaptureSource::shortcut;
-        waiting.createdAt = QStringLiteral("2026-03-05T09:00:00Z");
-        waiting.date = QStringLiteral("2026-03-05");
-        captures->addToInbox(waiting);
-    }
+    fillInbox();
     const QDBusMessage full = call("LogReceiptImage", pictureArgument("no picture at all"));
     EXPECT_EQ(errorOf(full), CaptureBus::errorName(CaptureBusRefusal::Kind::inboxFull));
     // With captures saved right away, a picture may still become a transaction: it is read.
@@ -641,16 +635,7 @@ TEST_F(CaptureIntentsBus, APictureTheUserChoseWaitsBehindNoneOfTheBus)
     QDBusPendingCall scripted = callLater("LogReceiptImage", pictureArgument(noise.readAll()));
     QTest::qWait(500);  // the noise is being read
 
-    QImage receipt(1200, 500, QImage::Format_RGB32);
-    receipt.fill(Qt::white);
-    QPainter painter(&receipt);
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(40);
-    painter.setFont(font);
-    painter.drawText(QPoint(60, 150), QStringLiteral("KOPI SENJA"));
-    painter.drawText(QPoint(60, 300), QStringLiteral("Grand Total   107.670"));
-    painter.end();
-    const auto lines = run(pennrook::platform::ReceiptReader::lines(receipt));
+    const auto lines = run(pennrook::platform::ReceiptReader::lines(testsupport::printedReceipt()));
     if (!lines && lines.error() == pennrook::platform::RecognitionError::engineMissing) GTEST_SKIP() << "no recognition engine";
     ASSERT_TRUE(lines.has_value());
     EXPECT_TRUE(lines->join(u' ').contains(QStringLiteral("KOPI SENJA")));

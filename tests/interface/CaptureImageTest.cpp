@@ -15,8 +15,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRect>
-#include <QtGui/QFont>
-#include <QtGui/QPainter>
 
 #include <gtest/gtest.h>
 
@@ -81,15 +79,6 @@ qint64 peakResidentBytes()
     return qint64(usage.ru_maxrss) * 1024;
 }
 
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A receipt handed over the bus, read as the app reads it: decoded for capture, prepared, and
 // read by the text recognition engine. Within two seconds of the engine's processor time instead
 // of thirty: what a reading holds is there from its start (the picture and the rows found on it),
@@ -111,16 +100,7 @@ TEST(CaptureImage, AHostileFileReadToTheEndNeedsLessMemoryThanTheLargestPictureT
 {
     if (!testsupport::inFreshProcess()) return;
     // The engine and its languages are loaded by a first receipt, before the measure.
-    QImage receipt(1200, 500, QImage::Format_RGB32);
-    receipt.fill(Qt::white);
-    QPainter painter(&receipt);
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(40);
-    painter.setFont(font);
-    painter.drawText(QPoint(60, 150), QStringLiteral("KOPI SENJA"));
-    painter.drawText(QPoint(60, 300), QStringLiteral("Grand Total   107.670"));
-    painter.end();
-    readReceiptToTheEnd(pngOf(receipt));
+    readReceiptToTheEnd(testsupport::pngFileOf(testsupport::printedReceipt()));
     const qint64 before = peakResidentBytes();
 
     const QDir corpus(testsupport::testsDir() + QStringLiteral("/../fuzz/corpus/images"));

@@ -9,7 +9,9 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QRect>
+#include <QtGui/QFont>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <algorithm>
 
@@ -78,6 +80,32 @@ inline QByteArray pngClaiming(quint32 width, quint32 height, int bitDepth = 8, i
     bytes[24] = char(bitDepth);
     bytes[25] = char(colourType);
     put(29, pngCrc32(bytes.constData() + 12, 17));  // CRC over type and the 13 data bytes
+    return bytes;
+}
+
+// A receipt of two printed lines, as a phone's photo of one is after it is made ready: a shop's name
+// and its total, which the recognition engine reads in a fraction of a second.
+inline QImage printedReceipt()
+{
+    QImage receipt(1200, 500, QImage::Format_RGB32);
+    receipt.fill(Qt::white);
+    QPainter painter(&receipt);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(40);
+    painter.setFont(font);
+    painter.drawText(QPoint(60, 150), QStringLiteral("KOPI SENJA"));
+    painter.drawText(QPoint(60, 300), QStringLiteral("Grand Total   107.670"));
+    painter.end();
+    return receipt;
+}
+
+// The PNG file of `image`.
+inline QByteArray pngFileOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
     return bytes;
 }
 
