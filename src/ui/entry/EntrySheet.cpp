@@ -286,8 +286,12 @@ void EntrySheetBody::remeasure()
 
 bool EntrySheetBody::eventFilter(QObject* watched, QEvent* event)
 {
+    // The rows' own layout request: their layout was invalidated when it was posted and measures
+    // them anew as the request is handled, so only what keeps their measure outside them (the
+    // scroll area's item in the body) is dropped. Invalidating the rows here would post the next
+    // request from this one, and an open sheet would lay itself out without end.
     if (watched == m_content && event->type() == QEvent::LayoutRequest) {
-        remeasure();
+        m_scroll->updateGeometry();
         Q_EMIT contentResized();
     }
     return QWidget::eventFilter(watched, event);
