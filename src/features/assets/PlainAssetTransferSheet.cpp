@@ -300,16 +300,15 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AreaContext& app, model::C
         const QString shown = field->text().isEmpty() ? field->placeholderText() : field->text();
         field->setFixedWidth(int(std::ceil(QFontMetricsF(field->font()).horizontalAdvance(shown))) + T::spacing::m);
     };
-    connect(field, &QLineEdit::textEdited, this, [this, fitAmount](const QString& text) {
-        ui::regroupAmountField(m_amount, text);
+    ui::AmountTyping* typing = ui::AmountTyping::install(m_amount, ui::AmountTyping::Form::grouped);
+    connect(field, &QLineEdit::textEdited, this, [this, fitAmount] {
         fitAmount();
         refresh();
     });
     connect(field, &QLineEdit::textChanged, this, fitAmount);
     connect(this, &EntrySheet::saveRequested, this, &PlainAssetTransferSheet::save);
     const QString moved = currency::moneyInputText(Edit::movedTransferAmount(m_transaction));
-    m_amount->setText(moved);
-    ui::regroupAmountField(m_amount, moved);
+    typing->setTextInForm(moved);
     fitAmount();
     rebuildExtras();
     refresh();

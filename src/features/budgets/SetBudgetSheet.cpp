@@ -217,10 +217,8 @@ QWidget* SetBudgetSheet::makeRow(const QString& key, const QString& placeholder)
     layout->addLayout(amount);
     ui::takeClicksFor(row, field);
     m_fields.insert(key, field);
-    connect(field, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-        ui::regroupAmountField(field, text, field->isVisible());
-        refreshAllocation();
-    });
+    ui::AmountTyping::install(field, ui::AmountTyping::Form::grouped);
+    connect(field, &QLineEdit::textChanged, this, &SetBudgetSheet::refreshAllocation);
     return row;
 }
 

@@ -214,9 +214,9 @@ QWidget* LoyaltyBalancesSheet::makeRow(const LoyaltyRow& r, QWidget* parent)
     line->addWidget(capsule);
     const QString id = r.id;
     // Normalised as it is typed: grouped digits, at most 15 whole ones and 2 decimals.
+    ui::AmountTyping::install(field, ui::AmountTyping::Form::normal, kBalanceDecimals);
     connect(field, &QLineEdit::textEdited, this, [this, field, id](const QString& text) {
-        ui::sanitizeAmountField(field, text, kBalanceDecimals);
-        m_edits.texts.insert(id, field->text());
+        m_edits.texts.insert(id, text);
         styleBalanceField(field);
         refreshIssue();
     });
@@ -342,8 +342,7 @@ LoyaltyBalanceEditor::LoyaltyBalanceEditor(app::RewardActions& rewards, app::App
     m_issue->setObjectName(QStringLiteral("balanceEditorIssue"));
     addContent(m_issue);
     addContent(new ui::EntryHint(localize(u"rewards.balanceEditHint"), Qt::AlignCenter, this));
-    connect(m_field, &QLineEdit::textEdited, this,
-            [this](const QString& text) { ui::sanitizeAmountField(m_field, text, kBalanceDecimals); });
+    ui::AmountTyping::install(m_field, ui::AmountTyping::Form::normal, kBalanceDecimals);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
         const std::optional<QString> issue = LoyaltyBalanceEdits::issueOf(text);
         m_issue->setIssue(issue);

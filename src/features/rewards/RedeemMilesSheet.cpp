@@ -94,6 +94,9 @@ RedeemMilesSheet::RedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& 
     m_issue = new ui::EntryIssueLine(this);
     m_issue->setObjectName(QStringLiteral("redeemAmountIssue"));
     addContent(m_issue);
+    // Normalised as it is typed: grouped digits, at most 15 whole ones, and decimals only for
+    // points (cashback is whole rupiah).
+    ui::AmountTyping::install(m_amount, ui::AmountTyping::Form::normal, RMF::redeemAmountRule(m_selection.source).decimals);
     connect(m_amount, &QLineEdit::textEdited, this, &RedeemMilesSheet::setAmountText);
 
     m_chips = transactions::relaxed(new ui::EntryChips(true, this));
@@ -171,6 +174,7 @@ void RedeemMilesSheet::select(const Entry& entry)
     m_selection.catalogId.reset();
     m_selection.amountText.clear();
     m_amount->setText(QString());
+    ui::AmountTyping::of(m_amount)->setDecimals(RMF::redeemAmountRule(m_selection.source).decimals);
     const model::CreditLine* line = m_store ? redeemLine(m_store->state(), entry.lineId) : nullptr;
     if (line && line->milesPrograms && line->milesPrograms->size() == 1) {
         m_selection.catalogId = line->milesPrograms->first().catalogId;
@@ -188,10 +192,7 @@ void RedeemMilesSheet::selectProgram(const QString& catalogId)
 
 void RedeemMilesSheet::setAmountText(const QString& text)
 {
-    // Normalised as it is typed: grouped digits, at most 15 whole ones, and decimals only for
-    // points (cashback is whole rupiah).
     if (text != m_amount->text()) m_amount->setText(text);
-    ui::sanitizeAmountField(m_amount, m_amount->text(), RMF::redeemAmountRule(m_selection.source).decimals);
     m_selection.amountText = m_amount->text();
     refresh();
 }
@@ -301,9 +302,7 @@ void RedeemMilesSheet::rebuildChips(const RMF::RedeemResult& r)
         auto* chip = new ui::EntrySelectChip(title, accent, typed && *typed == value, true, m_chips);
         chip->setObjectName(QStringLiteral("redeemQuickAmount"));
         connect(chip, &QAbstractButton::clicked, this, [this, value] {
-            const QString text = model::rewards::formatRewardAmount(0, value);
-            m_amount->setText(text);
-            setAmountText(text);
+            setAmountText(model::rewards::formatRewardAmount(0, value));
             focusAmount();
         });
         m_chips->addWidget(chip);

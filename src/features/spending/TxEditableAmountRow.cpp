@@ -84,10 +84,8 @@ TxEditableAmountRow::TxEditableAmountRow(const QString& label, const QString& pr
     // A click anywhere on the row (its caption and currency too) puts the cursor in the field.
     setFocusProxy(m_field);
     setFocusPolicy(Qt::ClickFocus);
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        ui::regroupAmountField(m_field, typed);
-        Q_EMIT textEdited(m_field->text());
-    });
+    ui::AmountTyping::install(m_field, ui::AmountTyping::Form::grouped);
+    connect(m_field, &QLineEdit::textEdited, this, &TxEditableAmountRow::textEdited);
 }
 
 void TxEditableAmountRow::setPrefix(const QString& prefix)
@@ -100,8 +98,7 @@ QString TxEditableAmountRow::text() const { return m_field->text(); }
 
 void TxEditableAmountRow::setText(const QString& text)
 {
-    if (m_field->text() != text) m_field->setText(text);
-    ui::regroupAmountField(m_field, m_field->text(), false);
+    if (m_field->text() != text) ui::AmountTyping::of(m_field)->setTextAsGiven(text);
 }
 
 }  // namespace pennrook::features::spending

@@ -26,15 +26,6 @@ namespace T = DesignTokens;
 namespace HA = T::heroAmount;
 namespace NF = T::nameField;
 
-namespace {
-
-
-// The text an amount field showed after its last change: what tells the commas the field put in
-// from those the user types.
-constexpr const char* kAmountFieldShownProperty = "pennrookAmountShown";
-
-}  // namespace
-
 QFont heroFigureFont(double scale)
 {
     QFont font = kitFontExact(scaledSize(T::heroAmount::fontSize) * scale, FontWeight::semibold);
@@ -42,35 +33,86 @@ QFont heroFigureFont(double scale)
     return font;
 }
 
-void regroupAmountField(QLineEdit* field, const QString& text, bool rewrite)
+// ---- AmountTyping
+
+AmountTyping::AmountTyping(QLineEdit* field, Form form, int decimals)
+    : QValidator(field), m_field(field), m_form(form), m_decimals(decimals), m_shown(field->text())
 {
-    const QString previous = field->property(kAmountFieldShownProperty).toString();
-    const QString grouped = rewrite ? locale::groupAmountInput(text, previous) : text;
-    if (grouped != text) {
-        const int fromEnd = int(text.size()) - field->cursorPosition();
-        const QSignalBlocker block(field);
-        field->setText(grouped);
-        field->setCursorPosition(std::max(0, int(grouped.size()) - fromEnd));
-    }
-    field->setProperty(kAmountFieldShownProperty, field->text());
+    setObjectName(QStringLiteral("amountTyping"));
+    connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { m_shown = text; });
 }
 
-void sanitizeAmountField(QLineEdit* field, const QString& text, int maxDecimals)
+AmountTyping* AmountTyping::install(QLineEdit* field, Form form, int decimals)
 {
-    const QString kept = locale::sanitizeAmountInput(text, maxDecimals);
-    if (kept == text) return;
+    if (AmountTyping* old = of(field)) {
+        old->m_form = form;
+        old->m_decimals = decimals;
+        return old;
+    }
+    auto* typing = new AmountTyping(field, form, decimals);
+    field->setValidator(typing);
+    return typing;
+}
+
+AmountTyping* AmountTyping::of(const QLineEdit* field)
+{
+    return field ? qobject_cast<AmountTyping*>(const_cast<QValidator*>(field->validator())) : nullptr;
+}
+
+void AmountTyping::setDecimals(int decimals)
+{
+    if (decimals == m_decimals) return;
+    m_decimals = decimals;
+    setTextInForm(m_field->text());
+}
+
+void AmountTyping::setTextAsGiven(const QString& text)
+{
+    m_asGiven = true;
+    m_field->setText(text);
+    m_asGiven = false;
+}
+
+void AmountTyping::setTextInForm(const QString& text)
+{
+    int pos = m_field->cursorPosition();
+    m_inForm = true;
+    const QString shown = kept(text, pos);
+    m_inForm = false;
+    if (shown == m_field->text()) return;
+    setTextAsGiven(shown);
+    m_field->setCursorPosition(pos);
+}
+
+QString AmountTyping::kept(const QString& text, int& pos) const
+{
+    if (m_asGiven) return text;
+    if (m_form == Form::grouped) {
+        if (!m_inForm && !m_field->isVisible()) return text;
+        const QString grouped = locale::groupAmountInput(text, m_shown);
+        // The caret stays among the same digits counted from the end, where typing happens.
+        if (grouped != text) pos = std::max(0, int(grouped.size()) - (int(text.size()) - pos));
+        return grouped;
+    }
+    const QString normal = locale::sanitizeAmountInput(text, m_decimals);
+    if (normal == text) return text;
     // The digits and point after the caret, kept or not, stay after it.
     const auto counted = [](QChar c) { return c.isDigit() || c == u'.'; };
-    const int caret = field->cursorPosition();
-    qsizetype after = std::count_if(text.begin() + std::clamp<qsizetype>(caret, 0, text.size()), text.end(), counted);
-    qsizetype position = kept.size();
+    qsizetype after = std::count_if(text.begin() + std::clamp<qsizetype>(pos, 0, text.size()), text.end(), counted);
+    qsizetype position = normal.size();
     while (position > 0 && after > 0) {
         --position;
-        if (counted(kept[position])) --after;
+        if (counted(normal[position])) --after;
     }
-    // Not silenced: whoever reads the field as it changes reads the kept text last.
-    field->setText(kept);
-    field->setCursorPosition(int(position));
+    pos = int(position);
+    return normal;
+}
+
+QValidator::State AmountTyping::validate(QString& input, int& pos) const
+{
+    input = kept(input, pos);
+    // Never Invalid: a text the field cannot put in form is kept for the form to read or refuse.
+    return Acceptable;
 }
 
 // ---- BareLineEdit
@@ -347,7 +389,8 @@ EntryHeroAmount::EntryHeroAmount(const QString& prompt, QWidget* parent)
     // A click on the currency or the caption goes to the figure as well.
     setFocusProxy(m_field);
     setFocusPolicy(Qt::ClickFocus);
-    connect(m_field, &QLineEdit::textChanged, this, &EntryHeroAmount::regroup);
+    AmountTyping::install(m_field, AmountTyping::Form::grouped);
+    connect(m_field, &QLineEdit::textChanged, this, &EntryHeroAmount::relay);
     connect(&Theme::shared(), &Theme::metricsChanged, this, [this] {
         m_field->setAccessibleName(kitText(QStringLiteral("cards.amountRp")));
         updateGeometry();
@@ -374,11 +417,10 @@ void EntryHeroAmount::setCaption(const QString& caption)
     update();
 }
 
-void EntryHeroAmount::regroup(const QString& text)
+void EntryHeroAmount::relay(const QString& text)
 {
-    regroupAmountField(m_field, text, isVisible());
     place();
-    Q_EMIT textChanged(m_field->text());
+    Q_EMIT textChanged(text);
 }
 
 QFont EntryHeroAmount::figureFont(double scale) const { return heroFigureFont(scale); }

@@ -3,6 +3,7 @@
 #include "ui/KitPainter.h"
 
 #include <QtCore/QVariant>
+#include <QtGui/QValidator>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
@@ -129,7 +130,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void regroup(const QString& text);
+    void relay(const QString& text);
     void place();
     QFont figureFont(double scale) const;
     double rowHeight() const;
@@ -191,16 +192,52 @@ private:
     bool m_warningOutline = false;
 };
 
-// Rewrites an amount field's text in its grouped form (see groupAmountInput) when it differs and
-// `rewrite` holds, keeping the caret among the same digits counted from the end, where typing
-// happens. Either way the field remembers the text, to tell its own commas from typed ones next.
-void regroupAmountField(QLineEdit* field, const QString& text, bool rewrite = true);
+// How an amount field keeps its text as it is typed, pasted or deleted. Installed on the field as
+// its validator, so the rewriting happens inside the field's own edit: the text it shows, its
+// `textChanged` and its `textEdited` are the same text, once per edit, and whoever reads the field
+// (a row relaying it, a form keeping a draft) can never keep a text from before the rewriting.
+class AmountTyping : public QValidator {
+    Q_OBJECT
+public:
+    enum class Form {
+        // The whole part grouped with "," as it is typed (see groupAmountInput), while the field
+        // is shown; what the program puts in a field not yet shown stays as given. A text the
+        // field cannot regroup ("1.250.000", "12,5") stays as typed, to be read or refused.
+        grouped,
+        // The normal form of sanitizeAmountInput: grouped digits, at most 15 whole ones and
+        // `decimals` after the point; anything else goes as it is typed.
+        normal,
+    };
 
-// Keeps an amount field's text in the normal form of sanitizeAmountInput with at most
-// `maxDecimals` decimals, rewritten at once when the typed text differs (digits past 15 whole ones,
-// letters, a second point go as they are typed), the caret kept among the same digits counted
-// from the end.
-void sanitizeAmountField(QLineEdit* field, const QString& text, int maxDecimals);
+    // Installs the keeping on `field` (replacing any validator it had) and returns it.
+    static AmountTyping* install(QLineEdit* field, Form form, int decimals = 2);
+    // The keeping installed on `field`, if any.
+    static AmountTyping* of(const QLineEdit* field);
+
+    Form form() const { return m_form; }
+    // For the normal form: a new count of decimals, applied at once to the text shown.
+    void setDecimals(int decimals);
+    // Puts `text` in the field exactly as given (a figure the program computed), the next typing
+    // regrouping from it.
+    void setTextAsGiven(const QString& text);
+    // Puts `text` in the field in the form a typed text would take, shown or not.
+    void setTextInForm(const QString& text);
+
+    State validate(QString& input, int& pos) const override;
+
+private:
+    AmountTyping(QLineEdit* field, Form form, int decimals);
+    QString kept(const QString& text, int& pos) const;
+
+    QLineEdit* m_field;
+    Form m_form;
+    int m_decimals;
+    // The text the field showed after its last change: what tells the commas the field put in
+    // from those the user types.
+    QString m_shown;
+    bool m_asGiven = false;
+    bool m_inForm = false;
+};
 
 // The font of the hero figures: 44 semibold with tracking −0.8 (the hero amount's tokens).
 QFont heroFigureFont(double scale = 1.0);

@@ -333,14 +333,14 @@ EntryMoneyRow::EntryMoneyRow(const QString& label, const QString& prompt, const 
         row->addWidget(new CaptionView(prefix, T::entryRow::captionSize, FontWeight::regular, T::inkTertiary(), 1.0, value));
     row->addWidget(m_field);
     setTrailing(value);
-    connect(m_field, &QLineEdit::textChanged, this, &EntryMoneyRow::regroup);
+    AmountTyping::install(m_field, AmountTyping::Form::grouped);
+    connect(m_field, &QLineEdit::textChanged, this, &EntryMoneyRow::relay);
 }
 
-void EntryMoneyRow::regroup(const QString& text)
+void EntryMoneyRow::relay(const QString& text)
 {
-    regroupAmountField(m_field, text, isVisible());
     m_field->updateGeometry();
-    Q_EMIT textChanged(m_field->text());
+    Q_EMIT textChanged(text);
 }
 
 // ---- KitSwitch and EntryToggleRow

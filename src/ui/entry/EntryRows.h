@@ -121,7 +121,7 @@ Q_SIGNALS:
     void textChanged(const QString& text);
 
 private:
-    void regroup(const QString& text);
+    void relay(const QString& text);
     BareLineEdit* m_field;
 };
 

@@ -674,11 +674,7 @@ AssetDecimalRow::AssetDecimalRow(const QString& label, const QString& prompt, co
 
 void AssetDecimalRow::groupAsTyped()
 {
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
-        ui::regroupAmountField(m_field, text);
-        // The regrouped text is the one the form keeps.
-        if (m_field->text() != text) Q_EMIT textChanged(m_field->text());
-    });
+    ui::AmountTyping::install(m_field, ui::AmountTyping::Form::grouped);
 }
 
 }  // namespace pennrook::features

@@ -13,10 +13,14 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 
+#include <QtGui/QClipboard>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+
+#include <functional>
 
 namespace lotFormSheetTest {
 
@@ -168,6 +172,55 @@ TEST_F(LotFormViews, FiguresAreGroupedAsTheyAreTyped)
     ASSERT_EQ(calls.saved.size(), 1);
     EXPECT_EQ(calls.saved.front().units, 1'500);
     EXPECT_EQ(calls.saved.front().price, 9'500.5);
+}
+
+// Every figure of 10,000 or more, typed key by key, pasted or mended in the middle as a user does:
+// the form keeps the text each field shows, reads it, totals it and offers Save.
+TEST_F(LotFormViews, AFigureTypedKeyByKeyIsTheOneTheFormKeeps)
+{
+    QApplication::clipboard()->setText(QStringLiteral("25000"));
+    const struct {
+        const char* what;
+        std::function<void(QLineEdit*)> type;
+        const char* shown;
+        double value;
+    } cases[] = {
+        {"10000", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("10000")); }, "10,000", 10'000},
+        {"12345", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("12345")); }, "12,345", 12'345},
+        {"1000000", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("1000000")); }, "1,000,000", 1'000'000},
+        {"a decimal", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("10250.75")); }, "10,250.75", 10'250.75},
+        {"a digit deleted in the middle",
+         [](QLineEdit* f) {
+             QTest::keyClicks(f, QStringLiteral("1234567"));
+             QTest::keyClick(f, Qt::Key_Home);
+             for (int i = 0; i < 4; ++i) QTest::keyClick(f, Qt::Key_Right);
+             QTest::keyClick(f, Qt::Key_Backspace);
+         },
+         "124,567", 124'567},
+        {"a paste", [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier); }, "25,000", 25'000},
+    };
+    for (const bool intoPrice : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(intoPrice ? "price: " : "units: ") + c.what);
+            auto sheet = open(std::nullopt, std::nullopt);
+            QLineEdit* typed = (intoPrice ? sheet->priceRow() : sheet->unitsRow())->field();
+            QLineEdit* other = (intoPrice ? sheet->unitsRow() : sheet->priceRow())->field();
+            other->setFocus();
+            QTest::keyClicks(other, QStringLiteral("2"));
+            typed->setFocus();
+            c.type(typed);
+            EXPECT_EQ(typed->text(), QString::fromUtf8(c.shown));
+            EXPECT_EQ(intoPrice ? sheet->draft().priceText : sheet->draft().unitsText, typed->text());
+            const auto* issue = sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("lotIssue"));
+            ASSERT_NE(issue, nullptr);
+            EXPECT_FALSE(issue->isVisibleTo(sheet.get())) << issue->text().toStdString();
+            EXPECT_TRUE(sheet->canSave());
+            EXPECT_EQ(sheet->totalFigure()->text(), currency::formatMoney(2 * c.value));
+            sheet->save();
+            ASSERT_EQ(calls.saved.size(), 1);
+            EXPECT_EQ(intoPrice ? calls.saved.front().price : calls.saved.front().units, c.value);
+            calls.saved.clear();
+        }
 }
 
 TEST_F(LotFormViews, ARefusedSaveKeepsTheSheetAndItsValues)

@@ -11,11 +11,16 @@
 
 #include "ui/DesignTokens.h"
 
+#include <QtGui/QClipboard>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+
+#include <functional>
+#include <memory>
 
 namespace loyaltyBalancesSheetTest {
 
@@ -166,6 +171,64 @@ TEST_F(LoyaltyBalancesSheetTest, ASaveWritesEveryChangedRowOrNone)
     const qint64 unchanged = store().stateRevision();
     EXPECT_TRUE(saveAndWait(sheet));
     EXPECT_EQ(store().stateRevision(), unchanged);
+}
+
+// A balance of 10,000 or more typed key by key, mended in the middle or pasted, in a row of the
+// sheet and in the editor of one balance: what is kept and read is the text the field shows.
+TEST_F(LoyaltyBalancesSheetTest, ABalanceTypedKeyByKeyIsTheOneKept)
+{
+    const struct {
+        const char* what;
+        std::function<void(QLineEdit*)> type;
+        const char* shown;
+        double value;
+    } cases[] = {
+        {"10000", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("10000")); }, "10,000", 10'000},
+        {"12345", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("12345")); }, "12,345", 12'345},
+        {"1000000", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("1000000")); }, "1,000,000", 1'000'000},
+        {"a decimal", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("10250.75")); }, "10,250.75", 10'250.75},
+        {"a digit deleted in the middle",
+         [](QLineEdit* f) {
+             QTest::keyClicks(f, QStringLiteral("1234567"));
+             QTest::keyClick(f, Qt::Key_Home);
+             for (int i = 0; i < 4; ++i) QTest::keyClick(f, Qt::Key_Right);
+             QTest::keyClick(f, Qt::Key_Backspace);
+         },
+         "124,567", 124'567},
+        {"a paste",
+         [](QLineEdit* f) {
+             QApplication::clipboard()->setText(QStringLiteral("25000"));
+             QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+         },
+         "25,000", 25'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoyaltyBalancesSheet* sheet = open(rewardsHousehold());
+        QLineEdit* row = sheet->field(QStringLiteral("krisflyer"));
+        ASSERT_NE(row, nullptr);
+        row->setFocus();
+        c.type(row);
+        EXPECT_EQ(row->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(sheet->edits().changes(), (QList<std::pair<QString, double>>{{QStringLiteral("krisflyer"), c.value}}));
+        EXPECT_TRUE(sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("balancesIssue"))->isHidden());
+        EXPECT_TRUE(sheet->canSave());
+        sheet->close();
+
+        std::unique_ptr<QDialog> editor(
+            features::rewards::makeLoyaltyBalanceEditor(*model, *model, store(), QStringLiteral("krisflyer"), nullptr));
+        ASSERT_NE(editor, nullptr);
+        editor->show();
+        auto* one = static_cast<features::rewards::LoyaltyBalanceEditor*>(editor.get());
+        QLineEdit* field = one->field();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        c.type(field);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(editor->findChild<ui::EntryIssueLine*>(QStringLiteral("balanceEditorIssue"))->isHidden());
+        EXPECT_TRUE(one->canSave());
+    }
 }
 
 TEST_F(LoyaltyBalancesSheetTest, TypedRowsSurviveAChangeOfTheDocument)
