@@ -34,6 +34,7 @@
 #include "shared/SharedLinks.h"
 #include "store/AppDataStore.h"
 #include "support/FreshProcess.h"
+#include "support/IdleProbe.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/page/AddMenuButton.h"
@@ -147,6 +148,10 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        // A caret that blinks repaints its field twice a second: the one repaint an idle window
+        // makes. A steady caret leaves the idle probe only what should not be there.
+        flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
         // A new account, as a new user has it: the document holds nothing yet.
         registerDirectly(QStringLiteral("walk@example.com"), QStringLiteral("walker"));
         model = std::make_unique<app::AppModel>(*client, *session);
@@ -159,6 +164,7 @@ protected:
     {
         for (QDialog* d : shownDialogs()) d->reject();
         windows.reset();
+        QApplication::setCursorFlashTime(flashTime);
         ShellTest::TearDown();
     }
 
@@ -184,6 +190,11 @@ protected:
     {
         expectEverySheetAWindow(how);
         expectEveryWindowOnTheScreen(how);
+        if (probeIdle) {
+            const testsupport::IdleReport idle = testsupport::idleAfterSettling();
+            EXPECT_TRUE(idle.quiet()) << how.toStdString() << " (" << view.toStdString() << ") left alone keeps working, "
+                                      << idle.describe();
+        }
         const bool expected = isNotBuiltYet(view);
         EXPECT_EQ(placeholder, expected)
             << how.toStdString() << " (" << view.toStdString() << ") "
@@ -340,6 +351,10 @@ protected:
 
     std::unique_ptr<pennrook::program::Windows> windows;
     std::set<QString> reached;
+    // Every view the walk reaches, left alone, costs nothing: no layout pass, no paint, no timer
+    // ticking as an animation's frames do.
+    bool probeIdle = true;
+    int flashTime = 0;
 };
 
 }  // namespace
@@ -369,6 +384,7 @@ TEST_P(ProgramWalkOnScreen, EveryWindowAndSheetFitsTheScreen)
     if (!testsupport::inFreshProcess({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config}}))
         return;
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), size);
+    probeIdle = false;  // the walk on the default screen watches every view left alone
     walkEverything();
 }
 

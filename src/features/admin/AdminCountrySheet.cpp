@@ -14,6 +14,7 @@
 #include "ui/page/ShellKit.h"
 #include "ui/tokens/Admin.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -97,8 +98,18 @@ void AdminCountrySheet::build()
 
     connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminCountrySheet::rebuild);
     connect(&m_growth, &app::AdminGrowthAccess::retentionChanged, this, &AdminCountrySheet::rebuild);
+    (void)loadCountry();
+}
+
+QCoro::Task<> AdminCountrySheet::loadCountry()
+{
+    QPointer<AdminCountrySheet> self(this);
+    m_loadingCountry = true;
     rebuild();
-    (void)m_growth.loadCountryDownloads(m_code);
+    co_await m_growth.loadCountryDownloads(m_code);
+    if (!self) co_return;
+    m_loadingCountry = false;
+    rebuild();
 }
 
 AdminDownloadsScope AdminCountrySheet::scopeOf(const AdminDownloads& data) const
@@ -141,7 +152,8 @@ void AdminCountrySheet::rebuild()
     }
     m_cellsBox->setVisible(report.has_value());
     m_chartCard->setVisible(report.has_value());
-    m_loading->setVisible(!report);
+    // Turning only while the reply can still come: a failed load says so in the console's banner.
+    m_loading->setVisible(!report && m_loadingCountry);
 
     auto* users = static_cast<QVBoxLayout*>(m_users->layout());
     growthClearLayout(users);

@@ -3,6 +3,8 @@
 #include "model/admin/AdminDownloadsScope.h"
 #include "ui/entry/EntrySheet.h"
 
+#include <QCoro/QCoroTask>
+
 #include <optional>
 
 namespace pennrook::app {
@@ -40,6 +42,7 @@ public:
 private:
     void build();
     void rebuild();
+    QCoro::Task<> loadCountry();
     model::admin::AdminDownloadsScope scopeOf(const model::admin::AdminDownloads& data) const;
 
     app::AdminGrowthAccess& m_growth;
@@ -53,6 +56,7 @@ private:
     QWidget* m_chartCard;
     AdminDownloadsChart* m_chart;
     QWidget* m_loading;
+    bool m_loadingCountry = false;
     QWidget* m_users;
 };
 

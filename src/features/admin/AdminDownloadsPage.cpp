@@ -183,6 +183,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminDownloadsPage::rebuild);
     connect(&m_growth, &app::AdminGrowthAccess::figuresChanged, this, &AdminDownloadsPage::rebuild);
     connect(&console, &app::AdminConsoleAccess::appsChanged, this, &AdminDownloadsPage::rebuild);
+    connect(&console, &app::AdminConsoleAccess::failuresChanged, this, &AdminDownloadsPage::rebuild);
     connect(&console, &app::AdminConsoleAccess::progressChanged, this, [this] { m_range->setMenuEnabled(!m_console.isRefreshing()); });
     rebuild();
 }
@@ -210,7 +211,8 @@ void AdminDownloadsPage::rebuild()
     const bool unavailable = m_growth.growthUnavailable();
     const auto data = m_growth.downloads();
     m_notice->setVisible(unavailable);
-    m_spinner->setVisible(!unavailable && !data);
+    // Turning only until the report comes or its load fails (the banner then says why).
+    m_spinner->setVisible(!unavailable && !data && !m_console.pageFailure(AdminPage::downloads));
     const std::optional<AdminReportNotice> notice = !unavailable && data ? adminDownloadsStatusNotice(*data) : std::nullopt;
     m_status->setVisible(notice.has_value());
     if (notice) m_status->setNotice(*notice);

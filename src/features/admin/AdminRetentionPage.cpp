@@ -71,6 +71,7 @@ AdminRetentionPage::AdminRetentionPage(app::AdminConsoleAccess& console, QWidget
     connect(&m_growth, &app::AdminGrowthAccess::retentionChanged, this, &AdminRetentionPage::rebuild);
     connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminRetentionPage::rebuild);
     connect(&console, &app::AdminConsoleAccess::appsChanged, this, &AdminRetentionPage::rebuild);
+    connect(&console, &app::AdminConsoleAccess::failuresChanged, this, &AdminRetentionPage::rebuild);
     rebuild();
 }
 
@@ -98,8 +99,9 @@ void AdminRetentionPage::rebuild()
         return;
     }
     if (!m_growth.retention()) {
-        m_state = State::loading;
-        column->addWidget(spinning(240, QStringLiteral("retention.loading"), m_content));
+        // Turning only until the report comes or its load fails (the banner then says why).
+        m_state = m_console.pageFailure(AdminPage::retention) ? State::failed : State::loading;
+        if (m_state == State::loading) column->addWidget(spinning(240, QStringLiteral("retention.loading"), m_content));
         return;
     }
     m_state = State::report;
@@ -192,7 +194,8 @@ void AdminRetentionPage::showWithoutAccounts(QVBoxLayout* column)
     column->addWidget(notice);
     const auto data = m_growth.downloads();
     if (!data) {
-        column->addWidget(spinning(200, QStringLiteral("retention.downloadsLoading"), m_content));
+        if (!m_console.pageFailure(AdminPage::retention))
+            column->addWidget(spinning(200, QStringLiteral("retention.downloadsLoading"), m_content));
         return;
     }
     QList<AdminScopeApp> registered;

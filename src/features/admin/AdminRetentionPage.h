@@ -27,7 +27,7 @@ public:
     // `now` is the page's clock (none: the computer's).
     explicit AdminRetentionPage(app::AdminConsoleAccess& console, QWidget* parent = nullptr, std::function<QDateTime()> now = {});
 
-    enum class State { unavailable, loading, report, withoutAccounts };
+    enum class State { unavailable, loading, failed, report, withoutAccounts };
     State state() const { return m_state; }
 
 private:

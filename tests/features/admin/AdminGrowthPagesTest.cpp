@@ -22,6 +22,7 @@
 #include "ui/controls/GlassCapsuleButton.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/page/ShellKit.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -604,6 +605,36 @@ TEST_F(AdminRetentionView, NotOfferedShowsTheNotice)
     downloadsOffered = true;
     run(bridge.growth().setDownloadsRange(model::admin::AdminDownloadsRange::week));
     EXPECT_TRUE(eventually([&] { return page.state() == AdminRetentionPage::State::loading; }));
+}
+
+// A report whose load failed leaves no spinner turning (the banner says why): a spinner with
+// nothing on its way would turn, and keep the processor busy, for as long as the page is open.
+TEST_F(AdminRetentionView, AFailedLoadLeavesNoSpinnerTurning)
+{
+    app::admin::AdminStore& store = open([](const AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/downloads") || r.path == QLatin1String("/api/console/retention"))
+            return {500, R"({"error": "Server Error"})"};
+        return everything()(r);
+    });
+    run(store.refresh(AdminPage::retention, false, false));
+    run(store.refresh(AdminPage::downloads, false, false));
+    const auto turning = [](QWidget* page) {
+        for (auto* spinner : page->findChildren<pennrook::features::ProgressSpinner*>())
+            if (spinner->isVisibleTo(page)) return true;
+        return false;
+    };
+    AdminRetentionPage retention(bridge);
+    EXPECT_EQ(retention.state(), AdminRetentionPage::State::failed);
+    EXPECT_FALSE(retention.failureBanner()->isHidden());
+    EXPECT_FALSE(turning(&retention));
+    AdminDownloadsPage downloads(bridge);
+    EXPECT_FALSE(downloads.failureBanner()->isHidden());
+    EXPECT_FALSE(turning(&downloads));
+    // The country sheet spins while its country is on its way, and stops when that fails.
+    downloads.openCountry(QStringLiteral("ID"));
+    ASSERT_NE(downloads.countrySheet(), nullptr);
+    EXPECT_TRUE(turning(downloads.countrySheet()));
+    EXPECT_TRUE(eventually([&] { return !turning(downloads.countrySheet()); }));
 }
 
 // ---- the pages' figures
