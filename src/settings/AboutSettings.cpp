@@ -78,7 +78,7 @@ SupportComposeSheet::SupportComposeSheet(app::HouseholdActions& model, SupportKi
             [this](const QVariant& value) { setKind(SupportKind(value.toInt())); });
     setCenter(m_switch);
     setSaveLabel(localize(u"account.supportComposeSubmit"));
-    m_editor = new QPlainTextEdit;
+    m_editor = new ui::MessageField;
     m_editor->setObjectName(QStringLiteral("supportMessage"));
     m_editor->setFont(ui::kitFont(T::typeSize::body));
     m_editor->setFixedHeight(T::settings::supportEditorHeight);

@@ -5,6 +5,7 @@
 #include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
@@ -88,6 +89,7 @@ void SettingsChevron::paintEvent(QPaintEvent*)
 SettingsPage::SettingsPage(const QString& title, QWidget* parent) : QScrollArea(parent), m_title(title)
 {
     setObjectName(QStringLiteral("settingsPage"));
+    ui::scrollToContentStops(this);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -200,8 +202,11 @@ SettingsRow::SettingsRow(Options options, QWidget* parent)
     setAccessibleName(options.title);
     setMinimumHeight(options.minHeight);
     if (m_clickable) {
-        setFocusPolicy(Qt::TabFocus);
+        // The keys press the row as a click does, a ring round it while it has them; a row that
+        // takes no clicks answers neither the pointer nor the keys.
+        ui::KeyboardReach::install(this, [this] { Q_EMIT clicked(); }, T::focusRing::rowRadius);
         setCursor(Qt::PointingHandCursor);
+        installEventFilter(this);
     }
     auto* row = new QHBoxLayout(this);
     const int vertical = options.subtitle ? 9 : 6;
@@ -259,29 +264,22 @@ void SettingsRow::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), resolved(T::hoverFill(), this));
 }
 
-void SettingsRow::mousePressEvent(QMouseEvent* event)
+bool SettingsRow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_clickable || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    m_pressed = true;
-    update();
-}
-
-void SettingsRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!m_clickable || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-    const bool inside = rect().contains(event->position().toPoint());
+    if (watched != this || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease))
+        return QWidget::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_pressed = true;
+        update();
+        return true;
+    }
+    const bool inside = rect().contains(mouse->position().toPoint());
     m_pressed = false;
     update();
     if (inside && isEnabled()) Q_EMIT clicked();
-}
-
-void SettingsRow::keyPressEvent(QKeyEvent* event)
-{
-    if (m_clickable && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return)) {
-        Q_EMIT clicked();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    return true;
 }
 
 namespace {

@@ -152,9 +152,8 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // A clickable row's presses and releases.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyOpacity();

@@ -10,6 +10,7 @@
 #include "settings/SecuritySettings.h"
 #include "settings/cards/CardListSettings.h"
 #include "platform/SoftAssert.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/page/services/AreaServices.h"
 #include "ui/page/services/CategoryServices.h"
 #include "ui/page/services/ShellServices.h"
@@ -156,6 +157,7 @@ SettingsWindow::SettingsWindow(app::AreaContext& context, QWidget* parent)
     split->setContentsMargins(0, 0, 0, 0);
     split->setSpacing(0);
     auto* sidebarScroll = new QScrollArea;
+    ui::scrollToContentStops(sidebarScroll);
     sidebarScroll->setFrameShape(QFrame::NoFrame);
     sidebarScroll->setWidgetResizable(true);
     sidebarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

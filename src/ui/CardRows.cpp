@@ -13,8 +13,9 @@ CardRows::CardRows(double rowHeight, QWidget* parent) : QListView(parent), m_row
 {
     followTheme(this);
     setUniformItemSizes(true);
-    setUpCardList(*this);
-    setFocusPolicy(Qt::NoFocus);
+    // A stop of the Tab order that a click leaves where the keys were, as the kit's buttons are.
+    setUpCardList(*this, {.activate = [this](const QModelIndex& index) { Q_EMIT rowActivated(index.row()); }});
+    setFocusPolicy(Qt::TabFocus);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { Q_EMIT rowActivated(index.row()); });
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

@@ -210,6 +210,8 @@ inline constexpr double smallRadius = 16;  // the smaller cards of a sheet
 namespace focusRing {
 inline constexpr double width = 2;
 inline constexpr double separation = 1;
+// The corners of the ring around a row or a day that has no shape of its own.
+inline constexpr double rowRadius = 8;
 }  // namespace focusRing
 
 // Glass: the capsule that holds a row of controls and the material itself.

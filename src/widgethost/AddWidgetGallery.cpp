@@ -81,6 +81,8 @@ AddWidgetGallery::AddWidgetGallery(WidgetHost& host, QWidget* parent) : QWidget(
     right->addWidget(m_title);
     right->addWidget(m_description);
     auto* scroll = new QScrollArea(this);
+    // No stop of its own: the widgets inside are, and it scrolls each into view as it takes the keys.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* holder = new QWidget(scroll);

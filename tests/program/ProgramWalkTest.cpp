@@ -35,6 +35,7 @@
 #include "store/AppDataStore.h"
 #include "support/FreshProcess.h"
 #include "support/IdleProbe.h"
+#include "support/KeyWalk.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/page/AddMenuButton.h"
@@ -170,7 +171,8 @@ protected:
 
     MainWindow* main() const { return windows->main().rootView()->mainWindow(); }
 
-    // Cards, a charge and an entry, so that the routes that name a record have one to show.
+    // Cards, a charge and an entry, so that the routes that name a record have one to show; bills
+    // and loans, so that their pages show rows and days to reach.
     void addRecords()
     {
         pennrook::store::AppDataStore::Change change = [](const model::AppData& d) {
@@ -179,6 +181,35 @@ protected:
                                                {testlite::charge("charge", 120'000)}),
                                 testlite::card("debit", model::CreditLineType::debitCard)};
             next.spendingEntries = {testlite::entry("entry", 35'000)};
+            for (const auto& [id, day] : {std::pair{"rent", 5}, std::pair{"power", 15}}) {
+                model::Bill bill;
+                bill.id = QString::fromLatin1(id);
+                bill.name = bill.id;
+                bill.category = QStringLiteral("housing_utilities");
+                bill.amount = 250'000;
+                bill.dueDay = day;
+                next.bills.append(bill);
+            }
+            model::Installment phone;
+            phone.id = QStringLiteral("phone");
+            phone.name = QStringLiteral("Phone");
+            phone.totalAmount = 6'000'000;
+            phone.remainingBalance = 3'000'000;
+            phone.monthlyInstallment = 500'000;
+            phone.remainingMonths = 6;
+            phone.dueDay = 20;
+            next.installments = {phone};
+            model::Mortgage home;
+            home.id = QStringLiteral("home");
+            home.propertyName = QStringLiteral("Home");
+            home.bankName = QStringLiteral("Bank");
+            home.originalLoan = 600'000'000;
+            home.remainingBalance = 500'000'000;
+            home.monthlyInstallment = 7'000'000;
+            home.interestRate = 7.5;
+            home.tenorMonths = 240;
+            home.dueDay = 12;
+            next.mortgages = {home};
             return std::optional(next);
         };
         ASSERT_TRUE(run(model->applyChange(std::move(change))));
@@ -186,7 +217,8 @@ protected:
     }
 
     // What the route showed: its view, a placeholder, or nothing at all.
-    void record(const QString& how, const QString& view, bool placeholder)
+    // `keys` is the window the view stands in: by default the sheet on top, else the main window.
+    void record(const QString& how, const QString& view, bool placeholder, QWidget* keys = nullptr)
     {
         expectEverySheetAWindow(how);
         expectEveryWindowOnTheScreen(how);
@@ -194,6 +226,13 @@ protected:
             const testsupport::IdleReport idle = testsupport::idleAfterSettling();
             EXPECT_TRUE(idle.quiet()) << how.toStdString() << " (" << view.toStdString() << ") left alone keeps working, "
                                       << idle.describe();
+        }
+        // A menu that is open has the keys of its own.
+        if (walkKeys && !QApplication::activePopupWidget()) {
+            QWidget* window = keys ? keys : QApplication::activeModalWidget();
+            if (!window) window = &windows->main();
+            const testsupport::KeyWalkReport walked = testsupport::walkByKeys(window);
+            EXPECT_TRUE(walked.holds()) << how.toStdString() << " (" << view.toStdString() << ") by keys alone:" << walked.describe();
         }
         const bool expected = isNotBuiltYet(view);
         EXPECT_EQ(placeholder, expected)
@@ -354,6 +393,8 @@ protected:
     // Every view the walk reaches, left alone, costs nothing: no layout pass, no paint, no timer
     // ticking as an animation's frames do.
     bool probeIdle = true;
+    // Every view the walk reaches is walked again by keys alone.
+    bool walkKeys = true;
     int flashTime = 0;
 };
 
@@ -384,7 +425,9 @@ TEST_P(ProgramWalkOnScreen, EveryWindowAndSheetFitsTheScreen)
     if (!testsupport::inFreshProcess({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config}}))
         return;
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), size);
-    probeIdle = false;  // the walk on the default screen watches every view left alone
+    // The walk on the default screen watches every view left alone and walks it by keys.
+    probeIdle = false;
+    walkKeys = false;
     walkEverything();
 }
 
@@ -763,7 +806,7 @@ void ProgramWalk::walkEverything()
                        settingsWindow->showing() == pennrook::settings::SettingsWindow::Showing::page;
             })) << view.toStdString();
             record(QStringLiteral("settings sidebar"), view,
-                   settingsWindow->page()->objectName() == QStringLiteral("settingsPlaceholder"));
+                   settingsWindow->page()->objectName() == QStringLiteral("settingsPlaceholder"), settingsWindow);
         }
     // A notification route to a section opens the window there.
     model->openRoute(Route{Route::Kind::notifications, {}});

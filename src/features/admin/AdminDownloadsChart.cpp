@@ -5,6 +5,7 @@
 #include "features/admin/kit/AdminKitGrowth.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDownloadsMap.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/KitPainter.h"
 #include "ui/PlainText.h"
 #include "ui/Surface.h"
@@ -362,6 +363,7 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
     auto* scroll = new QScrollArea(m_tableFrame);
+    ui::scrollToContentStops(scroll);
     scroll->setObjectName(QStringLiteral("downloads.tableScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -10,6 +10,7 @@
 #include "model/admin/AdminDownloadsGrowth.h"
 #include "model/admin/AdminDownloadsMap.h"
 #include "model/admin/AdminRetentionFigures.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/PlainText.h"
@@ -146,6 +147,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     auto* listColumn = new QVBoxLayout;
     listColumn->setSpacing(0);
     m_countryScroll = new QScrollArea(m_countries);
+    ui::scrollToContentStops(m_countryScroll);
     m_countryScroll->setObjectName(QStringLiteral("downloads.countryScroll"));
     m_countryScroll->setFrameShape(QFrame::NoFrame);
     m_countryScroll->setWidgetResizable(true);

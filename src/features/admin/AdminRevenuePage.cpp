@@ -13,6 +13,7 @@
 #include "model/admin/AdminChartFigures.h"
 #include "model/admin/AdminChartModel.h"
 #include "model/admin/AdminPurchases.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/PlainText.h"
@@ -441,6 +442,7 @@ QWidget* AdminRevenuePage::cohortsCard()
                                           QStringLiteral("Subscriber retention by acquisition month: the share of each month's "
                                                          "new subscribers still subscribed after M1, M2\u2026 months.")));
     auto* scroll = new QScrollArea;
+    ui::scrollToContentStops(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -6,6 +6,7 @@
 #include "features/admin/kit/AdminKitChartControls.h"
 #include "features/admin/kit/AdminKitMarks.h"
 #include "interface/AdminConsoleAccess.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -132,6 +133,7 @@ AdminScaffold::AdminScaffold(app::AdminConsoleAccess& console, app::AdminPage pa
     m_column->setSpacing(T::spacing::block);
     if (scrolls) {
         m_scroll = new QScrollArea(this);
+        ui::scrollToContentStops(m_scroll);
         m_scroll->setObjectName(QStringLiteral("admin.scroll"));
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);

@@ -7,6 +7,7 @@
 #include "interface/SessionState.h"
 #include "interface/WindowNavigation.h"
 #include "model/admin/AdminConsoleFigures.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -245,6 +246,7 @@ AdminSidebarView::AdminSidebarView(app::AdminConsoleAccess& console, app::Window
     outer->setSpacing(0);
 
     auto* scroll = new QScrollArea(this);
+    ui::scrollToContentStops(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

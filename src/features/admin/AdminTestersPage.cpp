@@ -10,6 +10,7 @@
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplay.h"
 #include "model/admin/AdminDownloadsScope.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/PlainText.h"
@@ -317,6 +318,7 @@ AdminTestersPage::AdminTestersPage(app::AdminConsoleAccess& console, QWidget* pa
     columns->setSpacing(T::spacing::xxl);
     auto* listCard = new GrowthCard({}, body);
     m_scroll = new QScrollArea(listCard);
+    ui::scrollToContentStops(m_scroll);
     m_scroll->setObjectName(QStringLiteral("admin-testers-list"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);

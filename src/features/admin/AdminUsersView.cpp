@@ -15,6 +15,7 @@
 #include "model/admin/AdminDisplay.h"
 #include "model/admin/AdminUserFacts.h"
 #include "platform/TypedText.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/Accent.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
@@ -145,6 +146,7 @@ AdminUsersView::AdminUsersView(app::AdminConsoleAccess& console, app::WindowNavi
     list->addWidget(card, 1);
 
     m_detail = new QScrollArea(m_split);
+    ui::scrollToContentStops(m_detail);
     m_detail->setObjectName(QStringLiteral("admin-user-detail"));
     m_detail->setWidgetResizable(true);
     m_detail->setFrameShape(QFrame::NoFrame);

@@ -1,5 +1,6 @@
 #include "features/assets/AssetCards.h"
 
+#include "ui/controls/KeyboardReach.h"
 #include "ui/Lane.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
@@ -141,6 +142,9 @@ AssetCardBase::AssetCardBase(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The keys open a card as a click does; the ring goes round what shows of it in a stack.
+    KeyboardReach* reach = KeyboardReach::install(this, [this] { Q_EMIT clicked(); }, assetCardsMetrics::cornerRadius);
+    reach->setRing([this] { return QRectF(0, 0, width(), shownHeight()); });
 }
 
 bool AssetCardBase::insideCard(const QPoint& pos) const

@@ -5,6 +5,7 @@
 #include "model/assets/AssetForm.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/PortfolioFigures.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/Lane.h"
@@ -207,6 +208,7 @@ InstrumentPickerSheet::InstrumentPickerSheet(bool enabled, std::optional<model::
     column->addWidget(filters);
 
     auto* scroll = new QScrollArea(this);
+    ui::scrollToContentStops(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

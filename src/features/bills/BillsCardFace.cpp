@@ -212,6 +212,13 @@ std::optional<QPoint> keptFaceOrigin(const QPainter& p, const QSizeF& size, doub
 
 }  // namespace
 
+QRectF BillsPaymentCard::shownShape(const QSizeF& size, double visibleHeight)
+{
+    QRectF shape = cardShapeRect(size);
+    if (visibleHeight >= 0) shape.setBottom(std::min(shape.bottom(), visibleHeight));
+    return shape;
+}
+
 void BillsPaymentCard::paintFace(QPainter& p, const QSizeF& size, const BillsPaymentCardEntry& entry, double visibleHeight,
                                  FaceDrawing drawing)
 {

@@ -21,6 +21,7 @@
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
@@ -252,6 +253,15 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
 {
     setObjectName(QStringLiteral("bills-card-") + entry.id());
     setAccessibleName(entry.name);
+    // By keys as by a click: a card behind comes to the front, the front card opens its bill.
+    ui::KeyboardReach* reach = ui::KeyboardReach::install(
+        this,
+        [this] {
+            if (m_details && m_details->isVisible()) Q_EMIT openRequested();
+            else Q_EMIT selectRequested();
+        },
+        T::surfaceCard::radius);
+    reach->setRing([this] { return shownShape(QSizeF(size()), m_visibleHeight); });
 }
 
 void BillsPaymentCard::build()
@@ -398,6 +408,7 @@ void BillsPaymentCard::setVisibleHeight(double height)
     if (height == m_visibleHeight) return;
     m_visibleHeight = height;
     update();
+    if (ui::KeyboardReach* reach = ui::KeyboardReach::of(this)) reach->ringMoved();
 }
 
 void BillsPaymentCard::paintEvent(QPaintEvent*)

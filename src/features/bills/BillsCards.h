@@ -103,6 +103,8 @@ public:
     static void paintFace(QPainter& painter, const QSizeF& size, const BillsPaymentCardEntry& entry, double visibleHeight,
                           FaceDrawing drawing = FaceDrawing::kept);
     // The bytes of the kept pictures, which stay within a budget (the least recently used go).
+    // The part of a card's face that shows: where the focus ring goes.
+    static QRectF shownShape(const QSizeF& size, double visibleHeight);
     static qsizetype keptFacesBytes();
     static qsizetype keptFacesBudget();
 

@@ -21,12 +21,15 @@
 #include "ui/Typography.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/ItemNavigation.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/tokens/Bills.h"
 
 #include <QtCore/QDate>
 #include <QtGui/QHelpEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -133,11 +136,83 @@ BillCalendarGrid::BillCalendarGrid(QWidget* parent) : QWidget(parent), m_selecti
     setObjectName(QStringLiteral("billCalendarGrid"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setMouseTracking(true);
+    // The keys pick a day as a click does: the arrows move the ring between the days that can be
+    // picked, Return or Space picks the one in it.
+    ui::KeyboardReach* reach = ui::KeyboardReach::install(
+        this,
+        [this] {
+            if (m_keyDay && isTappable(*m_keyDay)) Q_EMIT daySelected(*m_keyDay);
+        },
+        T::bills::calendarCellRadius);
+    reach->setRing([this] { return m_keyDay ? dayRect(*m_keyDay) : QRectF(); });
+    keepKeyDay();
+}
+
+QList<int> BillCalendarGrid::tappableDays() const
+{
+    QList<int> days;
+    for (const BillCalendarCell& cell : m_state.month.cells)
+        if (cell.inMonth && isTappable(cell.day)) days.append(cell.day);
+    return days;
+}
+
+void BillCalendarGrid::keepKeyDay()
+{
+    const QList<int> days = tappableDays();
+    // A stop of the Tab order only while a day can be picked.
+    setFocusPolicy(days.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
+    if (m_keyDay && days.contains(*m_keyDay)) return;
+    if (m_state.selectedDay && days.contains(*m_state.selectedDay)) m_keyDay = m_state.selectedDay;
+    else m_keyDay = days.isEmpty() ? std::nullopt : std::optional(days.first());
+    ui::KeyboardReach::of(this)->ringMoved();
+}
+
+void BillCalendarGrid::keyPressEvent(QKeyEvent* event)
+{
+    const QList<int> days = tappableDays();
+    if (days.isEmpty() || !m_keyDay) return QWidget::keyPressEvent(event);
+    const int at = *m_keyDay;
+    std::optional<int> to;
+    const int step = ui::horizontalArrowStep(event->key(), layoutDirection());
+    if (step != 0) {
+        // The next or the previous day that can be picked.
+        const qsizetype i = days.indexOf(at) + step;
+        if (i >= 0 && i < days.size()) to = days[i];
+    } else if (event->key() == Qt::Key_Down) {
+        for (const int d : days)
+            if (d >= at + 7) {
+                to = d;
+                break;
+            }
+    } else if (event->key() == Qt::Key_Up) {
+        for (auto it = days.crbegin(); it != days.crend(); ++it)
+            if (*it <= at - 7) {
+                to = *it;
+                break;
+            }
+    } else if (event->key() == Qt::Key_Home) {
+        to = days.first();
+    } else if (event->key() == Qt::Key_End) {
+        to = days.last();
+    } else {
+        return QWidget::keyPressEvent(event);
+    }
+    if (to) {
+        m_keyDay = to;
+        ui::KeyboardReach::of(this)->ringMoved();
+    }
+    event->accept();
 }
 
 void BillCalendarGrid::setState(State state)
 {
     if (state == m_state) return;
+    placeState(std::move(state));
+    keepKeyDay();
+}
+
+void BillCalendarGrid::placeState(State state)
+{
     // Within the same month only the days whose look changed are repainted: a payment marked on
     // the page touches one day, and the grid is a large share of the side column.
     if (state.month != m_state.month || state.isCurrentMonth != m_state.isCurrentMonth) {

@@ -130,9 +130,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    void placeState(State state);
+    QList<int> tappableDays() const;
+    // The day the keys are at follows the state: kept while it can be picked, else the chosen day
+    // or the first that can be.
+    void keepKeyDay();
     double cellHeight() const;
     double weekdayRowHeight() const;
     QRectF cellRect(int index) const;
@@ -147,6 +153,7 @@ private:
     bool m_compact = false;
     ui::Motion* m_selection;
     std::optional<int> m_leftDay;
+    std::optional<int> m_keyDay;
 };
 
 // The tile under the calendar: what was paid in the calendar's month, or in its whole year.

@@ -10,6 +10,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/Typography.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
@@ -39,6 +40,11 @@ public:
           m_amount(currency::formatMoney(left)), m_unbuiltSize(partsSize())
     {
         setCursor(Qt::PointingHandCursor);
+        ui::KeyboardReach::install(
+            this, [this] {
+                if (onClick) onClick();
+            },
+            T::focusRing::rowRadius);
     }
     std::function<void()> onClick;
 

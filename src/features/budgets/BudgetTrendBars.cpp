@@ -4,6 +4,7 @@
 #include "locale/DateNames.h"
 #include "locale/FigureTexts.h"
 #include "locale/Localize.h"
+#include "ui/controls/ItemNavigation.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
@@ -15,10 +16,13 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/tokens/Budgets.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace pennrook::features::budgets {
 
@@ -175,6 +179,8 @@ BudgetTrendBars::BudgetTrendBars(model::budgets::BudgetTrend trend, QString curr
     m_chart->setObjectName(QStringLiteral("trendChart"));
     m_chart->setFixedHeight(int(kTrendChartHeight));
     m_chart->setMouseTracking(true);
+    // The months by keys as by the pointer: the arrows point at one, Return or Space clicks it.
+    m_chart->setFocusPolicy(Qt::TabFocus);
     m_chart->installEventFilter(this);
     column->addWidget(m_chart);
     refresh();
@@ -258,6 +264,24 @@ std::optional<QString> BudgetTrendBars::monthAt(QPointF position) const
     return m_trend.points.value(hit->point).monthKey;
 }
 
+bool BudgetTrendBars::pressKey(QKeyEvent* key)
+{
+    if (m_trend.points.isEmpty() || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    const std::optional<QString> at = focusKey();
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
+        if (at && !key->isAutoRepeat()) clickMonth(*at);
+        return true;
+    }
+    const int step = ui::horizontalArrowStep(key->key(), m_chart->layoutDirection());
+    if (step == 0) return false;
+    qsizetype i = -1;
+    for (qsizetype p = 0; p < m_trend.points.size(); ++p)
+        if (at && m_trend.points[p].monthKey == *at) i = p;
+    i = i < 0 ? (step > 0 ? 0 : m_trend.points.size() - 1) : std::clamp<qsizetype>(i + step, 0, m_trend.points.size() - 1);
+    setHovered(m_trend.points[i].monthKey);
+    return true;
+}
+
 bool BudgetTrendBars::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_chart) {
@@ -270,6 +294,8 @@ bool BudgetTrendBars::eventFilter(QObject* watched, QEvent* event)
                 if (const auto key = monthAt(mouse->position())) clickMonth(*key);
             break;
         }
+        case QEvent::KeyPress: return pressKey(static_cast<QKeyEvent*>(event));
+        case QEvent::FocusOut: setHovered(std::nullopt); break;
         default: break;
         }
     }

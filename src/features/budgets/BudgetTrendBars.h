@@ -48,6 +48,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The arrows, Return, Enter and Space on the chart; whether the key was the chart's.
+    bool pressKey(QKeyEvent* key);
     void refresh();
     std::optional<QString> monthAt(QPointF position) const;
 

@@ -200,7 +200,7 @@ QWidget* CaptureSheet::buildMessagePanel()
     auto* box = new CaptureSurfaceBox(T::capture::messageBoxRadius);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(T::spacing::l, T::spacing::l, T::spacing::l, T::spacing::l);
-    m_editor = new QPlainTextEdit;
+    m_editor = new ui::MessageField;
     m_editor->setObjectName(QStringLiteral("messageEditor"));
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->viewport()->setAutoFillBackground(false);

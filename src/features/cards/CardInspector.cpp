@@ -1,4 +1,5 @@
 #include "features/cards/CardInspector.h"
+#include "ui/CardList.h"
 #include "ui/page/CurrentViewInputs.h"
 
 #include "model/document/KeptResultsOwner.h"
@@ -91,6 +92,8 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
     m_list->setResizeMode(QListView::Adjust);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // Return, Enter or Space on the row with the keys does what a click on it does.
+    ui::reachRowsByKeys(*m_list, [list = m_list](const QModelIndex& index) { Q_EMIT list->clicked(index); });
     m_empty = new ui::KitLabel(QString(), 13.5, FontWeight::regular, DesignTokens::inkTertiary(), this);
     m_empty->setObjectName(QStringLiteral("historyEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);

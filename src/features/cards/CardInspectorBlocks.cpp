@@ -9,6 +9,7 @@
 #include "currency/MoneyText.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardInspectorLayout.h"
+#include "ui/layout/KitLayouts.h"
 #include "ui/page/WalletRows.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/AppData.h"
@@ -60,13 +61,15 @@ QWidget* CardInspector::buildKindBlock()
     const double limit = cards::shownLimit(m_line, f);
     const double fraction = cards::usedFraction(cards::usedLimit(m_line, f), limit);
     auto* block = new QWidget(this);
-    auto* h = inspectorLayout::row(DesignTokens::spacing::l);
-    block->setLayout(h);
+    // Side by side while the limit keeps its room, the due date under it when the page is narrow:
+    // squeezed together, the due tile would stand over the limit's edit button.
+    auto* h = new ui::LeadRow(ui::geometry::LeadRowParams{{double(DesignTokens::cardInspector::dueTileWidth)},
+                                                          double(DesignTokens::cardInspector::limitTileMinWidth),
+                                                          double(DesignTokens::spacing::l)},
+                              block);
     auto* limitTile = new Tile(buildLimitSection(limit, fraction, unbilledAmount()), DesignTokens::spacing::xl, DesignTokens::surfaceCard::radius, false, block);
-    limitTile->setMinimumWidth(DesignTokens::cardInspector::limitTileMinWidth);
     auto* dueTile = new Tile(buildPaymentDueSection(), DesignTokens::spacing::xl, DesignTokens::surfaceCard::radius, false, block);
-    dueTile->setFixedWidth(DesignTokens::cardInspector::dueTileWidth);
-    h->addWidget(limitTile, 1);
+    h->addWidget(limitTile);
     h->addWidget(dueTile);
     return block;
 }

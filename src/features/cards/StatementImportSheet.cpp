@@ -20,6 +20,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "locale/Localize.h"
 #include "ui/entry/FileChooser.h"
@@ -286,7 +287,7 @@ StatementImportSheet::StatementImportSheet(CurrencyViewContext context, model::C
     auto* paste = new QVBoxLayout(m_pasteBlock);
     paste->setContentsMargins(0, 0, 0, 0);
     paste->setSpacing(T::spacing::l);
-    m_pasteField = new QPlainTextEdit(m_pasteBlock);
+    m_pasteField = new ui::MessageField(m_pasteBlock);
     m_pasteField->setObjectName(QStringLiteral("pasteField"));
     m_pasteField->setPlaceholderText(localize(u"cards.importPasteTextPlaceholder"));
     m_pasteField->setFixedHeight(T::statementImport::pasteHeight);

@@ -13,6 +13,7 @@
 #include "features/cards/WalletFaceCache.h"
 #include "model/document/CreditLineOperations.h"
 #include "interface/DocumentView.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/Lane.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -303,6 +304,7 @@ WalletGridDetail::WalletGridDetail(const QString& cardID, CurrencyViewContext co
     : QDialog(parent), m_cardID(cardID), m_context(std::move(context)), m_scroll(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("walletGridDetail"));
+    ui::scrollToContentStops(m_scroll);
     setFixedSize(T::wallet::gridDetailWidth, T::wallet::gridDetailHeight);
     ui::keepSheetPlaced(this);
     setAutoFillBackground(true);

@@ -1,6 +1,7 @@
 #include "features/login/LoginView.h"
 
 #include "features/login/FirstStepSheet.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/page/ShellKit.h"
 #include "platform/TypedText.h"
 #include "interface/SignIn.h"
@@ -202,6 +203,7 @@ LoginView::LoginView(app::SignIn& signIn, Mode mode, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
+    ui::scrollToContentStops(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,6 @@
 #include "features/shell/SidebarView.h"
 
+#include "ui/controls/KeyboardReach.h"
 #include "ui/Accent.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -128,6 +129,7 @@ SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
     outer->setSpacing(0);
 
     auto* scroll = new QScrollArea(this);
+    ui::scrollToContentStops(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

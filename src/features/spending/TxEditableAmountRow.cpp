@@ -14,6 +14,7 @@
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryHints.h"
+#include "ui/entry/EntryRows.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/layout/RetiredItems.h"
@@ -82,8 +83,7 @@ TxEditableAmountRow::TxEditableAmountRow(const QString& label, const QString& pr
     setTrailing(box);
     setPrefix(prefix);
     // A click anywhere on the row (its caption and currency too) puts the cursor in the field.
-    setFocusProxy(m_field);
-    setFocusPolicy(Qt::ClickFocus);
+    ui::takeClicksFor(this, m_field);
     ui::AmountTyping::install(m_field, ui::AmountTyping::Form::grouped);
     connect(m_field, &QLineEdit::textEdited, this, &TxEditableAmountRow::textEdited);
 }

@@ -518,7 +518,8 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
 TransactionsHistoryView::TransactionsHistoryView(QWidget* parent) : QListView(parent)
 {
     setObjectName(QStringLiteral("transactionsHistory"));
-    ui::setUpCardList(*this);
+    // Return, Enter or Space on the row with the keys opens it, as a click on it does.
+    ui::setUpCardList(*this, {.activate = [this](const QModelIndex& index) { Q_EMIT itemClicked(index.row(), false); }});
     setUniformItemSizes(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setAutoFillBackground(false);

@@ -2,6 +2,7 @@
 #include "model/document/KeptResultsOwner.h"
 #include "settings/cards/CardListSettings.h"
 
+#include "ui/controls/KeyboardReach.h"
 #include "ui/PlainText.h"
 #include "interface/AreaContext.h"
 #include "interface/AppEvents.h"
@@ -130,6 +131,8 @@ QWidget* CardListSettings::row(const model::CreditLine& line, const model::Credi
     button->setMinimumHeight(T::settings::rowMinHeight);
     button->setToolTip(localize(u"mac.walletOpenInWallet"));
     button->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The row's own parts cover the button's focus frame: the kit's ring goes over them.
+    ui::KeyboardReach::install(button, [button] { button->click(); }, T::focusRing::rowRadius);
     auto* layout = new QHBoxLayout(button);
     layout->setContentsMargins(T::spacing::xl, T::spacing::ml, T::spacing::xl, T::spacing::ml);
     layout->setSpacing(T::spacing::l);

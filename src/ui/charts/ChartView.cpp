@@ -4,14 +4,17 @@
 #include "ui/Theme.h"
 #include "ui/charts/ChartLayerStore.h"
 #include "ui/charts/SectorGeometry.h"
+#include "ui/controls/ItemNavigation.h"
 #include "locale/AmountDisplayStore.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QAccessibleInterface>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAccessibleWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pennrook::ui::charts {
@@ -191,6 +194,9 @@ void ChartView::setSpec(ChartSpec spec)
     }
     forgetAccessibleMarks();
     invalidateLayout();
+    // A chart whose marks can be picked is a stop of the Tab order: the arrows pick as clicks do.
+    // One its owner made a stop already (a cursor over it, a page that picks months) stays one.
+    if (m_spec.selection != SelectionKind::none && focusPolicy() == Qt::NoFocus) setFocusPolicy(Qt::TabFocus);
     if (animate) m_move->start();
     update();
 }
@@ -421,6 +427,46 @@ void ChartView::paintEvent(QPaintEvent*)
     }
     painter.drawImage(QPointF(0, 0), m_base);
     paintChartTop(painter, m_spec, layout, state, ctx);
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint::drawFocusRing(painter, QRectF(rect()), DesignTokens::focusRing::rowRadius, ctx);
+    }
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event)
+{
+    const int step = horizontalArrowStep(event->key(), layoutDirection());
+    const bool ends = event->key() == Qt::Key_Home || event->key() == Qt::Key_End;
+    if (m_spec.selection == SelectionKind::none || (step == 0 && !ends)) return QWidget::keyPressEvent(event);
+    ChartSelection next = m_selection;
+    if (m_spec.selection == SelectionKind::mark) {
+        // The marks in the order a reader meets them, series by series.
+        QStringList ids;
+        for (const ChartSeries& s : m_spec.series)
+            for (const ChartPoint& p : s.points)
+                if (!p.id.isEmpty() && !ids.contains(p.id)) ids.append(p.id);
+        if (ids.isEmpty()) return QWidget::keyPressEvent(event);
+        const qsizetype at = m_selection.id ? ids.indexOf(*m_selection.id) : -1;
+        const qsizetype to = ends ? (event->key() == Qt::Key_Home ? 0 : ids.size() - 1)
+                                  : (at < 0 ? (step > 0 ? 0 : ids.size() - 1) : std::clamp<qsizetype>(at + step, 0, ids.size() - 1));
+        next.id = ids[to];
+        setHoveredMark(std::nullopt);
+    } else {
+        QList<double> xs;
+        for (const ChartSeries& s : m_spec.series)
+            for (const ChartPoint& p : s.points) xs.append(p.x);
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        if (xs.isEmpty()) return QWidget::keyPressEvent(event);
+        const qsizetype at = m_selection.x ? xs.indexOf(*m_selection.x) : -1;
+        const qsizetype to = ends ? (event->key() == Qt::Key_Home ? 0 : xs.size() - 1)
+                                  : (at < 0 ? (step > 0 ? 0 : xs.size() - 1) : std::clamp<qsizetype>(at + step, 0, xs.size() - 1));
+        next.x = xs[to];
+    }
+    event->accept();
+    if (next == m_selection) return;
+    applySelection(next, shownSelection());
+    Q_EMIT selectionChanged(next);
 }
 
 void ChartView::resizeEvent(QResizeEvent* event)

@@ -3,6 +3,7 @@
 #include "ui/PlainText.h"
 #include "ui/Theme.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
 
@@ -32,6 +33,17 @@ void KitButton::setPlainText(const QString& text)
 bool KitButton::hitButton(const QPoint& pos) const
 {
     return paint::continuousRect(shapeRect(), shapeRadius()).contains(QPointF(pos) + QPointF(0.5, 0.5));
+}
+
+void KitButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (isEnabled() && !event->isAutoRepeat()) click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void KitButton::paintEvent(QPaintEvent*)

@@ -7,7 +7,8 @@
 namespace pennrook::ui {
 
 // The base of the kit's painted buttons: no platform chrome, reachable with Tab (a click does not
-// take the focus, as on the desktop's own plain buttons), a focus ring while focused, clicks only
+// take the focus, as on the desktop's own plain buttons), a focus ring while focused, Return and
+// Enter pressing it as Space does (never the sheet's default behind it), clicks only
 // inside the button's shape, tooltip and accessible name from one label, and a repaint whenever
 // the theme changes. Labels and titles are plain text: markup in them is shown, never applied.
 class KitButton : public QAbstractButton {
@@ -25,6 +26,7 @@ protected:
     void setPlainText(const QString& text);
 
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
     // The button's shape in its own coordinates, and its corner radius.

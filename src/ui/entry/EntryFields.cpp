@@ -7,6 +7,7 @@
 #include "ui/Typography.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/ItemNavigation.h"
+#include "ui/entry/EntryRows.h"
 #include "locale/NumberText.h"
 
 #include <QtCore/QVariantAnimation>
@@ -32,6 +33,10 @@ QFont heroFigureFont(double scale)
     font.setLetterSpacing(QFont::AbsoluteSpacing, T::heroAmount::tracking * scale);
     return font;
 }
+
+// ---- MessageField
+
+MessageField::MessageField(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
 
 // ---- AmountTyping
 
@@ -387,8 +392,7 @@ EntryHeroAmount::EntryHeroAmount(const QString& prompt, QWidget* parent)
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // A click on the currency or the caption goes to the figure as well.
-    setFocusProxy(m_field);
-    setFocusPolicy(Qt::ClickFocus);
+    takeClicksFor(this, m_field);
     AmountTyping::install(m_field, AmountTyping::Form::grouped);
     connect(m_field, &QLineEdit::textChanged, this, &EntryHeroAmount::relay);
     connect(&Theme::shared(), &Theme::metricsChanged, this, [this] {

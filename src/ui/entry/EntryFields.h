@@ -5,6 +5,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QValidator>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -190,6 +191,14 @@ protected:
 private:
     BareLineEdit* m_field;
     bool m_warningOutline = false;
+};
+
+// A field of several lines (a message, a pasted statement): Tab moves on to the next control, as it
+// does from every other field, rather than typing a tab no message needs.
+class MessageField : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MessageField(QWidget* parent = nullptr);
 };
 
 // How an amount field keeps its text as it is typed, pasted or deleted. Installed on the field as

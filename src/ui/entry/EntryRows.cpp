@@ -269,8 +269,11 @@ void takeClicksFor(QWidget* row, QWidget* field)
 {
     // A press is given to the nearest widget under it that takes clicks: the caption, the symbol
     // and the room between take none, so the press reaches the row, which hands it to the field.
-    row->setFocusProxy(field);
+    // The row's policy is set while it has no proxy: a policy set on a widget with a proxy is
+    // passed on to the proxy, and the field, taking clicks only, would drop out of the Tab order.
+    row->setFocusProxy(nullptr);
     row->setFocusPolicy(Qt::ClickFocus);
+    row->setFocusProxy(field);
 }
 
 void EntryRow::paintEvent(QPaintEvent*) {}

@@ -55,7 +55,8 @@ protected:
 };
 
 // A click anywhere on `row` (its caption, its symbol or currency, the room between) puts the cursor
-// in `field`. Every row of a form whose value is typed takes its clicks so.
+// in `field`, which stays a stop of the Tab order. Every row of a form whose value is typed takes
+// its clicks so.
 void takeClicksFor(QWidget* row, QWidget* field);
 
 // The common row of a group: an optional symbol, the caption (shrinking to 85 % before it is cut,

@@ -1,3 +1,4 @@
+#include "ui/controls/KeyboardReach.h"
 #include "ui/page/PageFrame.h"
 
 #include "interface/AppEvents.h"
@@ -122,6 +123,7 @@ PageScaffold::PageScaffold(const QString& title, app::WindowNavigation& navigati
     outer->addWidget(toolbar);
 
     m_scroll = new QScrollArea(this);
+    ui::scrollToContentStops(m_scroll);
     m_scroll->setObjectName(QStringLiteral("pageScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);

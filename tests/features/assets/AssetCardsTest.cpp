@@ -416,6 +416,8 @@ TEST(AssetCards, ACardUnderAnotherLooksAsIfDrawnWhole)
         upper->setVisible(!c.hidden);
         holder.show();
         QCoreApplication::processEvents();
+        // Drawn as the pointer meets them: neither card holds the keys (and their ring).
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
         if (c.pressed) QTest::mousePress(upper, Qt::LeftButton, {}, QPoint(100, 100));
         ASSERT_EQ(lower->shownHeight() < under.height(), c.cuts);
 

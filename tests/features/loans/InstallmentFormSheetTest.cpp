@@ -13,6 +13,10 @@
 #include "locale/Localize.h"
 #include "ui/page/services/AreaServices.h"
 
+#include <QtGui/QClipboard>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
 namespace installmentFormSheetTest {
@@ -170,6 +174,42 @@ TEST_F(InstallmentFormSheetTest, FirstPaymentMonthComesAndGoes)
     Q_EMIT s->firstPaymentRow()->removeRequested();
     EXPECT_FALSE(s->draft().hasFirstPayment);
     EXPECT_NE(s->firstPaymentChip(), nullptr);
+}
+
+// After a very long name, the rows below it are where they were: a click on one takes the keys
+// there, its digits go into it and not into the name, and the due day's menu opens.
+TEST_F(InstallmentFormSheetTest, ALongNameLeavesTheRowsBelowItToTheirClicks)
+{
+    InstallmentFormSheet* s = sheet();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s));
+    const QString name(2'000, QLatin1Char('n'));
+    QApplication::clipboard()->setText(name);
+    s->nameField()->field()->setFocus();
+    QTest::keyClick(s->nameField()->field(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(s->nameField()->text(), name);
+    QTest::qWait(50);
+    // A click where the user sees the field: on whatever stands there in the sheet.
+    const auto clickAt = [s](QWidget* shown) {
+        const QPoint at = shown->mapTo(s, shown->rect().center());
+        QWidget* under = s->childAt(at);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(s, at));
+    };
+    const struct {
+        const char* what;
+        QLineEdit* field;
+    } rows[] = {{"remaining", s->remainingRow()->field()}, {"total", s->totalRow()->field()}, {"term", s->termRow()->field()}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        clickAt(r.field);
+        EXPECT_TRUE(r.field->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        EXPECT_EQ(r.field->text(), QStringLiteral("12"));
+        EXPECT_EQ(s->nameField()->text(), name);
+    }
+    clickAt(s->dueDayRow()->menuLabel());
+    EXPECT_TRUE(eventually([] { return QApplication::activePopupWidget() != nullptr; }));
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
 // The number rows keep what was typed, so the form can say why it cannot save it: a row that

@@ -2,6 +2,7 @@
 
 #include "features/admin/kit/AdminKitCard.h"
 #include "interface/AdminConsoleAccess.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -592,6 +593,7 @@ AdminListDetail::AdminListDetail(const T::admin::ListDetail& widths, QWidget* li
     // The list card takes the frame's height (it scrolls inside itself), as the pane does.
     m_row->addWidget(list, 1);
     m_pane = new QScrollArea(this);
+    ui::scrollToContentStops(m_pane);
     m_pane->setObjectName(QStringLiteral("admin.detailPane"));
     m_pane->setWidgetResizable(true);
     m_pane->setFrameShape(QFrame::NoFrame);
@@ -745,6 +747,7 @@ AdminListCard makeAdminListCard(const QString& name, const QString& emptyText, c
     auto* column = new QVBoxLayout(parts.card);
     column->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(parts.card);
+    ui::scrollToContentStops(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,0 +1,123 @@
+#include "ui/controls/KeyboardReach.h"
+
+#include "ui/KitPainter.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QWidget>
+
+namespace pennrook::ui {
+
+namespace {
+
+// The ring, drawn on top of the widget and its children; it takes no clicks.
+class FocusRingView : public QWidget {
+public:
+    FocusRingView(KeyboardReach& reach, QWidget* parent) : QWidget(parent), m_reach(reach)
+    {
+        setObjectName(QStringLiteral("focusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // Only while the widget has the keys, whoever shows the view (a row showing its parts).
+        const QRectF ring = m_reach.ringRect();
+        if (ring.isEmpty() || !parentWidget()->hasFocus()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint::drawFocusRing(painter, ring, m_reach.radius(), PaintContext::current(parentWidget()));
+    }
+
+private:
+    KeyboardReach& m_reach;
+};
+
+bool activates(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier || key->isAutoRepeat()) return false;
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+}
+
+}  // namespace
+
+KeyboardReach::KeyboardReach(QWidget* widget, std::function<void()> activate, double radius)
+    : QObject(widget), m_target(widget), m_activate(std::move(activate)), m_radius(radius)
+{
+    setObjectName(QStringLiteral("keyboardReach"));
+    widget->setFocusPolicy(Qt::TabFocus);
+    widget->installEventFilter(this);
+}
+
+KeyboardReach* KeyboardReach::install(QWidget* widget, std::function<void()> activate, double radius)
+{
+    if (KeyboardReach* reach = of(widget)) {
+        reach->m_activate = std::move(activate);
+        reach->m_radius = radius;
+        return reach;
+    }
+    return new KeyboardReach(widget, std::move(activate), radius);
+}
+
+KeyboardReach* KeyboardReach::of(const QWidget* widget)
+{
+    return widget ? widget->findChild<KeyboardReach*>(QStringLiteral("keyboardReach"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void KeyboardReach::setRing(std::function<QRectF()> ring)
+{
+    m_ring = std::move(ring);
+    ringMoved();
+}
+
+void KeyboardReach::ringMoved()
+{
+    if (m_view && m_view->isVisible()) m_view->update();
+}
+
+QRectF KeyboardReach::ringRect() const
+{
+    if (!m_target) return {};
+    return m_ring ? m_ring() : QRectF(m_target->rect());
+}
+
+bool KeyboardReach::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_target) return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // Made the first time the widget takes the keys: a widget that never does (a row out of
+        // sight, made later) carries no child for it.
+        if (!m_view) m_view = new FocusRingView(*this, m_target);
+        m_view->setGeometry(m_target->rect());
+        m_view->raise();
+        m_view->show();
+        break;
+    case QEvent::FocusOut:
+        if (m_view) m_view->hide();
+        break;
+    case QEvent::Resize:
+        if (m_view) m_view->setGeometry(m_target->rect());
+        break;
+    case QEvent::KeyPress:
+        if (activates(static_cast<QKeyEvent*>(event)) && m_activate && m_target->isEnabled()) {
+            m_activate();
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void scrollToContentStops(QScrollArea* area) { area->setFocusPolicy(Qt::NoFocus); }
+
+}  // namespace pennrook::ui
+
+#include "moc_KeyboardReach.cpp"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QRectF>
+
+#include <functional>
+
+class QScrollArea;
+class QWidget;
+
+namespace pennrook::ui {
+
+// What the kit's buttons have for the keyboard, given to a widget that takes clicks without being
+// a button (a row, a card of a stack, a grid of days): it is a stop of the Tab order (a click still
+// leaves the keys where they were, as on the desktop's plain buttons), the focus ring stands over it
+// while it has the keys, and Return, Enter and Space do what a click does.
+class KeyboardReach : public QObject {
+    Q_OBJECT
+public:
+    // `activate` is what a click does; `radius` the corner radius of the widget's shape.
+    static KeyboardReach* install(QWidget* widget, std::function<void()> activate, double radius = 0);
+    static KeyboardReach* of(const QWidget* widget);
+
+    // Rings part of the widget instead of all of it (a card's visible strip, a day of a grid), in
+    // the widget's coordinates; an empty rectangle rings nothing.
+    void setRing(std::function<QRectF()> ring);
+    // Draws the ring again where `setRing` now says (the part with the keys moved).
+    void ringMoved();
+    QRectF ringRect() const;
+    double radius() const { return m_radius; }
+    QWidget* target() const { return m_target; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    KeyboardReach(QWidget* widget, std::function<void()> activate, double radius);
+
+    QPointer<QWidget> m_target;
+    std::function<void()> m_activate;
+    std::function<QRectF()> m_ring;
+    double m_radius;
+    QPointer<QWidget> m_view;
+};
+
+// A scroll area that is no stop of the Tab order itself (it takes the focus by default and shows
+// nothing for it): the stops inside it are, and it scrolls each into view as it takes the keys.
+void scrollToContentStops(QScrollArea* area);
+
+}  // namespace pennrook::ui
