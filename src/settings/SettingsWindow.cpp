@@ -44,7 +44,10 @@
 #include <QtCore/QTimer>
 
 #include <algorithm>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
@@ -116,8 +119,10 @@ SettingsSidebar::SettingsSidebar(QWidget* parent) : QWidget(parent), m_column(ne
     m_column->setSpacing(T::spacing::xxs);
 }
 
-void SettingsSidebar::show(const QList<QList<SettingsSection>>& groups, SettingsSection selection)
+void SettingsSidebar::show(const QList<QList<SettingsSection>>& groups, SettingsSection selection, bool takeKeys)
 {
+    const QWidget* focused = window()->focusWidget();
+    const bool hadKeys = takeKeys || (focused && isAncestorOf(focused));
     ui::retireLayoutItems(m_column);
     const QMargins margins = m_column->contentsMargins();
     m_wantedWidth = 0;
@@ -127,10 +132,35 @@ void SettingsSidebar::show(const QList<QList<SettingsSection>>& groups, Settings
             auto* row = new SettingsSidebarRow(section, section == selection, this);
             m_wantedWidth = std::max(m_wantedWidth, row->sizeHint().width() + margins.left() + margins.right());
             connect(row, &QAbstractButton::clicked, this, [this, section] { Q_EMIT selected(section); });
+            row->installEventFilter(this);
             m_column->addWidget(row);
         }
     }
     m_column->addStretch(1);
+    // After the row shows (a row added to a shown sidebar shows once the events queued so far ran):
+    // a hidden row would not take the keys.
+    if (SettingsSidebarRow* row = selectedRow(); row && hadKeys)
+        QMetaObject::invokeMethod(row, [row] { row->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+}
+
+SettingsSidebarRow* SettingsSidebar::selectedRow() const
+{
+    for (int i = 0; i < m_column->count(); ++i)
+        if (auto* row = qobject_cast<SettingsSidebarRow*>(m_column->itemAt(i)->widget()); row && row->isSelected()) return row;
+    return nullptr;
+}
+
+bool SettingsSidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* row = qobject_cast<SettingsSidebarRow*>(watched);
+    if (!row || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int step = key->key() == Qt::Key_Down ? 1 : key->key() == Qt::Key_Up ? -1 : 0;
+    if (step == 0 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    const QList<SettingsSection> all = sections();
+    const qsizetype to = all.indexOf(row->section()) + step;
+    if (to >= 0 && to < all.size()) Q_EMIT selected(all[to]);
+    return true;
 }
 
 QList<SettingsSection> SettingsSidebar::sections() const
@@ -196,6 +226,10 @@ SettingsWindow::SettingsWindow(app::AreaContext& context, QWidget* parent)
     connect(&locale::TextSizeStore::shared(), &locale::TextSizeStore::preferenceChanged, this, queue);
     connect(&ui::AccentStore::shared(), &ui::AccentStore::choiceChanged, this, queue);
     ui::followTheme(this);
+    // Ctrl+W closes the window, whatever has the keys in it.
+    auto* closeShortcut = new QShortcut(QKeySequence::Close, this);
+    closeShortcut->setContext(Qt::WindowShortcut);
+    connect(closeShortcut, &QShortcut::activated, this, &QWidget::close);
     rebuild();
 }
 
@@ -219,7 +253,26 @@ void SettingsWindow::setLockScreenFactory(LockScreenFactory factory)
     rebuild();
 }
 
-void SettingsWindow::open() { features::bringWindowToFront(this); }
+void SettingsWindow::open()
+{
+    const bool opening = !isVisible() || isMinimized();
+    features::bringWindowToFront(this);
+    // A window that opens starts with the keys on its section, where they show at once (a window
+    // already open keeps them where they are). The section's row may yet be made again.
+    if (opening) {
+        if (SettingsSidebarRow* row = m_sidebar->selectedRow()) row->setFocus(Qt::OtherFocusReason);
+        m_keysToSidebar = true;
+    }
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void SettingsWindow::refreshChrome()
 {
@@ -235,7 +288,7 @@ void SettingsWindow::rebuild()
     const app::SessionState& session = m_context.session();
     const bool signedIn = session.isSignedIn();
     const SettingsSection section = m_context.navigation().settingsSection();
-    m_sidebar->show(sidebarGroups(signedIn), section);
+    m_sidebar->show(sidebarGroups(signedIn), section, std::exchange(m_keysToSidebar, false));
     m_sidebarScroll->setFixedWidth(std::clamp(m_sidebar->wantedWidth(), kSidebarWidth, kSidebarMaxWidth));
     if (m_page) {
         m_pageLayout->removeWidget(m_page);

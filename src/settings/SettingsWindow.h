@@ -31,18 +31,26 @@ private:
     bool m_selected;
 };
 
-// The sidebar of the settings window: its groups of sections, a gap between groups.
+// The sidebar of the settings window: its groups of sections, a gap between groups. Down and Up
+// choose the next and the previous section, as a click on it does; a sidebar that had the keys
+// before its rows were made again gives them to the chosen row.
 class SettingsSidebar : public QWidget {
     Q_OBJECT
 public:
     explicit SettingsSidebar(QWidget* parent = nullptr);
-    void show(const QList<QList<SettingsSection>>& groups, SettingsSection selection);
+    // `takeKeys`: the chosen row takes the keys even when the sidebar did not have them.
+    void show(const QList<QList<SettingsSection>>& groups, SettingsSection selection, bool takeKeys = false);
     QList<SettingsSection> sections() const;
+    // The row of the chosen section, if it is shown.
+    SettingsSidebarRow* selectedRow() const;
     // The width that shows every title shown now whole, margins included.
     int wantedWidth() const { return m_wantedWidth; }
 
 Q_SIGNALS:
     void selected(pennrook::app::SettingsSection section);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QVBoxLayout* m_column;
@@ -76,6 +84,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Escape closes the window, as Ctrl+W does, unless what has the keys took it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Rebuilds the sidebar and the page from scratch, so page-local state does not survive a change.
@@ -92,6 +102,8 @@ private:
     QPointer<QWidget> m_page;
     Showing m_showing = Showing::nothing;
     bool m_rebuildQueued = false;
+    // The window opened while a rebuild waited: the rebuilt sidebar takes the keys.
+    bool m_keysToSidebar = false;
 };
 
 }  // namespace pennrook::settings

@@ -55,7 +55,10 @@ AddWidgetGallery::AddWidgetGallery(WidgetHost& host, QWidget* parent) : QWidget(
     m_kinds->setFrameShape(QFrame::NoFrame);
     m_kinds->setSpacing(2);
     m_kinds->setStyleSheet(QStringLiteral(
-        "QListWidget#galleryKinds { background: palette(alternate-base); border-radius: 10px; padding: 6px; }"
+        "QListWidget#galleryKinds { background: palette(alternate-base); border: 2px solid transparent; border-radius: 10px;"
+        " padding: 4px; }"
+        // The keys in the list show as a ring round it, as they do round any control with them.
+        "QListWidget#galleryKinds:focus { border-color: palette(highlight); }"
         "QListWidget#galleryKinds::item { padding: 7px 10px; border-radius: 7px; }"
         "QListWidget#galleryKinds::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
     for (const platform::WidgetKindInfo& info : m_host.offeredKinds()) {
@@ -207,9 +210,12 @@ void AddWidgetGallery::showPreviews()
         stack->addWidget(preview, 0, Qt::AlignTop | Qt::AlignHCenter);
         auto* add = new QPushButton(literalMenuText(locale::localize(u"mac.widgetHostAdd")), column);
         add->setObjectName(QStringLiteral("galleryAdd-") + platform::widgetFamilyName(family));
-        add->setStyleSheet(QStringLiteral("QPushButton { padding: 5px 22px; border-radius: 13px; background: "
-                                          "palette(button); border: 1px solid palette(mid); }"
+        add->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 21px; border-radius: 13px; background: "
+                                          "palette(button); border: 2px solid palette(mid); }"
+                                          "QPushButton:focus { border-color: palette(highlight); }"
                                           "QPushButton:pressed { background: palette(midlight); }"));
+        // Return adds as Space and a click do: the gallery is no dialog with a default button.
+        add->setAutoDefault(true);
         stack->addWidget(add, 0, Qt::AlignHCenter);
         stack->addStretch(1);
         connect(add, &QPushButton::clicked, this, [this, kind, family] {

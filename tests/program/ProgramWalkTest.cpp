@@ -37,9 +37,12 @@
 #include "support/IdleProbe.h"
 #include "support/KeyWalk.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
+#include "locale/Localize.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/page/AddMenuButton.h"
 #include "ui/page/PageFrame.h"
+#include "ui/page/Registry.h"
 #include "ui/Theme.h"
 
 #include <QtCore/QTemporaryDir>
@@ -98,7 +101,7 @@ QString pageView(Page page) { return QStringLiteral("page.") + app::Pages::rawVa
 QString formView(AddForm form)
 {
     switch (form) {
-    case AddForm::transaction: return QStringLiteral("newTransaction");
+    case AddForm::transaction: return QStringLiteral("form.transaction");
     case AddForm::card: return QStringLiteral("form.card");
     case AddForm::bill: return QStringLiteral("form.bill");
     case AddForm::asset: return QStringLiteral("form.asset");
@@ -233,6 +236,7 @@ protected:
             if (!window) window = &windows->main();
             const testsupport::KeyWalkReport walked = testsupport::walkByKeys(window);
             EXPECT_TRUE(walked.holds()) << how.toStdString() << " (" << view.toStdString() << ") by keys alone:" << walked.describe();
+            walkedByKeys.insert(view);
         }
         const bool expected = isNotBuiltYet(view);
         EXPECT_EQ(placeholder, expected)
@@ -258,7 +262,77 @@ protected:
         EXPECT_TRUE(appeared) << how.toStdString() << " (" << view.toStdString() << ") opens no sheet";
         if (shown) record(how, view, shown->objectName() == QStringLiteral("placeholderSheet"));
         if (shown && inspect) inspect(shown);
+        if (shown && walkKeys) {
+            expectAmountsKeepWhatTheyShow(how, shown);
+            expectEscapeCloses(how, shown);
+        }
         closeSheets();
+    }
+
+    // Every amount field of a sheet, typed key by key, mended in the middle or pasted, shows its
+    // figure grouped and the sheet never calls it badly grouped or no number: what the sheet keeps
+    // is the text the field shows.
+    static void expectAmountsKeepWhatTheyShow(const QString& how, QDialog* sheet)
+    {
+        const auto opening = [](QStringView key) {
+            const QString text = pennrook::locale::localize(key, {{u"example", QStringLiteral("\x01")}});
+            return text.left(text.indexOf(u'\x01'));
+        };
+        const QStringList refusals = {opening(u"amount.grouping"), opening(u"amount.notANumber"), opening(u"amount.numberNotANumber")};
+        const struct {
+            const char* what;
+            std::function<void(QLineEdit*)> type;
+            const char* shown;
+        } typings[] = {
+            {"10000", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("10000")); }, "10,000"},
+            {"12345", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("12345")); }, "12,345"},
+            {"1000000", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("1000000")); }, "1,000,000"},
+            {"a digit deleted in the middle",
+             [](QLineEdit* f) {
+                 QTest::keyClicks(f, QStringLiteral("1234567"));
+                 QTest::keyClick(f, Qt::Key_Home);
+                 for (int i = 0; i < 4; ++i) QTest::keyClick(f, Qt::Key_Right);
+                 QTest::keyClick(f, Qt::Key_Backspace);
+             },
+             "124,567"},
+            {"a paste",
+             [](QLineEdit* f) {
+                 QApplication::clipboard()->setText(QStringLiteral("25000"));
+                 QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+             },
+             "25,000"},
+        };
+        for (QLineEdit* field : sheet->findChildren<QLineEdit*>()) {
+            if (!pennrook::ui::AmountTyping::of(field) || !field->isVisible() || !field->isEnabled() || field->isReadOnly()) continue;
+            const QString kept = field->text();
+            for (const auto& t : typings) {
+                const std::string what = how.toStdString() + ": " + t.what + " into \"" + field->objectName().toStdString() + "\"";
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClick(field, Qt::Key_Delete);
+                t.type(field);
+                settle();
+                EXPECT_EQ(field->text(), QString::fromLatin1(t.shown)) << what;
+                for (const auto* issue : sheet->findChildren<pennrook::ui::EntryIssueLine*>()) {
+                    if (!issue->isVisible()) continue;
+                    for (const QString& refusal : refusals) {
+                        EXPECT_FALSE(issue->text().startsWith(refusal)) << what << " is refused: " << issue->text().toStdString();
+                    }
+                }
+            }
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, kept);
+        }
+    }
+
+    // A sheet with a Cancel or a close goes with Escape, wherever the keys are in it.
+    static void expectEscapeCloses(const QString& how, QDialog* sheet)
+    {
+        if (!sheet->isVisible()) return;
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at && at->window() == sheet ? at : sheet, Qt::Key_Escape);
+        EXPECT_TRUE(eventually([&] { return !sheet->isVisible(); })) << how.toStdString() << ": Escape leaves the sheet open";
     }
 
     static void settle()
@@ -390,6 +464,7 @@ protected:
 
     std::unique_ptr<pennrook::program::Windows> windows;
     std::set<QString> reached;
+    std::set<QString> walkedByKeys;
     // Every view the walk reaches, left alone, costs nothing: no layout pass, no paint, no timer
     // ticking as an animation's frames do.
     bool probeIdle = true;
@@ -503,21 +578,21 @@ void ProgramWalk::walkEverything()
         std::function<void(app::AppModel&)> open;
     } sheets[] = {
         {"new transaction", "newTransaction", [](app::AppModel& m) { m.setShowAddTransaction(true); }},
-        {"sheet: card transaction", "transactionDetail",
+        {"sheet: card transaction", "sheet.transaction",
          [](app::AppModel& m) { m.setSheet(SheetRoute::transaction(TransactionTarget::card("credit", "charge"))); }},
-        {"sheet: entry", "transactionDetail",
+        {"sheet: entry", "sheet.transaction",
          [](app::AppModel& m) { m.setSheet(SheetRoute::transaction(TransactionTarget::manual("entry"))); }},
-        {"sheet: edit card transaction", "editTransaction",
+        {"sheet: edit card transaction", "sheet.editTransaction",
          [](app::AppModel& m) { m.setSheet(SheetRoute::editTransaction(TransactionTarget::card("credit", "charge"))); }},
-        {"sheet: edit entry", "editTransaction",
+        {"sheet: edit entry", "sheet.editTransaction",
          [](app::AppModel& m) { m.setSheet(SheetRoute::editTransaction(TransactionTarget::manual("entry"))); }},
-        {"sheet: new expense", "newTransaction",
+        {"sheet: new expense", "sheet.newTransaction",
          [=](app::AppModel& m) { m.setSheet(newTransaction(std::nullopt, model::SpendingType::expense, false)); }},
-        {"sheet: new charge on a card", "newTransaction",
+        {"sheet: new charge on a card", "sheet.newTransaction",
          [=](app::AppModel& m) { m.setSheet(newTransaction(QStringLiteral("credit"), model::SpendingType::expense, false)); }},
-        {"sheet: new income on a debit card", "newTransaction",
+        {"sheet: new income on a debit card", "sheet.newTransaction",
          [=](app::AppModel& m) { m.setSheet(newTransaction(QStringLiteral("debit"), model::SpendingType::income, false)); }},
-        {"sheet: new card payment", "newTransaction",
+        {"sheet: new card payment", "sheet.newTransaction",
          [=](app::AppModel& m) { m.setSheet(newTransaction(std::nullopt, model::SpendingType::expense, true)); }},
         {"sheet: budget category", "sheet.budgetCategory",
          [](app::AppModel& m) { m.setSheet(SheetRoute::budgetCategory(QStringLiteral("foods_groceries"))); }},
@@ -808,9 +883,44 @@ void ProgramWalk::walkEverything()
             record(QStringLiteral("settings sidebar"), view,
                    settingsWindow->page()->objectName() == QStringLiteral("settingsPlaceholder"), settingsWindow);
         }
+    // By keys: the window opens with the keys on its section, Down and Up choose the next and the
+    // previous one, and Escape and Ctrl+W close it.
+    if (walkKeys) {
+        const QList<SettingsSection> sections = settingsWindow->sidebar()->sections();
+        ASSERT_GE(sections.size(), 2);
+        settingsWindow->close();
+        model->setSettingsSection(sections.first());
+        fileAction("command.settings")->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
+        EXPECT_TRUE(eventually([&] {
+            const auto* row = qobject_cast<const pennrook::settings::SettingsSidebarRow*>(QApplication::focusWidget());
+            return row && row->section() == sections.first();
+        })) << "the settings window opens without the keys on its section";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(eventually([&] { return model->settingsSection() == sections[1]; })) << "Down does not choose the next section";
+        EXPECT_TRUE(eventually([&] {
+            const auto* row = qobject_cast<const pennrook::settings::SettingsSidebarRow*>(QApplication::focusWidget());
+            return row && row->section() == sections[1];
+        })) << "the keys do not follow Down to the next section";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_TRUE(eventually([&] { return model->settingsSection() == sections.first(); })) << "Up does not choose the previous section";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(eventually([&] { return !settingsWindow->isVisible(); })) << "Escape leaves the settings window open";
+        fileAction("command.settings")->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : settingsWindow, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(eventually([&] { return !settingsWindow->isVisible(); })) << "Ctrl+W leaves the settings window open";
+    }
     // A notification route to a section opens the window there.
     model->openRoute(Route{Route::Kind::notifications, {}});
     EXPECT_TRUE(eventually([&] { return model->settingsSection() == SettingsSection::notifications; }));
+
+    // Every page and sheet the areas register was walked by keys, a route registered later too.
+    if (walkKeys)
+        for (const QString& route : pennrook::features::Registry::active().owners().keys())
+            if (!route.startsWith(QLatin1String("service."))) {
+                EXPECT_TRUE(walkedByKeys.count(route)) << route.toStdString() << " is registered but the walk never reaches it by keys";
+            }
 
     // Every view of the list was walked, so the list names nothing the program does not route to.
     for (const NotBuilt& n : notBuiltYet())

@@ -1,6 +1,7 @@
 #include "widgethost/AddWidgetGallery.h"
 
 #include "support/FreshProcess.h"
+#include "support/KeyWalk.h"
 #include "support/TempHome.h"
 #include "widgethost/FakeWidgetExtension.h"
 #include "widgethost/WidgetHost.h"
@@ -134,6 +135,32 @@ TEST_F(AddWidgetGalleryTest, ShowsEachKindsLivePreviewsInEverySizeAndPlacesTheCh
     const QRect second(host->placements().widgets.at(1).position, pennrook::platform::widgetFamilySize(WidgetFamily::large));
     EXPECT_FALSE(first.intersects(second));
     EXPECT_EQ(extension.liveViews(WidgetPresentation::placed).size(), 2);
+}
+
+// With the keyboard alone: every kind and every Add button is reached by Tab and shows it has the
+// keys, Down chooses the next kind, and Space, Return and Enter add, as a click does.
+TEST_F(AddWidgetGalleryTest, TheKeysReachEveryKindAndAddButtonAndAdd)
+{
+    AddWidgetGallery gallery(*host);
+    gallery.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gallery));
+    const testsupport::KeyWalkReport walked = testsupport::walkByKeys(&gallery);
+    EXPECT_TRUE(walked.holds()) << walked.describe();
+
+    auto* kinds = gallery.findChild<QListWidget*>(QStringLiteral("galleryKinds"));
+    ASSERT_NE(kinds, nullptr);
+    kinds->setFocus();
+    QTest::keyClick(kinds, Qt::Key_Down);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(gallery.findChild<QLabel*>(QStringLiteral("galleryTitle"))->text(), QStringLiteral("Remaining Limit"));
+
+    QSignalSpy added(&gallery, &AddWidgetGallery::widgetAdded);
+    auto* addSmall = gallery.findChild<QPushButton*>(QStringLiteral("galleryAdd-small"));
+    ASSERT_NE(addSmall, nullptr);
+    addSmall->setFocus();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(addSmall, key);
+    EXPECT_EQ(added.count(), 3);
+    EXPECT_EQ(host->placements().widgets.size(), 3);
 }
 
 // Opened as the host offers it, the gallery stands in front, centred on the screen and wholly

@@ -174,4 +174,39 @@ TEST_F(BillCalendarTest, OnlyDaysWithEntriesOfTheCurrentMonthAreTappable)
     EXPECT_EQ(spy.count(), 0);
 }
 
+// The days by keys as by taps: the grid is a stop of the Tab order while a day can be picked, the
+// ring starts on the chosen day, the arrows move it between the days that can be picked (a week with
+// Up and Down) and Return or Space picks the one in it.
+TEST_F(BillCalendarTest, TheKeysPickTheDaysThatCanBeTapped)
+{
+    BillCalendar calendar;
+    calendar.resize(380, 420);
+    model::bills::BillsCalendarEntry entry;
+    entry.name = QStringLiteral("Rent");
+    model::bills::BillsCalendarEntry::Days entries;
+    for (const int day : {5, 8, 15, 22}) entries[day] = {entry};
+    calendar.setMonth(QStringLiteral("2026-03"), QStringLiteral("2026-03"), 10, entries, 8, true, false);
+    calendar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calendar));
+    auto* grid = calendar.grid();
+    EXPECT_TRUE(grid->focusPolicy() & Qt::TabFocus);
+    grid->setFocus();
+    QSignalSpy picked(grid, &features::bills::BillCalendarGrid::daySelected);
+    const struct {
+        Qt::Key key;
+        int day;
+    } steps[] = {{Qt::Key_Return, 8},  {Qt::Key_Right, 15}, {Qt::Key_Down, 22}, {Qt::Key_Right, 22},
+                 {Qt::Key_Up, 15},     {Qt::Key_Left, 8},   {Qt::Key_Home, 5},  {Qt::Key_End, 22}};
+    for (const auto& step : steps) {
+        // A move, then Space picks; Return picks by itself.
+        QTest::keyClick(grid, step.key);
+        if (step.key != Qt::Key_Return) QTest::keyClick(grid, Qt::Key_Space);
+        ASSERT_FALSE(picked.isEmpty());
+        EXPECT_EQ(picked.takeLast().at(0).toInt(), step.day) << "after key " << step.key;
+    }
+    // An earlier month shows history: nothing to pick, no stop.
+    calendar.setMonth(QStringLiteral("2026-02"), QStringLiteral("2026-03"), 10, entries, std::nullopt, false, true);
+    EXPECT_EQ(grid->focusPolicy(), Qt::NoFocus);
+}
+
 }  // namespace billsOverviewTest
