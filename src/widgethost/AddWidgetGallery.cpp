@@ -12,6 +12,8 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QShortcut>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
@@ -97,6 +99,10 @@ AddWidgetGallery::AddWidgetGallery(WidgetHost& host, QWidget* parent) : QWidget(
     layout->addLayout(right, 1);
 
     connect(m_kinds, &QListWidget::currentRowChanged, this, [this] { showPreviews(); });
+    // Ctrl+W closes it, whatever has the keys in it.
+    auto* closeShortcut = new QShortcut(QKeySequence::Close, this);
+    closeShortcut->setContext(Qt::WindowShortcut);
+    connect(closeShortcut, &QShortcut::activated, this, &QWidget::close);
     // The extension names the kinds in the snapshot's language, which a new reading can change.
     connect(&m_host, &WidgetHost::reloaded, this, [this] { nameKinds(); });
     if (m_kinds->count() > 0) m_kinds->setCurrentRow(0);
@@ -146,6 +152,16 @@ void AddWidgetGallery::placeOnScreen()
     }
     setGeometry(placed);
     m_placing = false;
+}
+
+void AddWidgetGallery::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the gallery as its close button does, unless what has the keys took it.
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool AddWidgetGallery::event(QEvent* event)

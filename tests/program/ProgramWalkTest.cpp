@@ -260,6 +260,7 @@ protected:
             return shown != nullptr;
         });
         EXPECT_TRUE(appeared) << how.toStdString() << " (" << view.toStdString() << ") opens no sheet";
+        if (shown && walkKeys) expectTheKeysInAField(how, shown);
         if (shown) record(how, view, shown->objectName() == QStringLiteral("placeholderSheet"));
         if (shown && inspect) inspect(shown);
         if (shown && walkKeys) {
@@ -324,6 +325,23 @@ protected:
             QTest::keyClick(field, Qt::Key_Delete);
             QTest::keyClicks(field, kept);
         }
+    }
+
+    // A form opens with the keys in a field: what the user types at once goes there.
+    static void expectTheKeysInAField(const QString& how, QDialog* sheet)
+    {
+        if (!qobject_cast<pennrook::ui::EntrySheet*>(sheet)) return;
+        const auto typed = [](const QWidget* w) {
+            const auto* field = qobject_cast<const QLineEdit*>(w);
+            return field && !field->isReadOnly();
+        };
+        const QList<QLineEdit*> fields = sheet->findChildren<QLineEdit*>();
+        if (std::none_of(fields.begin(), fields.end(), [&](QLineEdit* f) { return f->isVisible() && f->isEnabled() && typed(f); }))
+            return;
+        EXPECT_TRUE(eventually([&] {
+            const QWidget* at = QApplication::focusWidget();
+            return at && at->window() == sheet && typed(at);
+        }, 3000)) << how.toStdString() << ": the form opens with the keys on " << testsupport::widgetName(QApplication::focusWidget()).toStdString();
     }
 
     // A sheet with a Cancel or a close goes with Escape, wherever the keys are in it.

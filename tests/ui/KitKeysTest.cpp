@@ -5,6 +5,7 @@
 #include "support/TempHome.h"
 #include "ui/CardList.h"
 #include "ui/charts/ChartView.h"
+#include "ui/controls/GlassControls.h"
 #include "ui/controls/KeyboardReach.h"
 #include "ui/controls/PaintedRow.h"
 #include "ui/entry/EntryChips.h"
@@ -19,6 +20,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -140,6 +142,60 @@ TEST_F(KitKeys, ReturnPressesTheFocusedButtonAndOtherwiseSaves)
     chip->setFocus();
     QTest::keyClick(chip, Qt::Key_Escape);
     EXPECT_FALSE(sheet.isVisible());
+}
+
+// A sheet opens with the keys in its first field, so that what is typed at once goes there and
+// not to the ✕ before it; a sheet that names its first field starts there.
+TEST_F(KitKeys, ASheetOpensWithTheKeysInItsFirstField)
+{
+    QWidget window;
+    show(window);
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "the first");
+        EntrySheet sheet(&window);
+        auto* chips = new EntryChips(true);
+        chips->addWidget(new EntryExtraChip(QStringLiteral("Notes"), QStringLiteral("plus"), chips));
+        sheet.addContent(chips);
+        auto* name = new EntryNameField(QStringLiteral("Name"));
+        sheet.addContent(name);
+        auto* amount = new EntryMoneyRow(QStringLiteral("Amount"), QStringLiteral("0"));
+        sheet.addContent(amount);
+        if (named) sheet.setFirstFocus(amount->field());
+        sheet.present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        QWidget* expected = named ? amount->field() : name->field();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected; }, 2000));
+        sheet.reject();
+    }
+}
+
+// A menu opened from the keys starts on its first choice, so Return takes it; one opened by a
+// click leaves the choice to the pointer.
+TEST_F(KitKeys, AMenuOpenedFromTheKeysStartsOnItsFirstChoice)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* button = new QPushButton(QStringLiteral("menu"));
+    column->addWidget(button);
+    show(window);
+    QMenu menu;
+    menu.addSection(QStringLiteral("section"));
+    QAction* disabled = menu.addAction(QStringLiteral("disabled"));
+    disabled->setEnabled(false);
+    QAction* first = menu.addAction(QStringLiteral("first"));
+    menu.addAction(QStringLiteral("second"));
+    button->clearFocus();
+    popUpMenuBelow(&menu, button);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    EXPECT_EQ(menu.activeAction(), nullptr);
+    menu.close();
+    button->setFocus();
+    popUpMenuBelow(&menu, button);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    EXPECT_EQ(menu.activeAction(), first);
+    QSignalSpy taken(first, &QAction::triggered);
+    QTest::keyClick(&menu, Qt::Key_Return);
+    EXPECT_EQ(taken.count(), 1);
 }
 
 // A widget that takes clicks without being a button: a stop of the Tab order, the ring over it

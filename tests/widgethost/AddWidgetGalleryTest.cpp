@@ -161,6 +161,15 @@ TEST_F(AddWidgetGalleryTest, TheKeysReachEveryKindAndAddButtonAndAdd)
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(addSmall, key);
     EXPECT_EQ(added.count(), 3);
     EXPECT_EQ(host->placements().widgets.size(), 3);
+
+    // Escape closes it, and so does Ctrl+W.
+    QTest::keyClick(addSmall, Qt::Key_Escape);
+    EXPECT_FALSE(gallery.isVisible());
+    gallery.show();
+    gallery.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&gallery));
+    QTest::keyClick(kinds, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(gallery.isVisible());
 }
 
 // Opened as the host offers it, the gallery stands in front, centred on the screen and wholly

@@ -51,6 +51,14 @@ void popUpMenuBelow(QMenu* menu, QWidget* anchor)
                           ? anchor->mapToGlobal(QPoint(anchor->width() - menu->sizeHint().width(), below))
                           : anchor->mapToGlobal(QPoint(0, below));
     menu->popup(at);
+    // Opened from the keys (its button has them), the menu starts on its first choice, so Return
+    // takes it and the arrows move from it; a click leaves the pointer to choose.
+    if (anchor->hasFocus())
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isEnabled() && action->isVisible()) {
+                menu->setActiveAction(action);
+                break;
+            }
 }
 
 // ---- GlassCapsule

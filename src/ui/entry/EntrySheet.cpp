@@ -404,6 +404,19 @@ void EntrySheet::present()
 
 void EntrySheet::setFirstFocus(QWidget* field) { m_firstFocus = field; }
 
+QWidget* EntrySheet::firstTypedField() const
+{
+    // In the order Tab reaches them.
+    QWidget* content = m_body->scrollArea()->widget();
+    if (!content) return nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!content->isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (const auto* field = qobject_cast<const QLineEdit*>(w); field && !field->isReadOnly()) return w;
+        if (const auto* text = qobject_cast<const QPlainTextEdit*>(w); text && !text->isReadOnly()) return w;
+    }
+    return nullptr;
+}
+
 void EntrySheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -415,9 +428,11 @@ void EntrySheet::showEvent(QShowEvent* event)
         raise();
         if (!isActiveWindow()) activateWindow();
     });
-    // After the dialog's own choice of a first widget, which runs as it shows.
-    if (m_firstFocus)
-        QTimer::singleShot(0, m_firstFocus, [field = m_firstFocus] {
+    // After the dialog's own choice of a first widget (its first stop, the ✕), which runs as it
+    // shows: what is typed as the sheet opens goes into a field, never to the ✕.
+    QPointer<QWidget> first = m_firstFocus ? m_firstFocus.data() : firstTypedField();
+    if (first)
+        QTimer::singleShot(0, first, [field = first] {
             if (field && field->isVisible()) field->setFocus(Qt::OtherFocusReason);
         });
 }

@@ -151,7 +151,7 @@ public:
     void present();
 
     // The field that takes the keyboard as the sheet opens (the amount, mostly), so the user types
-    // straight away.
+    // straight away; without one, the first field of the body that takes typing does.
     void setFirstFocus(QWidget* field);
 
 Q_SIGNALS:
@@ -166,6 +166,7 @@ protected:
 private:
     void refreshSave();
     void fitHeight();
+    QWidget* firstTypedField() const;
 
     SheetCloseButton* m_cancel;
     QPointer<QWidget> m_center;
