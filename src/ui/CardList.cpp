@@ -1,11 +1,10 @@
 #include "ui/CardList.h"
 
 #include "ui/DesignTokens.h"
-#include "ui/KitPainter.h"
+#include "ui/controls/KeyboardReach.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
-#include <QtGui/QPainter>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
 
@@ -13,31 +12,10 @@ namespace pennrook::ui {
 
 namespace {
 
-// The ring over the row with the keys, a child of the view's viewport placed on that row.
-class RowRing : public QWidget {
-public:
-    explicit RowRing(QWidget* viewport) : QWidget(viewport)
-    {
-        setObjectName(QStringLiteral("rowFocusRing"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint::drawFocusRing(painter, QRectF(rect()), DesignTokens::focusRing::rowRadius, PaintContext::current(parentWidget()));
-    }
-};
-
 class RowKeys : public QObject {
 public:
     RowKeys(QListView& view, std::function<void(const QModelIndex&)> activate)
-        : QObject(&view), m_view(view), m_activate(std::move(activate)), m_ring(new RowRing(view.viewport()))
+        : QObject(&view), m_view(view), m_activate(std::move(activate)), m_ring(new FocusRingOverlay(view.viewport(), &view, DesignTokens::focusRing::rowRadius))
     {
         setObjectName(QStringLiteral("rowKeys"));
         view.installEventFilter(this);
@@ -103,7 +81,8 @@ private:
 
     QListView& m_view;
     std::function<void(const QModelIndex&)> m_activate;
-    QPointer<RowRing> m_ring;
+    // The ring over the row with the keys, placed on that row.
+    QPointer<FocusRingOverlay> m_ring;
 };
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "support/FreshProcess.h"
 #include "support/IdleProbe.h"
 #include "support/KeyWalk.h"
+#include "support/TypedAmounts.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "locale/Localize.h"
@@ -280,33 +281,11 @@ protected:
             return text.left(text.indexOf(u'\x01'));
         };
         const QStringList refusals = {opening(u"amount.grouping"), opening(u"amount.notANumber"), opening(u"amount.numberNotANumber")};
-        const struct {
-            const char* what;
-            std::function<void(QLineEdit*)> type;
-            const char* shown;
-        } typings[] = {
-            {"10000", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("10000")); }, "10,000"},
-            {"12345", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("12345")); }, "12,345"},
-            {"1000000", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("1000000")); }, "1,000,000"},
-            {"a digit deleted in the middle",
-             [](QLineEdit* f) {
-                 QTest::keyClicks(f, QStringLiteral("1234567"));
-                 QTest::keyClick(f, Qt::Key_Home);
-                 for (int i = 0; i < 4; ++i) QTest::keyClick(f, Qt::Key_Right);
-                 QTest::keyClick(f, Qt::Key_Backspace);
-             },
-             "124,567"},
-            {"a paste",
-             [](QLineEdit* f) {
-                 QApplication::clipboard()->setText(QStringLiteral("25000"));
-                 QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
-             },
-             "25,000"},
-        };
         for (QLineEdit* field : sheet->findChildren<QLineEdit*>()) {
             if (!pennrook::ui::AmountTyping::of(field) || !field->isVisible() || !field->isEnabled() || field->isReadOnly()) continue;
             const QString kept = field->text();
-            for (const auto& t : typings) {
+            for (const auto& t : testsupport::typedAmounts()) {
+                if (!t.whole) continue;  // a decimal is refused where amounts are whole
                 const std::string what = how.toStdString() + ": " + t.what + " into \"" + field->objectName().toStdString() + "\"";
                 field->setFocus();
                 field->selectAll();

@@ -256,7 +256,7 @@ TEST_F(KitKeys, AListsRowsTakeTheKeysOneByOne)
     tab();
     ASSERT_TRUE(list->hasFocus());
     EXPECT_EQ(list->currentIndex().row(), 0);
-    auto* ring = list->viewport()->findChild<QWidget*>(QStringLiteral("rowFocusRing"));
+    auto* ring = list->viewport()->findChild<QWidget*>(QStringLiteral("focusRing"));
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->isVisible());
     EXPECT_EQ(ring->geometry(), list->visualRect(rows.index(0)));

@@ -11,33 +11,6 @@ namespace pennrook::ui {
 
 namespace {
 
-// The ring, drawn on top of the widget and its children; it takes no clicks.
-class FocusRingView : public QWidget {
-public:
-    FocusRingView(KeyboardReach& reach, QWidget* parent) : QWidget(parent), m_reach(reach)
-    {
-        setObjectName(QStringLiteral("focusRing"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        // Only while the widget has the keys, whoever shows the view (a row showing its parts).
-        const QRectF ring = m_reach.ringRect();
-        if (ring.isEmpty() || !parentWidget()->hasFocus()) return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint::drawFocusRing(painter, ring, m_reach.radius(), PaintContext::current(parentWidget()));
-    }
-
-private:
-    KeyboardReach& m_reach;
-};
-
 bool activates(const QKeyEvent* key)
 {
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -46,6 +19,26 @@ bool activates(const QKeyEvent* key)
 }
 
 }  // namespace
+
+FocusRingOverlay::FocusRingOverlay(QWidget* parent, QWidget* keys, double radius, std::function<QRectF()> ring)
+    : QWidget(parent), m_keys(keys), m_radius(radius), m_ring(std::move(ring))
+{
+    setObjectName(QStringLiteral("focusRing"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void FocusRingOverlay::paintEvent(QPaintEvent*)
+{
+    // Only while the widget has the keys, whoever shows the overlay (a row showing its parts).
+    const QRectF ring = m_ring ? m_ring() : QRectF(rect());
+    if (ring.isEmpty() || !m_keys || !m_keys->hasFocus()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint::drawFocusRing(painter, ring, m_radius, PaintContext::current(parentWidget()));
+}
 
 KeyboardReach::KeyboardReach(QWidget* widget, std::function<void()> activate, double radius)
     : QObject(widget), m_target(widget), m_activate(std::move(activate)), m_radius(radius)
@@ -94,7 +87,7 @@ bool KeyboardReach::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         // Made the first time the widget takes the keys: a widget that never does (a row out of
         // sight, made later) carries no child for it.
-        if (!m_view) m_view = new FocusRingView(*this, m_target);
+        if (!m_view) m_view = new FocusRingOverlay(m_target, m_target, m_radius, [this] { return ringRect(); });
         m_view->setGeometry(m_target->rect());
         m_view->raise();
         m_view->show();

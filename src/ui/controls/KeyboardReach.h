@@ -3,13 +3,28 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
+#include <QtWidgets/QWidget>
 
 #include <functional>
 
 class QScrollArea;
-class QWidget;
 
 namespace pennrook::ui {
+
+// The kit's focus ring drawn over its parent and the parent's children, where `ring` says (in its
+// own coordinates; all of it by default), while `keys` has the focus. It takes no clicks.
+class FocusRingOverlay : public QWidget {
+public:
+    FocusRingOverlay(QWidget* parent, QWidget* keys, double radius, std::function<QRectF()> ring = {});
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<QWidget> m_keys;
+    double m_radius;
+    std::function<QRectF()> m_ring;
+};
 
 // What the kit's buttons have for the keyboard, given to a widget that takes clicks without being
 // a button (a row, a card of a stack, a grid of days): it is a stop of the Tab order (a click still

@@ -5,6 +5,7 @@
 #include "features/FeaturesTestSupport.h"
 
 #include "features/assets/LotFormSheet.h"
+#include "support/TypedAmounts.h"
 #include "model/document/RecordPatch.h"
 #include "ui/page/AssetFaces.h"
 #include "locale/AmountDisplayStore.h"
@@ -178,29 +179,8 @@ TEST_F(LotFormViews, FiguresAreGroupedAsTheyAreTyped)
 // the form keeps the text each field shows, reads it, totals it and offers Save.
 TEST_F(LotFormViews, AFigureTypedKeyByKeyIsTheOneTheFormKeeps)
 {
-    QApplication::clipboard()->setText(QStringLiteral("25000"));
-    const struct {
-        const char* what;
-        std::function<void(QLineEdit*)> type;
-        const char* shown;
-        double value;
-    } cases[] = {
-        {"10000", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("10000")); }, "10,000", 10'000},
-        {"12345", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("12345")); }, "12,345", 12'345},
-        {"1000000", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("1000000")); }, "1,000,000", 1'000'000},
-        {"a decimal", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("10250.75")); }, "10,250.75", 10'250.75},
-        {"a digit deleted in the middle",
-         [](QLineEdit* f) {
-             QTest::keyClicks(f, QStringLiteral("1234567"));
-             QTest::keyClick(f, Qt::Key_Home);
-             for (int i = 0; i < 4; ++i) QTest::keyClick(f, Qt::Key_Right);
-             QTest::keyClick(f, Qt::Key_Backspace);
-         },
-         "124,567", 124'567},
-        {"a paste", [](QLineEdit* f) { QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier); }, "25,000", 25'000},
-    };
     for (const bool intoPrice : {false, true})
-        for (const auto& c : cases) {
+        for (const auto& c : testsupport::typedAmounts()) {
             SCOPED_TRACE(std::string(intoPrice ? "price: " : "units: ") + c.what);
             auto sheet = open(std::nullopt, std::nullopt);
             QLineEdit* typed = (intoPrice ? sheet->priceRow() : sheet->unitsRow())->field();

@@ -8,6 +8,7 @@
 #include "features/rewards/LoyaltyBalancesSheet.h"
 #include "features/rewards/RewardSheetParts.h"
 #include "features/rewards/RewardSheets.h"
+#include "support/TypedAmounts.h"
 
 #include "ui/DesignTokens.h"
 
@@ -177,32 +178,7 @@ TEST_F(LoyaltyBalancesSheetTest, ASaveWritesEveryChangedRowOrNone)
 // sheet and in the editor of one balance: what is kept and read is the text the field shows.
 TEST_F(LoyaltyBalancesSheetTest, ABalanceTypedKeyByKeyIsTheOneKept)
 {
-    const struct {
-        const char* what;
-        std::function<void(QLineEdit*)> type;
-        const char* shown;
-        double value;
-    } cases[] = {
-        {"10000", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("10000")); }, "10,000", 10'000},
-        {"12345", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("12345")); }, "12,345", 12'345},
-        {"1000000", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("1000000")); }, "1,000,000", 1'000'000},
-        {"a decimal", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("10250.75")); }, "10,250.75", 10'250.75},
-        {"a digit deleted in the middle",
-         [](QLineEdit* f) {
-             QTest::keyClicks(f, QStringLiteral("1234567"));
-             QTest::keyClick(f, Qt::Key_Home);
-             for (int i = 0; i < 4; ++i) QTest::keyClick(f, Qt::Key_Right);
-             QTest::keyClick(f, Qt::Key_Backspace);
-         },
-         "124,567", 124'567},
-        {"a paste",
-         [](QLineEdit* f) {
-             QApplication::clipboard()->setText(QStringLiteral("25000"));
-             QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
-         },
-         "25,000", 25'000},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : testsupport::typedAmounts()) {
         SCOPED_TRACE(c.what);
         LoyaltyBalancesSheet* sheet = open(rewardsHousehold());
         QLineEdit* row = sheet->field(QStringLiteral("krisflyer"));
