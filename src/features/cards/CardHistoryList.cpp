@@ -50,7 +50,7 @@ void CardHistoryModel::setInputs(Inputs inputs)
         // A day's title reads the clock and the calendar: it is written when its heading is first
         // shown, as a long history has a heading for every day.
         if (m_in.grouping == HistoryGrouping::category)
-            group.title = group.id.isEmpty() ? localize(u"cards.uncategorized") : model::cards::historyCategoryLabel(group.id, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
+            group.title = model::cards::historyCategoryLabel(group.id, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
         m_totals.append(model::cards::signedAmountText(m_in.view.records, group.rows, m_in.line, *m_in.rates));
         m_items.append({Kind::heading, g, -1});
         const qsizetype all = qsizetype(group.rows.size());

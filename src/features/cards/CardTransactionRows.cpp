@@ -51,7 +51,7 @@ TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const mode
         f.iconColor = fromHex(icon.color);
     }
     const QString description = cards::displayDescription(tx, line);
-    f.title = !description.isEmpty() ? description : !categoryLabel.isEmpty() ? categoryLabel : localize(u"cards.uncategorized");
+    f.title = !description.isEmpty() ? description : !categoryLabel.isEmpty() ? categoryLabel : model::categories::uncategorisedLabel(locale::LanguageStore::shared().language());
 
     std::optional<QString> exchangeRate;
     if (in.document) exchangeRate = model::currency::exchangeRateText(*in.document, tx, line, rates);

@@ -9,6 +9,7 @@
 #include "ui/page/SheetHost.h"
 #include "ui/page/services/AreaServices.h"
 #include "ui/page/services/TransactionServices.h"
+#include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryOverrideStores.h"
 #include "model/transactions/TransactionDetail.h"
 #include "ui/CardList.h"
@@ -350,7 +351,7 @@ ComparisonRowButton::Look SpendingComparisonSheet::lookOf(const QString& key) co
         const auto style = model::transactions::categoryStyle(m_type, key, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
         return {style.label, style.systemImage, transactions::styleColor(style)};
     }
-    if (key.isEmpty()) return {localize(u"cards.uncategorized"), QStringLiteral("ellipsis"), T::inkTertiary()};
+    if (key.isEmpty()) return {model::categories::uncategorisedLabel(locale::LanguageStore::shared().language()), QStringLiteral("ellipsis"), T::inkTertiary()};
     const auto style = model::transactions::categoryStyle(m_type, *m_selection.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
     return {key, subcategorySymbol(*m_selection.category, key), transactions::styleColor(style)};
 }
@@ -400,7 +401,7 @@ void SpendingComparisonSheet::rebuild()
         connect(categoryPill, &QAbstractButton::clicked, this, &SpendingComparisonSheet::backToCategories);
         row->addWidget(categoryPill);
         if (m_selection.subcategory) {
-            auto* subPill = new BreadcrumbPill(m_selection.subcategory->isEmpty() ? localize(u"cards.uncategorized")
+            auto* subPill = new BreadcrumbPill(m_selection.subcategory->isEmpty() ? model::categories::uncategorisedLabel(locale::LanguageStore::shared().language())
                                                                                    : *m_selection.subcategory);
             subPill->setObjectName(QStringLiteral("subcategoryCrumb"));
             connect(subPill, &QAbstractButton::clicked, this, &SpendingComparisonSheet::backToSubcategories);

@@ -69,13 +69,14 @@ const QMap<QString, QString>& renamesOf(CategoryKind kind, const BuiltInCategory
 
 }  // namespace
 
+QString uncategorisedLabel(locale::AppLanguage language) { return locale::localize(u"cards.uncategorized", {}, language); }
+
 QString categoryLabel(CategoryKind kind, const QString& key, locale::AppLanguage language,
                       const BuiltInCategoryOverrides& renames)
 {
+    if (key.isEmpty() && kind != CategoryKind::asset) return uncategorisedLabel(language);
     const auto& own = renamesOf(kind, renames);
     if (const auto it = own.constFind(key); it != own.cend()) return it.value();
-    // The row of the charges saved without a category.
-    if (key.isEmpty() && kind != CategoryKind::asset) return locale::localize(u"cards.uncategorized", {}, language);
     return builtInLabel(key, language, categoryNames(kind, BuiltInNames::english),
                         categoryNames(kind, BuiltInNames::indonesian), categoryLabelPrefix(kind));
 }

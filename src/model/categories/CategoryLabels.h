@@ -38,10 +38,15 @@ private:
     BuiltInCategoryOverrides m_overrides;
 };
 
+// The one name of what was saved without a category (or, inside a category, without a
+// subcategory): "Uncategorized". Every list, sheet, chart, snapshot and notice that names the
+// empty key names it by this, so that a charge reads the same wherever it is counted.
+QString uncategorisedLabel(locale::AppLanguage language);
+
 // The text shown for a category key of a kind: the user's rename in any language; else, in
 // English or Indonesian, the built-in name; else the translation under "categoryLabel.<kind>.<key>";
 // else the English name; else the key itself (a custom category is its own name). The empty key of
-// an expense or an income is the row of the charges saved without a category: "Uncategorized".
+// an expense or an income is `uncategorisedLabel`, whatever a rename says.
 QString categoryLabel(CategoryKind kind, const QString& key, locale::AppLanguage language,
                       const BuiltInCategoryOverrides& renames);
 // The same with the renames of `looks`.

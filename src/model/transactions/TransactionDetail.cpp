@@ -8,6 +8,7 @@
 #include "model/categories/CategoryLabels.h"
 #include "model/rewards/Rewards.h"
 #include "model/spending/SpendingDisplay.h"
+#include "model/spending/UncategorisedCharges.h"
 #include "model/transactions/TransactionTexts.h"
 #include "locale/Localize.h"
 
@@ -58,11 +59,26 @@ TransactionDetailFigures manualDetail(const SpendingEntry& e, const AppData& dat
     return d;
 }
 
+// Whether `t`, without a category, is a charge the spending pages count under the uncategorised
+// row (rather than money moved between the user's own places).
+bool countsUncategorised(const CreditLine& line, const Transaction& t, const AppData& data)
+{
+    if (t.category || !(t.amount > 0)) return false;
+    for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
+        if (data.creditLines.at(i).id != line.id) continue;
+        return spending::UncategorisedCharges::of(data).counts(i, t);
+    }
+    return false;
+}
+
 TransactionDetailFigures cardDetail(const CreditLine& line, const Transaction& t, const AppData& data,
                                     const pennrook::currency::FxRates& rates, locale::AppLanguage language, const categories::CategoryLooks& looks)
 {
+    // A charge saved without a category is named as the spending pages name it.
     const std::optional<QString> label =
-        t.category ? std::optional(categories::expenseCategoryLabel(*t.category, language, looks)) : std::nullopt;
+        t.category                              ? std::optional(categories::expenseCategoryLabel(*t.category, language, looks))
+        : countsUncategorised(line, t, data) ? std::optional(categories::uncategorisedLabel(language))
+                                                : std::nullopt;
     const spending::SpendingValuation v = spending::cardValuation(t, line, rates);
     const bool purchase = t.amount > 0;
     const bool reimbursed = purchase && t.reimbursedAmount && *t.reimbursedAmount > 0;
@@ -122,8 +138,10 @@ TransactionCategoryStyle entryCategoryStyle(const Transaction& t, locale::AppLan
     if (t.category == u"credit_card_payment")
         return {detailText(u"cards.payment"), QStringLiteral("arrow.down.left"), std::nullopt};
     if (t.category && !t.category->isEmpty()) return transactions::categoryStyle(SpendingType::expense, *t.category, language, looks);
+    // No category names no category: the label is left to the caller (the detail's `categoryLabel`,
+    // the uncategorised name for a charge), the look is the movement's or the empty key's.
     const categories::TransactionIcon icon = categories::cardTransactionIcon(t, looks);
-    return {detailText(u"spending.other"), icon.symbol, icon.color};
+    return {QString(), icon.symbol, icon.color};
 }
 
 std::optional<std::pair<CreditLine, Transaction>> cardRecord(const std::optional<AppData>& document,

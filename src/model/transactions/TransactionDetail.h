@@ -31,7 +31,8 @@ struct TransactionCategoryStyle {
 // The style of a category of a kind, with the user's symbol, colour and rename of `looks`.
 TransactionCategoryStyle categoryStyle(SpendingType type, const QString& key, locale::AppLanguage language,
                                        const categories::CategoryLooks& looks);
-// The style of a card transaction: a card payment, its expense category, or a fallback.
+// The style of a card transaction: a card payment, its expense category, or, without a category, an
+// empty label with the look of the movement or of the empty key.
 TransactionCategoryStyle entryCategoryStyle(const Transaction& transaction, locale::AppLanguage language,
                                             const categories::CategoryLooks& looks);
 

@@ -10,15 +10,19 @@
 #include "model/assets/AssetTransferLots.h"
 #include "model/assets/PlainAssetTransfers.h"
 #include "model/budgets/BudgetPeriod.h"
+#include "model/bills/BillStatus.h"
 #include "model/budgets/Budgets.h"
 #include "model/capture/CaptureChanges.h"
 #include "model/capture/CapturedTransaction.h"
+#include "model/cards/CardHistory.h"
+#include "model/categories/CategoryLabels.h"
 #include "model/cards/StatementPayments.h"
 #include "model/document/CreditLineFigures.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingList.h"
 #include "model/statistics/StatsFigures.h"
 #include "model/transactions/CardTransactionChanges.h"
+#include "model/transactions/TransactionDetail.h"
 #include "model/tray/TrayFigures.h"
 #include "model/wallet/BalanceChanges.h"
 #include "model/wallet/StatementImport.h"
@@ -65,13 +69,13 @@ const CreditLine& lineOf(const AppData& d, const char* id) { return testdocs::li
 
 // A charge from the card transaction form, on `lineId`, with or without a category.
 AppData formCharge(const AppData& d, const char* lineId, double amount, std::optional<QString> category,
-                   std::optional<QString> paidBy = std::nullopt)
+                   std::optional<QString> paidBy = std::nullopt, QString description = QStringLiteral("Groceries"))
 {
     transactions::CardTransactionDraft draft;
     draft.originalLine = lineOf(d, lineId);
     draft.selectedLine = draft.originalLine;
     draft.amount = amount;
-    draft.description = QStringLiteral("Groceries");
+    draft.description = std::move(description);
     draft.date = kDay;
     draft.category = std::move(category);
     draft.fundedByDebitCard = std::move(paidBy);
@@ -258,6 +262,75 @@ TEST(UncategorisedCharges, AListFollowingAChangeAgreesWithOneMadeAfresh)
         list = list.following(d, FxRates{});
         EXPECT_EQ(ids(list.rows()), ids(spending::SpendingList::make(d, FxRates{}).rows()));
         EXPECT_EQ(ids(list.rows()), expected[i]);
+    }
+}
+
+// Every place that names a category names the charge without one by the one name, in each
+// language, whatever a rename of the empty key says; money moved between the user's own places,
+// which has no category either, is not named so.
+TEST(UncategorisedCharges, EveryPlaceNamesItOneWay)
+{
+    using pennrook::locale::AppLanguage;
+    AppData d = formCharge(places(), "debit", 200'000, QStringLiteral("food"));
+    d = formCharge(d, "debit", 600'000, std::nullopt, std::nullopt, QString());
+    d = formCharge(d, "cc", 300'000, QStringLiteral("food"), QStringLiteral("debit"));  // the debit card's side
+    QString chargeId;
+    QString paidSideId;
+    for (const Transaction& t : lineOf(d, "debit").transactions) {
+        if (t.category) continue;
+        (t.amount == 600'000 ? chargeId : paidSideId) = t.id;
+    }
+    ASSERT_FALSE(chargeId.isEmpty());
+    ASSERT_FALSE(paidSideId.isEmpty());
+
+    categories::CategoryLooks looks;
+    looks.renames.expense.insert(QString(), QStringLiteral("Renamed nothing"));
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::id}) {
+        SCOPED_TRACE(int(language));
+        const QString name = categories::uncategorisedLabel(language);
+        EXPECT_EQ(name, language == AppLanguage::en ? QStringLiteral("Uncategorized") : QStringLiteral("Tanpa Kategori"));
+
+        const std::pair<const char*, QString> labels[] = {
+            {"expense label", categories::categoryLabel(categories::CategoryKind::expense, QString(), language, looks)},
+            {"income label", categories::categoryLabel(categories::CategoryKind::income, QString(), language, looks)},
+            {"transactions list", transactions::categoryStyle(SpendingType::expense, QString(), language, looks).label},
+            {"card history", cards::historyCategoryLabel(QString(), language, looks)},
+            {"bills", bills::billsCategoryLabel(QString(), language, looks)},
+        };
+        for (const auto& [place, label] : labels) EXPECT_EQ(label, name) << place;
+
+        const auto detail = transactions::transactionDetailFigures(
+            d, transactions::TransactionTarget::card(QStringLiteral("debit"), chargeId), FxRates{}, language, looks);
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->title, name) << "the detail sheet's title";
+        EXPECT_EQ(detail->categoryLabel, name) << "the detail sheet's category";
+        EXPECT_TRUE(detail->style.label.isEmpty()) << detail->style.label.toStdString();
+        transactions::TransactionDetailRowContext rowContext;
+        rowContext.language = language;
+        const auto rows = transactions::transactionDetailRows(*detail, rowContext);
+        const auto category = std::find_if(rows.cbegin(), rows.cend(),
+                                           [](const auto& r) { return r.kind == transactions::TransactionDetailRow::Kind::category; });
+        ASSERT_NE(category, rows.cend());
+        EXPECT_EQ(category->value, name);
+
+        const auto moved = transactions::transactionDetailFigures(
+            d, transactions::TransactionTarget::card(QStringLiteral("debit"), paidSideId), FxRates{}, language, looks);
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(moved->categoryLabel, std::nullopt) << "a movement named as a charge";
+
+        statistics::StatsContext context;
+        context.today = kToday;
+        context.language = language;
+        context.renames = looks.renames;
+        const auto period = statistics::StatsPeriod::make(statistics::StatsPeriodKind::month, 0, kToday);
+        const auto counted = spending::countedEntries(spending::displayEntries(d, FxRates{}), std::nullopt);
+        const auto figures = statistics::StatsFigures::build(period, counted, {}, d.creditLines, context);
+        const auto row = std::find_if(figures.frequentCategories.cbegin(), figures.frequentCategories.cend(),
+                                      [](const auto& r) { return r.categoryKey.isEmpty(); });
+        ASSERT_NE(row, figures.frequentCategories.cend());
+        EXPECT_EQ(row->label, name) << "the statistics' categories";
+        ASSERT_FALSE(figures.insights.isEmpty());
+        EXPECT_TRUE(figures.insights.front().text.contains(name)) << figures.insights.front().text.toStdString();
     }
 }
 

@@ -95,7 +95,8 @@ TEST_F(TransactionDetailTest, CardPurchasesPaymentsAndTitles)
     payment.reimbursedAmount = 10;
     Transaction zero = purchase("zero", 0);
     Transaction bare = tx(QStringLiteral("bare"), QStringLiteral("2025-05-05"), 5'000);
-    CreditLine card = line("C", CreditLineType::creditCard, 0, {split, over, payment, zero, bare});
+    Transaction bareIn = tx(QStringLiteral("bareIn"), QStringLiteral("2025-05-05"), -5'000);
+    CreditLine card = line("C", CreditLineType::creditCard, 0, {split, over, payment, zero, bare, bareIn});
     card.bankName = QStringLiteral("BCA");
     card.productName = QStringLiteral("Gold");
     PointsProgram points;
@@ -137,7 +138,10 @@ TEST_F(TransactionDetailTest, CardPurchasesPaymentsAndTitles)
     EXPECT_TRUE(z.isIncome);
     EXPECT_FALSE(z.nativeText);
     EXPECT_FALSE(z.reimbursement);
-    EXPECT_EQ(detailOf("C", "bare").title, QStringLiteral("BCA Gold"));  // no description, no category
+    // No description, no category: a charge is named as the spending pages name it, money coming in
+    // by its card.
+    EXPECT_EQ(detailOf("C", "bare").title, QStringLiteral("Uncategorized"));
+    EXPECT_EQ(detailOf("C", "bareIn").title, QStringLiteral("BCA Gold"));
     EXPECT_EQ(detailOf("D", "onDebit").points, 0);                      // points only on credit cards
 
     // A manual entry without a description is titled by its category.
