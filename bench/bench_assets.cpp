@@ -83,7 +83,7 @@ void BM_PendingUpdates(benchmark::State& state)
 {
     const AssetsBenchBook book = makeAssetsBenchBook(int(state.range(0)));
     for (auto _ : state) {
-        auto list = pendingUpdates(book.assets, book.quotes, u"2025-03-10", book.ignored);
+        auto list = pendingUpdates(book.assets, book.quotes, {}, u"2025-03-10", book.ignored);
         benchmark::DoNotOptimize(list);
     }
 }

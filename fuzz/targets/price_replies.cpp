@@ -42,7 +42,7 @@ void takeQuotes(const QByteArray& body)
         asset.instrument->symbol = quote.symbol;
         asset.units = 10;
         asset.pricing = model::AssetPricingMode::automatic;
-        const auto valuation = assets::assetValuation(asset, cache.quotes, u"2026-03-05", QStringLiteral("IDR"));
+        const auto valuation = assets::assetValuation(asset, cache.quotes, {}, u"2026-03-05", QStringLiteral("IDR"));
         if (!valuation) continue;
         PENNROOK_FUZZ_CHECK(std::isfinite(valuation->value) && std::isfinite(valuation->price));
         PENNROOK_FUZZ_CHECK(std::isfinite(valuation->fxRate) && valuation->fxRate > 0);

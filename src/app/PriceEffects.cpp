@@ -15,10 +15,7 @@ namespace pennrook::app {
 void usePriceService(OutsideEffects& effects, std::function<store::PriceService&()> prices)
 {
     effects.refreshQuotes = [prices](QList<QString> symbols) { return prices().refresh(std::move(symbols)); };
-    effects.changedValuations = [prices](const QList<model::Asset>& assets) {
-        store::PriceService& service = prices();
-        return model::assets::changedValuations(assets, service.quotes(), service.today());
-    };
+    effects.changedValuations = [prices](const QList<model::Asset>& assets) { return prices().changedValuations(assets); };
     effects.pendingUpdates = [prices](const QList<model::Asset>& assets) { return prices().pendingUpdates(assets); };
     effects.appliesPricesDirectly = [prices] { return prices().mode() == store::PriceService::Mode::direct; };
     effects.refreshAllPrices = [prices](store::AppDataStore* target, bool force, std::function<QCoro::Task<>()> apply) {

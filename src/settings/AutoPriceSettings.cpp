@@ -7,6 +7,7 @@
 #include "interface/DocumentView.h"
 #include "interface/PriceQuotes.h"
 #include "interface/SessionState.h"
+#include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
@@ -90,6 +91,8 @@ AutoPriceSettings::AutoPriceSettings(app::AreaContext& app, app::PriceQuotes& pr
     for (auto signal : {&app::PriceQuotes::quotesChanged, &app::PriceQuotes::fetchedAtChanged, &app::PriceQuotes::isRefreshingChanged,
                         &app::PriceQuotes::lastErrorChanged, &app::PriceQuotes::ignoredChanged, &app::PriceQuotes::modeChanged})
         connect(&prices, signal, this, &AutoPriceSettings::rebuild);
+    // A currency's row is written at the display currency's one rate, which an own rate moves.
+    connect(&currency::FxContext::shared(), &currency::FxContext::ratesChanged, this, &AutoPriceSettings::rebuild);
     rebuild();
 }
 
@@ -282,7 +285,8 @@ QWidget* AutoPriceSettings::makeQuoteRow(const Quote& quote, const ui::AdaptiveC
     o.leading = new ui::CodeTile(model::assets::quoteTileText(quote), tileColor,
                                  ui::CodeTileLook::listRow(codeTile, bold ? ui::FontWeight::bold : ui::FontWeight::regular));
     o.trailing = autoPriceColumn(
-        quote, model::assets::quotePriceText(quote, display, m_prices.quotes(), currency::MoneyDisplay::current()), nullptr);
+        quote, model::assets::quotePriceText(quote, display, m_prices.quotes(), currency::FxContext::shared().snapshot()->own,
+                                             currency::MoneyDisplay::current()), nullptr);
     auto* row = new SettingsRow(o, parent);
     row->setObjectName(QStringLiteral("quoteRow-") + quote.symbol);
     return row;

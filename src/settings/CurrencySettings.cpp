@@ -376,7 +376,7 @@ QWidget* CurrencySettings::makeRateRow(const QString& code, const ui::AdaptiveCo
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(T::spacing::m);
     auto* value = new SettingsValue(
-        model::currency::settingsRateText(rate.rate, code, currency::displayCurrencyCode(), quotes));
+        model::currency::settingsRateText(rate.rate, code, currency::displayCurrencyCode(), quotes, m_context.rates().own));
     value->setObjectName(QStringLiteral("rateText"));
     line->addWidget(value);
     line->addWidget(new SettingsChevron);

@@ -38,7 +38,9 @@ QCoro::Task<std::optional<QString>> applyMainCurrency(app::AreaContext& app, Cur
         co_await std::move(refresh);
         if (!alive) co_return std::nullopt;
     }
-    if (!model::assets::quoteFxRate(locale::baseCurrencyCode(), code, services.priceService().quotes()))
+    // Whether the currency can be shown at all is the quotes' to say (an own rate gives its figures
+    // their rate, not the display its currency).
+    if (!model::assets::quoteFxRate(locale::baseCurrencyCode(), code, services.priceService().quotes(), {}))
         co_return QStringLiteral("audit.currencyUnavailable");
 
     locale::AmountDisplayStore::shared().setCurrencyCode(code);

@@ -64,7 +64,7 @@ protected:
         locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
         pennrook::app::OutsideEffects effects = model->outsideEffects();
         effects.changedValuations = [this](const QList<Asset>& assets) {
-            return model::assets::changedValuations(assets, prices.quotes(), featuretest::PriceTestQuotes::kToday);
+            return model::assets::changedValuations(assets, prices.quotes(), {}, featuretest::PriceTestQuotes::kToday);
         };
         effects.pendingUpdates = [this](const QList<Asset>& assets) { return prices.pendingUpdates(assets); };
         effects.appliesPricesDirectly = [this] { return prices.mode() == Mode::direct; };

@@ -187,6 +187,32 @@ TEST_F(PricesTest, AStaleQuoteIsKeptAndMarksTheValuationStale)
     EXPECT_EQ(v->status, pennrook::model::assets::Valuation::Status::stale);
 }
 
+// Money held in a currency the user set a rate for is worth that rate, beside the server's quote,
+// from the moment the document's own rates reach the rates; without one it is worth the quote.
+TEST_F(PricesTest, AValuationTakesTheOwnRateOfTheDocumentBesideTheQuote)
+{
+    testRoute("quote", {{"symbol", "fx:USD"}, {"price", 16133.6}});
+    run(prices->refresh({QStringLiteral("fx:USD")}));
+    const Asset dollars = holding("usd", InstrumentKind::fx, "fx:USD", 250);
+    const auto valueOf = [&] {
+        const auto v = prices->valuation(dollars);
+        return v ? v->value : -1.0;
+    };
+    EXPECT_EQ(valueOf(), 4'033'400);
+
+    pennrook::model::AppData document = pennrook::model::AppData::empty();
+    document.currencyRates = QMap<QString, double>{{QStringLiteral("USD"), 15'968.42}};
+    history->applyDocumentCurrencies(document);
+    EXPECT_EQ(valueOf(), 3'992'105);
+    const auto updates = prices->pendingUpdates({dollars});
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_EQ(updates.front().valuation.fxRate, 15'968.42);
+
+    document.currencyRates.reset();
+    history->applyDocumentCurrencies(document);
+    EXPECT_EQ(valueOf(), 4'033'400);
+}
+
 TEST_F(PricesTest, DismissalsBelongToTheAccountThatMadeThem)
 {
     testRoute("quote", {{"symbol", "BBCA"}, {"price", 10000}});

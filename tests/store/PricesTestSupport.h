@@ -39,7 +39,8 @@ protected:
         history.reset();
         prices.reset();
         context = std::make_unique<pennrook::currency::FxContext>();
-        prices = std::make_unique<pennrook::store::PriceService>(*device->client, pricesFile());
+        prices = std::make_unique<pennrook::store::PriceService>(*device->client, pricesFile(), nullptr,
+                                                                  &pennrook::currency::FxQuotes::shared(), context.get());
         history = std::make_unique<pennrook::store::FxHistory>(*prices, *device->client, historyFile(), *context);
     }
 

@@ -12,6 +12,7 @@
 #include "interface/DocumentView.h"
 #include "interface/PriceQuotes.h"
 #include "currency/ForeignMoney.h"
+#include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
@@ -147,6 +148,7 @@ Form::AssetFormContext AssetFormSheet::context() const
     Form::AssetFormContext c;
     c.display = currency::MoneyDisplay::current();
     c.quotes = m_prices.quotes();
+    c.own = currency::FxContext::shared().snapshot()->own;
     c.todayDate = m_store.dayClock().today();
     c.today = model::calendar::dayKey(c.todayDate);
     const auto& document = m_store.state();

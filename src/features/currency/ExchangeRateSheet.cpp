@@ -113,7 +113,8 @@ ExchangeRateSheet::ExchangeRateSheet(CurrencyViewContext context, QString curren
 
 model::currency::RateQuotes ExchangeRateSheet::quotes() const
 {
-    return model::currency::RateQuotes::from(m_currency, currency::displayCurrencyCode(), m_context.prices().quotes());
+    return model::currency::RateQuotes::from(m_currency, currency::displayCurrencyCode(), m_context.prices().quotes(),
+                                             m_context.rates().own);
 }
 
 std::optional<double> ExchangeRateSheet::parsedRate() const { return model::currency::parsedRate(m_rateText, quotes()); }

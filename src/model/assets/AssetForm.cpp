@@ -230,7 +230,7 @@ std::optional<double> currencyRateIDR(const AssetDraft& draft, const AssetFormCo
 {
     if (draft.currency == locale::baseCurrencyCode()) return 1.0;
     if (const auto typed = typedRateIDR(draft, context)) return typed;
-    if (const auto rate = quoteFxRate(draft.currency, locale::baseCurrencyCode(), context.quotes))
+    if (const auto rate = quoteFxRate(draft.currency, locale::baseCurrencyCode(), context.quotes, context.own))
         return rate->rate;
     return std::nullopt;
 }
@@ -309,7 +309,7 @@ std::optional<Valuation> valuationPreview(const AssetDraft& draft, const AssetFo
 {
     const auto preview = previewAsset(draft, context);
     if (!preview) return std::nullopt;
-    return assetValuation(*preview, context.quotes, context.today, locale::baseCurrencyCode());
+    return assetValuation(*preview, context.quotes, context.own, context.today, locale::baseCurrencyCode());
 }
 
 std::optional<Quote> currentQuote(const AssetDraft& draft, const AssetFormContext& context)
@@ -415,7 +415,7 @@ void completeCurrencyHolding(Asset& r, const AssetDraft& draft, const AssetFormC
         r.manualPriceAt = context.today;
     } else {
         r.pricing = AssetPricingMode::automatic;
-        if (const auto v = assetValuation(r, context.quotes, context.today, locale::baseCurrencyCode()))
+        if (const auto v = assetValuation(r, context.quotes, context.own, context.today, locale::baseCurrencyCode()))
             r = applyingValuation(*v, r, now);
     }
 }

@@ -5,6 +5,7 @@
 #include "model/assets/AssetPricing.h"
 #include "model/assets/PriceRecords.h"
 #include "model/assets/PriceReplies.h"
+#include "model/assets/Valuation.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>
@@ -70,6 +71,7 @@ struct AssetDraft {
 struct AssetFormContext {
     pennrook::currency::MoneyDisplay display;
     QuoteMap quotes;
+    OwnRates own;    // the user's own rates, which the figures take where set
     QString today;   // day key
     QDate todayDate;
     QStringList customCategories;

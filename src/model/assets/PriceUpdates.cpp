@@ -9,20 +9,20 @@
 
 namespace pennrook::model::assets {
 
-std::optional<PendingUpdate> changedValuation(const Asset& asset, const QuoteMap& quotes, QStringView today)
+std::optional<PendingUpdate> changedValuation(const Asset& asset, const QuoteMap& quotes, const OwnRates& own, QStringView today)
 {
-    const auto v = assetValuation(asset, quotes, today, locale::baseCurrencyCode());
+    const auto v = assetValuation(asset, quotes, own, today, locale::baseCurrencyCode());
     if (!v) return std::nullopt;
     const bool rateChanged = asset.fxRate && std::fabs(*asset.fxRate - v->fxRate) > 1e-8;
     if (std::fabs(v->value - asset.value) >= 0.5 || rateChanged) return PendingUpdate{asset, *v, asset.value};
     return std::nullopt;
 }
 
-QList<PendingUpdate> changedValuations(const QList<Asset>& assets, const QuoteMap& quotes, QStringView today)
+QList<PendingUpdate> changedValuations(const QList<Asset>& assets, const QuoteMap& quotes, const OwnRates& own, QStringView today)
 {
     QList<PendingUpdate> out;
     for (const Asset& a : assets)
-        if (auto u = changedValuation(a, quotes, today)) out.append(std::move(*u));
+        if (auto u = changedValuation(a, quotes, own, today)) out.append(std::move(*u));
     return out;
 }
 
@@ -40,14 +40,14 @@ QString priceIgnoreToken(const Valuation& valuation)
     return defaultDoubleText(valuation.value) + u'@' + valuation.priceAt.value_or(QString());
 }
 
-QList<PendingUpdate> pendingUpdates(const QList<Asset>& assets, const QuoteMap& quotes, QStringView today,
+QList<PendingUpdate> pendingUpdates(const QList<Asset>& assets, const QuoteMap& quotes, const OwnRates& own, QStringView today,
                                     const QMap<QString, QString>& ignored)
 {
     // One list, filled as the updates are found: each update holds a copy of its asset, and a
     // second list would move every one of them again.
     QList<PendingUpdate> out;
     for (const Asset& a : assets) {
-        auto update = changedValuation(a, quotes, today);
+        auto update = changedValuation(a, quotes, own, today);
         if (!update) continue;
         const auto it = ignored.constFind(a.id);
         if (it != ignored.cend() && *it == priceIgnoreToken(update->valuation)) continue;

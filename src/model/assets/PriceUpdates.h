@@ -2,6 +2,7 @@
 
 #include "model/document/Asset.h"
 #include "model/assets/PriceRecords.h"
+#include "model/assets/Valuation.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -17,16 +18,16 @@ struct AppData;
 
 namespace pennrook::model::assets {
 
-// The update of one asset: its valuation from the quotes when the value moved by 0.5 or more, or
-// the stored exchange rate by more than 1e-8.
-std::optional<PendingUpdate> changedValuation(const Asset& asset, const QuoteMap& quotes, QStringView today);
+// The update of one asset: its valuation from the quotes and the own rates (`assetValuation`) when
+// the value moved by 0.5 or more, or the stored exchange rate by more than 1e-8.
+std::optional<PendingUpdate> changedValuation(const Asset& asset, const QuoteMap& quotes, const OwnRates& own, QStringView today);
 // The updates of the assets, in their order.
-QList<PendingUpdate> changedValuations(const QList<Asset>& assets, const QuoteMap& quotes, QStringView today);
+QList<PendingUpdate> changedValuations(const QList<Asset>& assets, const QuoteMap& quotes, const OwnRates& own, QStringView today);
 
 // What a dismissal remembers of an update: its new value and price time ("2500000.0@2025-03-10").
 QString priceIgnoreToken(const Valuation& valuation);
 // The review list: the updates without those whose token the user dismissed (asset id → token).
-QList<PendingUpdate> pendingUpdates(const QList<Asset>& assets, const QuoteMap& quotes, QStringView today,
+QList<PendingUpdate> pendingUpdates(const QList<Asset>& assets, const QuoteMap& quotes, const OwnRates& own, QStringView today,
                                     const QMap<QString, QString>& ignored);
 
 // The document with each asset named in `valuations` carrying its valuation, stamped `at`; every

@@ -110,7 +110,7 @@ QString quoteTileText(const Quote& quote)
     }
 }
 
-QString quotePriceText(const Quote& quote, const QString& displayCode, const QuoteMap& quotes,
+QString quotePriceText(const Quote& quote, const QString& displayCode, const QuoteMap& quotes, const OwnRates& own,
                        const pennrook::currency::MoneyDisplay& display)
 {
     if (!quote.price) return locale::localize(u"price.noPriceShort");
@@ -131,7 +131,7 @@ QString quotePriceText(const Quote& quote, const QString& displayCode, const Quo
     const QString c = pricesInUseFxCode(quote);
     const QString d = displayCode.toUpper();
     if (!(price > 0)) return QStringLiteral("-");
-    const auto r = quoteFxRate(QStringLiteral("IDR"), d, quotes);
+    const auto r = quoteFxRate(QStringLiteral("IDR"), d, quotes, own);
     const double a = r ? 1.0 / r->rate : 1.0;
     if (r && !(a > 0)) return QStringLiteral("-");
     QString text;

@@ -3,6 +3,7 @@
 #include "currency/MoneyText.h"
 #include "model/document/Asset.h"
 #include "model/assets/PriceRecords.h"
+#include "model/assets/Valuation.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -30,8 +31,9 @@ QString symbolTicker(const QString& symbol);
 // The text of a row's code tile.
 QString quoteTileText(const Quote& quote);
 // The price as the row shows it: native money for stocks, display money for rupiah prices ("/ g"
-// for gold), and for a currency the rate against the display currency ("$1 = Rp16,250").
-QString quotePriceText(const Quote& quote, const QString& displayCode, const QuoteMap& quotes,
+// for gold), and for a currency the rate against the display currency ("$1 = Rp16,250"), which is
+// taken at its one rate (`own` where set) as money text prints it.
+QString quotePriceText(const Quote& quote, const QString& displayCode, const QuoteMap& quotes, const OwnRates& own,
                        const pennrook::currency::MoneyDisplay& display);
 
 }  // namespace pennrook::model::assets

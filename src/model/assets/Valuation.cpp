@@ -172,21 +172,43 @@ double depositValue(const AssetInstrument& instrument, QStringView today, double
     return principal + principal * rate * double(days) / 365.0;
 }
 
-std::optional<QuoteRate> rateToIDR(const QString& code, const QuoteMap& quotes)
+OwnRates ownRatesOf(const std::optional<QMap<QString, double>>& currencyRates)
+{
+    OwnRates out;
+    if (!currencyRates) return out;
+    for (auto it = currencyRates->cbegin(); it != currencyRates->cend(); ++it) out.insert(it.key().toUpper(), it.value());
+    return out;
+}
+
+namespace {
+
+std::optional<double> ownRateOf(const QString& upperCode, const OwnRates& own)
+{
+    if (own.isEmpty()) return std::nullopt;
+    const auto it = own.constFind(upperCode);
+    if (it == own.cend() || !usablePrice(*it)) return std::nullopt;
+    return *it;
+}
+
+}  // namespace
+
+std::optional<QuoteRate> rateToIDR(const QString& code, const QuoteMap& quotes, const OwnRates& own)
 {
     if (code == locale::baseCurrencyCode()) return QuoteRate{1.0, false};
-    const auto it = quotes.constFind(kFxPrefix + code.toUpper());
+    const QString upper = code.toUpper();
+    if (const auto rate = ownRateOf(upper, own)) return QuoteRate{*rate, false};
+    const auto it = quotes.constFind(kFxPrefix + upper);
     if (it == quotes.cend() || !usablePrice(it->price)) return std::nullopt;
     return QuoteRate{*it->price, it->isStale()};
 }
 
-std::optional<QuoteRate> quoteFxRate(const QString& from, const QString& to, const QuoteMap& quotes)
+std::optional<QuoteRate> quoteFxRate(const QString& from, const QString& to, const QuoteMap& quotes, const OwnRates& own)
 {
     const QString f = from.toUpper();
     const QString t = to.toUpper();
     if (f == t) return QuoteRate{1.0, false};
-    const auto a = rateToIDR(f, quotes);
-    const auto b = rateToIDR(t, quotes);
+    const auto a = rateToIDR(f, quotes, own);
+    const auto b = rateToIDR(t, quotes, own);
     if (!a || !b) return std::nullopt;
     return QuoteRate{a->rate / b->rate, a->stale || b->stale};
 }
@@ -200,7 +222,8 @@ double roundedForCurrency(double value, const QString& target)
 
 namespace {
 
-std::optional<Valuation> anyValuation(const Asset& asset, const QuoteMap& quotes, QStringView today, const QString& target)
+std::optional<Valuation> anyValuation(const Asset& asset, const QuoteMap& quotes, const OwnRates& own, QStringView today,
+                                      const QString& target)
 {
     if (asset.pricing != AssetPricingMode::automatic || !asset.instrument) return std::nullopt;
     const AssetInstrument& instrument = *asset.instrument;
@@ -232,11 +255,25 @@ std::optional<Valuation> anyValuation(const Asset& asset, const QuoteMap& quotes
     }
 
     const auto quote = quotes.constFind(symbol);
-    if (quote == quotes.cend() || !usablePrice(quote->price)) return std::nullopt;
+    const bool quoted = quote != quotes.cend() && usablePrice(quote->price);
+    // Money held in a currency the user set a rate for is worth that rate, quoted or not.
+    if (currencyHolding && ownRateOf(heldCode(instrument), own)) {
+        const QString held = heldCode(instrument);
+        const auto rate = quoteFxRate(held, T, quotes, own);
+        if (!rate) return std::nullopt;
+        Valuation v;
+        v.value = roundedForCurrency(units * rate->rate, T);
+        v.price = *ownRateOf(held, own);
+        v.currency = held;
+        v.fxRate = rate->rate;  // no market moment behind it: `priceAt` stays none
+        v.status = rate->stale ? Valuation::Status::stale : Valuation::Status::ok;
+        return v;
+    }
+    if (!quoted) return std::nullopt;
     const QString priceCurrency =
         currencyHolding ? heldCode(instrument)
                         : (quote->currency.isEmpty() ? locale::baseCurrencyCode() : quote->currency.toUpper());
-    const auto rate = quoteFxRate(priceCurrency, T, quotes);
+    const auto rate = quoteFxRate(priceCurrency, T, quotes, own);
     if (!rate) return std::nullopt;
     const double p = currencyHolding ? 1.0 : *quote->price;
     Valuation v;
@@ -252,12 +289,13 @@ std::optional<Valuation> anyValuation(const Asset& asset, const QuoteMap& quotes
 
 }  // namespace
 
-std::optional<Valuation> assetValuation(const Asset& asset, const QuoteMap& quotes, QStringView today, const QString& target)
+std::optional<Valuation> assetValuation(const Asset& asset, const QuoteMap& quotes, const OwnRates& own, QStringView today,
+                                        const QString& target)
 {
     // Prices and rates each within range can still multiply past it (a server's 1e300 for a price
     // and a rate): such a holding has no value to show, and an infinite one stored in the document
     // would stop every later write of it.
-    auto valuation = anyValuation(asset, quotes, today, target);
+    auto valuation = anyValuation(asset, quotes, own, today, target);
     if (valuation && !(std::isfinite(valuation->value) && std::isfinite(valuation->fxRate) && valuation->fxRate > 0))
         return std::nullopt;
     return valuation;

@@ -4,7 +4,9 @@
 #include "model/calendar/Clock.h"
 #include "model/assets/PriceRecords.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -28,20 +30,32 @@ double bondValue(const AssetInstrument& instrument, QStringView today, double pr
 // Principal plus simple interest over actual days / 365 up to today or maturity.
 double depositValue(const AssetInstrument& instrument, QStringView today, double principal);
 
-// A rate taken from the quotes, with whether a stale quote is behind it.
+// The user's own rates: IDR per one unit of an upper-case code, as the document keeps them
+// (`currencyRates`) and the shared rates hold them (`FxRates::own`). One rate per currency at a
+// time: where the user set one, it is the currency's rate for valuing a holding, converting a price
+// and printing a figure alike, and the quotes' "fx:" price stands in only where none is set. A
+// caller that asks for the market's own word (the daily rate shown beside the user's) passes none.
+using OwnRates = QHash<QString, double>;
+// The own rates a document keeps (none without any).
+OwnRates ownRatesOf(const std::optional<QMap<QString, double>>& currencyRates);
+
+// A rate taken from the own rates or the quotes, with whether a stale quote is behind it.
 struct QuoteRate {
     double rate = 0;
     bool stale = false;
     bool operator==(const QuoteRate&) const = default;
 };
-// IDR per unit of a currency: 1 for exactly "IDR"; the "fx:" quote's usable price otherwise.
-std::optional<QuoteRate> rateToIDR(const QString& code, const QuoteMap& quotes);
-// Units of `to` per unit of `from` (both upper-cased; equal codes give 1 without any quote).
-std::optional<QuoteRate> quoteFxRate(const QString& from, const QString& to, const QuoteMap& quotes);
+// IDR per unit of a currency: 1 for exactly "IDR"; its usable own rate; else the "fx:" quote's
+// usable price.
+std::optional<QuoteRate> rateToIDR(const QString& code, const QuoteMap& quotes, const OwnRates& own);
+// Units of `to` per unit of `from` (both upper-cased; equal codes give 1 without any rate).
+std::optional<QuoteRate> quoteFxRate(const QString& from, const QString& to, const QuoteMap& quotes, const OwnRates& own);
 
-// The asset's value in `target` from the quotes; nothing for an asset that is not automatically
-// priced, has no instrument, or lacks a usable quote or exchange rate.
-std::optional<Valuation> assetValuation(const Asset& asset, const QuoteMap& quotes, QStringView today, const QString& target);
+// The asset's value in `target` from the quotes, its currencies taken at `own` where set (a holding
+// of a currency with an own rate needs no quote at all); nothing for an asset that is not
+// automatically priced, has no instrument, or lacks a usable quote or exchange rate.
+std::optional<Valuation> assetValuation(const Asset& asset, const QuoteMap& quotes, const OwnRates& own, QStringView today,
+                                        const QString& target);
 
 // The symbols a full refresh asks for, in the order the assets first need them.
 QStringList refreshSymbols(const QList<Asset>& assets, const QString& target);

@@ -47,16 +47,16 @@ SettingsRate settingsRate(const std::optional<AppData>& document, const QString&
         });
         if (allByHand && holdings.first()->manualPrice) return {SettingsRateKind::own, holdings.first()->manualPrice};
     }
-    if (const auto daily = assets::quoteFxRate(code, locale::baseCurrencyCode(), quotes))
+    if (const auto daily = assets::quoteFxRate(code, locale::baseCurrencyCode(), quotes, {}))
         return {SettingsRateKind::daily, daily->rate};
     return {SettingsRateKind::none, std::nullopt};
 }
 
 QString settingsRateText(const std::optional<double>& rate, const QString& code, const QString& mainCode,
-                         const assets::QuoteMap& quotes)
+                         const assets::QuoteMap& quotes, const assets::OwnRates& own)
 {
     if (!rate) return QStringLiteral("-");
-    const auto display = assets::quoteFxRate(locale::baseCurrencyCode(), mainCode, quotes);
+    const auto display = assets::quoteFxRate(locale::baseCurrencyCode(), mainCode, quotes, own);
     const double d = display ? display->rate : 1.0;
     const double m = 1.0 / d;  // base units per main unit
     const double r = *rate;

@@ -2,6 +2,7 @@
 
 #include "model/document/AppDataFwd.h"
 #include "model/assets/PriceRecords.h"
+#include "model/assets/Valuation.h"
 #include "model/currency/CurrencyLists.h"
 
 #include <QtCore/QString>
@@ -35,10 +36,10 @@ struct SettingsRate {
 SettingsRate settingsRate(const std::optional<AppData>& document, const QString& code,
                           const assets::QuoteMap& quotes);
 
-// The rate of a row against the main currency, the more valuable currency first: "-" without a
-// rate, empty when a rate is not above zero.
+// The rate of a row against the main currency (taken at its one rate: its own where set, else its
+// quote), the more valuable currency first: "-" without a rate, empty when a rate is not above zero.
 QString settingsRateText(const std::optional<double>& rate, const QString& code, const QString& mainCode,
-                         const assets::QuoteMap& quotes);
+                         const assets::QuoteMap& quotes, const assets::OwnRates& own);
 
 // The example of the main-currency-under-amounts hint: 350 units of a currency of the user's that
 // has a rate (else "EUR", or "USD" when the main currency is "EUR"), and its value in the main

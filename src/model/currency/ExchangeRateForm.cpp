@@ -52,13 +52,14 @@ bool rateFitsDocument(double rate, const QString& code, const std::optional<AppD
 
 }  // namespace
 
-RateQuotes RateQuotes::from(const QString& code, const QString& displayCode, const assets::QuoteMap& quotes)
+RateQuotes RateQuotes::from(const QString& code, const QString& displayCode, const assets::QuoteMap& quotes,
+                            const assets::OwnRates& own)
 {
     RateQuotes q;
     q.code = code.toUpper();
     q.displayCode = displayCode;
-    if (const auto d = assets::quoteFxRate(q.code, locale::baseCurrencyCode(), quotes)) q.daily = d->rate;
-    if (const auto p = assets::quoteFxRate(locale::baseCurrencyCode(), displayCode, quotes)) q.displayPerIDR = p->rate;
+    if (const auto d = assets::quoteFxRate(q.code, locale::baseCurrencyCode(), quotes, {})) q.daily = d->rate;
+    if (const auto p = assets::quoteFxRate(locale::baseCurrencyCode(), displayCode, quotes, own)) q.displayPerIDR = p->rate;
     return q;
 }
 
@@ -135,9 +136,24 @@ bool canSaveRate(bool ownRate, const QString& rateText, const RateQuotes& q, con
 AppData applyRate(const AppData& document, const QString& code, std::optional<double> rate,
                   const assets::QuoteMap& quotes, const QString& today, const QString& now)
 {
-    QList<Asset> assets = document.assets;
+    const AppData rated = settingCurrencyRate(document, code, rate);
+    const assets::OwnRates own = assets::ownRatesOf(rated.currencyRates);
+    const auto nowRate = assets::rateToIDR(code, quotes, own);
+    QList<Asset> assets = rated.assets;
     for (Asset& a : assets) {
-        if (!isHoldingOf(a, code)) continue;
+        if (!isHoldingOf(a, code)) {
+            // A price in the currency, converted again at its rate now.
+            const bool pricedInCode = a.pricing == AssetPricingMode::automatic && a.instrument && a.lastPriceCurrency
+                                      && a.lastPriceCurrency->toUpper() == code.toUpper() && a.lastPrice && *a.lastPrice > 0;
+            if (!pricedInCode || !nowRate) continue;
+            const double value = assets::roundedForCurrency(a.units.value_or(0) * *a.lastPrice * nowRate->rate,
+                                                            locale::baseCurrencyCode());
+            if (!keepableRateNumber(value)) continue;
+            a.value = value;
+            a.fxRate = nowRate->rate;
+            a.updatedAt = now;
+            continue;
+        }
         if (rate) {
             a.pricing = AssetPricingMode::manual;
             a.manualPrice = *rate;
@@ -150,7 +166,7 @@ AppData applyRate(const AppData& document, const QString& code, std::optional<do
         a.pricing = AssetPricingMode::automatic;
         a.manualPrice.reset();
         a.manualPriceAt.reset();
-        if (const auto v = assets::assetValuation(a, quotes, today, locale::baseCurrencyCode())) {
+        if (const auto v = assets::assetValuation(a, quotes, own, today, locale::baseCurrencyCode())) {
             a.value = v->value;
             a.lastPrice = v->price;
             a.lastPriceCurrency = v->currency;
@@ -159,7 +175,7 @@ AppData applyRate(const AppData& document, const QString& code, std::optional<do
             a.updatedAt = now;
         }
     }
-    return settingCurrencyRate(document.withAssets(std::move(assets)), code, rate);
+    return rated.withAssets(std::move(assets));
 }
 
 }  // namespace pennrook::model::currency

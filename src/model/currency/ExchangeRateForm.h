@@ -3,6 +3,7 @@
 #include "model/assets/AmountText.h"
 #include "model/document/AppData.h"
 #include "model/assets/PriceRecords.h"
+#include "model/assets/Valuation.h"
 
 #include <QtCore/QString>
 
@@ -17,10 +18,13 @@ namespace pennrook::model::currency {
 struct RateQuotes {
     QString code;                        // the sheet's currency, upper case
     QString displayCode;                 // the display currency (as money text uses it)
-    std::optional<double> daily;         // IDR per unit of `code`, from the quotes
-    std::optional<double> displayPerIDR; // display-currency units per IDR, from the quotes
+    std::optional<double> daily;         // IDR per unit of `code`, from the quotes (the market's word)
+    // Display-currency units per IDR at the display currency's one rate (its own where set, as
+    // money text prints it), so that a rate typed against it means what the figures show.
+    std::optional<double> displayPerIDR;
 
-    static RateQuotes from(const QString& code, const QString& displayCode, const assets::QuoteMap& quotes);
+    static RateQuotes from(const QString& code, const QString& displayCode, const assets::QuoteMap& quotes,
+                           const assets::OwnRates& own);
     double displayRate() const { return displayPerIDR.value_or(1.0); }
 };
 
@@ -56,7 +60,9 @@ bool canSaveRate(bool ownRate, const QString& rateText, const RateQuotes& q,
                  const std::optional<AppData>& document = std::nullopt);
 
 // The document with the own rate of `code` set (or removed for none) and its currency holdings
-// revalued: hand-priced at the own rate, or automatic again from the quotes.
+// revalued: hand-priced at the own rate, or automatic again from the quotes. The automatically
+// priced holdings whose price is in `code` (a US share in dollars) are converted again at once at
+// the rate that now stands, on the price they were last valued at.
 AppData applyRate(const AppData& document, const QString& code, std::optional<double> rate,
                   const assets::QuoteMap& quotes, const QString& today, const QString& now);
 

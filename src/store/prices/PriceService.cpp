@@ -66,11 +66,12 @@ bool writePrivate(const QString& path, const QByteArray& bytes)
 }  // namespace
 
 PriceService::PriceService(server::APIClient& client, QString cacheFile, platform::UserDefaults* defaults,
-                           currency::FxQuotes* mirror, QObject* parent)
+                           currency::FxQuotes* mirror, currency::FxContext* rates, QObject* parent)
     : app::PriceQuotes(parent),
       m_client(client),
       m_defaults(defaults ? *defaults : platform::UserDefaults::standard()),
       m_mirror(mirror),
+      m_rates(rates),
       m_cacheFile(std::move(cacheFile))
 {
     load();
@@ -389,19 +390,26 @@ QCoro::Task<std::optional<QList<model::assets::InstrumentHit>>> PriceService::se
 
 // ---- Applying prices ----------------------------------------------------------------------------------
 
+model::assets::OwnRates PriceService::ownRates() const { return m_rates ? m_rates->snapshot()->own : model::assets::OwnRates(); }
+
 std::optional<model::assets::Valuation> PriceService::valuation(const model::Asset& asset) const
 {
-    return model::assets::assetValuation(asset, m_quotes, today(), locale::baseCurrencyCode());
+    return model::assets::assetValuation(asset, m_quotes, ownRates(), today(), locale::baseCurrencyCode());
 }
 
 QList<model::assets::PendingUpdate> PriceService::pendingUpdates(const QList<model::Asset>& assets) const
 {
-    return model::assets::pendingUpdates(assets, m_quotes, today(), ignored());
+    return model::assets::pendingUpdates(assets, m_quotes, ownRates(), today(), ignored());
+}
+
+QList<model::assets::PendingUpdate> PriceService::changedValuations(const QList<model::Asset>& assets) const
+{
+    return model::assets::changedValuations(assets, m_quotes, ownRates(), today());
 }
 
 void PriceService::ignore(const QString& assetId, const QList<model::Asset>& assets)
 {
-    const auto updates = model::assets::changedValuations(assets, m_quotes, today());
+    const auto updates = changedValuations(assets);
     const auto it = std::find_if(updates.cbegin(), updates.cend(), [&](const auto& u) { return u.asset.id == assetId; });
     if (it == updates.cend()) return;
     QMap<QString, QString> next = ignored();
@@ -414,8 +422,7 @@ QCoro::Task<> PriceService::applyPrices(QPointer<AppDataStore> store)
 {
     if (!store || !store->state()) co_return;
     const QList<model::Asset>& assets = store->state()->assets;
-    auto updates = m_mode == Mode::review ? pendingUpdates(assets)
-                                          : model::assets::changedValuations(assets, m_quotes, today());
+    auto updates = m_mode == Mode::review ? pendingUpdates(assets) : changedValuations(assets);
     co_await commitValuations(std::move(updates), store);
 }
 

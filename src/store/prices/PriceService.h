@@ -1,10 +1,12 @@
 #pragma once
 
 #include "interface/PriceQuotes.h"
+#include "currency/FxContext.h"
 #include "currency/FxQuotes.h"
 #include "model/document/Asset.h"
 #include "model/assets/PriceRecords.h"
 #include "model/assets/PriceReplies.h"
+#include "model/assets/Valuation.h"
 #include "server/APIError.h"
 
 #include <QCoro/QCoroTask>
@@ -52,8 +54,10 @@ public:
 
     // `cacheFile` empty: no file at all (the service works from memory). `defaults`: the standard
     // preferences unless given. `mirror`: where money text reads quotes (none in some tests).
+    // `rates`: the rates whose own rates the valuations take (the process's unless given).
     PriceService(server::APIClient& client, QString cacheFile, platform::UserDefaults* defaults = nullptr,
-                 currency::FxQuotes* mirror = &currency::FxQuotes::shared(), QObject* parent = nullptr);
+                 currency::FxQuotes* mirror = &currency::FxQuotes::shared(),
+                 currency::FxContext* rates = &currency::FxContext::shared(), QObject* parent = nullptr);
     ~PriceService() override;
 
     // The process's service, made on first use with the shared client and the default cache file.
@@ -115,8 +119,12 @@ public:
                                                                                           QString kind) override;
 
     // ---- Applying prices --------------------------------------------------------------------------
+    // Valuations take the quotes and, where the user set one, the own rate of a currency (the
+    // shared rates' own), as every other figure of that currency does.
     std::optional<model::assets::Valuation> valuation(const model::Asset& asset) const override;
     QList<model::assets::PendingUpdate> pendingUpdates(const QList<model::Asset>& assets) const override;
+    // Every asset whose value the quotes and own rates move, dismissed or not.
+    QList<model::assets::PendingUpdate> changedValuations(const QList<model::Asset>& assets) const;
     // Dismisses the current update of one asset (nothing when it has none) and saves.
     void ignore(const QString& assetId, const QList<model::Asset>& assets) override;
     QCoro::Task<> applyPrices(QPointer<AppDataStore> store);
@@ -152,6 +160,8 @@ private:
     server::APIClient& m_client;
     platform::UserDefaults& m_defaults;
     QPointer<currency::FxQuotes> m_mirror;
+    QPointer<currency::FxContext> m_rates;
+    model::assets::OwnRates ownRates() const;
     QString m_cacheFile;
 
     QuoteMap m_quotes;

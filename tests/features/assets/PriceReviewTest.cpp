@@ -65,7 +65,7 @@ protected:
         // The app applies what the test's price service says has changed.
         app::OutsideEffects effects = model->outsideEffects();
         effects.changedValuations = [this](const QList<Asset>& assets) {
-            return model::assets::changedValuations(assets, prices.quotes(), PriceTestQuotes::kToday);
+            return model::assets::changedValuations(assets, prices.quotes(), {}, PriceTestQuotes::kToday);
         };
         effects.pendingUpdates = [this](const QList<Asset>& assets) { return prices.pendingUpdates(assets); };
         effects.appliesPricesDirectly = [this] { return prices.mode() == app::PriceQuotes::Mode::direct; };

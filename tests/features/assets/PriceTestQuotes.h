@@ -32,11 +32,11 @@ public:
     }
     QList<pennrook::model::assets::PendingUpdate> pendingUpdates(const QList<pennrook::model::Asset>& assets) const override
     {
-        return pennrook::model::assets::pendingUpdates(assets, m_quotes, kToday, ignored);
+        return pennrook::model::assets::pendingUpdates(assets, m_quotes, {}, kToday, ignored);
     }
     void ignore(const QString& assetId, const QList<pennrook::model::Asset>& assets) override
     {
-        for (const auto& u : pennrook::model::assets::changedValuations(assets, m_quotes, kToday))
+        for (const auto& u : pennrook::model::assets::changedValuations(assets, m_quotes, {}, kToday))
             if (u.asset.id == assetId) {
                 ignored.insert(assetId, pennrook::model::assets::priceIgnoreToken(u.valuation));
                 Q_EMIT ignoredChanged();

@@ -96,19 +96,19 @@ TEST(Valuation, MarketQuotesAndRates)
 {
     const QuoteMap q = quotes({quote("BBCA", 9250), quote("AAPL", 187.42, "USD"),
                                quote("fx:USD", 16250.5, "IDR", "ok", InstrumentKind::fx)});
-    const auto idr = assetValuation(holding("b", InstrumentKind::stockId, "BBCA", 100), q, u"2025-03-10", QStringLiteral("IDR"));
+    const auto idr = assetValuation(holding("b", InstrumentKind::stockId, "BBCA", 100), q, {}, u"2025-03-10", QStringLiteral("IDR"));
     ASSERT_TRUE(idr);
     EXPECT_EQ(idr->value, 925000);
     EXPECT_EQ(idr->fxRate, 1.0);
     EXPECT_EQ(idr->status, Valuation::Status::ok);
 
-    const auto us = assetValuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), q, u"2025-03-10", QStringLiteral("IDR"));
+    const auto us = assetValuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), q, {}, u"2025-03-10", QStringLiteral("IDR"));
     ASSERT_TRUE(us);
     EXPECT_EQ(us->value, 30456687);
     EXPECT_EQ(us->currency, QStringLiteral("USD"));
     EXPECT_EQ(us->fxRate, 16250.5);
 
-    const auto cash = assetValuation(holding("c", InstrumentKind::fx, "fx:usd", 250), q, u"2025-03-10", QStringLiteral("IDR"));
+    const auto cash = assetValuation(holding("c", InstrumentKind::fx, "fx:usd", 250), q, {}, u"2025-03-10", QStringLiteral("IDR"));
     ASSERT_TRUE(cash);
     EXPECT_EQ(cash->value, 4062625);
     EXPECT_EQ(cash->price, 16250.5);
@@ -116,26 +116,26 @@ TEST(Valuation, MarketQuotesAndRates)
 
     QuoteMap staleRate = q;
     staleRate[QStringLiteral("fx:USD")].status = QStringLiteral("stale");
-    EXPECT_EQ(assetValuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), staleRate, u"2025-03-10", QStringLiteral("IDR"))->status,
+    EXPECT_EQ(assetValuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), staleRate, {}, u"2025-03-10", QStringLiteral("IDR"))->status,
               Valuation::Status::stale);
     QuoteMap noRate = q;
     noRate.remove(QStringLiteral("fx:USD"));
-    EXPECT_FALSE(assetValuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), noRate, u"2025-03-10", QStringLiteral("IDR")));
+    EXPECT_FALSE(assetValuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), noRate, {}, u"2025-03-10", QStringLiteral("IDR")));
 
     for (const std::optional<double> bad : {std::optional<double>(0.0), std::optional<double>(-1.0),
                                             std::optional<double>(INFINITY), std::optional<double>()})
-        EXPECT_FALSE(assetValuation(holding("b", InstrumentKind::stockId, "BBCA", 1), quotes({quote("BBCA", bad)}), u"2025-03-10",
+        EXPECT_FALSE(assetValuation(holding("b", InstrumentKind::stockId, "BBCA", 1), quotes({quote("BBCA", bad)}), {}, u"2025-03-10",
                                QStringLiteral("IDR")));
     // A price and a rate each in range whose product is not: no value, rather than an infinite one
     // that no later write of the document could store.
     const QuoteMap huge = quotes({quote("AAPL", 1e300, "USD"), quote("fx:USD", 1e300, "IDR", "ok", InstrumentKind::fx)});
-    EXPECT_FALSE(assetValuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), huge, u"2025-03-10", QStringLiteral("IDR")));
-    EXPECT_FALSE(assetValuation(holding("c", InstrumentKind::fx, "fx:usd", 1e300), huge, u"2025-03-10", QStringLiteral("IDR")));
+    EXPECT_FALSE(assetValuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), huge, {}, u"2025-03-10", QStringLiteral("IDR")));
+    EXPECT_FALSE(assetValuation(holding("c", InstrumentKind::fx, "fx:usd", 1e300), huge, {}, u"2025-03-10", QStringLiteral("IDR")));
     Asset unpriced = holding("b", InstrumentKind::stockId, "BBCA", 1);
     unpriced.pricing.reset();
-    EXPECT_FALSE(assetValuation(unpriced, q, u"2025-03-10", QStringLiteral("IDR")));
-    EXPECT_EQ(quoteFxRate(QStringLiteral("idr"), QStringLiteral("IDR"), {})->rate, 1.0);
-    EXPECT_FALSE(rateToIDR(QStringLiteral("idr"), {}));
+    EXPECT_FALSE(assetValuation(unpriced, q, {}, u"2025-03-10", QStringLiteral("IDR")));
+    EXPECT_EQ(quoteFxRate(QStringLiteral("idr"), QStringLiteral("IDR"), {}, {})->rate, 1.0);
+    EXPECT_FALSE(rateToIDR(QStringLiteral("idr"), {}, {}));
 }
 
 TEST(Valuation, FormulasAndHandPrices)
@@ -143,30 +143,30 @@ TEST(Valuation, FormulasAndHandPrices)
     Asset deposit = holding("d", InstrumentKind::deposit, "dep", 10'000'000);
     deposit.instrument->ratePct = 5;
     deposit.instrument->startDate = QStringLiteral("2024-01-01");
-    EXPECT_EQ(assetValuation(deposit, {}, u"2024-07-01", QStringLiteral("IDR"))->value, 10249315);
+    EXPECT_EQ(assetValuation(deposit, {}, {}, u"2024-07-01", QStringLiteral("IDR"))->value, 10249315);
     deposit.instrument->maturityDate = QStringLiteral("2024-03-31");
-    EXPECT_EQ(assetValuation(deposit, {}, u"2025-07-01", QStringLiteral("IDR"))->value,
-              assetValuation(deposit, {}, u"2024-03-31", QStringLiteral("IDR"))->value);
+    EXPECT_EQ(assetValuation(deposit, {}, {}, u"2025-07-01", QStringLiteral("IDR"))->value,
+              assetValuation(deposit, {}, {}, u"2024-03-31", QStringLiteral("IDR"))->value);
 
     Asset bond = holding("b", InstrumentKind::bond, "bond", 100'000'000);
     bond.instrument->ratePct = 6.5;
     bond.instrument->couponMonths = 6;
     bond.instrument->startDate = QStringLiteral("2023-03-15");
     bond.instrument->maturityDate = QStringLiteral("2026-03-15");
-    EXPECT_EQ(assetValuation(bond, {}, u"2024-05-01", QStringLiteral("IDR"))->value, 100830163);
-    EXPECT_EQ(assetValuation(bond, {}, u"2024-09-15", QStringLiteral("IDR"))->value, 100000000);
-    EXPECT_EQ(assetValuation(bond, {}, u"2026-04-01", QStringLiteral("IDR"))->status, Valuation::Status::formula);
-    EXPECT_EQ(assetValuation(bond, {}, u"2026-03-15", QStringLiteral("IDR"))->value, 100000000);
+    EXPECT_EQ(assetValuation(bond, {}, {}, u"2024-05-01", QStringLiteral("IDR"))->value, 100830163);
+    EXPECT_EQ(assetValuation(bond, {}, {}, u"2024-09-15", QStringLiteral("IDR"))->value, 100000000);
+    EXPECT_EQ(assetValuation(bond, {}, {}, u"2026-04-01", QStringLiteral("IDR"))->status, Valuation::Status::formula);
+    EXPECT_EQ(assetValuation(bond, {}, {}, u"2026-03-15", QStringLiteral("IDR"))->value, 100000000);
     // A start that does not read still ends the coupon search, at the principal.
     bond.instrument->startDate = QStringLiteral("not a day");
-    EXPECT_EQ(assetValuation(bond, {}, u"2024-05-01", QStringLiteral("IDR"))->value, 100000000);
+    EXPECT_EQ(assetValuation(bond, {}, {}, u"2024-05-01", QStringLiteral("IDR"))->value, 100000000);
     bond.instrument->startDate = QStringLiteral("2023-13-45");
-    EXPECT_TRUE(std::isfinite(assetValuation(bond, {}, u"2024-05-01", QStringLiteral("IDR"))->value));
+    EXPECT_TRUE(std::isfinite(assetValuation(bond, {}, {}, u"2024-05-01", QStringLiteral("IDR"))->value));
 
     Asset fund = holding("f", InstrumentKind::fund, "fund:manual:1", 1234.5678);
     fund.manualPrice = 1520.33;
     fund.manualPriceAt = QStringLiteral("2025-03-01");
-    const auto v = assetValuation(fund, {}, u"2025-03-10", QStringLiteral("IDR"));
+    const auto v = assetValuation(fund, {}, {}, u"2025-03-10", QStringLiteral("IDR"));
     EXPECT_EQ(v->value, 1876950);
     EXPECT_EQ(v->status, Valuation::Status::manual);
     EXPECT_EQ(v->priceAt, QStringLiteral("2025-03-01"));
@@ -206,7 +206,7 @@ TEST(Valuation, FormulaEdges)
         a.instrument->ratePct = c.ratePct;
         a.instrument->couponMonths = c.couponMonths;
         a.instrument->startDate = QLatin1String(c.start);
-        const auto v = assetValuation(a, {}, QString::fromLatin1(c.today), QStringLiteral("IDR"));
+        const auto v = assetValuation(a, {}, {}, QString::fromLatin1(c.today), QStringLiteral("IDR"));
         ASSERT_TRUE(v);
         EXPECT_EQ(v->value, c.expected);
         EXPECT_EQ(v->priceAt, QLatin1String(c.today));
@@ -214,7 +214,7 @@ TEST(Valuation, FormulaEdges)
 
     // A stale quote keeps its value and says so.
     const QuoteMap stale = quotes({quote("BBCA", 9250, "", "stale")});
-    const auto v = assetValuation(holding("b", InstrumentKind::stockId, "BBCA", 100), stale, u"2025-03-10", QStringLiteral("IDR"));
+    const auto v = assetValuation(holding("b", InstrumentKind::stockId, "BBCA", 100), stale, {}, u"2025-03-10", QStringLiteral("IDR"));
     EXPECT_EQ(v->value, 925000);
     EXPECT_EQ(v->status, Valuation::Status::stale);
 }
@@ -307,20 +307,20 @@ TEST(PriceUpdates, ThresholdsAndDismissals)
     const QuoteMap q = quotes({quote("BBCA", 10000)});
     Asset a = holding("a", InstrumentKind::stockId, "BBCA", 100);
     a.value = 1000000.4;
-    EXPECT_FALSE(changedValuation(a, q, u"2025-03-10"));
+    EXPECT_FALSE(changedValuation(a, q, {}, u"2025-03-10"));
     a.value = 999999.5;
-    const auto update = changedValuation(a, q, u"2025-03-10");
+    const auto update = changedValuation(a, q, {}, u"2025-03-10");
     ASSERT_TRUE(update);
     EXPECT_EQ(update->previousValue, 999999.5);
 
     a.value = 1000000;
     a.fxRate = 1.00000002;  // a rate change alone makes an update
-    EXPECT_TRUE(changedValuation(a, q, u"2025-03-10"));
+    EXPECT_TRUE(changedValuation(a, q, {}, u"2025-03-10"));
     a.fxRate = 1.000000005;  // within 1e-8 it is the same rate
-    EXPECT_FALSE(changedValuation(a, q, u"2025-03-10"));
+    EXPECT_FALSE(changedValuation(a, q, {}, u"2025-03-10"));
     a.fxRate.reset();
-    EXPECT_FALSE(changedValuation(a, q, u"2025-03-10"));
-    EXPECT_FALSE(changedValuation(holding("m", InstrumentKind::stockId, "BBCA", 1, AssetPricingMode::manual), q, u"2025-03-10"));
+    EXPECT_FALSE(changedValuation(a, q, {}, u"2025-03-10"));
+    EXPECT_FALSE(changedValuation(holding("m", InstrumentKind::stockId, "BBCA", 1, AssetPricingMode::manual), q, {}, u"2025-03-10"));
 
     Valuation v;
     v.value = 2500000;
@@ -333,13 +333,13 @@ TEST(PriceUpdates, ThresholdsAndDismissals)
     QuoteMap dated = quotes({quote("BBCA", 10000)});
     dated[QStringLiteral("BBCA")].asOf = QStringLiteral("2025-03-10");
     const QMap<QString, QString> ignored{{QStringLiteral("b"), QStringLiteral("2500000.0@2025-03-10")}};
-    EXPECT_TRUE(pendingUpdates({b}, dated, u"2025-03-10", ignored).isEmpty());
-    EXPECT_EQ(changedValuations({b}, dated, u"2025-03-10").size(), 1);  // dismissed, still a change
+    EXPECT_TRUE(pendingUpdates({b}, dated, {}, u"2025-03-10", ignored).isEmpty());
+    EXPECT_EQ(changedValuations({b}, dated, {}, u"2025-03-10").size(), 1);  // dismissed, still a change
     dated[QStringLiteral("BBCA")].asOf = QStringLiteral("2025-03-11");
-    EXPECT_EQ(pendingUpdates({b}, dated, u"2025-03-11", ignored).size(), 1);
+    EXPECT_EQ(pendingUpdates({b}, dated, {}, u"2025-03-11", ignored).size(), 1);
 
     AppData doc = AppData::empty().withAssets({b, a});
-    const AppData applied = applyValuations(doc, {{QStringLiteral("b"), *assetValuation(b, dated, u"2025-03-11", QStringLiteral("IDR"))}},
+    const AppData applied = applyValuations(doc, {{QStringLiteral("b"), *assetValuation(b, dated, {}, u"2025-03-11", QStringLiteral("IDR"))}},
                                             QStringLiteral("2025-03-11T01:00:00Z"));
     EXPECT_EQ(applied.assets[0].value, 2500000);
     EXPECT_EQ(applied.assets[0].lastPriceAt, QStringLiteral("2025-03-11"));

@@ -107,13 +107,13 @@ TEST(PricesInUse, PriceTexts)
     const Quote dollar = quote("fx:USD", InstrumentKind::fx, 16250);
     const Quote yen = quote("fx:JPY", InstrumentKind::fx, 105);
     const QuoteMap rates = mapOf({dollar, yen});
-    EXPECT_EQ(quotePriceText(dollar, QStringLiteral("IDR"), rates, money), usd + QStringLiteral("1 = ") + idr + QStringLiteral("16,250"));
-    EXPECT_EQ(quotePriceText(yen, QStringLiteral("IDR"), rates, money), jpy + QStringLiteral("1 = ") + idr + QStringLiteral("105.00"));
-    EXPECT_EQ(quotePriceText(yen, QStringLiteral("USD"), rates, money), usd + QStringLiteral("1 = ") + jpy + QStringLiteral("154.76"));
-    EXPECT_EQ(quotePriceText(quote("fx:EUR", InstrumentKind::fx, std::nullopt), QStringLiteral("IDR"), rates, money),
+    EXPECT_EQ(quotePriceText(dollar, QStringLiteral("IDR"), rates, {}, money), usd + QStringLiteral("1 = ") + idr + QStringLiteral("16,250"));
+    EXPECT_EQ(quotePriceText(yen, QStringLiteral("IDR"), rates, {}, money), jpy + QStringLiteral("1 = ") + idr + QStringLiteral("105.00"));
+    EXPECT_EQ(quotePriceText(yen, QStringLiteral("USD"), rates, {}, money), usd + QStringLiteral("1 = ") + jpy + QStringLiteral("154.76"));
+    EXPECT_EQ(quotePriceText(quote("fx:EUR", InstrumentKind::fx, std::nullopt), QStringLiteral("IDR"), rates, {}, money),
               QStringLiteral("No price yet"));
-    EXPECT_EQ(quotePriceText(quote("fx:EUR", InstrumentKind::fx, 0), QStringLiteral("IDR"), rates, money), QStringLiteral("-"));
-    const QString gold = quotePriceText(quote("gold:antam", InstrumentKind::gold, 1'250'000), QStringLiteral("IDR"), rates, money);
+    EXPECT_EQ(quotePriceText(quote("fx:EUR", InstrumentKind::fx, 0), QStringLiteral("IDR"), rates, {}, money), QStringLiteral("-"));
+    const QString gold = quotePriceText(quote("gold:antam", InstrumentKind::gold, 1'250'000), QStringLiteral("IDR"), rates, {}, money);
     EXPECT_EQ(gold, pennrook::currency::formatMoney(1'250'000, money) + QStringLiteral(" / g"));
 }
 

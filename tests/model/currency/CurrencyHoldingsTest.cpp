@@ -240,26 +240,26 @@ TEST(ExchangeRateForm, DirectionsAndTypedRates)
     };
     const Quotes quotes{{QStringLiteral("fx:USD"), fx(16250)}, {QStringLiteral("fx:JPY"), fx(107)}};
 
-    const auto usdAtIdr = RateQuotes::from(QStringLiteral("USD"), QStringLiteral("IDR"), quotes);
+    const auto usdAtIdr = RateQuotes::from(QStringLiteral("USD"), QStringLiteral("IDR"), quotes, {});
     EXPECT_FALSE(prefersInverseRate(usdAtIdr));
     EXPECT_EQ(dailyRateText(usdAtIdr), QStringLiteral("$1 = Rp16,250"));
     EXPECT_EQ(parsedRate(QStringLiteral("16300"), usdAtIdr), 16300);
 
-    const auto jpyAtUsd = RateQuotes::from(QStringLiteral("JPY"), QStringLiteral("USD"), quotes);
+    const auto jpyAtUsd = RateQuotes::from(QStringLiteral("JPY"), QStringLiteral("USD"), quotes, {});
     EXPECT_TRUE(prefersInverseRate(jpyAtUsd));
     EXPECT_NEAR(*parsedRate(QStringLiteral("151.87"), jpyAtUsd), 107.0, 0.01);
     EXPECT_EQ(dailyRateText(jpyAtUsd), QStringLiteral("$1 = ¥151.87"));
 
-    EXPECT_TRUE(prefersInverseRate(RateQuotes::from(QStringLiteral("KRW"), QStringLiteral("USD"), quotes)));
-    EXPECT_FALSE(prefersInverseRate(RateQuotes::from(QStringLiteral("KRW"), QStringLiteral("IDR"), quotes)));
-    EXPECT_FALSE(dailyRateText(RateQuotes::from(QStringLiteral("KRW"), QStringLiteral("IDR"), quotes)));
+    EXPECT_TRUE(prefersInverseRate(RateQuotes::from(QStringLiteral("KRW"), QStringLiteral("USD"), quotes, {})));
+    EXPECT_FALSE(prefersInverseRate(RateQuotes::from(QStringLiteral("KRW"), QStringLiteral("IDR"), quotes, {})));
+    EXPECT_FALSE(dailyRateText(RateQuotes::from(QStringLiteral("KRW"), QStringLiteral("IDR"), quotes, {})));
 
     // Typed as every amount is: "," groups thousands, as the daily rate line writes them.
     EXPECT_EQ(parsedRate(QStringLiteral("16,250"), usdAtIdr), 16250);
     EXPECT_EQ(parsedRate(QStringLiteral("16.250.5"), usdAtIdr), std::nullopt);
     for (const char* bad : {"1.2.3", "16k", "1e4", "0", "-5", "", "inf", "nan"})
         EXPECT_FALSE(parsedRate(QString::fromUtf8(bad), usdAtIdr)) << bad;
-    EXPECT_FALSE(canSaveRate(false, QString(), RateQuotes::from(QStringLiteral("KRW"), QStringLiteral("IDR"), quotes)));
+    EXPECT_FALSE(canSaveRate(false, QString(), RateQuotes::from(QStringLiteral("KRW"), QStringLiteral("IDR"), quotes, {})));
     EXPECT_TRUE(canSaveRate(false, QString(), usdAtIdr));
 
     AppData doc = AppData::empty();

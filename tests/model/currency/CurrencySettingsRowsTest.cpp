@@ -80,15 +80,15 @@ TEST(CurrencySettingsRows, RateTextPutsTheMoreValuableCurrencyFirst)
         {1.5, sym("USD") + "1 = " + sym("IDR") + "1.50"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(settingsRateText(c.rate, QStringLiteral("USD"), QStringLiteral("IDR"), none), c.expected) << c.rate;
-    EXPECT_EQ(settingsRateText(std::nullopt, QStringLiteral("USD"), QStringLiteral("IDR"), none), QStringLiteral("-"));
-    EXPECT_EQ(settingsRateText(0, QStringLiteral("USD"), QStringLiteral("IDR"), none), QString());
+        EXPECT_EQ(settingsRateText(c.rate, QStringLiteral("USD"), QStringLiteral("IDR"), none, {}), c.expected) << c.rate;
+    EXPECT_EQ(settingsRateText(std::nullopt, QStringLiteral("USD"), QStringLiteral("IDR"), none, {}), QStringLiteral("-"));
+    EXPECT_EQ(settingsRateText(0, QStringLiteral("USD"), QStringLiteral("IDR"), none, {}), QString());
 
     // Under a dollar display the rates read against the dollar: the yen after it, the pound before.
     const auto fx = quotes({{"fx:USD", 16000}, {"fx:JPY", 100}});
-    EXPECT_EQ(settingsRateText(100, QStringLiteral("JPY"), QStringLiteral("USD"), fx),
+    EXPECT_EQ(settingsRateText(100, QStringLiteral("JPY"), QStringLiteral("USD"), fx, {}),
               sym("USD") + "1 = " + sym("JPY") + "160.00");
-    EXPECT_EQ(settingsRateText(20000, QStringLiteral("GBP"), QStringLiteral("USD"), fx),
+    EXPECT_EQ(settingsRateText(20000, QStringLiteral("GBP"), QStringLiteral("USD"), fx, {}),
               sym("GBP") + "1 = " + sym("USD") + "1.25");
 }
 

@@ -316,7 +316,7 @@ public:
     }
     QList<model::assets::PendingUpdate> pendingUpdates(const QList<Asset>& assets) const override
     {
-        return model::assets::pendingUpdates(assets, m_quotes, model::calendar::dayKey(kAssetsToday), {});
+        return model::assets::pendingUpdates(assets, m_quotes, {}, model::calendar::dayKey(kAssetsToday), {});
     }
     void setQuoteList(const QList<model::assets::Quote>& list)
     {
