@@ -285,10 +285,16 @@ void AdminUserInspector::buildHeader(const QDateTime& now, const std::optional<A
     header->column()->addWidget(badges);
 
     // What may be done: nothing to an administrator; the three actions to an account of the
-    // product's own server; nothing to a customer of an app without accounts.
+    // product's own server; nothing to anybody else, told in words true of the app: the account of
+    // an app that keeps accounts is changed on that app's own server, a customer without an account
+    // has none to change, and an app without accounts has none at all.
+    const auto nothingToChange = [&](const QString& why) {
+        auto* text = inspectorText(why, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), header, ui::TextLines::wrapped);
+        text->setObjectName(QStringLiteral("admin.inspector.nothingToChange"));
+        header->column()->addWidget(text);
+    };
     if (m_user.isAdmin) {
-        header->column()->addWidget(inspectorText(QStringLiteral("Administrator accounts can't be changed here."), T::typeSize::subheadline,
-                                         FontWeight::regular, T::inkTertiary(), header, ui::TextLines::wrapped));
+        nothingToChange(QStringLiteral("Administrator accounts can't be changed here."));
     } else if (m_user.appID == builtInAppId() && !m_user.email.isEmpty()) {
         using Kind = ui::PNCapsuleButtonStyle::Kind;
         auto* actions = new QWidget(header);
@@ -307,11 +313,15 @@ void AdminUserInspector::buildHeader(const QDateTime& now, const std::optional<A
         connect(rename, &QAbstractButton::clicked, this, [this] { Q_EMIT editUsernameRequested(m_user); });
         connect(password, &QAbstractButton::clicked, this, [this] { Q_EMIT setPasswordRequested(m_user); });
         connect(remove, &QAbstractButton::clicked, this, [this] { Q_EMIT deleteRequested(m_user); });
+    } else if (!m_app.hasUsers) {
+        nothingToChange(QStringLiteral("This app has no accounts. Anonymous app activity and verified App Store purchases are shown here; "
+                                       "there are no account settings to change."));
+    } else if (m_user.email.isEmpty()) {
+        nothingToChange(QStringLiteral("This customer has no account. Anonymous app activity and verified App Store purchases are shown "
+                                       "here; there are no account settings to change."));
     } else {
-        header->column()->addWidget(
-            inspectorText(QStringLiteral("This app has no accounts. Anonymous app activity and verified App Store purchases are shown here; "
-                                "there are no account settings to change."),
-                 T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), header, ui::TextLines::wrapped));
+        nothingToChange(QStringLiteral("This account is changed on its app's own server. Its app activity and verified App Store "
+                                       "purchases are shown here."));
     }
 }
 

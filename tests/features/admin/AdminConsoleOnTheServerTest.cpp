@@ -373,4 +373,63 @@ TEST_F(AdminConsoleOnTwoServers, AnUnlistedAccountOfAnyAppIsReadByItsId)
     EXPECT_EQ(store->knownUser(kSecond + QStringLiteral(":12")), found);
 }
 
+// What the inspector says can be done to an account follows its app as the operator added it: the
+// product's own accounts get their actions; an account of another app that keeps accounts is
+// changed on that app's server (the console changes only the product's own); only an app added
+// without accounts is said to have none.
+TEST_F(AdminConsoleOnTwoServers, TheInspectorTellsWhatCanBeDoneAsTheAccountsAppKeepsAccounts)
+{
+    static const QString kThird = QStringLiteral("third");
+    testsupport::DevServerProcess third;
+    QStringList arguments = serverArguments();
+    arguments << QStringLiteral("--no-accounts");
+    third.setExtraArguments(arguments);
+    ASSERT_TRUE(third.start()) << third.error().toStdString();
+    server::APIClient thirdClient(third.baseUrl(), keychain);
+    const QString key = newAdminKey(thirdClient);
+    ASSERT_FALSE(key.isEmpty());
+    ASSERT_TRUE(keys.save(kThird, key));
+    apps->append(app::admin::AdminApp{kThird, QStringLiteral("Third"), third.baseUrl(), false});
+    makeStore();
+
+    AdminUsersView users(bridge, navigation());
+    users.resize(1300, 800);
+    users.show();
+    const QString elsewhere =
+        QStringLiteral("This account is changed on its app's own server. Its app activity and verified App Store purchases are shown here.");
+    const QString noAccounts = QStringLiteral(
+        "This app has no accounts. Anonymous app activity and verified App Store purchases are shown here; there are no account "
+        "settings to change.");
+    const struct {
+        QString app;
+        bool actions;
+        QString note;
+    } cases[] = {{QStringLiteral("pennrook"), true, {}}, {kSecond, false, elsewhere}, {kThird, false, noAccounts}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.app.toStdString());
+        users.selectRow(c.app + QStringLiteral(":7"));
+        ASSERT_TRUE(eventually([&] { return users.inspector() && users.inspector()->user().appID == c.app; }));
+        const AdminUserInspector* inspector = users.inspector();
+        EXPECT_FALSE(inspector->user().email.isEmpty());
+        // What shows, once the account's reads are in.
+        const auto shown = [&]<class W>(const char* name) -> const W* {
+            for (const W* w : inspector->findChildren<W*>(QString::fromLatin1(name)))
+                if (w->isVisibleTo(inspector)) return w;
+            return nullptr;
+        };
+        const auto noteText = [&] {
+            const QLabel* note = shown.operator()<QLabel>("admin.inspector.nothingToChange");
+            return note ? note->text() : QString();
+        };
+        const auto hasActions = [&] { return shown.operator()<QWidget>("admin.inspector.editUsername") != nullptr; };
+        eventually([&] { return noteText() == c.note && hasActions() == c.actions; });
+        EXPECT_EQ(users.inspector(), inspector);
+        EXPECT_EQ(noteText(), c.note);
+        EXPECT_EQ(hasActions(), c.actions);
+    }
+    EXPECT_EQ(bridge.actionError(), std::nullopt);
+    makeStore();  // lets go of the third server before it stops
+    third.stop();
+}
+
 }  // namespace adminConsoleOnTwoServersTest

@@ -506,6 +506,11 @@ TEST_F(AdminUsersViewTest, TheInspectorsCardsFollowThePersonAndItsLoads)
     const QString noAccounts = QStringLiteral(
         "This app has no accounts. Anonymous app activity and verified App Store purchases are shown here; there are no "
         "account settings to change.");
+    const QString noAccount = QStringLiteral(
+        "This customer has no account. Anonymous app activity and verified App Store purchases are shown here; there are no "
+        "account settings to change.");
+    const QString elsewhere =
+        QStringLiteral("This account is changed on its app's own server. Its app activity and verified App Store purchases are shown here.");
     const auto person = [](qint64 id, const char* email, const char* app = "pennrook") {
         AdminUser u;
         u.id = id;
@@ -527,6 +532,7 @@ TEST_F(AdminUsersViewTest, TheInspectorsCardsFollowThePersonAndItsLoads)
         int facts;
         bool synced;
         QStringList shows;
+        bool appHasAccounts = true;  // as the app was added
     } cases[] = {
         {"an administrator of another app", admin, false, adminText, 6, false, {QStringLiteral("Administrator")}},
         {"an account with a subscription", person(3, "user3@example.com"), true, {}, 6, true,
@@ -536,16 +542,18 @@ TEST_F(AdminUsersViewTest, TheInspectorsCardsFollowThePersonAndItsLoads)
          {QStringLiteral("No subscription"), QStringLiteral("Free, nothing purchased yet")}},
         {"an account whose history fails", person(6, "user6@example.com"), true, {}, 6, true,
          {QStringLiteral("Couldn't load the purchase history.")}},
-        {"a customer of the product's server without e-mail", observed, false, noAccounts, 8, false,
+        {"a customer of the product's server without e-mail", observed, false, noAccount, 8, false,
          {QStringLiteral("First observed")}},
-        {"an account of another app", person(7, "user7@example.com", "tamsel"), false, noAccounts, 6, false,
+        {"an account of another app that keeps accounts", person(7, "user7@example.com", "tamsel"), false, elsewhere, 6, false,
          {QStringLiteral("Not available")}},
+        {"a customer of another app without accounts", person(5, "user5@example.com", "tamsel"), false, noAccounts, 6, false,
+         {QStringLiteral("Not available")}, false},
         {"a purchase-only customer", person(9, "", "tamsel"), false, noAccounts, 2, false,
-         {QStringLiteral("First purchase"), QStringLiteral("Customer number"), QStringLiteral("#user9")}},
+         {QStringLiteral("First purchase"), QStringLiteral("Customer number"), QStringLiteral("#user9")}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        AdminUserInspector inspector(bridge.users(), c.user, {}, [&] { return now; });
+        AdminUserInspector inspector(bridge.users(), c.user, {.hasUsers = c.appHasAccounts}, [&] { return now; });
         const auto shown = [&](const char* name) {
             const auto found = inspector.findChildren<QWidget*>(QString::fromLatin1(name));
             return std::any_of(found.begin(), found.end(), [&](const QWidget* w) { return w->isVisibleTo(&inspector); });
