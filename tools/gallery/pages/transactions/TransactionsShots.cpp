@@ -3,6 +3,7 @@
 
 #include "gallery/Gallery.h"
 
+#include "features/transactions/TransactionDetailSheet.h"
 #include "features/transactions/TransactionsPage.h"
 #include "model/transactions/TransactionsPeriods.h"
 #include "platform/UserDefaults.h"
@@ -197,6 +198,14 @@ void addTransactionsPageShots(Registry& registry)
         .addScreen(QStringLiteral("transactions"), QStringLiteral("page"), QStringLiteral("month-expense-rightToLeft"),
                    size, [] { return page(TP::TxPeriodType::month, TP::kChartDonut, std::nullopt); })
         .direction = Qt::RightToLeft;
+    // The detail of the charge saved without a category: its category reads as its list row does.
+    registry.addScreen(QStringLiteral("transactions"), QStringLiteral("detail"), QStringLiteral("uncategorised-charge"), QSize(),
+                       [] {
+                           PageFixture& f = pageFixture();
+                           return new features::transactions::TransactionDetailSheet(
+                               &f.context, &f.store,
+                               model::transactions::TransactionTarget::card(QStringLiteral("mandiri"), QStringLiteral("nocat9")));
+                       });
 }
 
 const Registration registration(addTransactionsPageShots);
