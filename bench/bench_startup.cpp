@@ -516,7 +516,7 @@ void BM_RunningProgramResident(benchmark::State& state)
                 const double before = residentOf(program.processId()).totalMB;
                 open(place);
                 const double added = residentOf(program.processId()).totalMB - before;
-                state.counters["+" + place.toStdString()] = added;
+                state.counters[QStringLiteral("+%1").arg(place).toStdString()] = added;
                 if (added > largestMB) {
                     largestMB = added;
                     largest = place.toStdString();

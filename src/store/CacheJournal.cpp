@@ -494,7 +494,10 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
     // place after the one before), and made where that is sound; see `replayRecord`.
     Cache& cache = *read.cache;
     ReplayState at;
-    std::optional<qint64> generation = header ? std::optional(m_generation) : std::nullopt;
+    // The generation every record carries: the first frame's, or without it the first record's. A
+    // flag and a value, not an optional, which GCC's optimiser takes for read uninitialised here.
+    bool generationKnown = header.has_value();
+    qint64 generation = header ? m_generation : 0;
     for (std::size_t i = header ? 1 : 0; i < scan.frames.size(); ++i) {
         auto parsed = platform::JsonDocument::parse(scan.frames[i].payload);
         if (!parsed || !parsed->root().isObject()) {
@@ -513,8 +516,11 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
         }
         const auto gen = record.member("generation").exactInteger();
         const auto revision = record.member("revision").exactInteger();
-        if (!generation && gen) generation = gen;
-        if (!gen || *gen != *generation || !revision || *revision <= at.lastRevision) {
+        if (!generationKnown && gen) {
+            generation = *gen;
+            generationKnown = true;
+        }
+        if (!gen || *gen != generation || !revision || *revision <= at.lastRevision) {
             at.lose(cache);
             continue;
         }
@@ -529,7 +535,7 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
         at.lastRevision = *revision;
         replayRecord(cache, record, *revision, at);
     }
-    if (generation) m_generation = *generation;
+    if (generationKnown) m_generation = generation;
     // What followed the last record that could be read: a write that never ended was never
     // acknowledged; anything else may have been an edit.
     if ((scan.damagedTail && !scan.onlyFirstFrameDamaged) || tooLarge) at.lose(cache);

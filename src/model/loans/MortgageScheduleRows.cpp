@@ -145,12 +145,15 @@ MortgageSchedule rebuildMortgageSchedule(const QString& startDate, qint64 bankDu
     qsizetype cursor = 0;
 
     double balance = openingBalance;
-    std::optional<double> override;
+    // The instalment a lower-payment prepayment set, for the months after it until the terms change:
+    // a flag and a value, not an optional, which GCC's optimiser takes for read uninitialised here.
+    bool lowered = false;
+    double loweredInstalment = 0;
     qint64 m = 0;
     const QList<qint64> lengths = mortgageTierMonths(periods);
     for (qsizetype i = 0; i < lengths.size(); ++i) {
         const MortgageSchedulePeriod& tier = periods[i];
-        if (i > 0 && !sameTerms(tier, periods[i - 1])) override.reset();
+        if (i > 0 && !sameTerms(tier, periods[i - 1])) lowered = false;
         const qint64 months = lengths[i];
         for (qint64 n = 0; n < months; ++n) {
             ++m;
@@ -160,7 +163,10 @@ MortgageSchedule rebuildMortgageSchedule(const QString& startDate, qint64 bankDu
                 const MortgagePrepayment& p = prepayments[cursor++];
                 balance -= p.principal;
                 if (!(balance >= 0)) balance = 0;
-                if (p.effect == MortgagePrepaymentEffect::lowerPayment) override = p.revisedMonthlyAmount;
+                if (p.effect == MortgagePrepaymentEffect::lowerPayment) {
+                    lowered = p.revisedMonthlyAmount.has_value();
+                    loweredInstalment = p.revisedMonthlyAmount.value_or(0);
+                }
             }
 
             bool paid = false;
@@ -184,7 +190,7 @@ MortgageSchedule rebuildMortgageSchedule(const QString& startDate, qint64 bankDu
             if (storedP) {
                 principal = *storedP;
             } else {
-                const double instalment = override ? *override : tier.monthlyAmount;
+                const double instalment = lowered ? loweredInstalment : tier.monthlyAmount;
                 principal = roundHalfAway(instalment - interest);
                 if (principal > balance) principal = balance;
                 if (!(principal >= 0)) principal = 0;
