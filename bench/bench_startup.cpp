@@ -794,8 +794,11 @@ std::optional<QRegularExpressionMatch> nextLineMatching(QProcess& program, const
 // new document (the counters without a stage). "answered": made once the push of the edit before is answered (asked every 2 ms, as
 // the store bench's edits follow their pushes); "in_flight": the next edit, 30 ms later, while that
 // push is out. Beside the database's commit measured just before and just after, one after
-// another and at the edits' own pace, as in the store bench. With PENNROOK_BENCH_QPA=xcb inside a
-// desktop session the program runs on a real display.
+// another, and at the edits' own pace, each kind of edit beside the database's commits after its own
+// kind of pause, as in the store bench ("x_database_after_answered_pause",
+// "x_database_after_in_flight_pause", each with its "_back" stage). With PENNROOK_BENCH_QPA=xcb inside a
+// desktop session the program runs on a real display. A profiler can be kept to the edits
+// (tellProfiler), with PENNROOK_BENCH_PROFILE_EDIT set ("answered", "in_flight") to one kind of them.
 void BM_RunningProgramOnlineEdit(benchmark::State& state)
 {
     StartComputer computer;
@@ -806,6 +809,7 @@ void BM_RunningProgramOnlineEdit(benchmark::State& state)
         QStringLiteral("^pennrook-frame edit start-ns=(\\d+) synced-ns=(\\d+) installing-ns=(\\d+) end-ns=(\\d+) saved=(\\d)"));
     const QRegularExpression synced(QStringLiteral("^pennrook-frame sync ns=\\d+ saving=(\\d) pending=(\\d)"));
     constexpr int kRounds = 15;
+    const QString profiledKind = qEnvironmentVariable("PENNROOK_BENCH_PROFILE_EDIT");
     const auto databaseBefore = bench::databaseCommitMedianMs();
     for (auto _ : state) {
         // Per edit, its stages in milliseconds from the command.
@@ -813,7 +817,8 @@ void BM_RunningProgramOnlineEdit(benchmark::State& state)
             std::vector<double> synced, back, whole;
         };
         Stages answered, inFlight;
-        std::vector<double> pausesMs;
+        enum Kind { answeredEdit, inFlightEdit };
+        std::vector<bench::PausedCommit> pauses;
         int notOut = 0;
         const char* failure = nullptr;
         qint64 lastEnd = 0;
@@ -821,9 +826,12 @@ void BM_RunningProgramOnlineEdit(benchmark::State& state)
             // The start settled: the first pull answered and the tray followed.
             QThread::msleep(3000);
             program.readAll();
-            const auto editOnce = [&](Stages& into) {
+            const auto editOnce = [&](Stages& into, Kind kind) {
+                const bool profiled = profiledKind.isEmpty() || profiledKind == (kind == answeredEdit ? u"answered" : u"in_flight");
+                if (profiled) bench::tellProfiler("enable");
                 program.write("edit\n");
                 const auto m = nextLineMatching(program, edited, 10000);
+                if (profiled) bench::tellProfiler("disable");
                 if (!m || m->captured(5) != u"1") return false;
                 const qint64 start = m->captured(1).toLongLong();
                 const qint64 synced = m->captured(2).toLongLong();
@@ -831,7 +839,7 @@ void BM_RunningProgramOnlineEdit(benchmark::State& state)
                 const qint64 end = m->captured(4).toLongLong();
                 // A saved edit was written and installed after its command, in that order.
                 if (synced < start || installing < synced || end < installing) return false;
-                if (lastEnd) pausesMs.push_back(double(start - lastEnd) / 1e6);
+                if (lastEnd) pauses.push_back({double(start - lastEnd) / 1e6, kind});
                 lastEnd = end;
                 into.synced.push_back(double(synced - start) / 1e6);
                 into.back.push_back(double(installing - start) / 1e6);
@@ -854,14 +862,14 @@ void BM_RunningProgramOnlineEdit(benchmark::State& state)
                     failure = "the program's pushes did not settle";
                     return;
                 }
-                if (!editOnce(answered)) {
+                if (!editOnce(answered, answeredEdit)) {
                     failure = "an edit was not saved";
                     return;
                 }
                 QThread::msleep(30);
                 program.write("sync\n");
                 if (const auto m = nextLineMatching(program, synced, 5000); !m || m->captured(1) != u"1") ++notOut;
-                if (!editOnce(inFlight)) {
+                if (!editOnce(inFlight, inFlightEdit)) {
                     failure = "an edit was not saved";
                     return;
                 }
@@ -899,7 +907,11 @@ void BM_RunningProgramOnlineEdit(benchmark::State& state)
             against("beside", (*databaseBefore + *databaseAfter) / 2);
             state.counters["goal_x_database_beside"] = 2;
         }
-        if (const auto paced = bench::databaseCommitMedianMs(pausesMs)) against("at_the_edits_pace", *paced);
+        bench::reportDatabaseAtTheEditsPace(state, pauses, {"answered", "in_flight"},
+                                            {{answeredEdit, "", medianOf(answered.whole)},
+                                             {answeredEdit, "_back", medianOf(answered.back)},
+                                             {inFlightEdit, "", medianOf(inFlight.whole)},
+                                             {inFlightEdit, "_back", medianOf(inFlight.back)}});
         state.counters["load_avg"] = loadAverageNow();
     }
 }

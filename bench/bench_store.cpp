@@ -235,12 +235,13 @@ public:
         const auto it = m_values.find(name);
         return it == m_values.end() || it->second.empty() ? 0 : *std::max_element(it->second.begin(), it->second.end());
     }
-    // Each phase's median per iteration (an iteration without the phase counts as 0).
-    void reportPhases(benchmark::State& state) const
+    // Each phase's median per iteration (an iteration without the phase counts as 0), as
+    // "<prefix><phase>_ms".
+    void reportPhases(benchmark::State& state, const std::string& prefix = "phase:") const
     {
         for (auto [phase, values] : m_phases) {
             values.resize(size_t(m_iterations), 0.0);
-            state.counters["phase:" + phase + "_ms"] = median(values);
+            state.counters[prefix + phase + "_ms"] = median(values);
         }
     }
 
@@ -858,8 +859,13 @@ BENCHMARK(BM_PushRoundTrip)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg
 // an edit made once the server's answer to the last push is installed, and "in_flight", the next
 // edit, made as soon as the push of the first one has left (its body built). Then both pushes are answered, and
 // the next round begins. The phases are those of the answered edit; "writer_push_body" is the
-// writer's share of building each push body. The database's commit is also measured at the edits'
-// own pace (the same pauses before each commit), the "x_database_at_the_edits_pace" ratios.
+// writer's share of building each push body; "in_flight_phase:" those of the in-flight edit (with
+// whatever else ran meanwhile: the push's own phases). The database's commit is also measured at the edits'
+// own pace: the same pauses in the same order, one commit after each, and each kind of edit is set
+// beside the database's commits after its own kind of pause (an answered edit comes after the push's
+// round trip, an in-flight one a few milliseconds after the edit before it, and a sync after a long
+// pause costs the disk more): "x_database_after_answered_pause" and
+// "x_database_after_in_flight_pause", with the pauses' medians beside them.
 void BM_CommitOnline(benchmark::State& state)
 {
     PushRig rig(document(int(state.range(0))));
@@ -871,25 +877,31 @@ void BM_CommitOnline(benchmark::State& state)
     PhaseTimes::install();
     PhaseTimes::take();
     Samples samples;
-    // The pause before each edit, since the end of the one before: the pace of the database's
-    // commits measured at the edits' pace.
-    std::vector<double> pausesMs;
+    // The in-flight edit's phases, from its change to its end, apart from the answered edit's.
+    Samples inFlightSamples;
+    // The pause before each edit, since the end of the one before, and its kind: the pace of the
+    // database's commits measured at the edits' pace.
+    enum Kind { answeredEdit, inFlightEdit };
+    std::vector<bench::PausedCommit> pauses;
     qint64 lastEnd = 0;
-    const auto timedCommit = [&] {
+    const auto timedCommit = [&](Kind kind) {
         const qint64 t0 = wallNs();
-        if (lastEnd) pausesMs.push_back((t0 - lastEnd) / 1e6);
+        if (lastEnd) pauses.push_back({(t0 - lastEnd) / 1e6, kind});
         const bool saved = QCoro::waitFor(rig.store->commit(editOneTransaction(rig.round++)));
         lastEnd = wallNs();
         return saved ? std::optional((lastEnd - t0) / 1e6) : std::nullopt;
     };
     for (auto _ : state) {
-        const auto answered = timedCommit();
+        const auto answered = timedCommit(answeredEdit);
         const PhaseTimes::Totals phases = PhaseTimes::take();
         waitUntil([&] { return PhaseTimes::pushBodyReady() || !rig.store->hasPendingChanges(); });
-        const auto inFlight = timedCommit();
-        rig.settle();
-        double pushBody = phases.ms.contains("writer.pushBody") ? phases.ms.at("writer.pushBody") : 0;
         PhaseTimes::Totals rest = PhaseTimes::take();
+        const auto inFlight = timedCommit(inFlightEdit);
+        const PhaseTimes::Totals inFlightPhases = PhaseTimes::take();
+        rig.settle();
+        for (const PhaseTimes::Totals& more : {inFlightPhases, PhaseTimes::take()})
+            for (const auto& [phase, ms] : more.ms) rest.ms[phase] += ms;
+        double pushBody = phases.ms.contains("writer.pushBody") ? phases.ms.at("writer.pushBody") : 0;
         pushBody += rest.ms["writer.pushBody"];
         if (!answered || !inFlight || rig.store->saveError()) {
             state.SkipWithError(rig.store->saveError() ? qPrintable(*rig.store->saveError()) : "a commit failed");
@@ -904,6 +916,7 @@ void BM_CommitOnline(benchmark::State& state)
         samples.add("replyRead", rest.ms["pool.reply.read"] / 2);
         samples.add("replyShare", rest.ms["pool.reply.share"] / 2);
         samples.addPhases(phases);
+        inFlightSamples.addPhases(inFlightPhases);
     }
     PhaseTimes::uninstall();
     state.counters["answered_median_ms"] = samples.medianOf("answered");
@@ -920,12 +933,11 @@ void BM_CommitOnline(benchmark::State& state)
         state.counters["x_database_beside_in_flight"] = samples.medianOf("inFlight") / beside;
         state.counters["goal_x_database_beside"] = 2;
     }
-    if (const auto paced = databaseCommitMedianMs(pausesMs)) {
-        state.counters["database_at_the_edits_pace_ms"] = *paced;
-        state.counters["x_database_at_the_edits_pace_answered"] = samples.medianOf("answered") / *paced;
-        state.counters["x_database_at_the_edits_pace_in_flight"] = samples.medianOf("inFlight") / *paced;
-    }
+    bench::reportDatabaseAtTheEditsPace(state, pauses, {"answered", "in_flight"},
+                                        {{answeredEdit, "", samples.medianOf("answered")},
+                                         {inFlightEdit, "", samples.medianOf("inFlight")}});
     samples.reportPhases(state);
+    inFlightSamples.reportPhases(state, "in_flight_phase:");
     state.counters["load_avg"] = loadAverage();
     const double bytes = rig.bytes();
     state.counters["state_MB"] = bytes / 1e6;
