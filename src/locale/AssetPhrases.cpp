@@ -5,7 +5,12 @@
 #include "locale/Localize.h"
 #include "locale/StringTable.h"
 
+#include <QtCore/QMutex>
+
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <memory>
 
 namespace pennrook::locale {
 
@@ -66,9 +71,24 @@ QString unitWord(const AssetPricingWords& words, QStringView key, double count)
     return words.unitForms.value(key + QChar(kPluralFormSeparator) + category, base);
 }
 
-AssetPricingWords assetPhrases() { return assetPhrases(LanguageStore::shared().language()); }
+const AssetPricingWords& assetPhrases() { return assetPhrases(LanguageStore::shared().language()); }
 
-AssetPricingWords assetPhrases(AppLanguage language) { return assetPhrases(language, StringTables::shared()); }
+const AssetPricingWords& assetPhrases(AppLanguage language)
+{
+    // The application's tables are built once per language and kept, and so are the words made from
+    // them: a form that shows a unit word on every keystroke reads them, not a table of them made anew.
+    static std::array<std::atomic<const AssetPricingWords*>, AppLanguage::count> made{};
+    static std::array<std::unique_ptr<const AssetPricingWords>, AppLanguage::count> owned;
+    static QMutex making;
+    auto& slot = made[size_t(language.index())];
+    if (const AssetPricingWords* words = slot.load(std::memory_order_acquire)) return *words;
+    QMutexLocker lock(&making);
+    if (const AssetPricingWords* words = slot.load(std::memory_order_relaxed)) return *words;
+    auto& kept = owned[size_t(language.index())];
+    kept = std::make_unique<const AssetPricingWords>(assetPhrases(language, StringTables::shared()));
+    slot.store(kept.get(), std::memory_order_release);
+    return *kept;
+}
 
 AssetPricingWords assetPhrases(AppLanguage language, StringTables& tables)
 {

@@ -43,9 +43,10 @@ const QStringList& unitWordKeys();
 // `count`, which may have a fraction ("2.5").
 QString unitWord(const AssetPricingWords& words, QStringView key, double count);
 
-// The words of the current app language (main thread).
-AssetPricingWords assetPhrases();
-AssetPricingWords assetPhrases(AppLanguage language);
+// The words of the current app language (main thread), or of `language` (any thread), made once
+// per language from the application's tables and kept for the run.
+const AssetPricingWords& assetPhrases();
+const AssetPricingWords& assetPhrases(AppLanguage language);
 // The same over a given set of tables (tests use tables over their own resources).
 AssetPricingWords assetPhrases(AppLanguage language, StringTables& tables);
 
