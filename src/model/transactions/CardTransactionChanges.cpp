@@ -140,11 +140,12 @@ SaveOverRecord savingCardTransaction(const AppData& data, const CardTransactionS
         t = RecordPatch<Transaction>::between(s.opened.value_or(*s.existing), s.transaction).appliedTo(*held);
     }
     // Moved by the user, or by another device since the form opened: it goes to the card the form
-    // shows, from wherever it is now.
-    const bool onSelected = std::any_of(data.creditLines.cbegin(), data.creditLines.cend(), [&](const CreditLine& l) {
-        return l.id == s.selectedLineId && lineHolds(l, t.id);
-    });
-    const bool moved = held && (s.selectedLineId != s.openingLineId || !onSelected);
+    // shows, from wherever it is now. A new one is on no card yet: its card is not searched for it.
+    const auto onSelected = [&] {
+        return std::any_of(data.creditLines.cbegin(), data.creditLines.cend(),
+                           [&](const CreditLine& l) { return l.id == s.selectedLineId && lineHolds(l, t.id); });
+    };
+    const bool moved = held && (s.selectedLineId != s.openingLineId || !onSelected());
     const bool placedAnew = !held || moved;
 
     QList<CreditLine> lines = data.creditLines;
