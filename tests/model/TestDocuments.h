@@ -29,6 +29,45 @@ inline Transaction tx(const QString& id, const QString& date, double amount,
     return t;
 }
 
+// A transaction filled in every field; variant 1 differs from variant 0 in each (a test checks that
+// with the record's field table, so a field added later fails it until it is filled here), and is
+// dated in the month before, so that every figure worked out of it changes with what it reads.
+inline Transaction everyFieldTransaction(int v)
+{
+    const bool a = v == 0;
+    Transaction t;
+    t.id = a ? QStringLiteral("t") : QStringLiteral("u");
+    t.category = a ? QStringLiteral("foods_dining") : QStringLiteral("shopping");
+    t.subcategory = a ? QStringLiteral("Coffee") : QStringLiteral("Shoes");
+    t.date = a ? QStringLiteral("2025-03-01") : QStringLiteral("2025-02-27");
+    t.createdAt = a ? QStringLiteral("2025-03-09T01:00:00Z") : QStringLiteral("2025-03-08T02:00:00Z");
+    t.amount = a ? 52'500 : 80'000;
+    t.currencyAmount = a ? 3.25 : 5;
+    t.adminFee = a ? 2'500 : 4'000;
+    t.reimbursedAmount = a ? 20'000 : 30'000;
+    t.recordedByAccountId = a ? 7 : 8;
+    t.earnsPoints = a;
+    t.doubledOverride = !a;
+    t.earnsCashback = !a;
+    t.reimbursedPending = a;
+    t.billed = a;
+    t.pointsOverride = a ? 12 : 40;
+    t.cashbackOverride = a ? 100 : 700;
+    t.foreignCurrency = a ? QStringLiteral("USD") : QStringLiteral("SGD");
+    t.channel = a ? QStringLiteral("online") : QStringLiteral("offline");
+    t.description = a ? QStringLiteral("Dinner") : QStringLiteral("Theirs");
+    t.foreignAmount = a ? 3.5 : 7;
+    t.fundedByDebitLineId = a ? QStringLiteral("D") : QStringLiteral("D2");
+    t.fundedByDebitTransactionId = a ? QStringLiteral("mA") : QStringLiteral("mB");
+    t.reimbursedToLineId = a ? QStringLiteral("R") : QStringLiteral("R2");
+    t.reimbursedTransactionId = a ? QStringLiteral("pA") : QStringLiteral("pB");
+    t.reimbursedDate = a ? QStringLiteral("2025-03-05") : QStringLiteral("2025-03-06");
+    t.captureSource = a ? QStringLiteral("bank-message") : QStringLiteral("receipt");
+    t.assetId = a ? QStringLiteral("asset-a") : QStringLiteral("asset-b");
+    t.assetLotId = a ? QStringLiteral("lot-a") : QStringLiteral("lot-b");
+    return t;
+}
+
 inline CreditLine line(const QString& id, CreditLineType type = CreditLineType::creditCard, double limit = 0,
                        QList<Transaction> transactions = {})
 {

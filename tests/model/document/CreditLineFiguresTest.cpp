@@ -1,6 +1,7 @@
 #include "model/document/CreditLineFigures.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/TestDocuments.h"
+#include "support/RecordPatchCases.h"
 
 #include <gtest/gtest.h>
 
@@ -98,8 +99,9 @@ TEST(CreditLineFigures, ForeignCurrencyLines)
 }
 
 // Figures built again and again with the walks kept between builds are, after every change, the
-// figures built afresh: a card whose transactions are the same list is not walked again, any other
-// is, whatever changed in it (a transaction, its currency, the month, the rates).
+// figures built afresh: a card whose transactions are the same list, or one whose records differ only
+// in what a walk does not read, is not walked again; any other is, whatever changed in it (a
+// transaction, its currency, the month, the rates).
 TEST(CreditLineFigures, KeptWalksGiveTheFiguresBuiltAfresh)
 {
     const auto usd = rates({{"USD", 16'000}});
@@ -148,6 +150,43 @@ TEST(CreditLineFigures, KeptWalksGiveTheFiguresBuiltAfresh)
         EXPECT_EQ(CreditLineFigures::build(step.lines, groups, plans, step.day, *step.rates, walks),
                   CreditLineFigures::build(step.lines, groups, plans, step.day, *step.rates))
             << step.what;
+}
+
+
+// Every field of a transaction, from the record's own field table: one changed in a record between
+// two builds that keep their walks gives the figures built afresh, a field a walk reads as much as
+// one it does not. The record lies in the middle of lists of several blocks, as on a card of years.
+TEST(CreditLineFigures, KeptWalksFollowAChangeOfAnyFieldOfATransaction)
+{
+    const Transaction was = everyFieldTransaction(0);
+    const Transaction other = everyFieldTransaction(1);
+    QStringList alike;
+    testsupport::record_patch_cases::alikeRows(was, other, QString(), alike);
+    ASSERT_TRUE(alike.isEmpty()) << "fill the fixtures in: " << alike.join(u", ").toStdString();
+
+    const auto usd = rates({{"USD", 16'000}});
+    const auto filled = [&](CreditLine line) {
+        for (int i = 0; i < 600; ++i)
+            line.transactions.append(i == 300 ? was : tx(QString::number(i), QStringLiteral("2025-01-%1").arg(1 + i % 28, 2, 10, QChar(u'0')), 10 + i));
+        return line;
+    };
+    CreditLine inUsd = filled(line("U", CreditLineType::debitCard, 0));
+    inUsd.currency = QStringLiteral("usd");
+    inUsd.currencyLimit = 100;
+    const QList<CreditLine> before = {filled(line("W", CreditLineType::debitCard, 1'000)),
+                                      filled(line("C", CreditLineType::creditCard, 5'000'000)), inUsd};
+
+    QStringList rows;
+    testsupport::record_patch_cases::leafRows<Transaction>(QString(), rows);
+    for (const QString& row : rows) {
+        CreditLineWalks walks;
+        CreditLineFigures::build(before, {}, {}, march, usd, walks);
+        QList<CreditLine> after = before;
+        for (CreditLine& l : after)
+            l.transactions.edit(300, [&](Transaction& t) { testsupport::record_patch_cases::takeRow(t, other, QString(), row); });
+        EXPECT_EQ(CreditLineFigures::build(after, {}, {}, march, usd, walks), CreditLineFigures::build(after, {}, {}, march, usd))
+            << row.toStdString();
+    }
 }
 
 TEST(DebitMonthFigures, Cases)
