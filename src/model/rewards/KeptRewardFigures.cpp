@@ -9,10 +9,31 @@ namespace pennrook::model::rewards {
 
 namespace {
 
+// Whether figures worked out from `kept` hold for `now`: the same card, or one whose records differ
+// only in their descriptions, which no reward reads (the edit made most). The blocks the two lists
+// share are passed over without a look.
+bool sameRewardSources(const CreditLine& kept, const CreditLine& now)
+{
+    if (kept == now) return true;
+    if (kept.transactions.size() != now.transactions.size()) return false;
+    CreditLine rest = kept;
+    rest.transactions = now.transactions;
+    if (!(rest == now)) return false;
+    const auto [front, back] = now.transactions.sharedEnds(kept.transactions);
+    auto was = kept.transactions.begin() + front;
+    for (auto it = now.transactions.begin() + front, end = now.transactions.end() - back; it != end; ++it, ++was) {
+        if (&*it == &*was) continue;
+        Transaction described = *was;
+        described.description = it->description;
+        if (!(described == *it)) return false;
+    }
+    return true;
+}
+
 // Whether kept figures were worked out for the card as it is, on the day.
 auto keptRewardsMatch(const QString& day, const CreditLine& line)
 {
-    return [&day, &line](const auto& sources) { return sources.day == day && sources.line == line; };
+    return [&day, &line](const auto& sources) { return sources.day == day && sameRewardSources(sources.line, line); };
 }
 
 }  // namespace
@@ -53,14 +74,14 @@ QList<RewardFigures> KeptRewardFigures::of(const QList<CreditLine>& lines, const
 void KeptRewardFigures::follow(const AppData&, const AppData& now, const DocumentChanges& changes)
 {
     if (!changes.creditLines) return;
-    // The figures of the cards the change left as they were stay (an edit touches one card); the
-    // others go with the records they were worked out from.
+    // The figures of the cards the change left as they were, or changed only in descriptions, stay
+    // (an edit touches one card); the others go with the records they were worked out from.
     QHash<QString, const CreditLine*> lines;
     lines.reserve(now.creditLines.size());
     for (const CreditLine& line : now.creditLines) lines.insert(line.id, &line);
     m_figures.keepIf([&](const QString& id, Sources& kept) {
         const CreditLine* line = lines.value(id);
-        if (!line || !(kept.line == *line)) return false;
+        if (!line || !sameRewardSources(kept.line, *line)) return false;
         kept.line = *line;  // the new document's record, compared at a glance from now on
         return true;
     });

@@ -16,8 +16,8 @@ struct DocumentChanges;
 namespace pennrook::model::rewards {
 
 // Each card's points and cashback for today, kept per card while the card's record (its
-// transactions by identity before anything else) and the day are the ones they were worked out
-// from. Kept in the account's `KeptResultsOwner`; GUI thread only.
+// transactions by identity before anything else, a description aside) and the day are the ones
+// they were worked out from. Kept in the account's `KeptResultsOwner`; GUI thread only.
 class KeptRewardFigures {
 public:
     RewardFigures of(const CreditLine& line, const calendar::Clock& clock);

@@ -1,5 +1,8 @@
 #include "model/rewards/Rewards.h"
 #include "model/TestDocuments.h"
+#include "model/document/DocumentChanges.h"
+#include "model/rewards/KeptRewardFigures.h"
+#include "support/RecordPatchCases.h"
 #include "model/calendar/Clock.h"
 #include "support/PoolThreadsTaken.h"
 
@@ -561,6 +564,49 @@ TEST(Rewards, FiguresOnDatesOfAnyText)
         ASSERT_EQ(together.size(), 3);
         for (qsizetype i = 0; i < 3; ++i) expectSameBits(together[i], rewards::rewardFigures(among[i], asOf));
         expectSameBits(together[1], alone);
+    }
+}
+
+// Every field of a purchase, from the record's own field table: the figures kept for a card through
+// an edit of one field of one purchase are the figures worked out afresh, and only an edit of its
+// description, which no reward reads, keeps them without working them out again.
+TEST(KeptRewardFigures, FollowAChangeOfAnyFieldOfAPurchase)
+{
+    const Transaction was = testdocs::everyFieldTransaction(0);
+    const Transaction other = testdocs::everyFieldTransaction(1);
+    QStringList alike;
+    testsupport::record_patch_cases::alikeRows(was, other, QString(), alike);
+    ASSERT_TRUE(alike.isEmpty()) << "fill the fixtures in: " << alike.join(u", ").toStdString();
+
+    CreditLine card = testdocs::line(QStringLiteral("C"), CreditLineType::creditCard, 50'000'000);
+    card.pointsProgram = PointsProgram{};
+    card.pointsProgram->enabled = true;
+    card.pointsProgram->pointsPerAmount = 7;
+    card.cashbackProgram = CashbackProgram{};
+    card.cashbackProgram->enabled = true;
+    card.cashbackProgram->ratePercent = 1.25;
+    card.cashbackProgram->minMonthlySpend = 100;
+    for (int i = 0; i < 600; ++i)
+        card.transactions.append(i == 300 ? was
+                                          : testdocs::tx(QString::number(i), QStringLiteral("2025-0%1-%2").arg(1 + i % 3).arg(1 + i % 28, 2, 10, QChar(u'0')),
+                                                         10.5 + i % 97, QStringLiteral("foods_dining")));
+    const QDate today(2025, 3, 10);
+    const calendar::Clock clock = calendar::Clock::atDay(today);
+    AppData before;
+    before.creditLines = {card};
+
+    QStringList rows;
+    testsupport::record_patch_cases::leafRows<Transaction>(QString(), rows);
+    for (const QString& row : rows) {
+        rewards::KeptRewardFigures kept;
+        kept.of(card, clock);
+        AppData after = before;
+        after.creditLines[0].transactions.edit(300, [&](Transaction& t) { testsupport::record_patch_cases::takeRow(t, other, QString(), row); });
+        kept.follow(before, after, DocumentChanges{.creditLines = true});
+        EXPECT_EQ(kept.of(after.creditLines[0], clock), rewards::rewardFigures(after.creditLines[0], today)) << row.toStdString();
+        if (row == u"description") {
+            EXPECT_EQ(kept.builds(), 1) << "worked out again after a new description";
+        }
     }
 }
 
