@@ -13,6 +13,7 @@
 #include "ui/page/ShellKit.h"
 #include "features/shell/SidebarView.h"
 #include "model/bills/BillsDue.h"
+#include "model/document/KeptResultsOwner.h"
 #include "model/document/AppData.h"
 #include "platform/AccountGeneration.h"
 #include "interface/CaptureInbox.h"
@@ -316,7 +317,7 @@ QString MainWindow::syncStatusText() const
 void MainWindow::refreshSidebar()
 {
     const auto& state = m_store.state();
-    m_sidebar->setCounts(state ? model::bills::overdueBillCount(state->bills, m_store.dayClock()) : 0,
+    m_sidebar->setCounts(state ? m_store.kept().of<model::bills::KeptOverdueBills>().count(state->bills, m_store.dayClock()) : 0,
                          int(app::CaptureInbox::shared().inbox().size()));
     if (m_session.isDemo()) {
         m_sidebar->setAccount(localize(u"mac.demoData"), localize(u"mac.demoNothingSyncs"));

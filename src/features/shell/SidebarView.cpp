@@ -235,8 +235,10 @@ void SidebarView::setCounts(int overdueBills, int toReview)
 
 void SidebarView::setAccount(const QString& name, const QString& detail)
 {
-    m_name->setText(name);
     m_detail->setText(detail);
+    // Told again after every edit: the initials are found again only for a name that changed.
+    if (name == m_name->text() && !avatarText().isEmpty()) return;
+    m_name->setText(name);
     static_cast<Avatar*>(m_avatar)->setText(initials(name));
 }
 

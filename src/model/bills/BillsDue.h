@@ -12,4 +12,18 @@ bool isPaidFor(const Bill& bill, QDate due);
 // The sidebar shows it beside the bills page.
 int overdueBillCount(const QList<Bill>& bills, const calendar::Clock& clock = calendar::Clock::system());
 
+// `overdueBillCount`, kept while the bills (the list itself) and the day are the ones it was counted
+// for: the sidebar counts again on each of the store's signals after every edit, and an edit of a
+// card or a goal leaves the bills as they were. Kept in the account's `KeptResultsOwner`; GUI thread
+// only.
+class KeptOverdueBills {
+public:
+    int count(const QList<Bill>& bills, const calendar::Clock& clock);
+
+private:
+    QList<Bill> m_bills;
+    QDate m_day;
+    int m_count = 0;
+};
+
 }  // namespace pennrook::model::bills

@@ -15,6 +15,8 @@ Clock Clock::fixed(const QDateTime& now, const QTimeZone& zone)
     Clock c;
     c.m_now = now;
     c.m_zone = zone;
+    // A stopped clock's day is found once: a count over many records asks for it per record.
+    c.m_today = c.dayOf(now);
     return c;
 }
 
@@ -35,7 +37,7 @@ QTimeZone Clock::timeZone() const
 
 QDate Clock::today() const
 {
-    return dayOf(now());
+    return m_today ? *m_today : dayOf(now());
 }
 
 QDate Clock::dayOf(const QDateTime& instant) const

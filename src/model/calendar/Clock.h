@@ -47,6 +47,7 @@ private:
     Clock() = default;
     std::optional<QDateTime> m_now;
     std::optional<QTimeZone> m_zone;
+    std::optional<QDate> m_today;  // a stopped clock's, found when it is made
 };
 
 // The day key "yyyy-MM-dd" of a calendar day, years padded to four digits (a year below 1000 gives

@@ -67,9 +67,11 @@ QList<DormantCardAlert> dormantCardAlerts(const QList<CreditLine>& lines,
                                           const QHash<QString, CreditLineFigures::Figure>& byID, int threshold,
                                           const calendar::Clock& clock)
 {
+    // Every card at the same moment, whose day is found once.
+    const calendar::Clock at = calendar::Clock::fixed(clock.now(), clock.timeZone());
     QList<DormantCardAlert> alerts;
     for (const CreditLine& line : lines)
-        if (auto alert = dormantCardAlert(line, byID, threshold, clock)) alerts.append(std::move(*alert));
+        if (auto alert = dormantCardAlert(line, byID, threshold, at)) alerts.append(std::move(*alert));
     std::stable_sort(alerts.begin(), alerts.end(),
                      [](const DormantCardAlert& a, const DormantCardAlert& b) { return a.days > b.days; });
     return alerts;

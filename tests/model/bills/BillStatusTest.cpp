@@ -120,6 +120,28 @@ TEST(BillStatus, AMissedMonthlyBillStartsTheNextMonthAfresh)
     EXPECT_EQ(bills::filteredBills({b}, bills::BillsFilter::unpaid, june1).size(), 1);
 }
 
+// The count kept for the sidebar is the count of the bills and the day asked about: kept through
+// asks with the same bills, counted again for other bills (the same list edited, or one equal but
+// made apart) and for a new day.
+TEST(BillStatus, KeptOverdueCountFollowsTheBillsAndTheDay)
+{
+    const calendar::Clock may31 = calendar::Clock::atDay(QDate(2026, 5, 31));
+    const calendar::Clock june6 = calendar::Clock::atDay(QDate(2026, 6, 6));
+    QList<Bill> bills{statusBill("rent", 5), statusBill("water", 20)};
+    bills::KeptOverdueBills kept;
+    struct Ask {
+        const char* what;
+        QList<Bill> bills;
+        const calendar::Clock* clock;
+    };
+    QList<Ask> asks{{"first", bills, &may31}, {"the same bills", bills, &may31}, {"a new day", bills, &june6}};
+    bills[0].paidPeriods = QList<QString>{QStringLiteral("2026-06-05")};
+    asks.append({"one of them paid", bills, &june6});
+    asks.append({"back to the day before", bills, &may31});
+    asks.append({"none", {}, &may31});
+    for (const Ask& a : asks) EXPECT_EQ(kept.count(a.bills, *a.clock), bills::overdueBillCount(a.bills, *a.clock)) << a.what;
+}
+
 TEST(BillStatus, RecurrenceDueDateAndMonthTexts)
 {
     Bill weekly = statusBill("w", 0, BillFrequency::weekly);
