@@ -13,6 +13,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QMutex>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QUuid>
 
@@ -202,9 +203,22 @@ std::optional<VerifiedAccount> verifiedAccount(const QString& token)
 {
     const auto data = defaults().dataValue(kVerifiedAccountKey);
     if (!data) return std::nullopt;
-    auto record = platform::decodeJson<VerifiedAccount>(*data);
+    // Asked on every commit: the record is decoded again only when its stored bytes changed.
+    static QMutex decoding;
+    static std::optional<QByteArray> decodedFrom;
+    static std::optional<VerifiedAccount> decoded;
+    std::optional<VerifiedAccount> record;
+    {
+        QMutexLocker lock(&decoding);
+        if (decodedFrom != data) {
+            auto read = platform::decodeJson<VerifiedAccount>(*data);
+            decoded = read ? std::optional(std::move(*read)) : std::nullopt;
+            decodedFrom = data;
+        }
+        record = decoded;
+    }
     if (!record || record->tokenHash != sha256Hex(token)) return std::nullopt;
-    return std::move(*record);
+    return record;
 }
 
 void rememberVerifiedAccount(const Account& account, const QString& token)
