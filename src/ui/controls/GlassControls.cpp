@@ -310,6 +310,8 @@ PullDownButton::PullDownButton(const QString& title, QMenu* menu, Look look, QWi
 
 void PullDownButton::setTitle(const QString& title)
 {
+    // A title set again as it is asks for no new layout.
+    if (title == m_title && label() == title) return;
     m_title = title;
     setLabel(title);
     updateGeometry();
