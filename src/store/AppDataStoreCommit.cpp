@@ -240,12 +240,16 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change, FailureTold told)
     QScopeGuard released([self, memo = m_stampMemo] {
         if (self) releaseOnWriter(*self->m_cacheWriter, memo);
     });
+    // The journal's upkeep after a write it took (a compaction looked for on the writer, the idle one
+    // put off) waits until the result is installed, however the commit ends: the window is told first.
+    QScopeGuard upkeep([self, journaled = prepared.written && *prepared.written && m_journal] {
+        if (journaled && self) self->journalWritten();
+    });
     if (prepared.written) {
         if (!*prepared.written) {
             commitFailed(prepared.written->error(), told);
             co_return false;
         }
-        if (m_journal) journalWritten();
         // The file is written; the result is dropped when the world moved on meanwhile.
         if (!isSessionCurrent() || m_mutationGeneration != generation) co_return false;
     } else {
