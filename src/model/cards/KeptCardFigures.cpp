@@ -4,6 +4,7 @@
 #include "model/cards/CardHistory.h"
 #include "model/cards/CardInspection.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/ListChanges.h"
 
 namespace pennrook::model::cards {
 
@@ -31,17 +32,12 @@ double KeptCardFigures::statementBalance(const CreditLine& line, const QList<Cre
 namespace {
 
 // Whether two versions of a card's transactions list the same months: the same list, or as many
-// records whose changed ones keep their months (a description, an amount). The blocks the two
-// share at either end are passed over without a look, and a record both hold at a glance.
+// records whose changed ones keep their months (a description, an amount).
 bool sameMonths(const TransactionList& before, const TransactionList& now)
 {
-    if (before.isSharedWith(now)) return true;
-    if (before.size() != now.size()) return false;
-    const auto [front, back] = now.sharedEnds(before);
-    auto was = before.begin() + front;
-    for (auto it = now.begin() + front, end = now.end() - back; it != end; ++it, ++was)
-        if (&*it != &*was && QStringView(was->date).left(7) != QStringView(it->date).left(7)) return false;
-    return true;
+    return placesAlike(before, now, [](const Transaction& a, const Transaction& b) {
+        return QStringView(a.date).left(7) == QStringView(b.date).left(7);
+    });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "currency/FxRates.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/ListChanges.h"
 
 #include <QtCore/QSet>
 
@@ -27,22 +28,13 @@ std::pair<double, double> monthFigures(const CreditLine& line, QDate referenceDa
     return {monthUsed + balance, monthUsed};
 }
 
-// Whether a walk of `walked` holds for `now`: the same places, each holding the same record or one
-// equal in all that a walk reads. An edit of a description or a category leaves the walk as it was, and
-// the blocks the two lists share are not looked into.
+// Whether a walk of `walked` holds for `now`: records equal in all that a walk reads. An edit of a
+// description or a category leaves the walk as it was.
 bool walkHolds(const TransactionList& walked, const TransactionList& now)
 {
-    if (walked.size() != now.size()) return false;
-    const auto [front, back] = now.sharedEnds(walked);
-    auto was = walked.begin() + front;
-    for (auto it = now.begin() + front, end = now.end() - back; it != end; ++it, ++was) {
-        const Transaction& a = *was;
-        const Transaction& b = *it;
-        if (&a == &b) continue;
-        if (a.amount != b.amount || !(a.currencyAmount == b.currencyAmount) || a.date != b.date || a.createdAt != b.createdAt)
-            return false;
-    }
-    return true;
+    return placesAlike(walked, now, [](const Transaction& a, const Transaction& b) {
+        return a.amount == b.amount && a.currencyAmount == b.currencyAmount && a.date == b.date && a.createdAt == b.createdAt;
+    });
 }
 
 }  // namespace
@@ -57,9 +49,7 @@ const CreditLineWalks::Walk& CreditLineWalks::walk(const CreditLine& line, QDate
 {
     const QDate monthOf(referenceDay.year(), referenceDay.month(), 1);
     Walk& w = m_byLine[line.id];
-    const bool kept = w.rates == &rates && w.currency == line.currency &&
-                      ((w.transactions.isSharedWith(line.transactions) && w.transactions.size() == line.transactions.size()) ||
-                       walkHolds(w.transactions, line.transactions));
+    const bool kept = w.rates == &rates && w.currency == line.currency && walkHolds(w.transactions, line.transactions);
     // The list walked is held as it is now, so the next edit is looked for against this one.
     if (kept) w.transactions = line.transactions;
     if (!kept) {

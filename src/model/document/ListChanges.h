@@ -38,6 +38,22 @@ CommonEnds commonEnds(const List& old, const List& now, Same same = {})
     return {prefix, suffix};
 }
 
+// Whether `now` holds as many records as `before`, each place the same record or one that
+// `alike(before's, now's)` takes for it: for what is worked out of a card and holds through an edit
+// that leaves what it reads as it was. The blocks the two lists share at either end are passed over
+// without a look, so an edit of one record looks into the block it copied.
+template <class List, class Alike>
+bool placesAlike(const List& before, const List& now, Alike alike)
+{
+    if (before.isSharedWith(now)) return true;
+    if (before.size() != now.size()) return false;
+    const auto [front, back] = now.sharedEnds(before);
+    auto was = before.begin() + front;
+    for (auto it = now.begin() + front, end = now.end() - back; it != end; ++it, ++was)
+        if (&*it != &*was && !alike(*was, *it)) return false;
+    return true;
+}
+
 // `commonEnds` of two versions of a card's transactions. While a `ListComparisons` is open on this
 // thread, each pair is walked once and its ends remembered: one commit's stamp, check, net-worth
 // comparison and journal record all look for what changed in the same edited card, and on a card

@@ -2,6 +2,7 @@
 
 #include "model/document/AppData.h"
 #include "model/document/KeptResultsOwner.h"
+#include "model/document/ListChanges.h"
 
 #include <QtCore/QHash>
 
@@ -10,24 +11,18 @@ namespace pennrook::model::rewards {
 namespace {
 
 // Whether figures worked out from `kept` hold for `now`: the same card, or one whose records differ
-// only in their descriptions, which no reward reads (the edit made most). The blocks the two lists
-// share are passed over without a look.
+// only in their descriptions, which no reward reads (the edit made most).
 bool sameRewardSources(const CreditLine& kept, const CreditLine& now)
 {
     if (kept == now) return true;
     if (kept.transactions.size() != now.transactions.size()) return false;
     CreditLine rest = kept;
     rest.transactions = now.transactions;
-    if (!(rest == now)) return false;
-    const auto [front, back] = now.transactions.sharedEnds(kept.transactions);
-    auto was = kept.transactions.begin() + front;
-    for (auto it = now.transactions.begin() + front, end = now.transactions.end() - back; it != end; ++it, ++was) {
-        if (&*it == &*was) continue;
-        Transaction described = *was;
-        described.description = it->description;
-        if (!(described == *it)) return false;
-    }
-    return true;
+    return rest == now && placesAlike(kept.transactions, now.transactions, [](const Transaction& a, const Transaction& b) {
+        Transaction described = a;
+        described.description = b.description;
+        return described == b;
+    });
 }
 
 // Whether kept figures were worked out for the card as it is, on the day.
