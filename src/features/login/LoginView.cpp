@@ -17,6 +17,7 @@
 #include "ui/tokens/Login.h"
 
 #include <QtGui/QDesktopServices>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -322,15 +323,11 @@ LoginView::LoginView(app::SignIn& signIn, Mode mode, QWidget* parent)
     connect(link, &QAbstractButton::clicked, this, [] { QDesktopServices::openUrl(storePageUrl()); });
     for (QLineEdit* f : {m_email, m_username, m_password, m_confirm})
         connect(f, &QLineEdit::textChanged, this, &LoginView::refresh);
-    // Return moves on through the fields and submits from the last one.
-    connect(m_email, &QLineEdit::returnPressed, this,
-            [this] { (m_mode == Mode::signUp ? m_username : m_password)->setFocus(Qt::TabFocusReason); });
-    connect(m_username, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(Qt::TabFocusReason); });
-    connect(m_password, &QLineEdit::returnPressed, this, [this] {
-        if (m_mode == Mode::signUp) m_confirm->setFocus(Qt::TabFocusReason);
-        else this->submit();
-    });
-    connect(m_confirm, &QLineEdit::returnPressed, this, &LoginView::submit);
+    // Return in any field does what the form's button does once it can; until then it moves on to
+    // the next field of the mode.
+    for (QLineEdit* f : {m_email, m_username, m_password, m_confirm})
+        connect(f, &QLineEdit::returnPressed, this, [this, f] { returnPressedIn(f); });
+    ui::setKeysHome(this, [this] { return m_email; });
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &LoginView::applyMode);
 
     applyMode();
@@ -418,6 +415,29 @@ void LoginView::toggleMode()
     m_email->setFocus(Qt::OtherFocusReason);
 }
 
+void LoginView::returnPressedIn(QLineEdit* field)
+{
+    if (canSubmit()) {
+        submit();
+        return;
+    }
+    QList<QLineEdit*> order = {m_email, m_password};
+    if (m_mode == Mode::signUp) order = {m_email, m_username, m_password, m_confirm};
+    const qsizetype at = order.indexOf(field);
+    if (at >= 0 && at + 1 < order.size()) order[at + 1]->setFocus(Qt::TabFocusReason);
+}
+
+void LoginView::keyPressEvent(QKeyEvent* event)
+{
+    // Escape goes back from signing up to logging in, keeping what was typed.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_mode == Mode::signUp && !m_working) {
+        toggleMode();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void LoginView::submit()
 {
     if (m_working || !canSubmit()) return;
@@ -483,12 +503,6 @@ QString LoginView::failureText(const app::SignInFailure& failure)
     case Kind::connection: break;
     }
     return localize(u"auth.connectionError") + failure.message;
-}
-
-void LoginView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    m_email->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginView::paintEvent(QPaintEvent*)

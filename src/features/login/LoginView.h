@@ -22,11 +22,14 @@ class ThemedLabel;
 namespace pennrook::features {
 
 // The sign-in screen: log in with an e-mail address or user name and a password, or create an
-// account. Everything typed lives in the view only; nothing is remembered between appearances.
+// account. Everything typed lives in the view only; nothing is remembered between appearances. It
+// comes up with the keys in its first field; Return sends the form once it can be sent (before that
+// it moves on to the next field), and Escape goes back from signing up to logging in.
 class LoginView : public QWidget {
     Q_OBJECT
 public:
     enum class Mode { login, signUp };
+    Q_ENUM(Mode)
     enum class Field { email, username, password, confirm };
 
     LoginView(app::SignIn& signIn, Mode mode, QWidget* parent = nullptr);
@@ -54,10 +57,11 @@ Q_SIGNALS:
     void workingChanged(bool working);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void returnPressedIn(QLineEdit* field);
     void applyMode();
     void refresh();
     void setError(std::optional<QString> error);

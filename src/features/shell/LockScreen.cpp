@@ -6,6 +6,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/KeyboardReach.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "ui/tokens/Shell.h"
@@ -128,6 +129,9 @@ LockScreen::LockScreen(app::SignIn& signIn, app::AppLockControl& lock, QWidget* 
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this,
             &LockScreen::retranslate);
     ui::followTheme(this);
+    // Coming up, the keys go to Unlock; while the owner is asked, to the screen itself, so that
+    // they never fall to Sign Out, where a Return meant for Unlock would sign the user out.
+    ui::setKeysHome(this, [this]() -> QWidget* { return m_unlock->isEnabled() ? m_unlock : static_cast<QWidget*>(this); });
     retranslate();
 }
 
@@ -144,7 +148,10 @@ void LockScreen::retranslate()
 void LockScreen::refresh()
 {
     const bool authenticating = m_lock.authenticating();
+    // Unlock keeps the keys through its prompt: they wait on the screen and come back after it.
+    if (authenticating && window()->focusWidget() == m_unlock) setFocus(Qt::OtherFocusReason);
     m_unlock->setEnabled(!authenticating);
+    if (!authenticating && window()->focusWidget() == this) m_unlock->setFocus(Qt::OtherFocusReason);
     m_progress->setVisible(authenticating);
     const auto& message = m_lock.errorMessage();
     m_error->setText(message.value_or(QString()));

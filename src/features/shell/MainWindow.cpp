@@ -19,6 +19,7 @@
 #include "interface/CaptureInbox.h"
 #include "interface/NotificationRoute.h"
 #include "ui/Motion.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/Theme.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
@@ -217,6 +218,11 @@ MainWindow::MainWindow(app::AreaContext& context, app::DocumentView& store, QWid
     connect(&events, &app::AppEvents::accountChanged, m_consoleAhead, qOverload<>(&QTimer::start));
     connect(m_sidebar, &SidebarView::settingsRequested, &events, [&model] { model.openSettings(); });
     connect(&events, &app::AppEvents::pageChanged, m_sidebar, &SidebarView::setSelection);
+    // Coming up, the window gives the keys to the sidebar's row of the page it shows (the console's
+    // first stop while the console shows).
+    ui::setKeysHome(this, [this]() -> QWidget* {
+        return m_sidebarStack->currentWidget() == m_sidebar ? m_sidebar->row(m_sidebar->selection()) : nullptr;
+    });
 
     for (auto signal : {&app::DocumentView::stateChanged, &app::DocumentView::isOfflineChanged,
                         &app::DocumentView::isSavingChanged, &app::DocumentView::hasPendingChangesChanged,

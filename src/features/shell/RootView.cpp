@@ -8,6 +8,7 @@
 #include "features/shell/LockScreen.h"
 #include "features/shell/MainWindow.h"
 #include "ui/PlainText.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/page/ShellKit.h"
 #include "platform/SoftAssert.h"
 #include "interface/AreaContext.h"
@@ -107,6 +108,13 @@ void RootView::choose()
     else if (m_context.session().isSignedIn() && m_context.document()) next = Screen::main;
     else if (m_context.session().isSignedIn()) next = Screen::progress;
 
+    QWidget* const shown = m_stack->currentWidget();
+    // The lock only covers the main window: where the keys were there, they go back after it.
+    if (m_main && shown == m_main && next == Screen::lock) {
+        QWidget* keys = window()->focusWidget();
+        m_mainKeys = keys && m_main->isAncestorOf(keys) ? keys : nullptr;
+    }
+
     // A main window belongs to one store; the lock only covers it.
     const bool keepMain = (next == Screen::main || next == Screen::lock) && m_main && &m_main->store() == m_context.document();
     if (m_main && !keepMain) {
@@ -149,6 +157,12 @@ void RootView::choose()
         break;
     }
     m_screen = next;
+    // A screen that comes up takes the keys, wherever the one before had them.
+    if (QWidget* now = m_stack->currentWidget(); now != shown) {
+        if (now == m_main && m_mainKeys && m_mainKeys->isVisibleTo(m_main) && m_mainKeys->isEnabled()) m_mainKeys->setFocus(Qt::OtherFocusReason);
+        else ui::giveKeysTo(now);
+        m_mainKeys = nullptr;
+    }
 }
 
 QCoro::Task<> RootView::startUp(QPointer<RootView> root)

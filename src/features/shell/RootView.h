@@ -30,6 +30,7 @@ class RootView : public QWidget {
     Q_OBJECT
 public:
     enum class Screen { progress, lock, main, login };
+    Q_ENUM(Screen)
 
     RootView(app::AreaContext& context, std::function<void()> openSettings, QWidget* parent = nullptr);
 
@@ -62,6 +63,8 @@ private:
     QPointer<LockScreen> m_lock;
     QPointer<MainWindow> m_main;
     QPointer<QWidget> m_login;
+    // Where the keys were in the main window when the lock covered it.
+    QPointer<QWidget> m_mainKeys;
     QPointer<QMessageBox> m_reminderNotice;
     Screen m_screen = Screen::progress;
     bool m_appeared = false;

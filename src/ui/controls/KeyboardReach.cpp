@@ -111,6 +111,54 @@ bool KeyboardReach::eventFilter(QObject* watched, QEvent* event)
 
 void scrollToContentStops(QScrollArea* area) { area->setFocusPolicy(Qt::NoFocus); }
 
+namespace {
+
+// The view's home, kept on the view as a child of its own.
+class KeysHome : public QObject {
+public:
+    static constexpr const char* kName = "keysHome";
+    KeysHome(QWidget* view, std::function<QWidget*()> home) : QObject(view), m_home(std::move(home))
+    {
+        setObjectName(QLatin1String(kName));
+    }
+    QWidget* home() const { return m_home ? m_home() : nullptr; }
+    void setHome(std::function<QWidget*()> home) { m_home = std::move(home); }
+
+private:
+    std::function<QWidget*()> m_home;
+};
+
+bool takesKeysIn(const QWidget* view, const QWidget* widget)
+{
+    return widget && (widget == view || view->isAncestorOf(widget)) && widget->isEnabled() && widget->isVisibleTo(view->window());
+}
+
+}  // namespace
+
+void setKeysHome(QWidget* view, std::function<QWidget*()> home)
+{
+    if (auto* kept = view->findChild<KeysHome*>(QLatin1String(KeysHome::kName), Qt::FindDirectChildrenOnly)) kept->setHome(std::move(home));
+    else new KeysHome(view, std::move(home));
+}
+
+QWidget* firstStop(QWidget* view)
+{
+    // The focus chain runs through the whole window; the view's stops are those inside it.
+    QWidget* w = view->nextInFocusChain();
+    for (int guard = 0; w && w != view && guard < 10'000; w = w->nextInFocusChain(), ++guard)
+        if (view->isAncestorOf(w) && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) && takesKeysIn(view, w)) return w;
+    return nullptr;
+}
+
+void giveKeysTo(QWidget* view)
+{
+    if (!view) return;
+    const auto* kept = view->findChild<KeysHome*>(QLatin1String(KeysHome::kName), Qt::FindDirectChildrenOnly);
+    QWidget* home = kept ? kept->home() : nullptr;
+    if (!takesKeysIn(view, home)) home = firstStop(view);
+    if (home) home->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace pennrook::ui
 
 #include "moc_KeyboardReach.cpp"

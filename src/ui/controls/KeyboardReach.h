@@ -63,4 +63,13 @@ private:
 // nothing for it): the stops inside it are, and it scrolls each into view as it takes the keys.
 void scrollToContentStops(QScrollArea* area);
 
+// Where the keys go when a view comes up in place of another (a screen of a window): the stop
+// `home` names at that moment, else the view's first stop in the Tab order, so that what the user
+// types or presses first lands somewhere they can see.
+void setKeysHome(QWidget* view, std::function<QWidget*()> home);
+// Gives the keys to the view's home (in a window that is not active, they are there once it is).
+void giveKeysTo(QWidget* view);
+// The view's first stop in the Tab order that is shown and enabled; none when it has no stop.
+QWidget* firstStop(QWidget* view);
+
 }  // namespace pennrook::ui
