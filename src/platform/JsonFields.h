@@ -2,10 +2,12 @@
 
 #include "platform/CompactOptional.h"
 #include "platform/JsonReader.h"
+#include "platform/JsonUnknownMembers.h"
 #include "platform/JsonWriter.h"
 
 #include <QtCore/QString>
 
+#include <concepts>
 #include <cstddef>
 #include <expected>
 #include <optional>
@@ -35,8 +37,17 @@ namespace pennrook::platform {
 // of the earliest key. The table must name every member of the record exactly once, which is
 // checked as it compiles: equality compares every member, and a member the JSON form forgot would
 // make a record that does not come back equal from its own text.
+//
+// A record may also keep the members its table does not name (a newer version's), in a member
+// `UnknownMembers unknownMembers` outside the table: they are read into it and written back after
+// the table's members.
 template <class Record>
 struct JsonFields;
+
+template <class Record>
+concept KeepsUnknownMembers = requires(Record& r) {
+    { r.unknownMembers } -> std::same_as<UnknownMembers&>;
+};
 
 // How a field reads when it is missing, null or of a value it cannot decode, and when it is written.
 enum class FieldRule {
@@ -221,7 +232,7 @@ constexpr bool sameField(const A& a, const B& b)
 template <class Record, class Table>
 consteval bool namesEveryMemberOnce(const Table& table)
 {
-    if (Table::size != memberCount<Record>()) return false;
+    if (Table::size + (KeepsUnknownMembers<Record> ? 1 : 0) != memberCount<Record>()) return false;
     bool once = true;
     table.forEach([&](const auto& a) {
         int matches = 0;
@@ -267,6 +278,22 @@ void writeField(JsonWriter& w, const R& record, const JsonField<Rule, R, M, Code
     }
 }
 
+// The members no row read, kept in the record that keeps them.
+template <class Record>
+void keepUnread(const JsonObjectReader& o, Record& record)
+{
+    if constexpr (KeepsUnknownMembers<Record>) {
+        if (!o.hasUnread()) return;
+        UnknownMembers kept;
+        o.forEachUnread([&](std::string_view key, const JsonReader& value) {
+            JsonWriter w(64);
+            w.copy(value);
+            if (auto text = w.finish()) kept.append(QByteArray(key.data(), qsizetype(key.size())), std::move(*text));
+        });
+        record.unknownMembers = std::move(kept);
+    }
+}
+
 }  // namespace json_detail
 
 // Reads a record by its table. `exceptKey` leaves one field out (it keeps the value of a new
@@ -290,6 +317,7 @@ std::expected<Record, DecodeError> decodeRecord(const JsonReader& reader, std::s
     fields.forEach([&](const auto& f) {
         if (exceptKey.empty() || f.key != exceptKey) json_detail::readField(o, record, f);
     });
+    if (exceptKey.empty()) json_detail::keepUnread(o, record);
     return o.finish(std::move(record));
 }
 
@@ -309,6 +337,7 @@ std::optional<DecodeError> decodeRecordInto(const JsonReader& reader, Record& re
     record = Record{};
     JsonObjectReader o(reader);
     fields.forEach([&](const auto& f) { json_detail::readField(o, record, f); });
+    json_detail::keepUnread(o, record);
     return o.error();
 }
 
@@ -334,6 +363,7 @@ void encodeRecord(JsonWriter& w, const Record& record)
                   "the field table must name every member of the record, each once and under its own key");
     w.beginObject();
     fields.forEach([&](const auto& f) { json_detail::writeField(w, record, f); });
+    if constexpr (KeepsUnknownMembers<Record>) record.unknownMembers.write(w);
     w.endObject();
 }
 

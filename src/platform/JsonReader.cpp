@@ -247,6 +247,20 @@ JsonObjectReader::JsonObjectReader(const JsonReader& reader, InReadOrder) : m_re
     m_ordered = reader.m_node->v.uint64 == 0;
 }
 
+void JsonObjectReader::markRead(quint32 index)
+{
+    if (wasRead(index)) return;
+    ++m_found;
+    if (index < 64) m_readLow |= quint64(1) << index;
+    else m_readHigh.push_back(index);
+}
+
+bool JsonObjectReader::wasRead(quint32 index) const
+{
+    if (index < 64) return (m_readLow >> index) & 1;
+    return std::find(m_readHigh.cbegin(), m_readHigh.cend(), index) != m_readHigh.cend();
+}
+
 JsonReader JsonObjectReader::lookup(std::string_view key)
 {
     const Node* node = m_reader.m_node;
@@ -274,6 +288,7 @@ JsonReader JsonObjectReader::lookup(std::string_view key)
             && sameBytes(child->key, key.data(), key.size())) {
             m_cursor = base + child->next;
             m_cursorIndex = index + 1;
+            markRead(index);
             return JsonReader(base, child);
         }
         child = base + child->next;

@@ -330,6 +330,21 @@ public:
     JsonReader member(std::string_view key) const { return m_reader.member(key); }
     const JsonReader& reader() const { return m_reader; }
 
+    // The members no read has taken (a reader made without `InReadOrder`): those of a newer
+    // version, for a record that keeps them. `hasUnread` is a count, so a record read whole pays
+    // nothing more.
+    bool hasUnread() const { return !m_error && m_reader.isObject() && qsizetype(m_found) < m_reader.size(); }
+    template <class F>  // f(std::string_view key, const JsonReader& value), in the object's own order
+    void forEachUnread(F&& f) const
+    {
+        if (!m_reader.isObject()) return;
+        const json_detail::Node* node = m_reader.m_node;
+        const json_detail::Node* child = node + 1;
+        for (quint32 i = 0; i < node->length; ++i, child = m_reader.m_base + child->next)
+            if (!child->shadowed && !wasRead(i))
+                f(std::string_view(child->key, child->keyLength), JsonReader(m_reader.m_base, child));
+    }
+
     // Fails the record with an error of the caller's own (the first failure wins).
     void fail(DecodeError error)
     {
@@ -365,12 +380,17 @@ private:
     }
     template <class T, class Codec>
     static std::optional<T> lenientValue(const JsonReader& value);
+    void markRead(quint32 index);
+    bool wasRead(quint32 index) const;
 
     JsonReader m_reader;
     std::optional<DecodeError> m_error;
     const json_detail::Node* m_cursor = nullptr;  // the member after the last one found
     quint32 m_cursorIndex = 0;
     quint64 m_keys = 0;
+    quint64 m_readLow = 0;              // members 0-63 a read took
+    std::vector<quint32> m_readHigh;    // and any further ones (objects that large are rare)
+    quint32 m_found = 0;
     bool m_ordered = false;
 };
 

@@ -62,6 +62,7 @@ struct AppData {
     static std::span<const platform::JsonEarlyList> earlyLists();
 
     // Member-wise in declaration order; lists and maps that share storage compare at once.
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
     bool operator==(const AppData&) const = default;
 
     // Copy-with operations: the named field replaced, as given, and `baseCurrency` "IDR".

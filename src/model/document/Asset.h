@@ -42,6 +42,7 @@ struct AssetInstrument {
     std::optional<QString> startDate{};
     std::optional<QString> maturityDate{};
     std::optional<qint64> couponMonths{};
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<AssetInstrument, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
@@ -64,6 +65,7 @@ struct AssetLot {
     std::optional<QString> fromTransactionId;
     std::optional<QString> note;
     std::optional<double> fxRate;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<AssetLot, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
@@ -89,6 +91,7 @@ struct Asset {
     std::optional<double> manualPrice;
     std::optional<QString> manualPriceAt;
     std::optional<QList<AssetLot>> lots;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<Asset, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
@@ -111,6 +114,7 @@ struct NetWorthSnapshot {
     QString date;
     double value = 0;
     std::optional<qint64> ownerAccountId;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<NetWorthSnapshot, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
@@ -123,6 +127,7 @@ struct AssetCategorySnapshot {
     QString category;
     double value = 0;
     std::optional<qint64> ownerAccountId;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<AssetCategorySnapshot, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

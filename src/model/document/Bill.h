@@ -36,6 +36,7 @@ struct Bill {
     std::optional<QString> notes;
     std::optional<QList<QString>> paidPeriods;  // day keys of the paid periods' due dates
     std::optional<qint64> ownerAccountId;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<Bill, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

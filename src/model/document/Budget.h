@@ -18,6 +18,7 @@ struct Budget {
     std::optional<double> currencyAmount;
 
     static inline const QString totalCategoryKey = QStringLiteral("__total__");
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<Budget, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

@@ -15,6 +15,7 @@ struct PointsProgram {
     std::optional<QString> manualExpiryDate;
     std::optional<double> manualExpiryAmount;
     std::optional<double> rupiahPerPoint;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<PointsProgram, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
@@ -31,6 +32,7 @@ struct CashbackProgram {
     std::optional<QList<QString>> categories;
     std::optional<bool> onlineOnly;
     std::optional<double> adjustment;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<CashbackProgram, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
@@ -42,6 +44,7 @@ struct CardMilesProgram {
     QString id;
     QString catalogId;
     double unitsPerMile = 0;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<CardMilesProgram, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
@@ -54,6 +57,7 @@ struct SharedLimitGroup {
     QString name;
     double totalLimit = 0;
     std::optional<qint64> ownerAccountId;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<SharedLimitGroup, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

@@ -16,6 +16,7 @@ struct CustomCategories {
 
     // The value of a new document: both markers 1 and four empty lists.
     static CustomCategories initial();
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<CustomCategories, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
@@ -30,6 +31,7 @@ struct BuiltInCategoryOverrides {
     QMap<QString, QString> bill;
 
     static BuiltInCategoryOverrides empty() { return {}; }
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<BuiltInCategoryOverrides, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

@@ -68,6 +68,7 @@ struct CreditLine {
     std::optional<bool> cashWallet;
     std::optional<QString> currency;
     std::optional<double> currencyLimit;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<CreditLine, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

@@ -514,6 +514,9 @@ void PutPlan<CreditLine>::apply(CreditLine& target) &&
     if (transactions) std::move(*transactions).apply(target.transactions);
 }
 
+// The top-level members a newer version wrote (`AppData::unknownMembers`) change under this key.
+constexpr std::string_view kUnknownMembersKey = "(unknownMembers)";
+
 template <class Field>
 constexpr bool isPlainList()
 {
@@ -554,6 +557,14 @@ void write(JsonWriter& w, const AppData& old, const AppData& now)
             w.endObject();
         }
     });
+    if (!(old.unknownMembers == now.unknownMembers)) {
+        // Under a key no field of the document can have, all of them at once: they are few.
+        w.key(kUnknownMembersKey);
+        w.beginObject();
+        w.key("set");
+        w.raw(now.unknownMembers.toObjectText());
+        w.endObject();
+    }
     w.endObject();
 }
 
@@ -602,6 +613,16 @@ std::expected<Prepared, DecodeError> prepareFields(AppData& document, const Json
         }
     });
     if (failure) return std::unexpected(std::move(*failure));
+    if (const JsonReader change = delta.member(kUnknownMembersKey); !change.isMissing()) {
+        ++known;
+        const JsonReader set = change.member("set");
+        if (!set.isObject()) {
+            refuse(set.typeError("an object"));
+            if (failure) return std::unexpected(std::move(*failure));
+        } else {
+            steps.push_back([&document, members = UnknownMembers::fromObject(set)] { document.unknownMembers = members; });
+        }
+    }
     // A member this version does not know would be lost silently.
     if (known != delta.size()) {
         if (!leftOut) return std::unexpected(refused(delta, QStringLiteral("a change of an unknown field")));

@@ -37,6 +37,7 @@ QList<SharingCategory> allSharingCategories();
 struct ExcludedCategories {
     QList<QString> expense;
     QList<QString> income;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<ExcludedCategories, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

@@ -21,7 +21,7 @@ bool sameButTransactions(const CreditLine& a, const CreditLine& b)
         if constexpr (!std::is_same_v<typename Field::Value, TransactionList>)
             same = same && a.*f.member == b.*f.member;
     });
-    return same;
+    return same && a.unknownMembers == b.unknownMembers;
 }
 
 std::optional<FollowedCard> followEdit(const CreditLine& line, const std::shared_ptr<const EncodedCards::Card>& earlier)

@@ -140,6 +140,7 @@ std::optional<WrittenCard> writeCard(const CreditLine& line, const KeptCard* ear
             platform::json_detail::writeField(w, line, f);
         }
     });
+    line.unknownMembers.write(w);
     w.endObject();
     auto text = w.finish();
     if (!ok || !text) return std::nullopt;
@@ -297,6 +298,20 @@ std::optional<qsizetype> encodeReusing(const AppData& document, EncodedText* out
             }
         }
     });
+    // What a newer version wrote at the top, after the members this one knows, as `encode` writes it.
+    for (const auto& kept : document.unknownMembers.members()) {
+        if (!ok) break;
+        platform::JsonWriter writer(kept.key.size() + kept.json.size() + 16, &checker);
+        writer.key(std::string_view(kept.key.constData(), size_t(kept.key.size())));
+        writer.raw(kept.json);
+        auto text = writer.finish();
+        if (!text) {
+            ok = false;
+            break;
+        }
+        if (!std::exchange(first, false)) emit(",");
+        emit(*text);
+    }
     checker.endObject();
     emit("}");
     if (!ok || !checker.result()) return std::nullopt;
@@ -408,6 +423,7 @@ std::optional<qsizetype> EncodedCards::checkChangedTransactions(const AppData& d
         if constexpr (!std::is_same_v<typename Field::Value, QList<CreditLine>>)
             others = others && base.*f.member == document.*f.member;
     });
+    others = others && base.unknownMembers == document.unknownMembers;
     if (!others || document.creditLines.size() != qsizetype(m_cards.size())) return std::nullopt;
 
     std::vector<ChangedStretch> changed;

@@ -25,17 +25,19 @@ std::expected<GoalSource, DecodeError> GoalSource::decode(const JsonReader& read
     JsonObjectReader o(reader);
     const QString type = o.required<QString>("type");
     if (!o.ok()) return o.finish(GoalSource{});
-    if (type == QLatin1String("manual")) return GoalSource::manual();
-    if (type == QLatin1String("asset")) {
-        const QString assetId = o.required<QString>("assetId");
-        return o.finish(GoalSource::asset(assetId));
+    GoalSource source;
+    if (type == QLatin1String("manual")) {
+        source = GoalSource::manual();
+    } else if (type == QLatin1String("asset")) {
+        source = GoalSource::asset(o.required<QString>("assetId"));
+    } else if (type == QLatin1String("debit_card")) {
+        source = GoalSource::debitCard(o.required<QString>("lineId"));
+    } else {
+        return std::unexpected(o.member("type").error(DecodeError::Kind::dataCorrupted,
+                                                      QStringLiteral("Unknown GoalSource type ") + type));
     }
-    if (type == QLatin1String("debit_card")) {
-        const QString lineId = o.required<QString>("lineId");
-        return o.finish(GoalSource::debitCard(lineId));
-    }
-    return std::unexpected(o.member("type").error(DecodeError::Kind::dataCorrupted,
-                                                  QStringLiteral("Unknown GoalSource type ") + type));
+    platform::json_detail::keepUnread(o, source);
+    return o.finish(std::move(source));
 }
 
 void GoalSource::encode(JsonWriter& w) const
@@ -57,6 +59,7 @@ void GoalSource::encode(JsonWriter& w) const
         w.string("manual");
         break;
     }
+    unknownMembers.write(w);
     w.endObject();
 }
 
@@ -159,9 +162,9 @@ QList<GoalEntry> Goal::displayHistory(const QString& todayKey, const QTimeZone& 
     for (const GoalEntry& e : entries)
         if (std::isfinite(e.change)) sum += e.change;
     if (!entries.isEmpty() && std::fabs(current - sum) >= 0.005) {
-        entries.append(GoalEntry{QStringLiteral("gap"), todayKey, current - sum, GoalEntryKind::update, {}, {}});
+        entries.append(GoalEntry{QStringLiteral("gap"), todayKey, current - sum, GoalEntryKind::update, {}, {}, {}});
     } else if (entries.isEmpty() && std::fabs(current) >= 0.005) {
-        entries.append(GoalEntry{QStringLiteral("start"), startDay(zone).value_or(todayKey), current, GoalEntryKind::start, {}, {}});
+        entries.append(GoalEntry{QStringLiteral("start"), startDay(zone).value_or(todayKey), current, GoalEntryKind::start, {}, {}, {}});
     }
     QList<qsizetype> order(entries.size());
     std::iota(order.begin(), order.end(), 0);

@@ -21,6 +21,7 @@ struct GoalSource {
 
     Kind kind = Kind::manual;
     QString id;  // the asset id or the line id; empty for a manual goal
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static GoalSource asset(QString assetId) { return {Kind::asset, std::move(assetId)}; }
     static GoalSource debitCard(QString lineId) { return {Kind::debitCard, std::move(lineId)}; }
@@ -52,6 +53,7 @@ struct GoalEntry {
     GoalEntryKind kind = GoalEntryKind::update;  // an unknown stored kind reads as `update`
     std::optional<QString> note;
     std::optional<QString> createdAt;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<GoalEntry, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
@@ -68,6 +70,7 @@ struct Goal {
     QString createdAt;
     std::optional<qint64> ownerAccountId;
     std::optional<QList<GoalEntry>> history;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<Goal, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

@@ -21,6 +21,7 @@ struct Installment {
     std::optional<qint64> ownerAccountId;
     // Payment entry id -> the weekly rows it settled.
     std::optional<QMap<QString, QList<QString>>> schedulePaymentWeeks;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<Installment, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

@@ -37,6 +37,7 @@ struct MortgageSchedulePeriod {
     double rate = 0;
     double monthlyAmount = 0;
     std::optional<MortgageRateType> type;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<MortgageSchedulePeriod, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
@@ -51,6 +52,7 @@ struct MortgageSchedule {
     QList<QList<double>> amortization;  // per month: [principal, interest]
     QList<QList<QString>> dates;        // per month: the due date and the dates 7, 14 and 21 days later
     QList<QString> paidIds;             // "p<tier>-m<month>-w<week>"
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<MortgageSchedule, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
@@ -67,6 +69,7 @@ struct MortgagePrepayment {
     double otherFees = 0;
     MortgagePrepaymentEffect effect = MortgagePrepaymentEffect::shorterTerm;
     std::optional<double> revisedMonthlyAmount{};
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<MortgagePrepayment, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
@@ -90,6 +93,7 @@ struct Mortgage {
     std::optional<QList<MortgagePrepayment>> prepayments;
     std::optional<QString> paymentCreditLineId;
     std::optional<qint64> ownerAccountId;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<Mortgage, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

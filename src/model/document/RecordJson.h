@@ -6,6 +6,7 @@
 
 #include "platform/CompactOptional.h"
 #include "platform/JsonCodec.h"
+#include "platform/JsonUnknownMembers.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -27,5 +28,6 @@ using platform::JsonReader;
 using platform::JsonWriter;
 using platform::OptionalDouble;
 using platform::OptionalText;
+using platform::UnknownMembers;
 
 }  // namespace pennrook::model

@@ -20,6 +20,7 @@
 //     removals kept, never a collision. A record whose table holds a list of plain values in an order
 //     that matters names its row in `ListsInOrder`, and that list merges by place instead.
 //   - maps: by key, each key's value as a value of its own.
+// The members a newer version wrote (`unknownMembers`) merge by key too, never as a collision.
 // A collision takes the side `MergeChoices::onCollision` names and is listed; the two choices give
 // the same record everywhere else. (One kind is told but not chosen: `lostToLength`.)
 //
@@ -181,6 +182,8 @@ public:
             if (y == x) return;
             out.*f.member = value(x, y, t.*f.member, rowKey(prefix, f), ListsInOrder<Record>::holds(f.key));
         });
+        if constexpr (platform::KeepsUnknownMembers<Record>)
+            out.unknownMembers = UnknownMembers::merged(b.unknownMembers, m.unknownMembers, t.unknownMembers);
         return out;
     }
 

@@ -39,6 +39,7 @@ struct RewardRedemption {
     std::optional<double> coveredAmount;
     std::optional<qint64> ownerAccountId;
     std::optional<QString> settlementTransactionId;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<RewardRedemption, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

@@ -40,6 +40,7 @@ struct SpendingEntry {
     OptionalText reimbursedToLineId;
     OptionalText reimbursedTransactionId;
     OptionalText reimbursedDate;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<SpendingEntry, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

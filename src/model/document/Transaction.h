@@ -44,6 +44,7 @@ struct Transaction {
     OptionalText captureSource;
     OptionalText assetId;
     OptionalText assetLotId;
+    UnknownMembers unknownMembers{};  // what a newer version wrote, kept as it was
 
     static std::expected<Transaction, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
@@ -52,8 +53,9 @@ struct Transaction {
 
 // A document holds tens of thousands of these (each a record of a card's list), and the cache holds
 // the document twice: at a cold start, the pages these records fill are most of the memory first touched. Keep rare
-// fields compact (OptionalText, OptionalDouble) so that an absent field costs a word at most.
-static_assert(sizeof(Transaction) <= 288, "a new field should be compact unless nearly every transaction has it");
+// fields compact (OptionalText, OptionalDouble) so that an absent field costs a word at most (the
+// members of a newer version take one too).
+static_assert(sizeof(Transaction) <= 296, "a new field should be compact unless nearly every transaction has it");
 
 }  // namespace pennrook::model
 

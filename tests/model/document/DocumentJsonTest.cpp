@@ -24,7 +24,8 @@ TEST(DocumentJson, RealisticDocumentRoundTrips)
     const AppData again = decodeOrFail<AppData>(once);
     EXPECT_EQ(again, doc);
     EXPECT_EQ(encodeOrFail(again), once);  // stable text: keys in a fixed order, numbers exact
-    EXPECT_FALSE(once.contains("someFutureKey"));
+    // What a newer version wrote stays, after the members this one knows.
+    EXPECT_TRUE(once.endsWith(R"("someFutureKey":{"ignored":true}})"));
     EXPECT_TRUE(once.contains(R"("totalLimit":25000000,)"));
 }
 
@@ -168,7 +169,8 @@ TEST(DocumentJson, RecordsKeepOptionalsAbsentAndListsPresent)
 
     const auto entry = decodeOrFail<SpendingEntry>(
         R"({"id":"s","type":"expense","category":"c","amount":125000,"date":"2025-01-01","subcategory":null,"x":1})");
-    EXPECT_EQ(encodeOrFail(entry), R"({"id":"s","type":"expense","category":"c","amount":125000,"date":"2025-01-01"})");
+    EXPECT_EQ(encodeOrFail(entry),
+              R"({"id":"s","type":"expense","category":"c","amount":125000,"date":"2025-01-01","x":1})");
 
     const auto plan = decodeOrFail<Installment>(
         R"({"id":"i","name":"n","provider":"p","totalAmount":1,"remainingBalance":1,"monthlyInstallment":1,)"
@@ -241,7 +243,10 @@ TEST(DocumentJson, GoalSourceAndEntryKinds)
     ASSERT_FALSE(unknown.has_value());
     EXPECT_EQ(unknown.error().path, QStringLiteral("type"));
     EXPECT_EQ(unknown.error().description, QStringLiteral("Unknown GoalSource type crypto_wallet"));
-    EXPECT_EQ(decodeOrFail<GoalSource>(R"({"type":"manual","assetId":"a"})"), GoalSource::manual());
+    // A member this kind does not take is kept as one a newer version wrote.
+    const auto manual = decodeOrFail<GoalSource>(R"({"type":"manual","assetId":"a"})");
+    EXPECT_EQ(manual.kind, GoalSource::Kind::manual);
+    EXPECT_EQ(encodeOrFail(manual), R"({"type":"manual","assetId":"a"})");
     EXPECT_EQ(encodeOrFail(GoalSource::asset(QStringLiteral("a"))), R"({"type":"asset","assetId":"a"})");
 
     const auto entry = decodeOrFail<GoalEntry>(R"({"id":"e","date":"2024-01-01","change":5,"kind":"bonus"})");

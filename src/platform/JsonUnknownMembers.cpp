@@ -1,0 +1,110 @@
+#include "platform/JsonUnknownMembers.h"
+
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
+
+#include <algorithm>
+
+namespace pennrook::platform {
+
+namespace {
+const std::vector<UnknownMembers::Member>& noMembers()
+{
+    static const std::vector<UnknownMembers::Member> none;
+    return none;
+}
+
+std::string_view viewOf(const QByteArray& bytes) { return {bytes.constData(), size_t(bytes.size())}; }
+}  // namespace
+
+const std::vector<UnknownMembers::Member>& UnknownMembers::members() const
+{
+    return m_d ? m_d->members : noMembers();
+}
+
+const QByteArray* UnknownMembers::find(std::string_view key) const
+{
+    if (!m_d) return nullptr;
+    for (const Member& m : m_d->members)
+        if (viewOf(m.key) == key) return &m.json;
+    return nullptr;
+}
+
+void UnknownMembers::append(QByteArray key, QByteArray json)
+{
+    if (!m_d) m_d = new Data;
+    else m_d.detach();
+    m_d->members.push_back(Member{std::move(key), std::move(json)});
+}
+
+UnknownMembers UnknownMembers::with(std::string_view key, const QByteArray* json) const
+{
+    UnknownMembers out;
+    bool placed = false;
+    for (const Member& m : members()) {
+        if (viewOf(m.key) != key) {
+            out.append(m.key, m.json);
+        } else if (json) {
+            out.append(m.key, *json);
+            placed = true;
+        } else {
+            placed = true;
+        }
+    }
+    if (!placed && json) out.append(QByteArray(key.data(), qsizetype(key.size())), *json);
+    return out;
+}
+
+void UnknownMembers::write(JsonWriter& writer) const
+{
+    if (!m_d) return;
+    for (const Member& m : m_d->members) {
+        writer.key(viewOf(m.key));
+        writer.raw(m.json);
+    }
+}
+
+QByteArray UnknownMembers::toObjectText() const
+{
+    JsonWriter w(256);
+    w.beginObject();
+    write(w);
+    w.endObject();
+    auto text = w.finish();
+    return text ? *text : QByteArrayLiteral("{}");
+}
+
+UnknownMembers UnknownMembers::fromObject(const JsonReader& object)
+{
+    UnknownMembers out;
+    object.forEachMember([&](std::string_view key, const JsonReader& value) {
+        JsonWriter w(64);
+        w.copy(value);
+        if (auto text = w.finish()) out.append(QByteArray(key.data(), qsizetype(key.size())), std::move(*text));
+    });
+    return out;
+}
+
+UnknownMembers UnknownMembers::merged(const UnknownMembers& base, const UnknownMembers& mine, const UnknownMembers& theirs)
+{
+    if (mine == base) return theirs;
+    if (theirs == base || theirs == mine) return mine;
+    UnknownMembers out = theirs;
+    // What this side changed against the base, laid over the other side's where that left it alone.
+    const auto sameIn = [](const QByteArray* a, const QByteArray* b) { return a == b || (a && b && *a == *b); };
+    std::vector<QByteArray> keys;
+    for (const Member& m : base.members()) keys.push_back(m.key);
+    for (const Member& m : mine.members())
+        if (std::find(keys.cbegin(), keys.cend(), m.key) == keys.cend()) keys.push_back(m.key);
+    for (const QByteArray& key : keys) {
+        const std::string_view k = viewOf(key);
+        const QByteArray* b = base.find(k);
+        const QByteArray* m = mine.find(k);
+        const QByteArray* t = theirs.find(k);
+        if (sameIn(m, b) || !sameIn(t, b)) continue;
+        out = out.with(k, m);
+    }
+    return out;
+}
+
+}  // namespace pennrook::platform

@@ -1,0 +1,68 @@
+#pragma once
+
+// The members of a JSON object that the record read from it does not know: what a newer version of
+// the app wrote. They are kept as their text, in the order read, and written back after the
+// record's own members, so that opening, editing and saving a document never strips what this
+// version cannot read.
+//
+// A record that keeps them names a member `unknownMembers` of this type; its table reads and writes
+// it (platform/JsonFields.h). The value is one pointer, null while there is nothing to keep (every
+// document this version wrote), so records pay a word and a null test for it.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QExplicitlySharedDataPointer>
+#include <QtCore/QSharedData>
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pennrook::platform {
+
+class JsonReader;
+class JsonWriter;
+
+class UnknownMembers {
+public:
+    struct Member {
+        QByteArray key;   // UTF-8, as read
+        QByteArray json;  // the value's compact JSON text
+        bool operator==(const Member&) const = default;
+    };
+
+    UnknownMembers() = default;
+
+    bool isEmpty() const { return !m_d; }
+    const std::vector<Member>& members() const;
+    // The value of `key`, or none.
+    const QByteArray* find(std::string_view key) const;
+
+    // Builds the kept members one at a time (each key once, as read).
+    void append(QByteArray key, QByteArray json);
+    // The member `key` set to `json`, or left out when `json` is null; its place kept, a new one last.
+    UnknownMembers with(std::string_view key, const QByteArray* json) const;
+
+    // Writes each kept member as a member of the object `writer` is in.
+    void write(JsonWriter& writer) const;
+    // The kept members as one JSON object, and back (a delta of the document carries them so).
+    QByteArray toObjectText() const;
+    static UnknownMembers fromObject(const JsonReader& object);
+
+    // Three sides' members merged key by key: a member one side changed, added or removed takes that
+    // side's; both changing one takes `theirs`, since these are a newer version's figures that no
+    // user of this version edits.
+    static UnknownMembers merged(const UnknownMembers& base, const UnknownMembers& mine, const UnknownMembers& theirs);
+
+    friend bool operator==(const UnknownMembers& a, const UnknownMembers& b)
+    {
+        return a.m_d == b.m_d || (a.m_d && b.m_d && a.m_d->members == b.m_d->members);
+    }
+
+private:
+    struct Data : QSharedData {
+        std::vector<Member> members;
+    };
+    QExplicitlySharedDataPointer<Data> m_d;
+};
+
+}  // namespace pennrook::platform
