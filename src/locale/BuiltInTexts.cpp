@@ -32,6 +32,7 @@ std::span<const BuiltInFamily> builtInFamilies()
         families::automation(),
         families::pricesAndTransfers(),
         families::cardInspector(),
+        families::syncMerge(),
     };
     return kFamilies;
 }

@@ -55,9 +55,8 @@ UnknownMembers UnknownMembers::with(std::string_view key, const QByteArray* json
     return out;
 }
 
-void UnknownMembers::write(JsonWriter& writer) const
+void UnknownMembers::writeMembers(JsonWriter& writer) const
 {
-    if (!m_d) return;
     for (const Member& m : m_d->members) {
         writer.key(viewOf(m.key));
         writer.raw(m.json);

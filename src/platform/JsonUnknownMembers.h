@@ -42,8 +42,12 @@ public:
     // The member `key` set to `json`, or left out when `json` is null; its place kept, a new one last.
     UnknownMembers with(std::string_view key, const QByteArray* json) const;
 
-    // Writes each kept member as a member of the object `writer` is in.
-    void write(JsonWriter& writer) const;
+    // Writes each kept member as a member of the object `writer` is in (inline: nearly every
+    // record has none, and tens of thousands are written at a time).
+    void write(JsonWriter& writer) const
+    {
+        if (m_d) writeMembers(writer);
+    }
     // The kept members as one JSON object, and back (a delta of the document carries them so).
     QByteArray toObjectText() const;
     static UnknownMembers fromObject(const JsonReader& object);
@@ -59,6 +63,8 @@ public:
     }
 
 private:
+    void writeMembers(JsonWriter& writer) const;
+
     struct Data : QSharedData {
         std::vector<Member> members;
     };

@@ -26,5 +26,6 @@ BuiltInFamily notifications();          // "notifications."
 BuiltInFamily onboardingAndTour();      // "onboarding.", "tour."
 BuiltInFamily budget();                 // "budget."
 BuiltInFamily cardInspector();          // what the card inspector shows of "spending.", "rewards.", "cardDetails."
+BuiltInFamily syncMerge();              // "merge."
 
 }  // namespace pennrook::locale::families

@@ -75,8 +75,13 @@ struct MergeCollision {
     // "bankName", "pointsProgram.adjustment", "milesPrograms[m2].unitsPerMile", "schedule.periods[1].rate".
     QString key;
     Kind kind = Kind::bothChanged;
+    // For a value both changed (or both added): each side's, as compact JSON, when it is a plain
+    // value or a list of them (what a user is shown); empty otherwise.
+    QByteArray mineJson{};
+    QByteArray theirsJson{};
 
-    bool operator==(const MergeCollision&) const = default;
+    // Where and how; the values follow from the records merged.
+    bool operator==(const MergeCollision& other) const { return key == other.key && kind == other.kind; }
 };
 
 // What a merge takes where the sides collide, and the collisions it met.
@@ -214,8 +219,41 @@ private:
     template <class T>
     const T& collided(const T& m, const T& t, const QString& key, MergeCollision::Kind kind)
     {
-        m_choices.collisions.append(MergeCollision{key, kind});
+        m_choices.collisions.append(MergeCollision{key, kind, shownJson(m), shownJson(t)});
         return m_choices.onCollision == MergeSide::mine ? m : t;
+    }
+
+    // A value a user can be shown, as JSON: plain values, optional ones (null when absent) and lists
+    // of plain values; nothing for records and larger lists.
+    template <class T>
+    static QByteArray shownJson(const T& v)
+    {
+        platform::JsonWriter w(64);
+        if constexpr (isPlain<T>) {
+            platform::JsonCodec<T>::encode(w, v);
+        } else if constexpr (std::is_same_v<T, OptionalText> || std::is_same_v<T, OptionalDouble>) {
+            if (v) w.value(*v);
+            else w.null();
+        } else if constexpr (Optional<T>::value) {
+            using V = typename Optional<T>::Value;
+            if constexpr (isPlain<V>) {
+                if (v) platform::JsonCodec<V>::encode(w, *v);
+                else w.null();
+            } else {
+                return {};
+            }
+        } else if constexpr (List<T>::value && !std::is_same_v<T, TransactionList>) {
+            if constexpr (isPlain<typename List<T>::Element>) {
+                if (v.size() > 20) return {};
+                platform::JsonCodec<T>::encode(w, v);
+            } else {
+                return {};
+            }
+        } else {
+            return {};
+        }
+        auto text = w.finish();
+        return text ? *text : QByteArray();
     }
     bool minePrevails() const { return m_choices.onCollision == MergeSide::mine; }
 
