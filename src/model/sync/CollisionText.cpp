@@ -16,6 +16,189 @@ namespace {
 
 using Kind = MergeCollision::Kind;
 
+constexpr FieldLabel kFieldLabels[] = {
+    {"date", u"cards.date"},
+    {"createdAt", u"spending.detailAdded"},
+    {"description", u"csv.description"},
+    {"amount", u"common.amount"},
+    {"category", u"csv.category"},
+    {"subcategory", u"csv.subcategory"},
+    {"earnsPoints", u"cards.earnsPoints"},
+    {"pointsOverride", u"cards.exactPointsOverride"},
+    {"doubledOverride", u"cards.earns2xPoints"},
+    {"foreignCurrency", u"cards.foreignTransaction"},
+    {"foreignAmount", u"spending.detailForeign"},
+    {"channel", u"mac.transactionsPurchase"},
+    {"earnsCashback", u"cards.cashbackLabel"},
+    {"cashbackOverride", u"cards.cashbackLabel"},
+    {"fundedByDebitLineId", u"cards.fundedByDebitCardLabel"},
+    {"fundedByDebitTransactionId", u"cards.fundedByDebitCardLabel"},
+    {"adminFee", u"transactions.adminFee"},
+    {"reimbursedAmount", u"spending.reimbursedLabel"},
+    {"reimbursedPending", u"spending.reimbursementPending"},
+    {"reimbursedToLineId", u"spending.reimbursedLabel"},
+    {"reimbursedTransactionId", u"spending.reimbursedLabel"},
+    {"reimbursedDate", u"spending.reimbursedLabel"},
+    {"recordedByAccountId", u"spending.detailRecordedBy"},
+    {"captureSource", u"automation.sourceRow"},
+    {"billed", u"cards.billed"},
+    {"assetId", u"assets.assetPicker"},
+    {"assetLotId", u"price.lots"},
+    {"currencyAmount", u"common.amount"},
+    {"enabled", u"bills.on"},
+    {"pointsPerAmount", u"cards.pointsLabel"},
+    {"pointsAwarded", u"cards.pointsAwardedLabel"},
+    {"doubleCategories", u"cards.doublePointsCategoriesOptional"},
+    {"adjustment", u"cards.balanceAdjustmentDesc"},
+    {"manualExpiryDate", u"cards.pointsExpiryDate"},
+    {"manualExpiryAmount", u"cards.pointsExpiryAmount"},
+    {"rupiahPerPoint", u"rewards.rupiahPerPointLabel"},
+    {"ratePercent", u"cards.cashbackRatePercent"},
+    {"minTransactionAmount", u"cards.minTransactionOptional"},
+    {"minMonthlySpend", u"cards.minMonthlySpendOptional"},
+    {"monthlyCap", u"cards.monthlyCapOptional"},
+    {"categories", u"mac.categories"},
+    {"onlineOnly", u"cards.onlineTransactionsOnly"},
+    {"catalogId", u"rewards.milesProgramsTitle"},
+    {"unitsPerMile", u"rewards.pointsRatePlaceholder"},
+    {"name", u"assets.name"},
+    {"totalLimit", u"cards.totalLimit"},
+    {"ownerAccountId", u"nav.account"},
+    {"type", u"csv.type"},
+    {"bankName", u"cards.bank"},
+    {"productName", u"cards.product"},
+    {"last4", u"cards.cardNumberLast4"},
+    {"expiry", u"cards.expiryLabel"},
+    {"sharedLimitGroupId", u"cards.sharedLimitGroupField"},
+    {"dueDay", u"bills.dueDay"},
+    {"statementDay", u"cards.statementDay"},
+    {"theme", u"cards.chooseCardArtTitle"},
+    {"accentColor", u"account.accentColor"},
+    {"imageUrl", u"cards.chooseCardArtTitle"},
+    {"transactions", u"cards.transactions"},
+    {"pointsProgram", u"cards.pointsLabel"},
+    {"cashbackProgram", u"cards.cashbackLabel"},
+    {"annualFee", u"cards.annualFeeRp"},
+    {"annualFeeDueMonth", u"cards.annualFeeMonth"},
+    {"annualFeeDueDay", u"cards.annualFeeDay"},
+    {"annualFeeWaiverThreshold", u"cards.annualFeeWaiverThreshold"},
+    {"annualFeeWaiverPeriodStart", u"cards.annualFeeWaiverPeriodStart"},
+    {"paidPeriods", u"bills.paid"},
+    {"milesPrograms", u"rewards.milesProgramsTitle"},
+    {"billedAfterDays", u"cards.billedAfter"},
+    {"billedOnStatement", u"cards.billedOnStatement"},
+    {"cashWallet", u"cards.cash"},
+    {"currency", u"cards.currency"},
+    {"currencyLimit", u"cards.totalLimit"},
+    {"frequency", u"loans.paymentFrequency"},
+    {"dueMonth", u"bills.month"},
+    {"autoDebit", u"bills.autoDebit"},
+    {"platform", u"bills.platform"},
+    {"paymentCreditLineId", u"bills.paymentCard"},
+    {"autoDebitTransactionId", u"bills.autoDebit"},
+    {"notes", u"bills.notes"},
+    {"label", u"loans.periodLabel"},
+    {"months", u"loans.durationMonths"},
+    {"rate", u"cards.rate"},
+    {"monthlyAmount", u"loans.monthlyInstallment"},
+    {"startDate", u"price.startDate"},
+    {"bankDueDay", u"loans.dueDateOfMonth"},
+    {"periods", u"loans.interestPeriods"},
+    {"amortization", u"loans.amortisationSchedule"},
+    {"dates", u"loans.paymentDate"},
+    {"paidIds", u"loans.paid"},
+    {"principal", u"loans.colPrincipal"},
+    {"penaltyRate", u"loans.penaltyRate"},
+    {"penaltyAmount", u"loans.penaltyAmount"},
+    {"otherFees", u"loans.otherFees"},
+    {"effect", u"loans.bankEffect"},
+    {"revisedMonthlyAmount", u"loans.revisedInstallment"},
+    {"propertyName", u"loans.propertyNamePlaceholder"},
+    {"originalLoan", u"loans.originalLoan"},
+    {"remainingBalance", u"mac.remainingBalance"},
+    {"paymentFrequency", u"loans.paymentFrequency"},
+    {"monthlyInstallment", u"loans.monthlyInstallment"},
+    {"weeklyInstallment", u"loans.weeklyInstallment"},
+    {"interestRate", u"loans.rateAnnual"},
+    {"tenorMonths", u"loans.termMonths"},
+    {"schedule", u"loans.paymentSchedule"},
+    {"prepayments", u"loans.prepaymentHistory"},
+    {"provider", u"installments.providerLabel"},
+    {"totalAmount", u"installments.totalLoanLabel"},
+    {"remainingMonths", u"installments.remainingTermLabel"},
+    {"schedulePaidIds", u"loans.paid"},
+    {"firstPaymentMonth", u"installments.firstPaymentMonthLabel"},
+    {"schedulePaymentWeeks", u"loans.paid"},
+    {"kind", u"mac.kind"},
+    {"symbol", u"price.instrument"},
+    {"unit", u"price.units"},
+    {"ratePct", u"price.ratePct"},
+    {"maturityDate", u"price.maturityDate"},
+    {"couponMonths", u"price.couponEvery"},
+    {"units", u"price.units"},
+    {"price", u"price.pricePerUnit"},
+    {"fee", u"price.fee"},
+    {"fromLineId", u"loans.sourceCardLabel"},
+    {"fromTransactionId", u"loans.sourceCardLabel"},
+    {"note", u"goal.note"},
+    {"fxRate", u"cards.rate"},
+    {"value", u"assets.modeManual"},
+    {"updatedAt", u"price.updated"},
+    {"instrument", u"price.instrument"},
+    {"pricing", u"price.autoPrice"},
+    {"lastPrice", u"price.currentPrice"},
+    {"lastPriceCurrency", u"cards.currency"},
+    {"lastPriceAt", u"price.updated"},
+    {"manualPrice", u"price.manualPricing"},
+    {"manualPriceAt", u"price.updated"},
+    {"lots", u"price.lots"},
+    {"depositCreditLineId", u"spending.depositToCardLabel"},
+    {"depositTransactionId", u"spending.depositTo"},
+    {"categoryKey", u"csv.category"},
+    {"month", u"bills.month"},
+    {"change", u"goal.change"},
+    {"targetAmount", u"mac.target"},
+    {"source", u"price.source"},
+    {"currentAmount", u"assets.currentAmountIdr"},
+    {"history", u"goal.history"},
+    {"lineId", u"spending.chargeToCardLabel"},
+    {"sourceAmount", u"rewards.stepEnterAmount"},
+    {"miles", u"rewards.milesUnit"},
+    {"transactionId", u"spending.transactionDetail"},
+    {"coveredAmount", u"common.amount"},
+    {"settlementTransactionId", u"spending.transactionDetail"},
+    {"spendingVersion", u"categories.customSection"},
+    {"assetVersion", u"categories.customSection"},
+    {"expense", u"spending.expenseType"},
+    {"income", u"spending.incomeType"},
+    {"asset", u"assets.assetPicker"},
+    {"bill", u"nav.bills"},
+    {"creditLines", u"dataTransfer.cards"},
+    {"sharedLimitGroups", u"cards.sharedLimitChip"},
+    {"bills", u"nav.bills"},
+    {"mortgages", u"loans.mortgage"},
+    {"installments", u"account.sharingInstallment"},
+    {"assets", u"assets.assets"},
+    {"netWorthHistory", u"assets.netWorthTrend"},
+    {"assetCategoryHistory", u"assets.netWorthTrend"},
+    {"spendingEntries", u"nav.spending"},
+    {"customCategories", u"categories.customSection"},
+    {"builtInCategoryOverrides", u"mac.categories"},
+    {"customSubcategories", u"categories.subcategories"},
+    {"goals", u"assets.goals"},
+    {"featuredGoalId", u"goal.title"},
+    {"rewardRedemptions", u"rewards.historyTitle"},
+    {"budgets", u"budget.title"},
+    {"sharingPreferences", u"account.sharedDataSection"},
+    {"excludedCategories", u"mac.countTotalsBudgets"},
+    {"baseCurrency", u"cards.currency"},
+    {"mainCurrency", u"currency.mainCurrency"},
+    {"currencyRates", u"currency.rates"},
+};
+
+// The parts of a "where" text.
+const QString kSeparator = QStringLiteral(" \u203A ");
+
 // The rows that name a record, most telling first.
 constexpr std::string_view kNamingRows[] = {"name", "propertyName", "description", "label", "catalogId",
                                             "categoryKey", "category", "date"};
@@ -43,12 +226,6 @@ QString recordName(const Record& r)
         if constexpr (requires { r.categoryKey; r.month; }) name += u' ' + r.month;
         return name.trimmed();
     }
-}
-
-QString named(QStringView listKey, const QString& name)
-{
-    if (name.isEmpty()) return itemKind(listKey);
-    return locale::localize(u"merge.named", {{u"kind", itemKind(listKey)}, {u"name", name}});
 }
 
 template <class T>
@@ -136,14 +313,16 @@ void describeMember(const M* a, const M* b, QStringView name, QStringView rest, 
                     }
             }
             const E* any = ea ? ea : eb;
-            if constexpr (Tabled<E>) parts.append(named(name, any ? recordName(*any) : QString()));
-            else parts.append(itemKind(name));
+            parts.append(fieldLabel(name));
+            if constexpr (Tabled<E>)
+                if (any && !recordName(*any).isEmpty()) parts.append(recordName(*any));
         } else {
             bool ok = false;
             const qsizetype at = place.toLongLong(&ok);
             if (ok && va && at >= 0 && at < va->size()) ea = &va->at(at);
             if (ok && vb && at >= 0 && at < vb->size()) eb = &vb->at(at);
-            parts.append(locale::localize(u"merge.numbered", {{u"kind", itemKind(name)}, {u"number", QString::number(at + 1)}}));
+            parts.append(fieldLabel(name));
+            parts.append(QString::number(at + 1));
         }
         if constexpr (Tabled<E>)
             if (after.startsWith(u'.')) describeIn<E>(ea, eb, after.sliced(1), parts);
@@ -188,7 +367,8 @@ void describeRecord(const DocumentCollision& c, const AppData* const (&documents
                             break;
                         }
                 const E* any = found[1] ? found[1] : found[2] ? found[2] : found[0];
-                parts.append(named(c.list, any ? recordName(*any) : QString()));
+                parts.append(fieldLabel(c.list));
+                if (any && !recordName(*any).isEmpty()) parts.append(recordName(*any));
                 if (!c.at.key.isEmpty())
                     describeIn<E>(found[1] ? found[1] : found[0], found[2] ? found[2] : found[0], c.at.key, parts);
             }
@@ -218,22 +398,22 @@ QString valueText(const platform::JsonReader& r)
     using Type = platform::JsonReader::Type;
     switch (r.type()) {
     case Type::missing:
-    case Type::null: return locale::localize(u"merge.value.none");
-    case Type::boolean: return locale::localize(r.boolValue() ? u"merge.value.on" : u"merge.value.off");
+    case Type::null: return locale::localize(u"common.none");
+    case Type::boolean: return locale::localize(r.boolValue() ? u"bills.on" : u"cards.billedAfterOff");
     case Type::integer:
     case Type::number: return numberText(r.numberValue());
     case Type::string: {
         const QString s = QString::fromUtf8(r.stringView().data(), qsizetype(r.stringView().size()));
-        if (s.isEmpty()) return locale::localize(u"merge.value.empty");
+        if (s.isEmpty()) return locale::localize(u"common.none");
         return u'\u201C' + s + u'\u201D';
     }
     case Type::array: {
-        if (r.size() == 0) return locale::localize(u"merge.value.empty");
+        if (r.size() == 0) return locale::localize(u"common.none");
         QStringList items;
         r.forEachElement([&](const platform::JsonReader& e) { items.append(valueText(e)); });
         return items.join(QStringLiteral(", "));
     }
-    case Type::object: return locale::localize(u"merge.value.changed");
+    case Type::object: return locale::localize(u"merge.changed");
     }
     return {};
 }
@@ -248,18 +428,13 @@ QString shownValue(const QByteArray& json, const char16_t* fallback)
 
 }  // namespace
 
-QString fieldLabel(QStringView key)
-{
-    const QString textKey = u"merge.field." + key.toString();
-    const QString text = locale::localize(textKey);
-    return text == textKey ? key.toString() : text;
-}
+std::span<const FieldLabel> fieldLabels() { return kFieldLabels; }
 
-QString itemKind(QStringView listKey)
+QString fieldLabel(QStringView row)
 {
-    const QString textKey = u"merge.item." + listKey.toString();
-    const QString text = locale::localize(textKey);
-    return text == textKey ? fieldLabel(listKey) : text;
+    for (const FieldLabel& l : kFieldLabels)
+        if (row == QLatin1String(l.row.data(), qsizetype(l.row.size()))) return locale::localize(l.textKey);
+    return row.toString();
 }
 
 QString CollisionLine::text() const
@@ -277,25 +452,25 @@ QList<CollisionLine> collisionLines(const QList<DocumentCollision>& collisions, 
         if (c.recordId.isEmpty()) describeIn<AppData>(&mine, &theirs, c.at.key, parts);
         else describeRecord(c, documents, parts);
         CollisionLine line;
-        line.where = parts.join(QStringLiteral(" \u203A "));
+        line.where = parts.join(kSeparator);
         switch (c.at.kind) {
         case Kind::removedMineChangedTheirs:
-            line.mine = locale::localize(u"merge.value.deleted");
-            line.theirs = locale::localize(u"merge.value.changed");
+            line.mine = locale::localize(u"merge.deleted");
+            line.theirs = locale::localize(u"merge.changed");
             break;
         case Kind::changedMineRemovedTheirs:
-            line.mine = locale::localize(u"merge.value.changed");
-            line.theirs = locale::localize(u"merge.value.deleted");
+            line.mine = locale::localize(u"merge.changed");
+            line.theirs = locale::localize(u"merge.deleted");
             break;
         case Kind::bothAdded:
-            line.mine = shownValue(c.at.mineJson, u"merge.value.added");
-            line.theirs = shownValue(c.at.theirsJson, u"merge.value.added");
+            line.mine = shownValue(c.at.mineJson, u"spending.detailAdded");
+            line.theirs = shownValue(c.at.theirsJson, u"spending.detailAdded");
             break;
         case Kind::bothChanged:
         case Kind::bothResized:
         case Kind::lostToLength:
-            line.mine = shownValue(c.at.mineJson, u"merge.value.changed");
-            line.theirs = shownValue(c.at.theirsJson, u"merge.value.changed");
+            line.mine = shownValue(c.at.mineJson, u"merge.changed");
+            line.theirs = shownValue(c.at.theirsJson, u"merge.changed");
             break;
         }
         out.append(std::move(line));

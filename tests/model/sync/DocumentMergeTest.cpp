@@ -355,27 +355,27 @@ TEST(DocumentMerge, CollisionsAreToldInTheUsersWords)
     const Case cases[] = {
         {"the same field to different values", edit([](AppData& d) { d.bills[0].amount = 700'000; }),
          edit([](AppData& d) { d.bills[0].amount = 720'000.5; }),
-         {QStringLiteral("Bill \u201CElectricity\u201D \u203A Amount: here 700,000, on the other device 720,000.5")}},
+         {QStringLiteral("Bills \u203A Electricity \u203A Amount: here 700,000, on the other device 720,000.5")}},
         {"an edit against a deletion", edit([](AppData& d) { d.bills[0].notes = QStringLiteral("Meter 5"); }),
          edit([](AppData& d) { d.bills.clear(); }),
-         {QStringLiteral("Bill \u201CElectricity\u201D: here changed, on the other device deleted")}},
+         {QStringLiteral("Bills \u203A Electricity: here changed, on the other device deleted")}},
         {"a deletion against an edit", edit([](AppData& d) { d.bills.clear(); }),
          edit([](AppData& d) { d.bills[0].autoDebit = true; }),
-         {QStringLiteral("Bill \u201CElectricity\u201D: here deleted, on the other device changed")}},
+         {QStringLiteral("Bills \u203A Electricity: here deleted, on the other device changed")}},
         {"a transaction inside a card",
          edit([](AppData& d) { d.creditLines[0].transactions.edit(0, [](Transaction& t) { t.description = QStringLiteral("Cab"); }); }),
          edit([](AppData& d) { d.creditLines[0].transactions.edit(0, [](Transaction& t) { t.description = QStringLiteral("Grab"); }); }),
-         {QStringLiteral("Card \u201CBCA Everyday\u201D \u203A Transaction \u201CCab\u201D \u203A Description: here \u201CCab\u201D, "
+         {QStringLiteral("Cards \u203A BCA Everyday \u203A Transactions \u203A Cab \u203A Description: here \u201CCab\u201D, "
                          "on the other device \u201CGrab\u201D")}},
         {"a setting of the document", edit([](AppData& d) { d.mainCurrency = QStringLiteral("USD"); }),
          edit([](AppData& d) { d.mainCurrency = QStringLiteral("SGD"); }),
          {QStringLiteral("Main currency: here \u201CUSD\u201D, on the other device \u201CSGD\u201D")}},
         {"a switch", edit([](AppData& d) { d.creditLines[0].cashWallet = true; }),
          edit([](AppData& d) { d.creditLines[0].cashWallet = false; }),
-         {QStringLiteral("Card \u201CBCA Everyday\u201D \u203A Cash wallet: here on, on the other device off")}},
+         {QStringLiteral("Cards \u203A BCA Everyday \u203A Cash: here On, on the other device Off")}},
         {"a plan's balance typed on both", edit([](AppData& d) { d.installments[0].remainingBalance = 9'000'000; }),
          edit([](AppData& d) { d.installments[0].remainingBalance = 8'000'000; }),
-         {QStringLiteral("Instalment plan \u201CPhone\u201D \u203A Remaining balance: here 9,000,000, on the other device 8,000,000")}},
+         {QStringLiteral("Installment \u203A Phone \u203A Remaining Balance: here 9,000,000, on the other device 8,000,000")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -438,15 +438,18 @@ TEST(DocumentMerge, ItsTablesNameRealRowsAndEveryRowHasALabel)
         const std::string row = own.list.empty() ? std::string(own.row) : std::string(own.list) + "." + std::string(own.row);
         EXPECT_TRUE(rows.contains(row)) << row << " is no row of the document";
     }
-    for (const auto language : {pennrook::locale::AppLanguage(pennrook::locale::AppLanguage::en), pennrook::locale::AppLanguage(pennrook::locale::AppLanguage::id)}) {
-        for (const std::string& key : keys) {
-            const QString textKey = QStringLiteral("merge.field.") + QString::fromStdString(key);
-            EXPECT_NE(pennrook::locale::localize(textKey, {}, language), textKey) << "no label for " << key;
-        }
-        for (const std::string& key : lists) {
-            const QString textKey = QStringLiteral("merge.item.") + QString::fromStdString(key);
-            EXPECT_NE(pennrook::locale::localize(textKey, {}, language), textKey) << "no kind for the records of " << key;
-        }
+    // Every row a collision can name has its label, in the words its form or page uses.
+    std::set<std::string> labelled;
+    for (const auto& l : sync::fieldLabels()) {
+        labelled.insert(std::string(l.row));
+        for (const auto language : {pennrook::locale::AppLanguage(pennrook::locale::AppLanguage::en),
+                                    pennrook::locale::AppLanguage(pennrook::locale::AppLanguage::id)})
+            EXPECT_NE(pennrook::locale::localize(l.textKey, {}, language), QString::fromUtf16(l.textKey))
+                << l.row << " is labelled by a text that is not there";
+    }
+    for (const std::string& key : keys) {
+        if (key == "id") continue;
+        EXPECT_TRUE(labelled.contains(key)) << "no label for " << key;
     }
 }
 
