@@ -9,6 +9,7 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <chrono>
 #include <optional>
@@ -96,7 +97,13 @@ public:
     // it was last heard of, and pulls only when it did. Nothing while a check, a pull or a push is
     // under way: each of them brings the news itself.
     virtual QCoro::Task<> checkServerRevisions() = 0;
+    // After a push the server refused, merged with its copy: the collisions, each as one line in the
+    // user's words ("Bills › Electricity › Amount: here 700,000, on the other device 720,000"), for
+    // the conflict alert; empty when the conflict holds no merge.
+    virtual QStringList syncCollisions() const = 0;
     virtual QCoro::Task<> keepMyChanges() = 0;
+    // The conflict alert's discard: the server's side where the two collide, the rest merged.
+    virtual QCoro::Task<> discardCollidingChanges() = 0;
     virtual QCoro::Task<> discardLocalChanges() = 0;
     virtual void decideLater() = 0;
 

@@ -265,6 +265,8 @@ QCoro::Task<> AppDataStore::resetForHouseholdChange()
     if (!self || !hold) co_return;
 
     replaceState(std::nullopt);
+    m_heldMerge.reset();
+    forgetUnansweredPush();
     m_heard.reset();
     setRevisions(std::nullopt);
     setBaselineState(std::nullopt);

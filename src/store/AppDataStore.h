@@ -211,7 +211,17 @@ public:
     void retrySync();
 
     // ---- Conflict choices ---------------------------------------------------------------------
+    // A push the server refuses because its document moved on is merged with the server's copy
+    // (through the baseline both last agreed on) and sent again on the server's revision, up to
+    // `kMergeRounds` times in a row. Where the two collide the merge keeps this device's side and
+    // the conflict is told; `syncCollisions` names each collision, and the choices apply to them
+    // alone: keeping this device's side sends the merge as it stands, discarding it takes the
+    // server's side there and keeps the rest merged.
+    static constexpr int kMergeRounds = 3;
+    QStringList syncCollisions() const override;
     QCoro::Task<> keepMyChanges() override;
+    QCoro::Task<> discardCollidingChanges() override;
+    // Every local change dropped for the server's document (also what leaving a household asks).
     QCoro::Task<> discardLocalChanges() override;
     void decideLater() override;
 
@@ -310,9 +320,19 @@ private:
                                    platform::CancellationToken cancel);
     static QCoro::Task<> keepMineAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous, qint64 discards,
                                        platform::CancellationToken cancel);
-    // `discards` is the discard generation the document was taken under (see m_discardGeneration).
+    // `discards` is the discard generation the document was taken under (see m_discardGeneration);
+    // `mergeRound` counts the merges that led to this push.
     QCoro::Task<> pushWithToken(model::AppData document, qint64 generation, bool keepMine, qint64 discards,
-                                platform::CancellationToken cancel);
+                                platform::CancellationToken cancel, int mergeRound = 0);
+    // The push of `generation` was refused with `refusal` because the server's document moved on:
+    // the server's copy is fetched and merged, and the merge pushed, or the collisions told.
+    QCoro::Task<> mergeAfterRefusal(server::APIError refusal, qint64 generation, qint64 discards,
+                                    platform::CancellationToken cancel, int round);
+    // A push whose answer never came may have been stored: the revision it was sent on is kept
+    // beside the cache file until a later answer moves the revisions on.
+    void pushMayHaveArrived(const model::SyncRevisions& sentOn);
+    QCoro::Task<std::optional<QString>> unansweredPushBase();
+    void forgetUnansweredPush();
     // A push whose task threw (an allocation failed): the push is over and failed, the chain goes on.
     void pushThrew(const char* what);
     void pushFailed(const server::APIError& error, const platform::CancellationToken& cancel);
@@ -368,6 +388,15 @@ private:
     bool m_isBehindServer = true;  // nothing heard yet
     bool m_checkingServer = false;
     std::optional<model::AppData> m_baselineState;
+    // The merge a refusal left collisions in, until the user answers or a later push or pull
+    // settles it (store/AppDataStoreMerge.cpp).
+    struct HeldMerge;
+    std::shared_ptr<const HeldMerge> m_heldMerge;
+    // The own revision a push whose answer never came was sent on; unknown until read from its
+    // file beside the cache file.
+    enum class UnansweredPush { unknown, none, known };
+    UnansweredPush m_unansweredPush = UnansweredPush::unknown;
+    std::optional<QString> m_unansweredOn;
     qint64 m_mutationGeneration = 0;
     platform::SharedTask<> m_pushTask;
     platform::SharedTask<> m_loadTask;

@@ -12,6 +12,7 @@
 #include "server/APIError.h"
 #include "server/ServerMessages.h"
 #include "store/NetworkReturn.h"
+#include "store/SyncExchange.h"
 #include "store/SyncMessages.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
@@ -40,50 +41,6 @@ struct NextEventLoopTurn {
 NextEventLoopTurn nextEventLoopTurn()
 {
     return {};
-}
-
-// Where push bodies are joined and the server's answers read: one at a time, off the cache writer,
-// so that an edit committed meanwhile never waits behind a whole document.
-QThreadPool& syncPool()
-{
-    static platform::AppLifetimePool pool(1, platform::AppLifetimePool::AtExit::finishAll);
-    return pool.get();
-}
-
-const QString kSyncPath = QStringLiteral("/api/sync");
-const QString kRevisionsPath = QStringLiteral("/api/sync/revisions");
-const QString kIncomplete = QStringLiteral("Sync response was incomplete.");
-const QString kPartnerChanged = QStringLiteral("Partner data changed. Reload before syncing again.");
-
-// The documents travel whole, so their bodies are written and read off the GUI thread. A reply
-// that does not decode is the client's decoding error, as for any call.
-//
-// The server answers with its whole document, read into storage of its own: every comparison of it
-// with the documents here (installing it, the baseline, the cache file's record, the memo of texts,
-// the next edit's check) would walk all of it, though it is usually what was sent, or that with a
-// few records of the partner's. Read beside `known` (the document sent, or the one installed), it
-// holds `known`'s storage wherever the two are equal, so that only what the server changed is its
-// own, and those comparisons cost what it changed.
-template <class Reply>
-QCoro::Task<std::expected<Reply, server::APIError>> exchange(server::APIClient& client, server::APIRequest request,
-                                                              std::optional<model::AppData> known)
-{
-    auto raw = co_await client.send(std::move(request));
-    if (!raw) co_return std::unexpected(std::move(raw.error()));
-    QByteArray body = std::move(raw->body);
-    auto decode = [body = std::move(body), known = std::move(known)]() mutable {
-        std::optional<platform::PhaseProbe::Scope> phase(std::in_place, "pool.reply.read");
-        auto reply = platform::decodeJson<Reply>(body);
-        body = QByteArray();
-        phase.emplace("pool.reply.share");
-        if (reply && reply->state && known) reply->state = model::sharingEqualParts(std::move(*reply->state), *known);
-        // What the answer shares with it stays shared; the rest of it goes here, not on the GUI thread.
-        known.reset();
-        return reply;
-    };
-    auto decoded = co_await platform::runInPool(syncPool(), std::move(decode));
-    if (!decoded) co_return std::unexpected(server::APIError::decoding(server::describeDecodingError(decoded.error())));
-    co_return std::move(*decoded);
 }
 
 }  // namespace
@@ -382,7 +339,7 @@ void AppDataStore::pushThrew(const char* what)
 }
 
 QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 generation, bool keepMine, qint64 discards,
-                                          platform::CancellationToken cancel)
+                                          platform::CancellationToken cancel, int mergeRound)
 {
     QPointer<AppDataStore> self(this);
     // A store that has neither restored nor pulled revisions does not push; its pull will. A
@@ -394,6 +351,7 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     auto discarded = [&] { return m_discardGeneration != discards; };
     setIsSaving(true);
 
+    const model::SyncRevisions sentOn = *m_revisions;
     PushBody body{document, *m_revisions, m_baselineState, keepMine};
     if (!body.baseState && keepMine) body.baseState = model::AppData::empty();
     // The documents' JSON is that of the cache write before this push (the state it wrote, the
@@ -429,7 +387,17 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
         co_return;
     }
     if (!reply) {
-        pushFailed(reply.error(), cancel);
+        const server::APIError& error = reply.error();
+        // Refused because the server's document moved on: the two are merged, not overwritten.
+        if (!keepMine && isSessionCurrent() && !isCancellation(error, cancel) && error.is(server::APIError::Kind::server)
+            && server::ServerMessages::isSyncConflict(error.message())) {
+            co_await mergeAfterRefusal(error, generation, discards, std::move(cancel), mergeRound);
+            co_return;
+        }
+        if (error.is(server::APIError::Kind::transport) && !isCancellation(error, cancel)
+            && mayHaveArrived(error.transportError()))
+            pushMayHaveArrived(sentOn);
+        pushFailed(error, cancel);
         co_return;
     }
 
@@ -444,6 +412,12 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     const qint64 mutation = m_mutationGeneration;
     if (reply->needsRefresh.value_or(false)) {
         hold.release();
+        // The partner's document moved on: merged like any refusal.
+        if (!keepMine) {
+            co_await mergeAfterRefusal(server::APIError::server(kPartnerChanged), generation, discards, std::move(cancel),
+                                       mergeRound);
+            co_return;
+        }
         pushFailed(server::APIError::server(kPartnerChanged), cancel);
         co_return;
     }
@@ -565,6 +539,9 @@ void AppDataStore::releaseMemoryWhenStill()
 
 void AppDataStore::installConfirmed(const model::AppData& server, const model::SyncRevisions& revisions)
 {
+    // What the server confirmed settles any merge held for the user and any push left unanswered.
+    m_heldMerge.reset();
+    if (!m_revisions || m_revisions->own != revisions.own) forgetUnansweredPush();
     setRevisions(revisions);
     setBaselineState(server);
     // An equal document is not installed again (nothing would redraw anyway).
@@ -697,86 +674,6 @@ QCoro::Task<> AppDataStore::retryPendingPush()
     // A commit or a pull that held the lock meanwhile has sent them already.
     if (!isSessionCurrent() || !m_hasPendingChanges || !m_state || !m_revisions || m_pushTask.isRunning()) co_return;
     startPushChain(*m_state, m_mutationGeneration);
-}
-
-// ---- Conflict choices ------------------------------------------------------------------------------
-
-QCoro::Task<> AppDataStore::keepMineAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous,
-                                          qint64 discards, platform::CancellationToken cancel)
-{
-    co_await previous;
-    if (!store || !store->isSessionCurrent() || cancel.isCancelled() || !store->m_hasPendingChanges || !store->m_state)
-        co_return;
-    const char* fault = nullptr;
-    try {
-        co_await store->pushWithToken(*store->m_state, store->m_mutationGeneration, true, discards, std::move(cancel));
-    } catch (const std::exception& e) {
-        fault = e.what();
-    } catch (...) {
-        fault = "an exception of unknown type";
-    }
-    if (fault && store) store->pushThrew(fault);
-}
-
-QCoro::Task<> AppDataStore::keepMyChanges()
-{
-    if (!isSessionCurrent()) co_return;
-    setSaveError(std::nullopt);
-    const platform::SharedTask<> previous = m_pushTask;
-    QPointer<AppDataStore> self(this);
-    const qint64 discards = m_discardGeneration;
-    const platform::SharedTask<> task =
-        platform::SharedTask<>::start([self, previous, discards](platform::CancellationToken cancel) {
-            return keepMineAfter(self, previous, discards, std::move(cancel));
-        });
-    setPushTask(task);
-    co_await task;
-}
-
-QCoro::Task<> AppDataStore::discardLocalChanges()
-{
-    QPointer<AppDataStore> self(this);
-    if (!isSessionCurrent()) co_return;
-    // Every push prepared until now carries the edits being discarded: none of them leaves any more,
-    // and the answer of one already out installs nothing.
-    ++m_discardGeneration;
-    if (m_pushTask.isValid()) {
-        const platform::SharedTask<> pushing = m_pushTask;
-        co_await pushing;
-        if (!self) co_return;
-    }
-    auto hold = co_await acquireCommit();
-    if (!self || !hold) co_return;
-    if (!isSessionCurrent() || !m_state) co_return;
-    // A pull or a commit that held the lock meanwhile may have queued another push of those edits.
-    ++m_discardGeneration;
-
-    // The last document the server confirmed comes back here at once, so a discard made while
-    // offline really drops the edits instead of leaving them to be pushed with the next one.
-    const model::AppData restored = m_baselineState ? *m_baselineState : *m_state;
-    auto written = co_await writeCache(restored, m_baselineState, m_revisions, false, false);
-    if (!self) co_return;
-    if (!written) {
-        hold.release();
-        if (!written.error().stale) setSaveError(written.error().message);
-        co_return;
-    }
-    if (*m_state != restored) {
-        replaceState(restored);
-        setCategoryOverrides(restored);
-        prefetchCardArt(restored);
-    }
-    setHasPendingChanges(false);
-    setSaveError(std::nullopt);
-    hold.release();
-    // The server's document comes from a pull that starts now: one that began before the discard
-    // may be the very pull whose push was just dropped, and it installs nothing.
-    if (m_loadTask.isValid()) {
-        const platform::SharedTask<> running = m_loadTask;
-        co_await running;
-        if (!self || !isSessionCurrent()) co_return;
-    }
-    co_await load();
 }
 
 }  // namespace pennrook::store

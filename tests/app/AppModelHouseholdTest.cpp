@@ -91,12 +91,17 @@ TEST_F(HouseholdTest, LeavingWithPendingEditsAsksFirstThenDiscardsThemAndPullsTh
     settle();
     ASSERT_TRUE(run(model->joinHousehold(bobsInvite())));
 
-    // Ann's laptop changes her document, and this computer then edits its older copy: the edit
-    // conflicts and stays pending.
+    // Ann's laptop deletes her goal, and this computer then renames it in its older copy: the edit
+    // collides with the deletion and stays pending.
     OtherAccount laptop(server.baseUrl(), QStringLiteral("ann"));
     laptop.call("PUT", QStringLiteral("/api/sync"),
                 R"({"state":{"baseCurrency":"IDR","goals":[]},"baseRevisions":{},"keepMine":true})");
-    EXPECT_TRUE(run(model->applyChange(addGoal("unsaved"))));
+    const pennrook::store::AppDataStore::Change rename = [](const AppData& d) {
+        auto goals = d.goals;
+        for (auto& g : goals) g.name = QStringLiteral("renamed");
+        return d.withGoals(goals);
+    };
+    EXPECT_TRUE(run(model->applyChange(rename)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isSaving() && store().saveError(); }, 15000));
     const QString conflict = *store().saveError();
 

@@ -68,13 +68,21 @@ protected:
         run(theirs->load());
         ASSERT_EQ(billIds(theirs->state()), QStringList{QStringLiteral("shared")});
     }
-    // The other computer changes the document; this one then edits its older copy.
+    // The other computer adds a bill and changes the shared one's amount; this one then adds a bill
+    // and changes the same amount to another value in its older copy. The additions merge; the
+    // amounts collide.
     void makeConflict()
     {
         EXPECT_TRUE(run(theirs->commit(addBill("theirs"))));
+        EXPECT_TRUE(run(theirs->commit(settingBillAmount("shared", 200))));
         ASSERT_TRUE(eventually([&] { return !theirs->hasPendingChanges() && !theirs->isSaving(); }));
         EXPECT_TRUE(run(mine->commit(addBill("mine"))));
+        EXPECT_TRUE(run(mine->commit(settingBillAmount("shared", 300))));
         ASSERT_TRUE(eventually([&] { return !mine->isSaving() && mine->saveError().has_value(); }));
+        EXPECT_EQ(mine->syncCollisions(),
+                  QStringList{QStringLiteral("Bills \u203A shared \u203A Amount: here 300, on the other device 200")});
+        // Everything else is merged already: the other computer's bill is here.
+        EXPECT_EQ(billIds(mine->state()), (QStringList{QStringLiteral("shared"), QStringLiteral("mine"), QStringLiteral("theirs")}));
     }
 
     std::unique_ptr<Device> other;
@@ -170,30 +178,51 @@ TEST_F(SyncTest, QuickCommitsArePushedInOrderWithoutAFalseConflict)
     EXPECT_EQ(billIds(store->state()), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
 }
 
-TEST_F(TwoDevices, AConflictOffersTheChoiceAndKeepingMineSendsMine)
+TEST_F(TwoDevices, AConflictOffersTheChoiceAndKeepingMineSendsMineWhereTheyCollide)
 {
     makeConflict();
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(pennrook::server::ServerMessages::isSyncConflict(*mine->saveError()));
     EXPECT_TRUE(mine->hasPendingChanges());
     run(mine->keepMyChanges());
     EXPECT_FALSE(mine->saveError());
     EXPECT_FALSE(mine->hasPendingChanges());
+    EXPECT_TRUE(mine->syncCollisions().isEmpty());
     run(theirs->load());
-    EXPECT_EQ(billIds(theirs->state()), (QStringList{QStringLiteral("shared"), QStringLiteral("mine")}));
+    EXPECT_EQ(theirs->state(), mine->state());
+    EXPECT_EQ(billIds(theirs->state()), (QStringList{QStringLiteral("shared"), QStringLiteral("mine"), QStringLiteral("theirs")}));
+    EXPECT_EQ(billAmount(theirs->state(), "shared"), 300);
 }
 
-TEST_F(TwoDevices, DiscardingMineTakesTheServersDocument)
+TEST_F(TwoDevices, DiscardingMineTakesTheServersSideWhereTheyCollideAndKeepsTheRest)
 {
     makeConflict();
+    if (HasFatalFailure()) return;
+    run(mine->discardCollidingChanges());
+    ASSERT_TRUE(eventually([&] { return !mine->isSaving() && !mine->hasPendingChanges(); }));
+    EXPECT_FALSE(mine->saveError());
+    EXPECT_EQ(billIds(mine->state()), (QStringList{QStringLiteral("shared"), QStringLiteral("mine"), QStringLiteral("theirs")}));
+    EXPECT_EQ(billAmount(mine->state(), "shared"), 200);
+    run(theirs->load());
+    EXPECT_EQ(theirs->state(), mine->state());
+}
+
+TEST_F(TwoDevices, DiscardingEveryLocalChangeTakesTheServersDocument)
+{
+    makeConflict();
+    if (HasFatalFailure()) return;
     run(mine->discardLocalChanges());
     EXPECT_FALSE(mine->saveError());
     EXPECT_FALSE(mine->hasPendingChanges());
+    EXPECT_TRUE(mine->syncCollisions().isEmpty());
     EXPECT_EQ(billIds(mine->state()), (QStringList{QStringLiteral("shared"), QStringLiteral("theirs")}));
+    EXPECT_EQ(billAmount(mine->state(), "shared"), 200);
 }
 
 TEST_F(TwoDevices, DecidingLaterSilencesTheSameConflictUntilTheNextEdit)
 {
     makeConflict();
+    if (HasFatalFailure()) return;
     mine->decideLater();
     mine->setSaveError(std::nullopt);  // the alert closes
     // The same document pushed again (by a pull) conflicts silently.

@@ -198,6 +198,9 @@ TEST_P(LostReplyThenKill, TheResendIsRefusedOverAnUndoElsewhereAndTakenWhenItCon
         // own document (nothing of it is lost, and none of it is called synced).
         ASSERT_TRUE(again->saveError()) << "the resend went through over the laptop's undo";
         EXPECT_TRUE(pennrook::server::ServerMessages::isSyncConflict(*again->saveError())) << describe(again->saveError());
+        // What the server's copy lacks may have been stored and undone there: it is asked about,
+        // never merged back in.
+        EXPECT_FALSE(again->syncCollisions().isEmpty());
         EXPECT_TRUE(again->hasPendingChanges());
         EXPECT_EQ(serverDocument(), before);
         EXPECT_EQ(serverDocument(), laptopStore->state());

@@ -44,6 +44,12 @@ protected:
         const QByteArray body = server.requests().last().body;
         return boost::json::parse(std::string_view(body.constData(), size_t(body.size()))).as_object();
     }
+    boost::json::object firstPush() const
+    {
+        for (const auto& r : server.requests())
+            if (r.method == "PUT") return boost::json::parse(std::string_view(r.body.constData(), size_t(r.body.size()))).as_object();
+        return {};
+    }
 
     FakeHttpServer server;
     Device device{server.url()};
@@ -116,7 +122,9 @@ TEST_F(PushReplies, KeepingMineWithoutABaselineSendsTheEmptyDocumentAsBase)
     auto store = restoredStore(std::nullopt);
     EXPECT_TRUE(run(store->commit(addBill("b"))));
     ASSERT_TRUE(eventually([&] { return !store->isSaving() && store->saveError(); }));
-    EXPECT_FALSE(lastPush().contains("baseState"));
+    // The edit's own push; the refusals that followed merged with the server's copy and sent
+    // the merge on it, until the rounds ran out.
+    EXPECT_FALSE(firstPush().contains("baseState"));
 
     pushReply = FakeHttpServer::reply(200, R"({"ok":true,"revisions":{"own":"r3"}})");
     run(store->keepMyChanges());

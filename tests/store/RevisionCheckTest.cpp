@@ -144,35 +144,31 @@ TEST_F(RevisionCheck, ACheckThatFindsNoServerIsOfflineAndTheNextOneSendsWhatWait
     EXPECT_EQ(laptopStore->state(), deskStore->state());
 }
 
-// A conflict waiting for the user's answer: checks send the edits again only when the server moved
-// once more, not at every check.
+// A conflict waiting for the user's answer: the merge that found it read the server's document, so
+// checks send the edits again only when the server moved once more, not at every check.
 TEST_F(RevisionCheck, AConflictWaitingForTheUserIsSentAgainOnlyWhenTheServerMovesAgain)
 {
-    commitAndSettle(*laptopStore, addBill("laptop-1"));
-    commitAndSettle(*deskStore, addBill("desk"));
+    commitAndSettle(*laptopStore, settingBillAmount("rent", 200));
+    commitAndSettle(*deskStore, settingBillAmount("rent", 300));
     ASSERT_TRUE(deskStore->saveError() && pennrook::server::ServerMessages::isSyncConflict(*deskStore->saveError()));
+    EXPECT_EQ(deskStore->syncCollisions().size(), 1);
     deskStore->setSaveError(std::nullopt);  // the alert closes
     EXPECT_TRUE(deskStore->isBehindServer());
 
-    // The desk has not heard of the laptop's document beyond its push's refusal: one pull, which
-    // sends the edits and is refused again.
     Asked before = asked();
-    check(*deskStore);
-    EXPECT_EQ(since(before), (Asked{1, 1, 1}));
-    EXPECT_TRUE(deskStore->saveError());
-    deskStore->setSaveError(std::nullopt);
-    before = asked();
     check(*deskStore);
     check(*deskStore);
     EXPECT_EQ(since(before), (Asked{2, 0, 0}));
     EXPECT_FALSE(deskStore->saveError());
 
+    // The laptop moves again: a pull sends the edits, refused and merged again with what it has now.
     commitAndSettle(*laptopStore, addBill("laptop-2"));
     before = asked();
     check(*deskStore);
-    EXPECT_EQ(since(before), (Asked{1, 1, 1}));
+    EXPECT_EQ(since(before), (Asked{1, 2, 1}));
     EXPECT_TRUE(deskStore->saveError() && pennrook::server::ServerMessages::isSyncConflict(*deskStore->saveError()));
     EXPECT_TRUE(deskStore->hasPendingChanges());
+    EXPECT_TRUE(deskStore->state()->bills.size() == 3) << "the laptop's new bill is merged in";
 }
 
 // A household: Bob joins with Ann's invite and later marks his bill paid; Ann's open store learns

@@ -115,6 +115,25 @@ inline std::string describe(const std::optional<QString>& text)
     return text ? text->toStdString() : std::string("(none)");
 }
 
+// A change that sets the amount of bill `id`.
+inline AppDataStore::Change settingBillAmount(const char* id, double amount)
+{
+    return [id = QString::fromUtf8(id), amount](const AppData& d) {
+        auto bills = d.bills;
+        for (auto& b : bills)
+            if (b.id == id) b.amount = amount;
+        return d.withBills(bills);
+    };
+}
+
+inline std::optional<double> billAmount(const std::optional<AppData>& d, const char* id)
+{
+    if (d)
+        for (const auto& b : d->bills)
+            if (b.id == QLatin1String(id)) return b.amount;
+    return std::nullopt;
+}
+
 // What a store handed to the application's services, counted and kept for the test to read.
 struct RecordingEffects final : pennrook::store::StoreEffects {
     int widgetSnapshots = 0;

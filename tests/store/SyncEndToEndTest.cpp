@@ -1,7 +1,8 @@
 // End-to-end checks of synchronisation against the development server: two computers of one account
 // editing in turn and at the same time, and one computer whose process is killed again and again in
-// the middle of its work. Both follow every edit to its end: in the document, or dropped by a choice
-// the user made on a conflict that was shown.
+// the middle of its work. Both follow every edit to its end: in the document, merged with the other
+// computer's, or, where the two changed the same value, as the choice the user made on the
+// conflict that named it.
 #include "StoreTestSupport.h"
 
 #include "model/document/SyncResponse.h"
@@ -53,8 +54,9 @@ QSet<QString> billSet(const std::optional<AppData>& document)
 }
 
 // Two computers of one account, each with its own session, cache folder and store, and a third
-// session that reads what the server holds. Every edit adds a bill named after it; the fixture keeps
-// the ledger of who made each edit and which conflict choice dropped it.
+// session that reads what the server holds. Every edit adds a bill named after it; now and then both
+// also set the amount of one bill both hold ("pot"), each to its own value. The fixture keeps the
+// ledger of who made each edit.
 class TwoClients : public SyncTest {
 protected:
     void SetUp() override
@@ -73,6 +75,11 @@ protected:
             ASSERT_TRUE(eventually([&] { return settled(*store) && !store->hasPendingChanges(); }));
             ASSERT_FALSE(store->saveError()) << describe(store->saveError());
         }
+        ASSERT_TRUE(run(stores[0]->commit(addBill("pot"))));
+        ASSERT_TRUE(waitSettled(*stores[0]));
+        run(stores[1]->load());
+        ASSERT_TRUE(waitSettled(*stores[1]));
+        ASSERT_EQ(stores[0]->state(), stores[1]->state());
     }
 
     std::optional<AppData> serverDocument()
@@ -98,38 +105,6 @@ protected:
         ASSERT_TRUE(run(store.commit(addBill(id.toUtf8().constData())))) << describe(store.saveError());
         ASSERT_TRUE(waitSettled(store));
     }
-    void keepMine(int client)
-    {
-        AppDataStore& store = *stores[client];
-        const QSet<QString> before = billSet(serverDocument());
-        run(store.keepMyChanges());
-        ASSERT_TRUE(waitSettled(store));
-        ASSERT_FALSE(store.saveError()) << describe(store.saveError());
-        ASSERT_FALSE(store.hasPendingChanges());
-        ASSERT_EQ(serverDocument(), store.state());
-        const QSet<QString> mine = billSet(store.state());
-        // What the server held and this client did not have is what keeping its version drops;
-        // edits dropped earlier that this version still holds are back.
-        for (const QString& id : before - mine) {
-            EXPECT_NE(author.value(id), client) << id.toStdString() << " was this client's own edit";
-            droppedBy.insert(id, QStringLiteral("%1 kept its version in round %2").arg(QLatin1String(kNames[client])).arg(round));
-        }
-        for (const QString& id : mine) droppedBy.remove(id);
-    }
-    void discard(int client)
-    {
-        AppDataStore& store = *stores[client];
-        const QSet<QString> before = billSet(store.state());
-        run(store.discardLocalChanges());
-        ASSERT_TRUE(waitSettled(store));
-        ASSERT_FALSE(store.saveError()) << describe(store.saveError());
-        ASSERT_FALSE(store.hasPendingChanges());
-        for (const QString& id : before - billSet(store.state())) {
-            if (droppedBy.contains(id)) continue;
-            EXPECT_EQ(author.value(id), client) << id.toStdString() << " of the other client went with this discard";
-            droppedBy.insert(id, QStringLiteral("%1 discarded its edits in round %2").arg(QLatin1String(kNames[client])).arg(round));
-        }
-    }
     int conflicted() const
     {
         for (int c : {0, 1})
@@ -142,13 +117,12 @@ protected:
     std::unique_ptr<AppDataStore> stores[2];
     std::mt19937 random;
     int round = 0;
-    QMap<QString, int> author;         // every acknowledged edit and the client that made it
-    QMap<QString, QString> droppedBy;  // edits a conflict choice dropped, and that choice
+    QMap<QString, int> author;  // every acknowledged edit and the client that made it
 };
 
 }  // namespace
 
-TEST_F(TwoClients, EditingInTurnAndAtOnceForTwentyRoundsLosesNoEditWithoutAConflictShown)
+TEST_F(TwoClients, EditingInTurnAndAtOnceForTwentyRoundsMergesEveryEditAndAsksOnlyOfTheValueBothSet)
 {
     random.seed(seed(20250301));
     int conflicts = 0;
@@ -156,7 +130,7 @@ TEST_F(TwoClients, EditingInTurnAndAtOnceForTwentyRoundsLosesNoEditWithoutAConfl
     for (round = 1; round <= 20; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
 
-        // In turn: each pulls first, so neither edits an old document and no conflict can arise.
+        // In turn: each pulls first, so neither edits an old document.
         for (int c : {0, 1}) {
             run(stores[c]->load());
             editAndSettle(c, QStringLiteral("turn"));
@@ -168,11 +142,17 @@ TEST_F(TwoClients, EditingInTurnAndAtOnceForTwentyRoundsLosesNoEditWithoutAConfl
         ASSERT_EQ(stores[0]->state(), stores[1]->state());
 
         // At once: both edit the document they hold, a seeded number of times each, with a pull now
-        // and then, all in flight together.
+        // and then, all in flight together; in some rounds both also set the pot, differently.
+        const bool bothSetThePot = between(random, 0, 1) == 1;
         std::vector<QCoro::Task<bool>> commits;
         std::vector<QString> ids;
         std::vector<QCoro::Task<>> pulls;
         int left[2] = {between(random, 1, 3), between(random, 1, 3)};
+        if (bothSetThePot)
+            for (int c : {0, 1}) {
+                ids.push_back(QStringLiteral("pot"));
+                commits.push_back(stores[c]->commit(settingBillAmount("pot", 1000 * round + c)));
+            }
         while (left[0] + left[1] > 0) {
             const int c = left[0] == 0 ? 1 : left[1] == 0 ? 0 : between(random, 0, 1);
             ids.push_back(newEdit(c, QString::number(left[c]--)));
@@ -183,37 +163,32 @@ TEST_F(TwoClients, EditingInTurnAndAtOnceForTwentyRoundsLosesNoEditWithoutAConfl
         for (auto& pull : pulls) run(std::move(pull));
         ASSERT_TRUE(waitSettled(*stores[0]) && waitSettled(*stores[1]));
 
-        // Both edited the same revision, so the edits that reached the server second conflict.
-        ASSERT_NE(conflicted(), -1) << "both clients' edits went through on the same revision without a conflict";
-        // Each conflict is answered by keeping that client's version or dropping its edits; now and
-        // then the user edits once more before answering, or the other client, which has not pulled
-        // since, edits the document that a kept version has just replaced (a conflict of its own).
-        for (int answers = 0;; ++answers) {
+        // Additions on both sides merge without a word; only the pot both set is asked about, by
+        // the client that reached the server second.
+        if (!bothSetThePot) {
+            ASSERT_EQ(conflicted(), -1) << describe(stores[std::max(conflicted(), 0)]->saveError());
+        } else {
             const int c = conflicted();
-            if (c < 0) break;
-            ASSERT_LT(answers, 8) << "conflicts kept coming";
+            ASSERT_NE(c, -1) << "both clients set the pot and neither was asked";
             AppDataStore& store = *stores[c];
             ASSERT_TRUE(isSyncConflict(*store.saveError())) << describe(store.saveError());
             ASSERT_TRUE(store.hasPendingChanges());
+            ASSERT_EQ(store.syncCollisions().size(), 1) << store.syncCollisions().join(u'\n').toStdString();
             ++conflicts;
-            const bool provoke = answers < 3 && between(random, 0, 2) == 0;
-            if (provoke) {
-                editAndSettle(c, QStringLiteral("during-conflict-%1").arg(answers));
+            // Now and then the user edits once more before answering: the edit is merged, and the
+            // pot is asked about again.
+            if (between(random, 0, 2) == 0) {
+                editAndSettle(c, QStringLiteral("during-conflict"));
                 if (HasFatalFailure()) return;
                 ASSERT_TRUE(store.saveError() && isSyncConflict(*store.saveError())) << describe(store.saveError());
             }
-            if (between(random, 0, 1) == 0) {
-                keepMine(c);
-                if (HasFatalFailure()) return;
-                if (provoke) {
-                    editAndSettle(1 - c, QStringLiteral("after-kept-%1").arg(answers));
-                    if (HasFatalFailure()) return;
-                    EXPECT_TRUE(stores[1 - c]->saveError()) << "an edit of a replaced document went through";
-                }
-            } else {
-                discard(c);
-                if (HasFatalFailure()) return;
-            }
+            const bool keep = between(random, 0, 1) == 0;
+            if (keep) run(store.keepMyChanges());
+            else run(store.discardCollidingChanges());
+            ASSERT_TRUE(waitSettled(store));
+            ASSERT_FALSE(store.saveError()) << describe(store.saveError());
+            ASSERT_FALSE(store.hasPendingChanges());
+            EXPECT_EQ(billAmount(serverDocument(), "pot"), 1000 * round + (keep ? c : 1 - c));
         }
         for (auto& store : stores) {
             run(store->load());
@@ -228,18 +203,10 @@ TEST_F(TwoClients, EditingInTurnAndAtOnceForTwentyRoundsLosesNoEditWithoutAConfl
     EXPECT_EQ(stores[0]->state(), last);
     EXPECT_EQ(stores[1]->state(), last);
     const QSet<QString> present = billSet(last);
-    int kept = 0;
-    for (auto it = author.cbegin(); it != author.cend(); ++it) {
-        if (present.contains(it.key())) {
-            ++kept;
-            continue;
-        }
-        EXPECT_TRUE(droppedBy.contains(it.key())) << it.key().toStdString() << " was lost without a conflict being shown";
-    }
-    for (auto it = droppedBy.cbegin(); it != droppedBy.cend(); ++it)
-        EXPECT_FALSE(present.contains(it.key())) << it.key().toStdString() << " came back after " << it.value().toStdString();
-    std::printf("[   fate   ] %lld edits: %d in the document, %lld dropped by the choices made on %d conflicts\n",
-                static_cast<long long>(author.size()), kept, static_cast<long long>(droppedBy.size()), conflicts);
+    for (auto it = author.cbegin(); it != author.cend(); ++it)
+        EXPECT_TRUE(present.contains(it.key())) << it.key().toStdString() << " was lost";
+    std::printf("[   fate   ] %lld edits, every one in the document; %d conflicts over the pot\n",
+                static_cast<long long>(author.size()), conflicts);
 }
 
 namespace {

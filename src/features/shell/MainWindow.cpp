@@ -93,6 +93,23 @@ using locale::localize;
 
 namespace {
 
+// The conflict alert's message, with each collision on a line of its own (the first few, when many
+// collide: the choice is the same for all of them).
+QString conflictText(const QStringList& collisions)
+{
+    constexpr qsizetype kShown = 8;
+    QString text = localize(u"nav.syncConflictMessage");
+    if (collisions.isEmpty()) return text;
+    text += QStringLiteral("\n");
+    for (qsizetype i = 0; i < collisions.size() && i < kShown; ++i) text += QStringLiteral("\n") + collisions.at(i);
+    if (collisions.size() > kShown) text += QStringLiteral("\n\u2026");
+    return text;
+}
+
+}  // namespace
+
+namespace {
+
 // The console's sidebar until the console arrives: the way back to the personal pages.
 class ConsoleSidebar : public QWidget {
 public:
@@ -484,7 +501,7 @@ void MainWindow::showAlertIfNeeded()
     QPointer<app::DocumentView> store(&m_store);
     if (conflict) {
         box->setText(localize(u"nav.syncConflictTitle"));
-        box->setInformativeText(localize(u"nav.syncConflictMessage"));
+        box->setInformativeText(conflictText(m_store.syncCollisions()));
         QPushButton* keep = box->addButton(ui::withoutMnemonics(localize(u"nav.keepMyChanges")), QMessageBox::AcceptRole);
         keep->setObjectName(QStringLiteral("alert.keepMine"));
         QPushButton* discard = box->addButton(ui::withoutMnemonics(localize(u"nav.discardMyChanges")), QMessageBox::DestructiveRole);
@@ -610,7 +627,7 @@ QCoro::Task<> MainWindow::keepMine(QPointer<app::DocumentView> store)
 
 QCoro::Task<> MainWindow::discard(QPointer<app::DocumentView> store)
 {
-    if (store) co_await store->discardLocalChanges();
+    if (store) co_await store->discardCollidingChanges();
 }
 
 bool MainWindow::acceptImage(const QImage& image)

@@ -1,0 +1,443 @@
+// A push the server refused because its document moved on: the two documents merged, and the
+// user's answers to what collides.
+//
+// The merge runs three ways through the baseline both devices last agreed on. What does not
+// collide is sent at once on the server's revision (and merged again should another device have
+// moved it meanwhile, a few rounds at most). What collides keeps this device's side in the
+// document, which stays pending on its old base, and the conflict is told with each collision; the
+// answer then sends the merge on the server's revision, with this device's side or the server's
+// where they collide.
+//
+// A push whose answer never came may have been stored, and another device may have undone it
+// since: merged through the older baseline, the undone edit would come back as one of this
+// device's. While such a push stands unanswered, every change of this device's that the server's
+// copy does not hold is told as a collision instead of being merged in.
+#include "store/AppDataStore.h"
+
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "model/document/DocumentFields.h"
+#include "model/sync/CollisionText.h"
+#include "model/sync/DocumentMerge.h"
+#include "platform/JsonWriter.h"
+#include "platform/OwnerOnlyFiles.h"
+#include "server/ServerMessages.h"
+#include "store/SyncExchange.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+
+#include <exception>
+#include <functional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSync)
+
+namespace pennrook::store {
+
+struct AppDataStore::HeldMerge {
+    model::AppData base;                  // the baseline the merge was made through
+    model::AppData server;                // the server's copy it was made with
+    model::SyncRevisions serverRevisions;  // and that copy's revisions
+    QList<model::sync::DocumentCollision> collisions;
+};
+
+namespace {
+
+const QString kUnansweredFileName = QStringLiteral("unanswered_push.json");
+
+QString unansweredFile(const QString& cacheFile) { return QFileInfo(cacheFile).dir().filePath(kUnansweredFileName); }
+
+// Runs `work` on the writer, after what is queued there, without waiting for it. A free coroutine
+// holding only values: it may finish after the store is gone.
+QCoro::Task<> sendToWriter(platform::SerialWorker& writer, std::function<void()> work)
+{
+    co_await writer.run(std::move(work));
+}
+
+// Each record and setting in which `merged` differs from `server`, told as a collision: what a
+// merge through a baseline that may be too old cannot tell apart from this device's own work.
+QList<model::sync::DocumentCollision> differencesFrom(const model::AppData& server, const model::AppData& merged)
+{
+    using Kind = model::MergeCollision::Kind;
+    QList<model::sync::DocumentCollision> out;
+    platform::JsonFields<model::AppData>::fields.forEach([&](const auto& f) {
+        using M = std::remove_cvref_t<decltype(server.*f.member)>;
+        const M& s = server.*f.member;
+        const M& m = merged.*f.member;
+        if (s == m) return;
+        const QString list = QString::fromUtf8(f.key.data(), qsizetype(f.key.size()));
+        if constexpr (model::record_merge_detail::List<M>::value) {
+            using E = typename model::record_merge_detail::List<M>::Element;
+            if constexpr (model::record_merge_detail::RecordWithId<E>) {
+                QHash<QString, const E*> held;
+                for (const E& e : s) held.insert(e.id, &e);
+                QSet<QString> seen;
+                for (const E& e : m) {
+                    seen.insert(e.id);
+                    const auto at = held.constFind(e.id);
+                    if (at == held.cend()) out.append({list, e.id, {QString(), Kind::changedMineRemovedTheirs}});
+                    else if (!(**at == e)) out.append({list, e.id, {QString(), Kind::bothChanged}});
+                }
+                for (const E& e : s)
+                    if (!seen.contains(e.id)) out.append({list, e.id, {QString(), Kind::removedMineChangedTheirs}});
+                return;
+            }
+        }
+        out.append({list, QString(), {list, Kind::bothChanged}});
+    });
+    return out;
+}
+
+}  // namespace
+
+// ---- The merge -------------------------------------------------------------------------------------
+
+QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 generation, qint64 discards,
+                                              platform::CancellationToken cancel, int round)
+{
+    QPointer<AppDataStore> self(this);
+    const qint64 household = m_householdGeneration;
+    auto discarded = [&] { return m_discardGeneration != discards; };
+    // The server keeps moving: told as the conflict it is, with nothing merged to choose from.
+    if (round >= kMergeRounds) {
+        qCInfo(lcSync) << "a push was refused" << round << "times in a row over merges";
+        pushFailed(refusal, cancel);
+        co_return;
+    }
+
+    auto reply = co_await exchange<model::SyncResponse>(
+        m_client, server::APIRequest::get(kSyncPath).withToken(m_token).withLargeReply().withCancellation(cancel), m_state);
+    if (!self) co_return;
+    if (discarded()) {
+        setIsSaving(false);
+        co_return;
+    }
+    if (!reply) {
+        pushFailed(reply.error(), cancel);
+        co_return;
+    }
+    if (!reply->revisions) {
+        pushFailed(server::APIError::server(kIncomplete), cancel);
+        co_return;
+    }
+    const model::AppData server = reply->state ? *reply->state : model::AppData::empty();
+    const model::SyncRevisions serverRevisions = *reply->revisions;
+    auto valid = co_await validateOnWriter(server);
+    if (!self) co_return;
+    if (!valid) {
+        pushFailedWithText(valid.error());
+        co_return;
+    }
+    const std::optional<QString> unansweredOn = co_await unansweredPushBase();
+    if (!self) co_return;
+
+    auto hold = co_await acquireCommit();
+    if (!self || !hold) co_return;
+    if (!isSessionCurrent() || cancel.isCancelled() || m_householdGeneration != household || discarded() || !m_state) {
+        hold.release();
+        setIsSaving(false);
+        co_return;
+    }
+    heardFromServer({serverRevisions, reply->partner ? std::optional(reply->partner->id) : std::nullopt});
+    setPartner(reply->partner);
+    // An edit committed since this push left is queued behind it on the same refused base: it
+    // merges in its turn, with everything this one held.
+    if (generation != m_mutationGeneration) {
+        hold.release();
+        setIsSaving(false);
+        co_return;
+    }
+
+    const model::AppData base = m_baselineState ? *m_baselineState : model::AppData::empty();
+    const model::AppData mine = *m_state;
+    const bool baseInDoubt = unansweredOn && m_revisions && m_revisions->own == unansweredOn;
+    auto merge = [base, mine, server, clock = m_dayClock, baseInDoubt] {
+        auto merged = model::sync::mergedDocuments(base, mine, server, model::MergeSide::mine, clock);
+        if (baseInDoubt) merged.collisions = differencesFrom(server, merged.document);
+        return merged;
+    };
+    model::sync::MergedDocument merged = co_await platform::runInPool(syncPool(), std::move(merge));
+    if (!self) co_return;
+    // A merge the document's checks refuse (two sides' records that cannot stand together) is told
+    // as the conflict, with the choices as they were.
+    if (merged.document != mine && merged.document != server) {
+        auto mergedValid = co_await validateOnWriter(merged.document);
+        if (!self) co_return;
+        if (!mergedValid) {
+            qCWarning(lcSync) << "a merge failed the document's checks:" << mergedValid.error();
+            hold.release();
+            pushFailed(refusal, cancel);
+            co_return;
+        }
+    }
+    if (!isSessionCurrent() || cancel.isCancelled() || m_householdGeneration != household || discarded()
+        || generation != m_mutationGeneration) {
+        hold.release();
+        setIsSaving(false);
+        co_return;
+    }
+
+    if (merged.collisions.isEmpty()) {
+        // Nothing to ask: the merge builds on the server's copy and goes out at once.
+        auto written = co_await writeCache(merged.document, server, serverRevisions, true, false);
+        if (!self) co_return;
+        if (!written) {
+            pushWriteFailed(hold, written.error());
+            co_return;
+        }
+        m_heldMerge.reset();
+        setRevisions(serverRevisions);
+        setBaselineState(server);
+        if (*m_state != merged.document) {
+            replaceState(merged.document);
+            setCategoryOverrides(merged.document);
+            prefetchCardArt(merged.document);
+        }
+        hold.release();
+        co_await pushWithToken(std::move(merged.document), generation, false, discards, std::move(cancel), round + 1);
+        co_return;
+    }
+
+    // The user decides what collides; everything else is in the document already. It stays on its
+    // own base, so that any push before the answer is refused and merged again.
+    auto written = co_await writeCache(merged.document, m_baselineState, m_revisions, true, false);
+    if (!self) co_return;
+    if (!written) {
+        pushWriteFailed(hold, written.error());
+        co_return;
+    }
+    if (*m_state != merged.document) {
+        replaceState(merged.document);
+        setCategoryOverrides(merged.document);
+        prefetchCardArt(merged.document);
+    }
+    m_heldMerge = std::make_shared<const HeldMerge>(HeldMerge{base, server, serverRevisions, std::move(merged.collisions)});
+    hold.release();
+    pushFailed(refusal, cancel);
+}
+
+QStringList AppDataStore::syncCollisions() const
+{
+    QStringList lines;
+    if (!m_heldMerge || !m_state) return lines;
+    for (const auto& line : model::sync::collisionLines(m_heldMerge->collisions, m_heldMerge->base, *m_state, m_heldMerge->server))
+        lines.append(line.text());
+    return lines;
+}
+
+// ---- A push that may have been stored ---------------------------------------------------------------
+
+void AppDataStore::pushMayHaveArrived(const model::SyncRevisions& sentOn)
+{
+    const QString own = sentOn.own.value_or(QString());
+    if (m_unansweredPush == UnansweredPush::known && m_unansweredOn == own) return;
+    m_unansweredPush = UnansweredPush::known;
+    m_unansweredOn = own;
+    platform::JsonWriter w(64);
+    w.beginObject();
+    w.field("own", own);
+    w.endObject();
+    const QByteArray bytes = w.finish().value_or(QByteArray());
+    std::function<void()> write = [path = unansweredFile(m_cacheFile), bytes] {
+        if (auto written = platform::writeOwnerOnlyFile(path, bytes); !written)
+            qCWarning(lcSync) << "could not keep the unanswered push:" << written.error();
+    };
+    sendToWriter(*m_cacheWriter, std::move(write));
+}
+
+QCoro::Task<std::optional<QString>> AppDataStore::unansweredPushBase()
+{
+    QPointer<AppDataStore> self(this);
+    if (m_unansweredPush == UnansweredPush::unknown) {
+        auto read = [path = unansweredFile(m_cacheFile)]() -> std::optional<QString> {
+            auto bytes = platform::readOwnRegularFile(path, 4096);
+            if (!bytes) return std::nullopt;
+            auto doc = platform::JsonDocument::parse(*bytes);
+            if (!doc) return QString();  // unreadable: a push of some base went unanswered
+            return doc->root().member("own").toString().value_or(QString());
+        };
+        std::optional<QString> found = co_await m_cacheWriter->run(std::move(read));
+        if (!self) co_return std::nullopt;
+        // A push that left meanwhile settled it first.
+        if (m_unansweredPush == UnansweredPush::unknown) {
+            m_unansweredPush = found ? UnansweredPush::known : UnansweredPush::none;
+            m_unansweredOn = std::move(found);
+        }
+    }
+    co_return m_unansweredPush == UnansweredPush::known ? m_unansweredOn : std::nullopt;
+}
+
+void AppDataStore::forgetUnansweredPush()
+{
+    if (m_unansweredPush == UnansweredPush::none) return;
+    m_unansweredPush = UnansweredPush::none;
+    m_unansweredOn.reset();
+    std::function<void()> remove = [path = unansweredFile(m_cacheFile)] {
+        if (QFileInfo::exists(path)) platform::removeWithoutFollowingLinks(path);
+    };
+    sendToWriter(*m_cacheWriter, std::move(remove));
+}
+
+// ---- Conflict choices ------------------------------------------------------------------------------
+
+QCoro::Task<> AppDataStore::keepMineAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous,
+                                          qint64 discards, platform::CancellationToken cancel)
+{
+    co_await previous;
+    if (!store || !store->isSessionCurrent() || cancel.isCancelled() || !store->m_hasPendingChanges || !store->m_state)
+        co_return;
+    const char* fault = nullptr;
+    try {
+        co_await store->pushWithToken(*store->m_state, store->m_mutationGeneration, true, discards, std::move(cancel));
+    } catch (const std::exception& e) {
+        fault = e.what();
+    } catch (...) {
+        fault = "an exception of unknown type";
+    }
+    if (fault && store) store->pushThrew(fault);
+}
+
+QCoro::Task<> AppDataStore::keepMyChanges()
+{
+    QPointer<AppDataStore> self(this);
+    if (!isSessionCurrent()) co_return;
+    setSaveError(std::nullopt);
+    if (m_heldMerge) {
+        // The document holds this device's side of each collision and the server's work beside it:
+        // it now builds on the server's copy the merge was made with, and goes out as it is.
+        auto hold = co_await acquireCommit();
+        if (!self || !hold) co_return;
+        const std::shared_ptr<const HeldMerge> held = std::exchange(m_heldMerge, {});
+        if (!held || !isSessionCurrent() || !m_state) co_return;
+        auto written = co_await writeCache(*m_state, held->server, held->serverRevisions, true, false);
+        if (!self) co_return;
+        if (!written) {
+            hold.release();
+            if (!written.error().stale) setSaveError(written.error().message);
+            co_return;
+        }
+        setRevisions(held->serverRevisions);
+        setBaselineState(held->server);
+        setHasPendingChanges(true);
+        startPushChain(*m_state, m_mutationGeneration);
+        const platform::SharedTask<> pushing = m_pushTask;
+        hold.release();
+        co_await pushing;
+        co_return;
+    }
+    // A conflict without a merge (the server kept moving, or the two could not stand together):
+    // this device's document is sent over the server's, as it always was.
+    const platform::SharedTask<> previous = m_pushTask;
+    const qint64 discards = m_discardGeneration;
+    const platform::SharedTask<> task =
+        platform::SharedTask<>::start([self, previous, discards](platform::CancellationToken cancel) {
+            return keepMineAfter(self, previous, discards, std::move(cancel));
+        });
+    setPushTask(task);
+    co_await task;
+}
+
+QCoro::Task<> AppDataStore::discardCollidingChanges()
+{
+    QPointer<AppDataStore> self(this);
+    if (!isSessionCurrent()) co_return;
+    if (!m_heldMerge) {
+        co_await discardLocalChanges();
+        co_return;
+    }
+    setSaveError(std::nullopt);
+    // Pushes prepared until now hold this device's side of the collisions: none leaves any more.
+    ++m_discardGeneration;
+    if (m_pushTask.isValid()) {
+        const platform::SharedTask<> pushing = m_pushTask;
+        co_await pushing;
+        if (!self) co_return;
+    }
+    auto hold = co_await acquireCommit();
+    if (!self || !hold) co_return;
+    const std::shared_ptr<const HeldMerge> held = std::exchange(m_heldMerge, {});
+    if (!held || !isSessionCurrent() || !m_state) co_return;
+    ++m_discardGeneration;
+    // The server's side where the two collide; this device's work elsewhere, edits made since the
+    // conflict was told included, stays merged.
+    auto merge = [held, mine = *m_state, clock = m_dayClock] {
+        return model::sync::mergedDocuments(held->base, mine, held->server, model::MergeSide::theirs, clock).document;
+    };
+    const model::AppData kept = co_await platform::runInPool(syncPool(), std::move(merge));
+    if (!self) co_return;
+    const bool pending = kept != held->server;
+    auto written = co_await writeCache(kept, held->server, held->serverRevisions, pending, false);
+    if (!self) co_return;
+    if (!written) {
+        hold.release();
+        if (!written.error().stale) setSaveError(written.error().message);
+        co_return;
+    }
+    setRevisions(held->serverRevisions);
+    setBaselineState(held->server);
+    if (*m_state != kept) {
+        replaceState(kept);
+        setCategoryOverrides(kept);
+        prefetchCardArt(kept);
+    }
+    setHasPendingChanges(pending);
+    if (!pending) {
+        hold.release();
+        co_return;
+    }
+    startPushChain(kept, m_mutationGeneration);
+    const platform::SharedTask<> pushing = m_pushTask;
+    hold.release();
+    co_await pushing;
+}
+
+QCoro::Task<> AppDataStore::discardLocalChanges()
+{
+    QPointer<AppDataStore> self(this);
+    if (!isSessionCurrent()) co_return;
+    m_heldMerge.reset();
+    // Every push prepared until now carries the edits being discarded: none of them leaves any more,
+    // and the answer of one already out installs nothing.
+    ++m_discardGeneration;
+    if (m_pushTask.isValid()) {
+        const platform::SharedTask<> pushing = m_pushTask;
+        co_await pushing;
+        if (!self) co_return;
+    }
+    auto hold = co_await acquireCommit();
+    if (!self || !hold) co_return;
+    if (!isSessionCurrent() || !m_state) co_return;
+    // A pull or a commit that held the lock meanwhile may have queued another push of those edits.
+    ++m_discardGeneration;
+    m_heldMerge.reset();
+
+    // The last document the server confirmed comes back here at once, so a discard made while
+    // offline really drops the edits instead of leaving them to be pushed with the next one.
+    const model::AppData restored = m_baselineState ? *m_baselineState : *m_state;
+    auto written = co_await writeCache(restored, m_baselineState, m_revisions, false, false);
+    if (!self) co_return;
+    if (!written) {
+        hold.release();
+        if (!written.error().stale) setSaveError(written.error().message);
+        co_return;
+    }
+    if (*m_state != restored) {
+        replaceState(restored);
+        setCategoryOverrides(restored);
+        prefetchCardArt(restored);
+    }
+    setHasPendingChanges(false);
+    setSaveError(std::nullopt);
+    hold.release();
+    // The server's document comes from a pull that starts now: one that began before the discard
+    // may be the very pull whose push was just dropped, and it installs nothing.
+    if (m_loadTask.isValid()) {
+        const platform::SharedTask<> running = m_loadTask;
+        co_await running;
+        if (!self || !isSessionCurrent()) co_return;
+    }
+    co_await load();
+}
+
+}  // namespace pennrook::store
