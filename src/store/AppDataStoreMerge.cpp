@@ -159,6 +159,9 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
     };
     model::sync::MergedDocument merged = co_await platform::runInPool(syncPool(), std::move(merge));
     if (!self) co_return;
+    // Today's history entries follow from the merged records, as after any edit.
+    merged.document = co_await recordDailySnapshot(std::move(merged.document));
+    if (!self) co_return;
     // A merge the document's checks refuse (two sides' records that cannot stand together) is told
     // as the conflict, with the choices as they were.
     if (merged.document != mine && merged.document != server) {
@@ -364,7 +367,9 @@ QCoro::Task<> AppDataStore::discardCollidingChanges()
     auto merge = [held, mine = *m_state, clock = m_dayClock] {
         return model::sync::mergedDocuments(held->base, mine, held->server, model::MergeSide::theirs, clock).document;
     };
-    const model::AppData kept = co_await platform::runInPool(syncPool(), std::move(merge));
+    model::AppData merged = co_await platform::runInPool(syncPool(), std::move(merge));
+    if (!self) co_return;
+    const model::AppData kept = co_await recordDailySnapshot(std::move(merged));
     if (!self) co_return;
     const bool pending = kept != held->server;
     auto written = co_await writeCache(kept, held->server, held->serverRevisions, pending, false);
