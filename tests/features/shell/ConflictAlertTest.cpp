@@ -1,5 +1,6 @@
-// A second computer of the same account pushes first; this one's next edit conflicts, and the
-// main window's alert offers Keep My Changes, Discard My Changes and Later.
+// A second computer of the same account pushes first; this one's next edit merges with it and
+// collides where both changed the same value, and the main window's alert names the collision and
+// offers Keep My Changes, Discard My Changes and Later, for it alone.
 
 #include "ShellTestSupport.h"
 
@@ -31,6 +32,22 @@ AppData withBill(const AppData& d, const char* id)
     b.dueDay = 5;
     bills.append(b);
     return d.withBills(bills);
+}
+
+AppData withRentAt(const AppData& d, double amount)
+{
+    auto bills = d.bills;
+    for (auto& b : bills)
+        if (b.id == QStringLiteral("rent")) b.amount = amount;
+    return d.withBills(bills);
+}
+
+std::optional<double> rent(const std::optional<AppData>& d)
+{
+    if (d)
+        for (const auto& b : d->bills)
+            if (b.id == QStringLiteral("rent")) return b.amount;
+    return std::nullopt;
 }
 
 QStringList billIds(const std::optional<AppData>& d)
@@ -70,19 +87,30 @@ protected:
     }
     MainWindow* main() const { return window->rootView()->mainWindow(); }
 
-    // The other computer saves first; this one then edits its older copy.
+    // Both computers hold the rent bill. The other one adds a bill and sets the rent to 200; this
+    // one then adds its own bill and sets the rent to 300 in its older copy.
     void makeConflict()
     {
-        pennrook::store::AppDataStore::Change theirChange = [](const AppData& d) { return withBill(d, "theirs"); };
+        pennrook::store::AppDataStore::Change addRent = [](const AppData& d) { return withBill(d, "rent"); };
+        ASSERT_TRUE(run(theirs->commit(std::move(addRent))));
+        ASSERT_TRUE(eventually([&] { return settled(theirs.get()); }));
+        run(store()->load());
+        ASSERT_EQ(billIds(store()->state()), QStringList{QStringLiteral("rent")});
+        pennrook::store::AppDataStore::Change theirChange = [](const AppData& d) { return withRentAt(withBill(d, "theirs"), 200); };
         ASSERT_TRUE(run(theirs->commit(std::move(theirChange))));
         ASSERT_TRUE(eventually([&] { return !theirs->isSaving() && !theirs->hasPendingChanges(); }))
             << theirs->saveError().value_or(QStringLiteral("(no save error)")).toStdString();
-        pennrook::store::AppDataStore::Change mine = [](const AppData& d) { return withBill(d, "mine"); };
+        pennrook::store::AppDataStore::Change mine = [](const AppData& d) { return withRentAt(withBill(d, "mine"), 300); };
         ASSERT_TRUE(run(model->applyChange(std::move(mine))));
         ASSERT_TRUE(eventually([&] { return main()->alert() != nullptr && main()->alert()->isVisible(); }));
         EXPECT_TRUE(pennrook::server::ServerMessages::isSyncConflict(*store()->saveError()));
         EXPECT_EQ(main()->alert()->text(), QStringLiteral("Changed on Two Devices"));
+        // The alert names what collides; the other computer's bill is merged in already.
+        EXPECT_EQ(main()->alert()->informativeText(),
+                  QStringLiteral("The same data was changed here and on another device. Which changes do you want to keep?\n\n"
+                                 "Bills \u203A rent \u203A Amount: here 300, on the other device 200"));
         EXPECT_EQ(main()->alert()->buttons().size(), 3);
+        EXPECT_EQ(billIds(store()->state()), (QStringList{QStringLiteral("rent"), QStringLiteral("mine"), QStringLiteral("theirs")}));
     }
     void choose(const char* button)
     {
@@ -100,33 +128,40 @@ protected:
 
 }  // namespace
 
-TEST_F(ConflictAlert, KeepMyChangesSendsThisComputersDocument)
+TEST_F(ConflictAlert, KeepMyChangesSendsThisComputersValueWhereTheyCollide)
 {
     makeConflict();
+    if (HasFatalFailure()) return;
     choose("alert.keepMine");
     ASSERT_TRUE(eventually([&] { return !store()->isSaving() && !store()->hasPendingChanges() && !store()->saveError(); }));
     run(theirs->load());
-    EXPECT_EQ(billIds(theirs->state()), QStringList{QStringLiteral("mine")});
+    EXPECT_EQ(billIds(theirs->state()), (QStringList{QStringLiteral("rent"), QStringLiteral("mine"), QStringLiteral("theirs")}));
+    EXPECT_EQ(rent(theirs->state()), 300);
+    EXPECT_EQ(theirs->state(), store()->state());
     EXPECT_EQ(main()->alert(), nullptr);
 }
 
-TEST_F(ConflictAlert, DiscardMyChangesTakesTheServersDocument)
+TEST_F(ConflictAlert, DiscardMyChangesTakesTheOtherValueWhereTheyCollideAndKeepsTheRest)
 {
     makeConflict();
+    if (HasFatalFailure()) return;
     choose("alert.discard");
-    ASSERT_TRUE(eventually([&] { return billIds(store()->state()) == QStringList{QStringLiteral("theirs")}; }));
-    EXPECT_FALSE(store()->hasPendingChanges());
+    ASSERT_TRUE(eventually([&] { return rent(store()->state()) == 200 && settled(store()) && !store()->hasPendingChanges(); }));
+    EXPECT_EQ(billIds(store()->state()), (QStringList{QStringLiteral("rent"), QStringLiteral("mine"), QStringLiteral("theirs")}));
     EXPECT_FALSE(store()->saveError());
+    run(theirs->load());
+    EXPECT_EQ(theirs->state(), store()->state());
 }
 
 TEST_F(ConflictAlert, LaterKeepsTheEditPendingAndSilencesTheSameConflict)
 {
     makeConflict();
+    if (HasFatalFailure()) return;
     choose("alert.later");
     EXPECT_FALSE(store()->saveError());
     EXPECT_EQ(store()->deferredConflictGeneration(), store()->mutationGeneration());
     EXPECT_TRUE(store()->hasPendingChanges());
-    EXPECT_EQ(billIds(store()->state()), QStringList{QStringLiteral("mine")});
+    EXPECT_EQ(rent(store()->state()), 300);
     ASSERT_TRUE(eventually([&] { return main()->alert() == nullptr; }));
 }
 
