@@ -42,7 +42,8 @@ set(model_folders
   "tray: calendar document bills spending budgets"
   "cards: calendar document categories rewards assets spending currency transactions"
   "importing: calendar document wallet capture"
-  "admin: calendar document")
+  "admin: calendar document"
+  "sync: calendar document loans assets")
 
 # The test suite hands in a table of its own to see an out-of-order one refused.
 if(DEFINED MODEL_FOLDERS)

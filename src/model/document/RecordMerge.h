@@ -19,7 +19,7 @@
 //   - plain values (paid periods, ticked weeks, categories): as a set, each side's additions and
 //     removals kept, never a collision. A record whose table holds a list of plain values in an order
 //     that matters names its row in `ListsInOrder`, and that list merges by place instead.
-//   - maps: by key, each key's value as a value of its own.
+//   - maps: by key, each key's value merged as a row of its type would be (a list of plain values as a set).
 // The members a newer version wrote (`unknownMembers`) merge by key too, never as a collision.
 // A collision takes the side `MergeChoices::onCollision` names and is listed; the two choices give
 // the same record everywhere else. (One kind is told but not chosen: `lostToLength`.)
@@ -504,7 +504,13 @@ private:
                 }
                 out.remove(k);
             } else if (!inBase) {
+                using V = std::remove_cvref_t<decltype(*mAt)>;
                 if (inTheirs && !(*tAt == *mAt)) {
+                    // Two lists (or maps) added under one key merge as from an empty one.
+                    if constexpr (List<V>::value || Map<V>::value) {
+                        out.insert(k, value(V{}, *mAt, *tAt, at, false));
+                        return;
+                    }
                     m_choices.collisions.append(MergeCollision{at, Kind::bothAdded});
                     if (!minePrevails()) return;
                 }
@@ -513,7 +519,7 @@ private:
                 m_choices.collisions.append(MergeCollision{at, Kind::changedMineRemovedTheirs});
                 if (minePrevails()) out.insert(k, *mAt);
             } else {
-                out.insert(k, element(*bAt, *mAt, *tAt, at));
+                out.insert(k, value(*bAt, *mAt, *tAt, at, false));
             }
         };
         for (auto it = b.cbegin(); it != b.cend(); ++it) visit(it.key());

@@ -221,6 +221,15 @@ Operation addTransaction(const char* id, double amount)
     };
 }
 
+Operation addSubcategory(const char* name)
+{
+    return [=](const AppData& d) {
+        AppData out = d;
+        out.customSubcategories[QStringLiteral("foods_groceries")].append(QLatin1String(name));
+        return out;
+    };
+}
+
 // What a comparison of two documents should not read into: the order in which two sides' ticks
 // and entries were put together.
 AppData inOrder(AppData d)
@@ -236,6 +245,7 @@ AppData inOrder(AppData d)
         if (g.history) std::sort(g.history->begin(), g.history->end(), [](const auto& a, const auto& b) { return a.id < b.id; });
     for (Asset& a : d.assets)
         if (a.lots) std::sort(a.lots->begin(), a.lots->end(), [](const auto& x, const auto& y) { return x.id < y.id; });
+    for (auto& names : d.customSubcategories) std::sort(names.begin(), names.end());
     return d;
 }
 
@@ -312,6 +322,7 @@ TEST(DocumentMerge, ConcurrentOperationsComeOutAsIfRunOneAfterTheOther)
         {"a bill paid for two months", payBill("2025-05-20"), payBill("2025-06-20")},
         {"a transaction added on each", addTransaction("coffee", 30'000), addTransaction("lunch", 60'000)},
         {"a month ticked and a bill paid", tickInstalmentMonth(3), payBill("2025-06-20")},
+        {"a subcategory added to one category on each", addSubcategory("Coffee"), addSubcategory("Market")},
     };
     const AppData base = household();
     for (const Case& c : cases) {
