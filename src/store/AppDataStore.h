@@ -331,6 +331,10 @@ private:
     // A push whose answer never came may have been stored: the revision it was sent on is kept
     // beside the cache file until a later answer moves the revisions on.
     void pushMayHaveArrived(const model::SyncRevisions& sentOn);
+    // `document` becomes the store's, built on the server's copy `server` at `revisions` (pending
+    // when it is to be sent), in the cache file first; any merge held for the user is settled.
+    QCoro::Task<std::expected<void, CacheWriteFailure>> buildOnServerCopy(model::AppData document, model::AppData server,
+                                                                          model::SyncRevisions revisions, bool pending);
     QCoro::Task<std::optional<QString>> unansweredPushBase();
     void forgetUnansweredPush();
     // A push whose task threw (an allocation failed): the push is over and failed, the chain goes on.

@@ -183,19 +183,11 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
 
     if (merged.collisions.isEmpty()) {
         // Nothing to ask: the merge builds on the server's copy and goes out at once.
-        auto written = co_await writeCache(merged.document, server, serverRevisions, true, false);
+        auto written = co_await buildOnServerCopy(merged.document, server, serverRevisions, true);
         if (!self) co_return;
         if (!written) {
             pushWriteFailed(hold, written.error());
             co_return;
-        }
-        m_heldMerge.reset();
-        setRevisions(serverRevisions);
-        setBaselineState(server);
-        if (*m_state != merged.document) {
-            replaceState(merged.document);
-            setCategoryOverrides(merged.document);
-            prefetchCardArt(merged.document);
         }
         hold.release();
         co_await pushWithToken(std::move(merged.document), generation, false, discards, std::move(cancel), round + 1);
@@ -218,6 +210,26 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
     m_heldMerge = std::make_shared<const HeldMerge>(HeldMerge{base, server, serverRevisions, std::move(merged.collisions)});
     hold.release();
     pushFailed(refusal, cancel);
+}
+
+QCoro::Task<std::expected<void, AppDataStore::CacheWriteFailure>> AppDataStore::buildOnServerCopy(model::AppData document,
+                                                                                                  model::AppData server,
+                                                                                                  model::SyncRevisions revisions,
+                                                                                                  bool pending)
+{
+    QPointer<AppDataStore> self(this);
+    auto written = co_await writeCache(document, server, revisions, pending, false);
+    if (!self || !written) co_return written;
+    m_heldMerge.reset();
+    setRevisions(std::move(revisions));
+    setBaselineState(std::move(server));
+    if (!m_state || *m_state != document) {
+        replaceState(document);
+        setCategoryOverrides(document);
+        prefetchCardArt(document);
+    }
+    setHasPendingChanges(pending);
+    co_return written;
 }
 
 QStringList AppDataStore::syncCollisions() const
@@ -313,16 +325,13 @@ QCoro::Task<> AppDataStore::keepMyChanges()
         if (!self || !hold) co_return;
         const std::shared_ptr<const HeldMerge> held = std::exchange(m_heldMerge, {});
         if (!held || !isSessionCurrent() || !m_state) co_return;
-        auto written = co_await writeCache(*m_state, held->server, held->serverRevisions, true, false);
+        auto written = co_await buildOnServerCopy(*m_state, held->server, held->serverRevisions, true);
         if (!self) co_return;
         if (!written) {
             hold.release();
             if (!written.error().stale) setSaveError(written.error().message);
             co_return;
         }
-        setRevisions(held->serverRevisions);
-        setBaselineState(held->server);
-        setHasPendingChanges(true);
         startPushChain(*m_state, m_mutationGeneration);
         const platform::SharedTask<> pushing = m_pushTask;
         hold.release();
@@ -372,21 +381,13 @@ QCoro::Task<> AppDataStore::discardCollidingChanges()
     const model::AppData kept = co_await recordDailySnapshot(std::move(merged));
     if (!self) co_return;
     const bool pending = kept != held->server;
-    auto written = co_await writeCache(kept, held->server, held->serverRevisions, pending, false);
+    auto written = co_await buildOnServerCopy(kept, held->server, held->serverRevisions, pending);
     if (!self) co_return;
     if (!written) {
         hold.release();
         if (!written.error().stale) setSaveError(written.error().message);
         co_return;
     }
-    setRevisions(held->serverRevisions);
-    setBaselineState(held->server);
-    if (*m_state != kept) {
-        replaceState(kept);
-        setCategoryOverrides(kept);
-        prefetchCardArt(kept);
-    }
-    setHasPendingChanges(pending);
     if (!pending) {
         hold.release();
         co_return;

@@ -4,6 +4,7 @@
 // meet. Each row checks both devices' documents and the server's, the figures that follow from the
 // merged fields, and what each user is told.
 #include "StoreTestSupport.h"
+#include "support/HouseholdRecords.h"
 
 #include "model/document/DocumentFields.h"
 #include "model/document/RecordMerge.h"
@@ -27,6 +28,7 @@ namespace twoDeviceMergeTest {
 using namespace storetest;
 using namespace pennrook::model;
 using Change = AppDataStore::Change;
+namespace household = testsupport::household;
 
 namespace {
 
@@ -127,84 +129,18 @@ KindSpec kind(const char* list, QList<R> AppData::*member, R base, std::function
     return k;
 }
 
-CreditLine card()
-{
-    CreditLine c;
-    c.id = QStringLiteral("card");
-    c.bankName = QStringLiteral("BCA");
-    c.productName = QStringLiteral("Everyday");
-    c.totalLimit = 25'000'000;
-    c.dueDay = 17;
-    c.createdAt = QStringLiteral("2024-01-01T00:00:00Z");
-    c.paidPeriods = QList<QString>{};
-    for (const char* id : {"taxi", "lunch"}) {
-        Transaction t;
-        t.id = QLatin1String(id);
-        t.date = QStringLiteral("2025-06-01");
-        t.createdAt = QStringLiteral("2025-06-01T08:00:00Z");
-        t.description = QLatin1String(id);
-        t.amount = 80'000;
-        c.transactions.append(t);
-    }
-    return c;
-}
 
-Bill bill()
-{
-    Bill b;
-    b.id = QStringLiteral("power");
-    b.name = QStringLiteral("Electricity");
-    b.category = QStringLiteral("housing_utilities");
-    b.amount = 650'000;
-    b.dueDay = 20;
-    b.paidPeriods = QList<QString>{};
-    return b;
-}
 
-Mortgage home()
+
+
+
+// The mortgage with an extra payment of nothing on record, for the table's edits of a prepayment.
+Mortgage homeWithPrepayment()
 {
-    Mortgage m;
-    m.id = QStringLiteral("home");
-    m.propertyName = QStringLiteral("Home");
-    m.bankName = QStringLiteral("BTN");
-    m.originalLoan = 12'000'012;
-    m.remainingBalance = 12'000'012;
-    m.monthlyInstallment = 1'000'001;
-    m.tenorMonths = 12;
-    m.dueDay = 25;
+    Mortgage m = household::homeLoan();
     m.prepayments = QList<MortgagePrepayment>{
         {QStringLiteral("p0"), QStringLiteral("2025-01-10"), 0, 0, 0, 0, MortgagePrepaymentEffect::shorterTerm, {}, {}}};
     return m;
-}
-
-Installment phone()
-{
-    Installment i;
-    i.id = QStringLiteral("phone");
-    i.name = QStringLiteral("Phone");
-    i.provider = QStringLiteral("Kredivo");
-    i.totalAmount = 12'000'000;
-    i.remainingBalance = 12'000'000;
-    i.remainingMonths = 12;
-    i.monthlyInstallment = 1'000'000;
-    i.dueDay = 10;
-    i.firstPaymentMonth = QStringLiteral("2025-01");
-    i.schedulePaidIds = QList<QString>{};
-    return i;
-}
-
-Asset gold()
-{
-    Asset a;
-    a.id = QStringLiteral("gold");
-    a.name = QStringLiteral("Gold");
-    a.category = QStringLiteral("gold");
-    a.value = 10'000'000;
-    a.units = 10;
-    a.updatedAt = QStringLiteral("2025-06-01T00:00:00Z");
-    a.lots = QList<AssetLot>{
-        {QStringLiteral("l0"), QStringLiteral("2025-01-05"), AssetLotKind::buy, 10, 1'000'000, {}, {}, {}, {}, {}, {}}};
-    return a;
 }
 
 SpendingEntry groceries()
@@ -218,17 +154,6 @@ SpendingEntry groceries()
     return e;
 }
 
-Goal holiday()
-{
-    Goal g;
-    g.id = QStringLiteral("holiday");
-    g.name = QStringLiteral("Holiday");
-    g.targetAmount = 5'000'000;
-    g.currentAmount = 1'000'000;
-    g.createdAt = QStringLiteral("2025-01-02T10:00:00Z");
-    g.history = QList<GoalEntry>{{QStringLiteral("start"), QStringLiteral("2025-01-02"), 1'000'000, GoalEntryKind::start, {}, {}, {}}};
-    return g;
-}
 
 RewardRedemption redemption()
 {
@@ -265,7 +190,7 @@ const std::vector<KindSpec>& kinds()
     static const std::vector<KindSpec> table = [] {
         std::vector<KindSpec> t;
         {
-            auto k = kind<CreditLine>("creditLines", &AppData::creditLines, card(),
+            auto k = kind<CreditLine>("creditLines", &AppData::creditLines, household::everydayCard({"taxi", "lunch"}),
                                       [](CreditLine& c) { c.productName = QStringLiteral("Platinum"); },
                                       [](CreditLine& c, int v) { c.totalLimit = 1'000'000.0 * v; }, QStringLiteral("Total Limit"));
             k.innerAdd = [](const AppData& d, const calendar::Clock&) {
@@ -293,7 +218,7 @@ const std::vector<KindSpec>& kinds()
                                            [](SharedLimitGroup& g, int v) { g.totalLimit = 1'000'000.0 * v; },
                                            QStringLiteral("Total Limit")));
         {
-            auto k = kind<Bill>("bills", &AppData::bills, bill(), [](Bill& b) { b.name = QStringLiteral("Power"); },
+            auto k = kind<Bill>("bills", &AppData::bills, household::electricityBill(), [](Bill& b) { b.name = QStringLiteral("Power"); },
                                 [](Bill& b, int v) { b.amount = 1'000.0 * v; }, QStringLiteral("Amount"));
             k.tick = [](const AppData& d, int month, const calendar::Clock&) {
                 return editing<Bill>(&AppData::bills, QStringLiteral("power"), [month](Bill& b) {
@@ -303,13 +228,11 @@ const std::vector<KindSpec>& kinds()
             t.push_back(k);
         }
         {
-            auto k = kind<Mortgage>("mortgages", &AppData::mortgages, home(), [](Mortgage& m) { m.bankName = QStringLiteral("BRI"); },
+            auto k = kind<Mortgage>("mortgages", &AppData::mortgages, homeWithPrepayment(), [](Mortgage& m) { m.bankName = QStringLiteral("BRI"); },
                                     [](Mortgage& m, int v) { m.interestRate = double(v); }, QStringLiteral("Rate per year"));
             k.seed = [](AppData& d, const calendar::Clock& clock) {
-                d = loans::addingMortgage(d, home());
-                const QList<MortgageSchedulePeriod> periods{
-                    {QStringLiteral("Fixed"), 12, 0, 1'000'001, MortgageRateType::fixed, {}}};
-                d = loans::savingMortgageSchedule(d, QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, periods,
+                d = loans::addingMortgage(d, homeWithPrepayment());
+                d = loans::savingMortgageSchedule(d, QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, household::homeLoanTiers(),
                                                   mortgageContext(clock))
                         .value();
             };
@@ -330,7 +253,7 @@ const std::vector<KindSpec>& kinds()
             t.push_back(k);
         }
         {
-            auto k = kind<Installment>("installments", &AppData::installments, phone(),
+            auto k = kind<Installment>("installments", &AppData::installments, household::phonePlan(),
                                        [](Installment& i) { i.name = QStringLiteral("New phone"); },
                                        [](Installment& i, int v) { i.provider = QStringLiteral("Provider %1").arg(v); },
                                        QStringLiteral("Provider"));
@@ -342,7 +265,7 @@ const std::vector<KindSpec>& kinds()
             t.push_back(k);
         }
         {
-            auto k = kind<Asset>("assets", &AppData::assets, gold(), [](Asset& a) { a.name = QStringLiteral("Antam gold"); },
+            auto k = kind<Asset>("assets", &AppData::assets, household::goldHolding(), [](Asset& a) { a.name = QStringLiteral("Antam gold"); },
                                  [](Asset& a, int v) { a.notes = QStringLiteral("Note %1").arg(v); }, QStringLiteral("Notes"));
             k.innerAdd = [](const AppData& d, const calendar::Clock&) {
                 return editing<Asset>(&AppData::assets, QStringLiteral("gold"), [](Asset& a) {
@@ -360,7 +283,7 @@ const std::vector<KindSpec>& kinds()
                                         [](SpendingEntry& e) { e.description = QStringLiteral("Pasar"); },
                                         [](SpendingEntry& e, int v) { e.amount = 1'000.0 * v; }, QStringLiteral("Amount")));
         {
-            auto k = kind<Goal>("goals", &AppData::goals, holiday(), [](Goal& g) { g.name = QStringLiteral("Japan"); },
+            auto k = kind<Goal>("goals", &AppData::goals, household::holidayGoal(), [](Goal& g) { g.name = QStringLiteral("Japan"); },
                                 [](Goal& g, int v) { g.targetAmount = 1'000'000.0 * v; }, QStringLiteral("Target"));
             k.innerAdd = [](const AppData& d, const calendar::Clock& clock) {
                 const goals::GoalMoment moment{clock.nowStamp(), calendar::dayKey(clock.today()), clock.timeZone()};

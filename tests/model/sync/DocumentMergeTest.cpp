@@ -6,6 +6,7 @@
 #include "model/sync/DocumentMerge.h"
 
 #include "model/RecordFiller.h"
+#include "support/HouseholdRecords.h"
 #include "model/assets/AssetTransferLots.h"
 #include "model/calendar/Clock.h"
 #include "model/document/DocumentFields.h"
@@ -29,6 +30,7 @@ namespace documentMergeTest {
 using namespace pennrook::model;
 using pennrook::model::sync::DocumentCollision;
 using pennrook::model::sync::mergedDocuments;
+namespace household = testsupport::household;
 
 namespace {
 
@@ -40,102 +42,24 @@ concept HasFieldTable = requires { pennrook::platform::JsonFields<T>::fields; };
 
 // ---- The records of a small household ----------------------------------------------------------
 
-Installment phonePlan()
-{
-    Installment i;
-    i.id = QStringLiteral("phone");
-    i.name = QStringLiteral("Phone");
-    i.provider = QStringLiteral("Kredivo");
-    i.totalAmount = 12'000'000;
-    i.remainingBalance = 12'000'000;
-    i.remainingMonths = 12;
-    i.monthlyInstallment = 1'000'000;
-    i.dueDay = 10;
-    i.firstPaymentMonth = QStringLiteral("2025-01");
-    return i;
-}
-
 loans::MortgageContext mortgageContext() { return {kStamp, {}, kClock}; }
 
-// A loan of 12 × 1,000,001 without interest, each month's principal 1,000,001, from January 2025.
 AppData withHome(AppData d)
 {
-    Mortgage m;
-    m.id = QStringLiteral("home");
-    m.propertyName = QStringLiteral("Home");
-    m.bankName = QStringLiteral("BTN");
-    m.originalLoan = 12'000'012;
-    m.remainingBalance = 12'000'012;
-    m.monthlyInstallment = 1'000'001;
-    m.tenorMonths = 12;
-    m.dueDay = 25;
-    d = loans::addingMortgage(d, m);
-    const QList<MortgageSchedulePeriod> periods{{QStringLiteral("Fixed"), 12, 0, 1'000'001, MortgageRateType::fixed, {}}};
-    return loans::savingMortgageSchedule(d, m.id, QStringLiteral("2025-01-25"), 25, periods, mortgageContext()).value();
+    d = loans::addingMortgage(d, household::homeLoan());
+    return loans::savingMortgageSchedule(d, QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, household::homeLoanTiers(),
+                                         mortgageContext())
+        .value();
 }
 
-Goal holiday(double stored)
-{
-    Goal g;
-    g.id = QStringLiteral("holiday");
-    g.name = QStringLiteral("Holiday");
-    g.targetAmount = 5'000'000;
-    g.currentAmount = stored;
-    g.createdAt = QStringLiteral("2025-01-02T10:00:00Z");
-    g.history = QList<GoalEntry>{{QStringLiteral("start"), QStringLiteral("2025-01-02"), stored, GoalEntryKind::start, {}, {}, {}}};
-    return g;
-}
-
-Asset gold()
-{
-    Asset a;
-    a.id = QStringLiteral("gold");
-    a.name = QStringLiteral("Gold");
-    a.category = QStringLiteral("gold");
-    a.value = 10'000'000;
-    a.units = 10;
-    a.updatedAt = QStringLiteral("2025-06-01T00:00:00Z");
-    a.lots = QList<AssetLot>{{QStringLiteral("l0"), QStringLiteral("2025-01-05"), AssetLotKind::buy, 10, 1'000'000, {}, {}, {}, {}, {}, {}}};
-    return a;
-}
-
-Bill electricity()
-{
-    Bill b;
-    b.id = QStringLiteral("pln");
-    b.name = QStringLiteral("Electricity");
-    b.category = QStringLiteral("housing_utilities");
-    b.amount = 650'000;
-    b.dueDay = 20;
-    return b;
-}
-
-CreditLine everyday()
-{
-    CreditLine c;
-    c.id = QStringLiteral("bca");
-    c.bankName = QStringLiteral("BCA");
-    c.productName = QStringLiteral("Everyday");
-    c.totalLimit = 25'000'000;
-    c.dueDay = 17;
-    c.createdAt = QStringLiteral("2024-01-01T00:00:00Z");
-    Transaction t;
-    t.id = QStringLiteral("taxi");
-    t.date = QStringLiteral("2025-06-01");
-    t.description = QStringLiteral("Taxi");
-    t.amount = 80'000;
-    c.transactions.append(t);
-    return c;
-}
-
-AppData household()
+AppData aHousehold()
 {
     AppData d;
-    d.installments = {phonePlan()};
-    d.goals = {holiday(1'000'000)};
-    d.assets = {gold()};
-    d.bills = {electricity()};
-    d.creditLines = {everyday()};
+    d.installments = {household::phonePlan()};
+    d.goals = {household::holidayGoal()};
+    d.assets = {household::goldHolding()};
+    d.bills = {household::electricityBill()};
+    d.creditLines = {household::everydayCard({"taxi"})};
     return withHome(d);
 }
 
@@ -324,7 +248,7 @@ TEST(DocumentMerge, ConcurrentOperationsComeOutAsIfRunOneAfterTheOther)
         {"a month ticked and a bill paid", tickInstalmentMonth(3), payBill("2025-06-20")},
         {"a subcategory added to one category on each", addSubcategory("Coffee"), addSubcategory("Market")},
     };
-    const AppData base = household();
+    const AppData base = aHousehold();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const AppData mine = c.here(base);
@@ -352,7 +276,7 @@ TEST(DocumentMerge, ConcurrentOperationsComeOutAsIfRunOneAfterTheOther)
 // merge asks, naming the record, the field and both values; the rest is merged either way.
 TEST(DocumentMerge, CollisionsAreToldInTheUsersWords)
 {
-    const AppData base = household();
+    const AppData base = aHousehold();
     const auto edit = [&](std::function<void(AppData&)> change) {
         AppData out = base;
         change(out);
@@ -406,7 +330,7 @@ TEST(DocumentMerge, CollisionsAreToldInTheUsersWords)
 // a price, both bringing the category lists up to date.
 TEST(DocumentMerge, WhatTheAppWritesForItselfNeverCollides)
 {
-    const AppData base = household();
+    const AppData base = aHousehold();
     AppData mine = base;
     AppData theirs = base;
     mine.netWorthHistory = {{QStringLiteral("2025-06-14"), 1, {}, {}}, {QStringLiteral("2025-06-15"), 2, {}, {}}};
