@@ -66,6 +66,15 @@ QList<model::sync::DocumentCollision> differencesFrom(const model::AppData& serv
         const M& s = server.*f.member;
         const M& m = merged.*f.member;
         if (s == m) return;
+        // What the app writes for itself is no one's work to ask about.
+        for (const auto& own : model::sync::ownBookkeeping())
+            if (own.list.empty() && own.row == f.key) return;
+        if constexpr (std::is_same_v<M, model::CustomCategories>) {
+            M same = m;
+            same.spendingVersion = s.spendingVersion;
+            same.assetVersion = s.assetVersion;
+            if (same == s) return;
+        }
         const QString list = QString::fromUtf8(f.key.data(), qsizetype(f.key.size()));
         if constexpr (model::record_merge_detail::List<M>::value) {
             using E = typename model::record_merge_detail::List<M>::Element;

@@ -200,7 +200,7 @@ TEST_P(LostReplyThenKill, TheResendIsRefusedOverAnUndoElsewhereAndTakenWhenItCon
         EXPECT_TRUE(pennrook::server::ServerMessages::isSyncConflict(*again->saveError())) << describe(again->saveError());
         // What the server's copy lacks may have been stored and undone there: it is asked about,
         // never merged back in.
-        EXPECT_FALSE(again->syncCollisions().isEmpty());
+        EXPECT_EQ(again->syncCollisions().size(), 1) << again->syncCollisions().join(u'\n').toStdString();
         EXPECT_TRUE(again->hasPendingChanges());
         EXPECT_EQ(serverDocument(), before);
         EXPECT_EQ(serverDocument(), laptopStore->state());
