@@ -142,7 +142,7 @@ void SessionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         const QFont pillFont = ui::kitFont(kPillSize, ui::FontWeight::semibold);
         const QString mark = localize(u"account.thisDevice");
         const double pillWidth = std::ceil(ui::paint::textWidth(pillFont, mark) + 18);
-        const double pillHeight = std::ceil(ui::paint::lineHeight(pillFont) + 6);
+        const double pillHeight = std::ceil(ui::paint::lineHeight(pillFont, mark) + 6);
         nameWidth = std::min(ui::paint::textWidth(nameFont, row.session.deviceName), std::max(0.0, textWidth - pillWidth - 8));
         const QRectF pillLane = lanes.lane(x + nameWidth + 8, pillWidth);
         pill = QRectF(pillLane.left(), top + (ui::paint::lineHeight(nameFont) - pillHeight) / 2, pillWidth, pillHeight);

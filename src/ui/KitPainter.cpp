@@ -7,12 +7,15 @@
 #include <QtCore/QCache>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <QtGui/QFontInfo>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QGlyphRun>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtGui/QRawFont>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
@@ -549,6 +552,65 @@ double textWidth(const QFont& font, const QString& text)
 
 double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
 
+namespace {
+
+// How one line of a text stands in its fonts: the height of the line as it is laid out (the
+// ascent and descent of every font that draws a glyph of it, so taller where an Arabic or a
+// Devanagari family takes over from the kit's) and the height of a box it needs centred in it.
+struct LineExtent {
+    double laidOut = 0;
+    double box = 0;
+};
+
+LineExtent lineExtent(const QFont& font, const QString& text)
+{
+    thread_local FontsMemo<MeasuredText, LineExtent, 4096> extents;
+    return extents.value(MeasuredText{font, text}, [&] {
+        const double own = lineHeight(font);
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) line.setLineWidth(qreal(0x01000000));
+        layout.endLayout();
+        if (!line.isValid()) return LineExtent{own, own};
+        const double laidOut = line.ascent() + line.descent();
+        // The kit's own family keeps its letters within its line, accents and all, as they have
+        // always been drawn. The ink of the other families, from the top of the laid-out line:
+        // an Arabic family's line is twice the kit's, with its dots and tails well inside it.
+        const QString family = QFontInfo(font).family();
+        double top = 0;
+        double bottom = own;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            if (raw.familyName() == family) continue;
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+                const QRectF ink = raw.boundingRect(glyphs[i]);
+                if (ink.isEmpty()) continue;
+                top = std::min(top, positions[i].y() + ink.top() - (laidOut - own) / 2);
+                bottom = std::max(bottom, positions[i].y() + ink.bottom() - (laidOut - own) / 2);
+            }
+        }
+        // The line sits centred in its box, so the box grows by the same on both sides: as
+        // much as the ink reaches out of the kit's line on the farther side. Less than half a
+        // pixel is the rim of a colour emoji's picture, which the pixels at the edge already hold.
+        double reach = std::max(-top, bottom - own);
+        if (reach < 0.5) reach = 0;
+        return LineExtent{laidOut, own + 2 * std::max(0.0, reach)};
+    });
+}
+
+}  // namespace
+
+double lineHeight(const QFont& font, const QString& text)
+{
+    if (text.isEmpty()) return lineHeight(font);
+    return lineExtent(font, text).box;
+}
+
+double heightBeyondLine(const QFont& font, const QString& text) { return lineHeight(font, text) - lineHeight(font); }
+
 void drawTextLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
                   Qt::Alignment alignment, double minimumScale)
 {
@@ -760,6 +822,29 @@ void drawTextKept(QPainter& painter, const QRectF& rect, int flags, const QStrin
     if (clip) painter.restore();
 }
 
+namespace {
+
+// The room a text is drawn in. Boxes are measured in the kit's font, and drawText cuts a line
+// that does not fit its box off at the box's edges: where another family draws (Arabic, whose
+// line is twice the kit's, Devanagari, the CJK families) the dots under a final ي or a vowel sign
+// under a consonant would go. A single line is given the height its own fonts take, grown from
+// the side it is aligned to, and is still cut at the left and right.
+QRectF roomForLine(const QFont& font, const QRectF& rect, int flags, const QString& text)
+{
+    if (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextDontClip) || text.isEmpty()) return rect;
+    if (!(flags & Qt::TextSingleLine) && std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        }))
+        return rect;
+    const double extra = lineExtent(font, text).laidOut - lineHeight(font);
+    if (extra <= 0) return rect;
+    if (flags & Qt::AlignBottom) return rect.adjusted(0, -extra, 0, 0);
+    if (flags & Qt::AlignVCenter) return rect.adjusted(0, -extra / 2, 0, extra / 2);
+    return rect.adjusted(0, 0, 0, extra);
+}
+
+}  // namespace
+
 void drawTextAsWritten(QPainter& painter, const QRectF& rect, int flags, const QString& text)
 {
     // A left or right that is not absolute is mirrored by a right-to-left painter: resolved here as
@@ -773,7 +858,7 @@ void drawTextAsWritten(QPainter& painter, const QRectF& rect, int flags, const Q
     }
     painter.setLayoutDirection(lineDirection(text, direction));
     // drawText with a rectangle and flags never interprets markup.
-    drawTextKept(painter, rect, flags, text);
+    drawTextKept(painter, roomForLine(painter.font(), rect, flags, text), flags, text);
     painter.setLayoutDirection(painterDirection);
 }
 

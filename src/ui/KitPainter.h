@@ -166,7 +166,16 @@ private:
     int m_generation = -1;
 };
 double textWidth(const QFont& font, const QString& text);
+// The height of one line of the font, as the kit measures its boxes.
 double lineHeight(const QFont& font);
+// The height of a box that shows one line of `text` whole, centred in it: the font's own line, or
+// more where another family draws (an Arabic word, a Devanagari vowel sign, an ideograph) and its
+// ink reaches out of the font's line, as much above as below so that the line stays where the
+// font's own would be.
+double lineHeight(const QFont& font, const QString& text);
+// What those families add to the font's line for `text` (0 for a text the font draws alone): what
+// a box of a set height (a capsule, a chip) grows by to hold it.
+double heightBeyondLine(const QFont& font, const QString& text);
 
 }  // namespace paint
 

@@ -1,5 +1,7 @@
 #include "support/TempHome.h"
 #include "ui/DesignTokens.h"
+#include "ui/tokens/Kit.h"
+#include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryFields.h"
@@ -9,7 +11,9 @@
 #include "locale/LanguageStore.h"
 
 #include <QtGui/QFontDatabase>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtGui/QGlyphRun>
 #include <QtGui/QRawFont>
 #include <QtGui/QTextLayout>
@@ -296,6 +300,107 @@ TEST_F(ScriptFonts, AnEmojiIsDrawnInTheColourFamily)
         for (const char* text : {"\U0001F3E6", "\U0001F35C", "\U0001F4B3"})
             EXPECT_EQ(drawingFamilies(kitFontExact(size), QString::fromUtf8(text)), QStringList{emoji}) << where << " " << text;
         EXPECT_EQ(drawingFamilies(kitFontExact(size), QStringLiteral("#1 * 2")), QStringList{kitFontFamily()}) << where;
+    }
+    store.setLanguage(AppLanguage::en);
+}
+
+namespace {
+
+// The first and last rows of `image` that hold ink: a pixel at least half covered. On transparency
+// a capsule's light tint stays below that, a letter's strokes do not. The same text drawn at
+// another fraction of a pixel may cover one row more or less.
+std::pair<int, int> inkRows(const QImage& image)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (std::any_of(row, row + image.width(), [](QRgb p) { return qAlpha(p) >= 128; })) {
+            if (first < 0) first = y;
+            last = y;
+        }
+    }
+    return {first, last};
+}
+
+QImage transparentImage(QSize size, double ratio)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// `text` drawn at a baseline with room all round: every row of ink it has.
+QImage drawnWhole(const QString& text, const QFont& font, double ratio)
+{
+    QImage image = transparentImage(QSize(600, 120), ratio);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(20, 60), text);
+    return image;
+}
+
+}  // namespace
+
+// Where the interface's script is not the kit's (Arabic, Devanagari), its dots and signs below the
+// line reach further down than the kit's own letters. A badge, a label and a line drawn in a box of
+// the kit's height show every row of their ink: the dots under a final ي and the vowel sign under
+// a Devanagari consonant are not cut off, and the badge and the label hold all of it.
+TEST_F(ScriptFonts, ALineInAnotherScriptShowsEveryRowOfItsInk)
+{
+    using pennrook::locale::AppLanguage;
+    const struct {
+        AppLanguage language;
+        QString text;
+    } cases[] = {
+        {AppLanguage::ar, QStringLiteral("\u0628\u0642\u064a \u064a\u0648\u0645\u0627\u0646")},          // two days left, ending in ي
+        {AppLanguage::ar, QStringLiteral("\u0627\u0633\u062a\u0631\u062f\u0627\u062f \u0646\u0642\u062f\u064a")},  // cash back
+        {AppLanguage::hi, QStringLiteral("\u0915\u0941\u0932 \u092c\u093e\u0915\u0940")},  // all of it left, with ु below
+    };
+    auto& store = pennrook::locale::LanguageStore::shared();
+    for (const auto& c : cases) {
+        store.setLanguage(c.language);
+        for (const double ratio : {1.0, 2.0}) {
+            const std::string where = c.language.code().toStdString() + " " + c.text.toStdString() + " at " + std::to_string(ratio);
+            const QFont font = kitFont(DesignTokens::statusPill::textSize, FontWeight::semibold);
+            const auto [wholeTop, wholeBottom] = inkRows(drawnWhole(c.text, font, ratio));
+            const int wholeRows = wholeBottom - wholeTop + 1;
+            // The case is one whose ink reaches out of the kit's line, below it.
+            const QFontMetricsF kitLine(kitFont(DesignTokens::statusPill::textSize, FontWeight::semibold));
+            ASSERT_GE(wholeBottom, std::ceil((60 + kitLine.descent()) * ratio)) << where;
+
+            StatusPill pill(c.text, DesignTokens::warning());
+            pill.resize(pill.sizeHint());
+            QImage badge = transparentImage(pill.size(), ratio);
+            pill.render(&badge, {}, {}, QWidget::DrawChildren);
+            const auto [badgeTop, badgeBottom] = inkRows(badge);
+            EXPECT_NEAR(badgeBottom - badgeTop + 1, wholeRows, 1) << where;
+            EXPECT_GT(badgeTop, 0) << where;
+            EXPECT_LT(badgeBottom, badge.height() - 1) << where;
+
+            KitLabel label(c.text, DesignTokens::statusPill::textSize, FontWeight::semibold, DesignTokens::inkPrimary());
+            label.resize(label.sizeHint());
+            QImage drawnLabel = transparentImage(label.size(), ratio);
+            label.render(&drawnLabel, {}, {}, QWidget::DrawChildren);
+            const auto [labelTop, labelBottom] = inkRows(drawnLabel);
+            EXPECT_NEAR(labelBottom - labelTop + 1, wholeRows, 1) << where;
+            EXPECT_GE(labelTop, 0) << where;
+            EXPECT_LE(labelBottom, drawnLabel.height() - 1) << where;
+
+            // A line given a box of the kit's own height, as a row gives its title.
+            QImage row = transparentImage(QSize(600, 120), ratio);
+            {
+                QPainter painter(&row);
+                paint::drawTextLine(painter, QRectF(20, 50, 560, paint::lineHeight(font)), c.text, font, Qt::black,
+                                    Qt::AlignLeading | Qt::AlignVCenter);
+            }
+            const auto [rowTop, rowBottom] = inkRows(row);
+            EXPECT_NEAR(rowBottom - rowTop + 1, wholeRows, 1) << where;
+            // ... reaching out of it where its script's letters do.
+            EXPECT_TRUE(rowTop < 50 * ratio || rowBottom >= (50 + paint::lineHeight(font)) * ratio) << where;
+        }
     }
     store.setLanguage(AppLanguage::en);
 }

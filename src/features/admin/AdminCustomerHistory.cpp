@@ -346,7 +346,7 @@ public:
     QSize sizeHint() const override
     {
         const QFont font = titleFont();
-        return {ui::ceilInt(ui::paint::textWidth(font, text())) + 2, ui::ceilInt(ui::paint::lineHeight(font) + 4)};
+        return {ui::ceilInt(ui::paint::textWidth(font, text())) + 2, ui::ceilInt(ui::paint::lineHeight(font, text()) + 4)};
     }
 
 protected:

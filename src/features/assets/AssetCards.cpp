@@ -42,7 +42,8 @@ QSizeF AssetGainPill::sizeFor(const QString& text)
 {
     using namespace assetCardsMetrics;
     const QFont font = kitFont(pillTextSize, FontWeight::semibold);
-    return {paint::textWidth(font, assetCardsIsolated(text)) + 2 * pillSide, scaledSize(pillHeight)};
+    const QString shown = assetCardsIsolated(text);
+    return {paint::textWidth(font, shown) + 2 * pillSide, scaledSize(pillHeight) + paint::heightBeyondLine(font, shown)};
 }
 
 QSize AssetGainPill::sizeHint() const
@@ -122,7 +123,7 @@ AssetCardNote::AssetCardNote(const QString& text, QWidget* parent) : QWidget(par
 QSize AssetCardNote::sizeHint() const
 {
     const QFont font = kitFont(assetCardsMetrics::noteSize);
-    return {ceilInt(paint::textWidth(font, m_text)), ceilInt(paint::lineHeight(font))};
+    return {ceilInt(paint::textWidth(font, m_text)), ceilInt(paint::lineHeight(font, m_text))};
 }
 
 QSize AssetCardNote::minimumSizeHint() const { return {0, sizeHint().height()}; }

@@ -101,7 +101,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {int(std::ceil(ui::paint::textWidth(nameFont(), m_text))), int(std::ceil(ui::paint::lineHeight(nameFont())))};
+        return {int(std::ceil(ui::paint::textWidth(nameFont(), m_text))), int(std::ceil(ui::paint::lineHeight(nameFont(), m_text)))};
     }
     QSize minimumSizeHint() const override { return {0, int(std::ceil(ui::paint::lineHeight(nameFont())))}; }
 

@@ -84,7 +84,10 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {int(std::ceil(ui::paint::textWidth(cardStatusFont(), m_text) + 16)), 20};
+        // Taller where the status's fonts reach out of the kit's line (the dots under an Arabic ي).
+        const QFont font = cardStatusFont();
+        return {int(std::ceil(ui::paint::textWidth(font, m_text) + 16)),
+                int(std::ceil(20 + ui::paint::heightBeyondLine(font, m_text)))};
     }
     QString text() const { return m_text; }
 

@@ -74,7 +74,7 @@ QPixmap autoDebitMark(const QWidget* row)
 QSize kitTextSize(const QString& text, double size, ui::FontWeight weight)
 {
     const QFont font = ui::kitFont(size, weight);
-    return {int(std::ceil(ui::paint::textWidth(font, text))), int(std::ceil(ui::paint::lineHeight(font)))};
+    return {int(std::ceil(ui::paint::textWidth(font, text))), int(std::ceil(ui::paint::lineHeight(font, text)))};
 }
 
 }  // namespace

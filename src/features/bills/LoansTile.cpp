@@ -91,7 +91,7 @@ private:
     {
         const auto text = [](const QString& content, double size, ui::FontWeight weight) {
             const QFont font = ui::kitFont(size, weight);
-            return QSize(int(std::ceil(ui::paint::textWidth(font, content))), int(std::ceil(ui::paint::lineHeight(font))));
+            return QSize(int(std::ceil(ui::paint::textWidth(font, content))), int(std::ceil(ui::paint::lineHeight(font, content))));
         };
         const int tile = int(std::ceil(T::bills::categoryTileSide));
         const QSize name = text(m_name, T::typeSize::body, ui::FontWeight::semibold);

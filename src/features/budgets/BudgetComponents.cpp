@@ -182,9 +182,9 @@ void paintBudgetGauge(QPainter& painter, QPointF origin, double size, double lin
     painter.restore();
 }
 
-double budgetPillHeight()
+double budgetPillHeight(const QString& text)
 {
-    return std::ceil(ui::paint::lineHeight(ui::kitFont(kBudgetPillFont, FontWeight::semibold)) + 2 * kBudgetPillTop);
+    return std::ceil(ui::paint::lineHeight(ui::kitFont(kBudgetPillFont, FontWeight::semibold), text) + 2 * kBudgetPillTop);
 }
 
 double budgetPillWidth(const QString& text)

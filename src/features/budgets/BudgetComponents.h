@@ -64,7 +64,7 @@ void paintBudgetGauge(QPainter& painter, QPointF origin, double size, double lin
 // A pill of a pace text in its colour on a tint of it, `rect` tall; returns its width.
 double budgetPillWidth(const QString& text);
 void paintBudgetPill(QPainter& painter, const QRectF& rect, const QString& text, const QColor& color);
-double budgetPillHeight();
+double budgetPillHeight(const QString& text);
 
 // A wrapped paragraph of plain text whose lines start at the leading edge of its layout direction
 // (a label on its own aligns by the direction of its text).

@@ -231,7 +231,7 @@ QSize BudgetCategoryTile::sizeHint() const
 {
     const double name = ui::paint::lineHeight(ui::kitFont(T::budgets::tileNameSize, FontWeight::semibold));
     const double line = ui::paint::lineHeight(ui::kitFont(T::typeSize::subheadline));
-    const double height = kBudgetTileTop + kBudgetRingSize + 10 + name + 1 + line + 10 + budgetPillHeight() + kBudgetTileTop;
+    const double height = kBudgetTileTop + kBudgetRingSize + 10 + name + 1 + line + 10 + budgetPillHeight(paceText()) + kBudgetTileTop;
     return {int(kBudgetTileMinWidth), int(std::ceil(height))};
 }
 
@@ -303,7 +303,7 @@ void BudgetCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& 
     // The pace pill rests on the bottom edge.
     const QString pill = paceText();
     const double pillWidth = std::min(budgetPillWidth(pill), content.width());
-    const double pillHeight = budgetPillHeight();
+    const double pillHeight = budgetPillHeight(pill);
     const QRectF pillRect(content.left(), content.bottom() - pillHeight, pillWidth, pillHeight);
     paintBudgetPill(painter, mirrored(pillRect), pill, pace);
 }

@@ -119,7 +119,7 @@ public:
     QSize sizeHint() const override
     {
         const QFont font = ui::kitFont(T::typeSize::subheadline);
-        return {int(std::ceil(16 + 6 + ui::paint::textWidth(font, m_text))), int(std::ceil(ui::paint::lineHeight(font)))};
+        return {int(std::ceil(16 + 6 + ui::paint::textWidth(font, m_text))), int(std::ceil(ui::paint::lineHeight(font, m_text)))};
     }
     QString text() const { return m_text; }
 

@@ -112,7 +112,7 @@ QString CaptureSourceBadge::text() const { return model::capture::captureSourceL
 QSize CaptureSourceBadge::sizeHint() const
 {
     const QFont font = ui::kitFont(kBadgeTextSize, ui::FontWeight::semibold);
-    return {ui::ceilInt(ui::paint::textWidth(font, text()) + 22), ui::ceilInt(ui::paint::lineHeight(font) + 4)};
+    return {ui::ceilInt(ui::paint::textWidth(font, text()) + 22), ui::ceilInt(ui::paint::lineHeight(font, text()) + 4)};
 }
 
 void CaptureSourceBadge::paintEvent(QPaintEvent*)

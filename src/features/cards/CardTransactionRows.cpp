@@ -150,7 +150,8 @@ void paintTransactionRow(QPainter& painter, const QRectF& rect, const Transactio
         paint::drawTextLine(painter, lanes.box(left, textW, y, smallH), f.secondLine, small, muted, Qt::AlignLeading | Qt::AlignVCenter);
     if (f.unbilled) {
         const double at = left + (f.secondLine.isEmpty() ? 0 : textW + 5);
-        const QRectF capsule = lanes.box(at, pillW, y + smallH / 2 - walletRowsMetrics::pillHeight / 2, walletRowsMetrics::pillHeight);
+        const double pillH = walletRowsMetrics::pillHeight + paint::heightBeyondLine(pillFont, pill);
+        const QRectF capsule = lanes.box(at, pillW, y + smallH / 2 - pillH / 2, pillH);
         paint::fillPath(painter, paint::capsule(capsule), ctx.color(DesignTokens::chipFill()));
         paint::drawTextLine(painter, capsule, pill, pillFont, ctx.color(DesignTokens::inkSecondary()), Qt::AlignCenter);
     }

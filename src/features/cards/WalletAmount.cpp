@@ -114,7 +114,7 @@ QFont WalletAmountFigure::textFont() const
 QSize WalletAmountFigure::sizeHint() const
 {
     const QFont f = textFont();
-    return {int(std::ceil(ui::paint::textWidth(f, text()))), int(std::ceil(ui::paint::lineHeight(f)))};
+    return {int(std::ceil(ui::paint::textWidth(f, text()))), int(std::ceil(ui::paint::lineHeight(f, text())))};
 }
 
 QSize WalletAmountFigure::minimumSizeHint() const

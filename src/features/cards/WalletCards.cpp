@@ -174,9 +174,10 @@ void paintWalletCardFace(QPainter& painter, const QRectF& rect, const CreditLine
 
 QSizeF walletPillSize(const QString& text, const QString& systemImage)
 {
-    double width = 2 * T::wallet::pillPadding + ui::paint::textWidth(kitFont(T::typeSize::footnote, FontWeight::semibold), text);
+    const QFont font = kitFont(T::typeSize::footnote, FontWeight::semibold);
+    double width = 2 * T::wallet::pillPadding + ui::paint::textWidth(font, text);
     if (!systemImage.isEmpty()) width += ui::symbolBoxSize(ui::scaledSize(T::wallet::pillSymbolSize)) + T::wallet::pillSymbolGap;
-    return {width, T::wallet::pillHeight};
+    return {width, T::wallet::pillHeight + ui::paint::heightBeyondLine(font, text)};
 }
 
 void paintWalletPill(QPainter& painter, const QPointF& origin, const QString& text, const QString& systemImage,
@@ -203,7 +204,7 @@ QSizeF cardStatusChipSize(const CreditLine& line)
 {
     const QString text = model::cards::cardDueBadge(line, locale::LanguageStore::shared().language()).toUpper();
     const QFont font = kitFont(T::typeSize::micro, FontWeight::bold);
-    return {ui::paint::textWidth(font, text) + 14, ui::paint::lineHeight(font) + 6};
+    return {ui::paint::textWidth(font, text) + 14, ui::paint::lineHeight(font, text) + 6};
 }
 
 void paintCardStatusChip(QPainter& painter, const QPointF& origin, const CreditLine& line, const ui::PaintContext& ctx)

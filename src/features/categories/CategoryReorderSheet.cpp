@@ -61,7 +61,7 @@ public:
     QSize sizeHint() const override
     {
         const QFont font = ui::kitFont(metrics::rows::labelSize);
-        return {int(ui::paint::textWidth(font, m_text)) + 1, int(ui::paint::lineHeight(font)) + 1};
+        return {int(ui::paint::textWidth(font, m_text)) + 1, int(ui::paint::lineHeight(font, m_text)) + 1};
     }
     QSize minimumSizeHint() const override { return {20, sizeHint().height()}; }
 

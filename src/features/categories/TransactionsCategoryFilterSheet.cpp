@@ -59,7 +59,7 @@ public:
     QSize sizeHint() const override
     {
         const QFont font = ui::kitFont(m_size, m_weight);
-        return {int(std::ceil(ui::paint::textWidth(font, m_text))) + 1, int(std::ceil(ui::paint::lineHeight(font)))};
+        return {int(std::ceil(ui::paint::textWidth(font, m_text))) + 1, int(std::ceil(ui::paint::lineHeight(font, m_text)))};
     }
     QSize minimumSizeHint() const override { return {20, sizeHint().height()}; }
 
@@ -91,7 +91,7 @@ public:
     QSize sizeHint() const override
     {
         const QFont font = ui::kitFont(F::resetSize, ui::FontWeight::semibold);
-        return {int(std::ceil(ui::paint::textWidth(font, text()))) + 2, int(std::ceil(ui::paint::lineHeight(font))) + 4};
+        return {int(std::ceil(ui::paint::textWidth(font, text()))) + 2, int(std::ceil(ui::paint::lineHeight(font, text()))) + 4};
     }
 
 protected:

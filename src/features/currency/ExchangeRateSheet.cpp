@@ -47,7 +47,7 @@ public:
     QSize sizeHint() const override
     {
         const QFont f = kitFont(exchangeRateSheetMetrics::valueSize);
-        return QSize(int(std::ceil(paint::textWidth(f, m_text))), int(std::ceil(paint::lineHeight(f))));
+        return QSize(int(std::ceil(paint::textWidth(f, m_text))), int(std::ceil(paint::lineHeight(f, m_text))));
     }
 
 protected:

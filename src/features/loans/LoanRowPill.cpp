@@ -56,7 +56,9 @@ void LoanPill::setPill(const QString& text, std::optional<ui::AdaptiveColor> col
 
 QSizeF LoanPill::pillSize(const QString& text)
 {
-    return {ui::paint::textWidth(loanPillFont(), text) + 2 * kLoanPillPadding, kLoanPillHeight};
+    const QFont font = loanPillFont();
+    return {ui::paint::textWidth(font, text) + 2 * kLoanPillPadding,
+            kLoanPillHeight + ui::paint::heightBeyondLine(font, text)};
 }
 
 QSize LoanPill::sizeHint() const
@@ -81,7 +83,7 @@ void LoanPill::paintEvent(QPaintEvent*)
     if (m_text.isEmpty()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintPill(painter, {0, (height() - kLoanPillHeight) / 2}, m_text, m_color, ui::PaintContext::current(this));
+    paintPill(painter, {0, (height() - pillSize(m_text).height()) / 2}, m_text, m_color, ui::PaintContext::current(this));
 }
 
 std::optional<ui::AdaptiveColor> loanPillColor(model::loans::LoanRowPillLook::Tone tone, const ui::PaintContext& ctx)

@@ -359,7 +359,7 @@ void HeatmapMonthTitle::setMonth(const QString& monthId, bool highlighted)
 QSize HeatmapMonthTitle::sizeHint() const
 {
     const QFont font = ui::kitFont(kTitleSize, ui::FontWeight::bold);
-    return {int(std::ceil(ui::paint::textWidth(font, text()))), int(std::ceil(ui::paint::lineHeight(font)))};
+    return {int(std::ceil(ui::paint::textWidth(font, text()))), int(std::ceil(ui::paint::lineHeight(font, text())))};
 }
 
 QSize HeatmapMonthTitle::minimumSizeHint() const { return {20, sizeHint().height()}; }

@@ -32,7 +32,7 @@ public:
     QSize sizeHint() const override
     {
         const QFont f = kitFont(m_size, m_weight);
-        return QSize(int(std::ceil(paint::textWidth(f, m_text))), int(std::ceil(paint::lineHeight(f))));
+        return QSize(int(std::ceil(paint::textWidth(f, m_text))), int(std::ceil(paint::lineHeight(f, m_text))));
     }
     QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
 

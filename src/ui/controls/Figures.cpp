@@ -140,7 +140,7 @@ void AnimatedNumber::setMinimumScale(double scale)
 QSize AnimatedNumber::sizeHint() const
 {
     const QFont f = textFont();
-    return {int(std::ceil(paint::textWidth(f, text()))), int(std::ceil(paint::lineHeight(f)))};
+    return {int(std::ceil(paint::textWidth(f, text()))), int(std::ceil(paint::lineHeight(f, text())))};
 }
 
 QSize AnimatedNumber::minimumSizeHint() const

@@ -40,7 +40,7 @@ void KitLabel::setAlignment(Qt::Alignment alignment)
 QSize KitLabel::sizeHint() const
 {
     const QFont f = kitFont(m_size, m_weight);
-    return QSize(int(std::ceil(paint::textWidth(f, m_text))), int(std::ceil(paint::lineHeight(f))));
+    return QSize(int(std::ceil(paint::textWidth(f, m_text))), int(std::ceil(paint::lineHeight(f, m_text))));
 }
 
 QSize KitLabel::minimumSizeHint() const

@@ -31,7 +31,7 @@ public:
     QSize sizeHint() const override
     {
         const QFont font = kitFont(DesignTokens::periodNavigator::titleSize, FontWeight::semibold);
-        return {int(std::ceil(paint::textWidth(font, m_text) + 2 * DesignTokens::periodNavigator::titlePadding)), int(std::ceil(paint::lineHeight(font)))};
+        return {int(std::ceil(paint::textWidth(font, m_text) + 2 * DesignTokens::periodNavigator::titlePadding)), int(std::ceil(paint::lineHeight(font, m_text)))};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 

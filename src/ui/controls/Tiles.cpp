@@ -155,7 +155,7 @@ QSize StatusPill::sizeHint() const
 {
     const QFont font = kitFont(T::statusPill::textSize, FontWeight::semibold);
     return {int(std::ceil(paint::textWidth(font, m_text) + 2 * T::statusPill::sidePadding)),
-            int(std::ceil(paint::lineHeight(font) + 2 * T::statusPill::verticalPadding))};
+            int(std::ceil(paint::lineHeight(font, m_text) + 2 * T::statusPill::verticalPadding))};
 }
 
 void StatusPill::paintEvent(QPaintEvent*)

@@ -80,7 +80,7 @@ public:
     QSize sizeHint() const override
     {
         const QFont f = kitFont(m_size, m_weight);
-        return {ceilInt(paint::textWidth(f, m_text)), ceilInt(paint::lineHeight(f))};
+        return {ceilInt(paint::textWidth(f, m_text)), ceilInt(paint::lineHeight(f, m_text))};
     }
     // A caption of a few words ("From", in any language) stays whole while the value beside it
     // gives way (a long account name elides); only a longer one shrinks and is cut.

@@ -631,7 +631,7 @@ public:
     QSize sizeHint() const override
     {
         const QFont f = kitFont(assetFacesMetrics::prefixSize);
-        return {int(std::ceil(paint::textWidth(f, m_text))), int(std::ceil(paint::lineHeight(f)))};
+        return {int(std::ceil(paint::textWidth(f, m_text))), int(std::ceil(paint::lineHeight(f, m_text)))};
     }
 
 protected:
