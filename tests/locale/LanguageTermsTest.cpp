@@ -1,10 +1,11 @@
 // One word, one thing, both ways: in every translated table the word a language gives to a bill, a
-// statement, a card, a budget, a user's account, a bank account, an installment plan, a loan's
-// payment, a transaction, an asset, a goal or a reward appears only in texts that speak of that
-// thing, and a text that speaks of the thing writes it with that word, not with a second one. A bill
-// that reads "account" in a confirmation ("Delete this account?") or a statement that reads "bill"
-// leaves the person guessing what they are about to change; a plan called by two names reads as two
-// things. The words themselves live in data/terms.json, the list a translator works from.
+// statement, a card, the wallet that holds the cards, a budget, a user's account, a bank account,
+// an installment plan, a loan's payment, a transaction, an asset, a goal or a reward appears only
+// in texts that speak of that thing, and a text that speaks of the thing writes it with that word,
+// not with a second one. A bill that reads "account" in a confirmation ("Delete this account?") or
+// a statement that reads "bill" leaves the person guessing what they are about to change; a plan
+// called by two names reads as two things. The words themselves live in data/terms.json, the list
+// a translator works from.
 #include "locale/AppLanguage.h"
 #include "locale/Localize.h"
 #include "locale/StringTable.h"
@@ -270,6 +271,13 @@ TEST(LanguageTerms, FindsAWordThatBelongsToAnotherConcept)
 
     // A placeholder never counts as a word: "{rate}" is no German installment ("Rate").
     const LanguageTerms& de = list.languages[QStringLiteral("de")];
+    // The Wallet section's word given to the cash wallet is caught; the section itself is not.
+    const Table cashEnglish{{QStringLiteral("cards.deleteCashConfirmMessage"), QStringLiteral("The cash wallet and all its transactions are removed.")},
+                            {QStringLiteral("nav.cards"), QStringLiteral("Wallet")}};
+    const Table cashWritten{{QStringLiteral("cards.deleteCashConfirmMessage"), QStringLiteral("Die Geldbörse und alle ihre Transaktionen werden entfernt.")},
+                            {QStringLiteral("nav.cards"), QStringLiteral("Geldbörse")}};
+    EXPECT_EQ(clashes(de, list.english, cashWritten, cashEnglish),
+              QStringList{QStringLiteral("cards.deleteCashConfirmMessage [wallet]: Die Geldbörse und alle ihre Transaktionen werden entfernt.")});
     EXPECT_TRUE(clashes(de, list.english, {{QStringLiteral("assets.fxRate"), QStringLiteral("Kurs {rate}")}},
                         {{QStringLiteral("assets.fxRate"), QStringLiteral("rate {rate}")}})
                     .isEmpty());

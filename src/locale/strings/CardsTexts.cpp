@@ -57,7 +57,7 @@ constexpr BuiltInText kCardsTexts[] = {
     {u"cards.delete", u"Delete", u"Hapus"},
     {u"cards.deleteCardConfirmMessage", u"The card and all its transactions are removed.", u"Kartu beserta semua transaksinya akan dihapus."},
     {u"cards.deleteCardConfirmTitle", u"Delete {name}?", u"Hapus {name}?"},
-    {u"cards.deleteCashConfirmMessage", u"The wallet and all its transactions are removed.", u"Dompet beserta semua transaksinya akan dihapus."},
+    {u"cards.deleteCashConfirmMessage", u"The cash wallet and all its transactions are removed.", u"Dompet tunai beserta semua transaksinya akan dihapus."},
     {u"cards.deleteCashConfirmTitle", u"Delete {name}?", u"Hapus {name}?"},
     {u"cards.deleteTransactionConfirm", u"Delete this transaction?", u"Hapus transaksi ini?"},
     {u"cards.dormantCardsTitle", u"{count} cards not used lately", u"{count} kartu jarang dipakai"},
