@@ -220,7 +220,8 @@ CaptureBusRefusal CaptureIntents::inboxFullRefusal()
 {
     return {CaptureBusRefusal::Kind::inboxFull,
             locale::localize(u"automation.inboxFull",
-                             {{u"count", locale::groupDigits(QString::number(store::CaptureStore::kInboxLimit))}})};
+                             {{u"count", qint64(store::CaptureStore::kInboxLimit),
+                               locale::groupDigits(QString::number(store::CaptureStore::kInboxLimit))}})};
 }
 
 QCoro::Task<std::expected<void, CaptureBusRefusal>> CaptureIntents::scanReceipt()

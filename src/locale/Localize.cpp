@@ -24,6 +24,21 @@ std::atomic<MissingTextObserver> missingTextObserver{nullptr};
 QString lookup(StringTables& tables, QStringView key, const LocalizeArg* args, qsizetype count,
                AppLanguage language)
 {
+    const LocalizeArg* counted = std::find_if(args, args + count, [](const LocalizeArg& a) { return a.count.has_value(); });
+    if (counted == args + count) {
+        // Every count text has forms in a translated table; one given its count as text would
+        // read in one form whatever the number.
+        if (count > 0)
+            if (const MissingTextObserver observer = missingTextObserver.load(std::memory_order_acquire);
+                observer && tables.isCountText(key))
+                observer({key, language, false, true});
+    } else if (!language.isBuiltIn()) {
+        const QString category = pluralCategoryOfAmount(*counted->count, language);
+        if (category != u"other") {
+            const QString formKey = key + QChar(kPluralFormSeparator) + category;
+            if (const QString* form = tables.table(language).find(formKey)) return fillPlaceholders(*form, args, count);
+        }
+    }
     const QString* text = tables.table(language).find(key);
     if (!text) {
         if (language != AppLanguage::en) text = tables.table(AppLanguage::en).find(key);
@@ -86,24 +101,6 @@ QStringList pluralCategories(AppLanguage language)
         }
     if (!out.contains(QStringLiteral("other"))) out << QStringLiteral("other");
     return out;
-}
-
-QString localizeCount(QStringView key, qint64 count, std::initializer_list<LocalizeArg> args, AppLanguage language)
-{
-    if (!language.isBuiltIn()) {
-        const QString category = pluralCategory(count, language);
-        if (category != u"other") {
-            const QString formKey = key + QChar(kPluralFormSeparator) + category;
-            if (const QString* form = StringTables::shared().table(language).find(formKey))
-                return fillPlaceholders(*form, args.begin(), qsizetype(args.size()));
-        }
-    }
-    return lookup(StringTables::shared(), key, args.begin(), qsizetype(args.size()), language);
-}
-
-QString localizeCount(QStringView key, qint64 count, std::initializer_list<LocalizeArg> args)
-{
-    return localizeCount(key, count, args, LanguageStore::shared().language());
 }
 
 MissingTextObserver setMissingTextObserver(MissingTextObserver observer)

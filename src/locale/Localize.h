@@ -8,14 +8,37 @@
 #include <QtCore/QStringList>
 
 #include <initializer_list>
+#include <optional>
 
 namespace pennrook::locale {
 
 // One named argument of a text: fills every "{name}" of the template. The name is written without
 // braces.
+//
+// An argument that is the number of things a text counts is given as a number ({u"count", n}): the
+// text then reads as its language says that number. A table may give a count text's other forms
+// under its key, "#" and the category of ICU's plural rules that asks for it ("bills.daysLeft#few",
+// "#one", "#two", "#many", "#zero"); the key's own text is the form of every count without one of its
+// own. English and Indonesian hold no such forms: their two forms are keys of their own ("…One",
+// "…Other"), between which the caller chooses.
 struct LocalizeArg {
     QStringView name;
     QString value;
+    std::optional<double> count;  // what the text counts, when it is this argument
+
+    LocalizeArg(QStringView name, QString value) : name(name), value(std::move(value)) {}
+    // A count written in digits.
+    LocalizeArg(QStringView name, qint64 count) : name(name), value(QString::number(count)), count(double(count)) {}
+    // A count written as `shown` ("1,200").
+    LocalizeArg(QStringView name, qint64 count, QString shown) : name(name), value(std::move(shown)), count(double(count)) {}
+    // A figure that may have a fraction (points, miles), written as `shown`: 2.5 takes the form
+    // the rules give a fraction.
+    static LocalizeArg figure(QStringView name, double value, QString shown)
+    {
+        LocalizeArg arg(name, std::move(shown));
+        arg.count = value;
+        return arg;
+    }
 };
 
 // The text of a dotted key in a language: the language's table, else the English table, else the
@@ -27,15 +50,6 @@ QString localize(QStringView key, const QList<LocalizeArg>& args, AppLanguage la
 // The same in the current language of `LanguageStore::shared()` (main thread).
 QString localize(QStringView key, std::initializer_list<LocalizeArg> args = {});
 QString localize(QStringView key, const QList<LocalizeArg>& args);
-
-// A text that carries a count, in the form the language's plural rules (ICU's) choose for `count`:
-// a table may give a count text's other forms under its key, "#" and the rule's category
-// ("price.time.daysAgo#two", "#few", "#many", "#one", "#zero"); the key's own text is the form for
-// every count without one of its own. English and Indonesian choose between their two forms with
-// keys of their own ("…One", "…Other") and hold no such forms. The arguments fill the placeholders
-// as `localize` does; the count itself is written by the caller, in the app's number form.
-QString localizeCount(QStringView key, qint64 count, std::initializer_list<LocalizeArg> args, AppLanguage language);
-QString localizeCount(QStringView key, qint64 count, std::initializer_list<LocalizeArg> args);
 
 // The category of ICU's plural rules of a language for a whole count: "zero", "one", "two", "few",
 // "many" or "other". Safe from any thread.
@@ -63,11 +77,13 @@ QString localizeIn(StringTables& tables, QStringView key, std::initializer_list<
 QString fillPlaceholders(const QString& text, const LocalizeArg* args, qsizetype count);
 
 // A text a lookup did not find in its language's table: it fell back to English, or, when English
-// lacks it too, the key itself is shown.
+// lacks it too, the key itself is shown. Or a count text looked up with its count given as a plain
+// text (`countAsText`): it would read in one form for every number.
 struct MissingText {
     QStringView key;
     AppLanguage language;
     bool shownAsKey = false;
+    bool countAsText = false;
 };
 using MissingTextObserver = void (*)(const MissingText& missing);
 

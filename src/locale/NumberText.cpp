@@ -493,7 +493,7 @@ QString amountIssueText(AmountIssue issue, const AmountRule& rule)
     case AmountIssue::decimals:
         if (rule.kind == AmountKind::count) return localize(u"amount.wholeNumber");
         if (rule.decimals <= 0) return localize(money ? u"amount.noDecimals" : u"amount.wholeNumber");
-        return localize(u"amount.tooManyDecimals", {{u"count", QString::number(rule.decimals)}});
+        return localize(u"amount.tooManyDecimals", {{u"count", qint64(rule.decimals)}});
     case AmountIssue::negative: return localize(u"amount.negative");
     case AmountIssue::tooLarge:
         if (!money && rule.largest < 1e15) return localize(u"amount.atMost", {{u"largest", boundText(rule.largest)}});

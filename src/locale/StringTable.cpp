@@ -103,6 +103,27 @@ const StringTable& StringTables::build(AppLanguage language)
     return *owned;
 }
 
+bool StringTables::isCountText(QStringView key)
+{
+    const QSet<QString>* keys = m_countTexts.load(std::memory_order_acquire);
+    if (!keys) {
+        QSet<QString> made;
+        for (const AppLanguage language : AppLanguage::allCases()) {
+            if (language.isBuiltIn()) continue;
+            const QHash<QString, QString>& entries = table(language).entries();
+            for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+                if (const qsizetype mark = it.key().indexOf(QChar(u'#')); mark > 0) made.insert(it.key().left(mark));
+        }
+        QMutexLocker lock(&m_mutex);
+        if (!m_countTexts.load(std::memory_order_relaxed)) {
+            m_ownedCountTexts = std::make_unique<const QSet<QString>>(std::move(made));
+            m_countTexts.store(m_ownedCountTexts.get(), std::memory_order_release);
+        }
+        keys = m_countTexts.load(std::memory_order_relaxed);
+    }
+    return keys->contains(key.toString());
+}
+
 QHash<QString, QString> StringTables::textsOf(AppLanguage language, const QList<QStringView>& keys)
 {
     QHash<QString, QString> texts;

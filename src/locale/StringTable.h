@@ -4,6 +4,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <array>
@@ -70,6 +71,9 @@ public:
     // yet is read for those keys and nothing is kept, so a text looked for in every language (one
     // stored in a record in whichever language was chosen then) does not build and keep them all.
     QHash<QString, QString> textsOf(AppLanguage language, const QList<QStringView>& keys);
+    // The keys some translated table gives forms of a count for ("bills.daysLeft" for
+    // "bills.daysLeft#few"): the texts that carry a count. Builds every table the first time.
+    bool isCountText(QStringView key);
 
 private:
     const StringTable& build(AppLanguage language);
@@ -78,6 +82,8 @@ private:
     QMutex m_mutex;
     std::array<std::atomic<const StringTable*>, AppLanguage::count> m_tables{};
     std::array<std::unique_ptr<const StringTable>, AppLanguage::count> m_owned;
+    std::atomic<const QSet<QString>*> m_countTexts{nullptr};
+    std::unique_ptr<const QSet<QString>> m_ownedCountTexts;
 };
 
 // The complete table of a language from the application's resources. Safe from any thread.

@@ -87,10 +87,10 @@ AccountInbox::AccountInbox(app::AreaContext& app, QWidget* parent)
 
 QString AccountInbox::dueLabelText(qint64 daysLeft)
 {
-    if (daysLeft < 0) return locale::localize(u"notifications.overdue", {{u"days", QString::number(-daysLeft)}});
+    if (daysLeft < 0) return locale::localize(u"notifications.overdue", {{u"days", qint64(-daysLeft)}});
     if (daysLeft == 0) return locale::localize(u"notifications.today");
     if (daysLeft == 1) return locale::localize(u"bills.dueTomorrow");
-    return locale::localizeCount(u"notifications.daysLeft", daysLeft, {{u"days", QString::number(daysLeft)}});
+    return locale::localize(u"notifications.daysLeft", {{u"days", qint64(daysLeft)}});
 }
 
 const ui::AdaptiveColor& AccountInbox::dueLabelColor(qint64 daysLeft)
@@ -226,7 +226,7 @@ void AccountInbox::rebuild()
             if (m_showsAllDue)
                 fold->setTitle(locale::localize(u"mac.accountShowFewer"), QStringLiteral("chevron.up"));
             else
-                fold->setTitle(locale::localize(u"mac.accountShowAll", {{u"count", QString::number(m_due.size())}}),
+                fold->setTitle(locale::localize(u"mac.accountShowAll", {{u"count", qint64(m_due.size())}}),
                                QStringLiteral("chevron.forward"));
             connect(fold, &QAbstractButton::clicked, this, &AccountInbox::toggleShowsAllDue);
             block->setFooter(fold);

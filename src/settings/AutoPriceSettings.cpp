@@ -195,7 +195,7 @@ void AutoPriceSettings::rebuild()
             review->setObjectName(QStringLiteral("autoPriceReview"));
             connect(review, &QAbstractButton::clicked, this, &AutoPriceSettings::openReview);
             SettingsRow::Options o;
-            o.title = localize(u"price.reviewBanner", {{u"count", QString::number(pending.size())}});
+            o.title = localize(u"price.reviewBanner", {{u"count", qint64(pending.size())}});
             o.subtitle = localize(u"price.reviewBannerSub",
                                   {{u"delta", model::assets::reviewDeltaText(model::assets::reviewDelta(pending), money)}});
             o.icon = QStringLiteral("bolt.fill");

@@ -332,7 +332,7 @@ void CSVImportSheet::reject()
 QString CSVImportSheet::summaryText() const
 {
     if (!m_preview) return {};
-    return localize(u"csv.summary", {{u"count", QString::number(m_preview->entries.size())},
+    return localize(u"csv.summary", {{u"count", qint64(m_preview->entries.size())},
                                      {u"duplicates", QString::number(m_preview->duplicates)},
                                      {u"transfers", QString::number(m_preview->transfers)}});
 }

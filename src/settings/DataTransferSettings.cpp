@@ -414,7 +414,7 @@ QCoro::Task<> DataTransferSettings::importFile(QString path)
 QString DataTransferSettings::summaryOf(const model::AppData& document) const
 {
     const auto count = [](qint64 n, const char16_t* one, const char16_t* other) {
-        return n == 1 ? localize(one) : localize(other, {{u"count", QString::number(n)}});
+        return n == 1 ? localize(one) : localize(other, {{u"count", qint64(n)}});
     };
     return count(document.creditLines.size(), u"notifications.countCardsOne", u"notifications.countCardsOther") + u" · "
            + count(document.assets.size(), u"notifications.countAssetsOne", u"notifications.countAssetsOther") + u" · "

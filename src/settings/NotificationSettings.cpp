@@ -81,7 +81,7 @@ QList<model::calendar::UpcomingItem> NotificationSettings::dueSoonItems(const ap
 QString NotificationSettings::leadDayLabel(qint64 days)
 {
     if (days == 0) return locale::localize(u"notifications.leadDayOfDue");
-    return locale::localize(u"notifications.leadDaysBefore", {{u"days", QString::number(days)}});
+    return locale::localize(u"notifications.leadDaysBefore", {{u"days", qint64(days)}});
 }
 
 QString NotificationSettings::hourLabel(qint64 hour)

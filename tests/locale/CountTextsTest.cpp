@@ -1,8 +1,10 @@
-// A text that carries a count reads right for every count: in a language whose plural rules know
-// more forms than one and other (Arabic: 1, 2, 3–10, 11–99, 100…; Russian: 1, 2–4, 5–20, 21 …), a
-// noun that follows the number either takes the form the rules choose, from the forms its table
-// gives ("key#few"), or the text keeps the number apart from any word that would change with it
-// ("Карт: 21", "Осталось 21 дн.").
+// A text that carries a count reads as a person writes that number of things: in a language whose
+// plural rules know more forms than one and other (Arabic: 1, 2, 3–10, 11–99, 100…; Russian: 1,
+// 2–4, 5–20, 21 …), a text of one count gives a form for every category the rules give a whole
+// number ("key#few"), and the lookup takes the one its count asks for. The number is never set
+// apart as a label's value ("Карт: 21"). A text keeps one form only where nothing beside the number
+// changes with it: the number in brackets ("Сохранить все (21)") or before an abbreviated unit
+// ("21 дн."), and a text of several counts, which can agree with one of them only.
 #include "locale/AppLanguage.h"
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
@@ -17,21 +19,35 @@ namespace countTextsTest {
 
 using namespace pennrook::locale;
 
-// The placeholders by which the tables carry a plain number of things (a count, days, a step).
+// The placeholders by which the tables carry a number of things (a count, days, months, points).
 const QRegularExpression& countPlaceholder()
 {
-    static const QRegularExpression re(QStringLiteral("\\{(count|days|n)\\}"));
+    static const QRegularExpression re(QStringLiteral("\\{(count|days|n|months|points|miles|duplicates|transfers)\\}"));
     return re;
 }
 
+struct CountText {
+    QString key;
+    QString name;       // the placeholder of its count
+    int counts = 0;     // how many counts it holds
+    bool operator<(const CountText& other) const { return key < other.key; }
+};
+
 // Every text the English table gives a count, with the name of its count's placeholder.
-QList<std::pair<QString, QString>> countTexts()
+QList<CountText> countTexts()
 {
-    QList<std::pair<QString, QString>> out;
+    QList<CountText> out;
     const QHash<QString, QString>& english = stringTable(AppLanguage::en).entries();
-    for (auto it = english.cbegin(); it != english.cend(); ++it)
-        if (const QRegularExpressionMatch m = countPlaceholder().match(it.value()); m.hasMatch())
-            out.append({it.key(), m.captured(1)});
+    for (auto it = english.cbegin(); it != english.cend(); ++it) {
+        QRegularExpressionMatchIterator matches = countPlaceholder().globalMatch(it.value());
+        CountText text{it.key(), {}, 0};
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch m = matches.next();
+            if (text.name.isEmpty()) text.name = m.captured(1);
+            ++text.counts;
+        }
+        if (text.counts > 0) out.append(text);
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -49,10 +65,23 @@ const QSet<QString>& wordsThatKeepTheirForm(AppLanguage language)
     return it == words.cend() ? none : *it;
 }
 
+// The categories a language's rules give the whole numbers from one up, "other" aside: the forms a
+// text of one count needs.
+QStringList formsNeeded(AppLanguage language)
+{
+    QStringList out;
+    for (qint64 n = 1; n <= 1000; ++n)
+        if (const QString category = pluralCategory(n, language); category != u"other" && !out.contains(category))
+            out << category;
+    return out;
+}
+
+QString formKey(const QString& key, const QString& category) { return key + QChar(kPluralFormSeparator) + category; }
+
 bool hasForms(AppLanguage language, const QString& key)
 {
     for (const QString& category : pluralCategories(language))
-        if (stringTable(language).contains(QString(key + QChar(kPluralFormSeparator) + category))) return true;
+        if (stringTable(language).contains(formKey(key, category))) return true;
     return false;
 }
 
@@ -60,32 +89,70 @@ bool hasForms(AppLanguage language, const QString& key)
 // number ends the text or punctuation follows it.
 QString wordAfter(const QString& text, qsizetype end)
 {
-    static const QRegularExpression next(QStringLiteral("^[ \\x{00A0}\\x{202F}]*([^ \\x{00A0}\\x{202F}:;,·()\\x{060C}\\x{061B}]*)"));
+    static const QRegularExpression next(
+        QStringLiteral("^[ \\x{00A0}\\x{202F}\\x{2066}-\\x{2069}]*([^ \\x{00A0}\\x{202F}\\x{2066}-\\x{2069}:;,·()\\x{060C}\\x{061B}]*)"));
     QString word = next.match(QStringView(text).sliced(end)).captured(1);
     if (word.isEmpty() || word == u"." || word.front().isPunct()) return {};
     return word;
 }
 
-// A count written as digits beside a word that would need another form for it: "key n: text".
+// Whether the number at [start, end) of `text` stands as a label's value: after a colon.
+bool isLabelValue(const QString& text, qsizetype start)
+{
+    static const QRegularExpression before(QStringLiteral("[:\\x{FF1A}][ \\x{00A0}\\x{202F}\\x{2066}-\\x{2069}]*$"));
+    return before.match(QStringView(text).first(start)).hasMatch();
+}
+
+// Whether the number at [start, end) of `text` is in brackets.
+bool isBracketed(const QString& text, qsizetype start, qsizetype end)
+{
+    return start > 0 && end < text.size() && text[start - 1] == u'(' && text[end] == u')';
+}
+
+// What is wrong with the way `language` writes its count texts, as "key n: text" (or "key: what").
+// A text of several counts may set them out as figures after their labels.
 QStringList misreadCounts(AppLanguage language)
 {
     static const qint64 numbers[] = {0, 1, 2, 3, 5, 11, 21, 100};
+    const QStringList needed = formsNeeded(language);
     QStringList out;
-    for (const auto& [key, name] : countTexts()) {
-        if (hasForms(language, key)) continue;  // the base text is then the form of "other"
-        // A "…One" text is what the program shows for one thing alone, written for it.
-        if (key.endsWith(QStringLiteral("One"))) continue;
+    for (const CountText& count : countTexts()) {
+        // A "…One" text is what the program shows for one thing alone, written for it (below).
+        if (count.key.endsWith(QStringLiteral("One"))) continue;
+        const bool forms = hasForms(language, count.key);
+        if (forms)
+            for (const QString& category : needed)
+                if (!stringTable(language).contains(formKey(count.key, category)))
+                    out << count.key + QStringLiteral(": no form for ") + category;
         for (const qint64 n : numbers) {
             const QString digits = QString::number(n);
-            const QString text = localizeCount(key, n, {{name, digits}}, language);
+            const QString text = localize(count.key, {{count.name, n}}, language);
             // The number as it stands in the text shown: the first run of exactly its digits.
             const QRegularExpression number(QStringLiteral("(?<![0-9])") + digits + QStringLiteral("(?![0-9.,][0-9]|[0-9])"));
             const QRegularExpressionMatch m = number.match(text);
             if (!m.hasMatch()) continue;  // written in words by a form of its own
+            const QString problem = count.key + u' ' + digits + QStringLiteral(": ") + text;
+            if (count.counts == 1 && isLabelValue(text, m.capturedStart())) {
+                out << problem;
+                break;  // one number tells of the text
+            }
+            // A form is the one its count takes; a text of one form for every count must keep the
+            // number apart from any word that would change with it.
+            if (forms || isBracketed(text, m.capturedStart(), m.capturedEnd())) continue;
             const QString after = wordAfter(text, m.capturedEnd());
-            if (!after.isEmpty() && !wordsThatKeepTheirForm(language).contains(after))
-                out << key + u' ' + digits + QStringLiteral(": ") + text;
+            if (!after.isEmpty() && !wordsThatKeepTheirForm(language).contains(after)) {
+                out << problem;
+                break;
+            }
         }
+    }
+    // The text for one thing alone, beside a count text of several ("1 card" beside "{count} cards").
+    const QHash<QString, QString>& english = stringTable(AppLanguage::en).entries();
+    for (auto it = english.cbegin(); it != english.cend(); ++it) {
+        if (!it.key().endsWith(QStringLiteral("One")) || !english.contains(it.key().chopped(3) + QStringLiteral("Other"))) continue;
+        const QString text = localize(it.key(), {{u"count", qint64(1)}}, language);
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(?<![0-9])1(?![0-9])")).match(text);
+        if (m.hasMatch() && isLabelValue(text, m.capturedStart())) out << it.key() + QStringLiteral(" 1: ") + text;
     }
     out.removeDuplicates();
     return out;
@@ -96,31 +163,40 @@ TEST(CountTexts, TheListComesFromTheTables)
     const auto texts = countTexts();
     ASSERT_GT(texts.size(), 40);
     const auto has = [&texts](const char* key) {
-        return std::any_of(texts.cbegin(), texts.cend(), [key](const auto& t) { return t.first == QLatin1String(key); });
+        return std::any_of(texts.cbegin(), texts.cend(), [key](const CountText& t) { return t.key == QLatin1String(key); });
     };
     EXPECT_TRUE(has("price.time.daysAgo"));
     EXPECT_TRUE(has("bills.daysLeft"));
     EXPECT_TRUE(has("spending.groupCountOther"));
+    EXPECT_TRUE(has("rewards.milesValue"));
 }
 
 TEST(CountTexts, ArabicAndRussianReadEveryCountRight)
 {
     for (const AppLanguage language : {AppLanguage::ar, AppLanguage::ru}) {
         const QStringList found = misreadCounts(language);
-        EXPECT_TRUE(found.isEmpty()) << language.code().toStdString() << " writes a count beside a word of one form:\n  "
+        EXPECT_TRUE(found.isEmpty()) << language.code().toStdString() << " writes a count as a label or beside a word of one form:\n  "
                                      << found.join(QStringLiteral("\n  ")).toStdString();
     }
 }
 
-// The check sees a number before a noun of one form, and lets a table's forms answer for it.
-TEST(CountTexts, TheCheckFindsANounOfOneFormBesideTheNumber)
+// The check sees a number before a noun of one form or after a label, and lets a table's forms
+// answer for a noun.
+TEST(CountTexts, TheCheckFindsANounOfOneFormBesideTheNumberAndALabel)
 {
+    EXPECT_TRUE(isLabelValue(QStringLiteral("Карт: 21"), 6));
+    EXPECT_TRUE(isLabelValue(QStringLiteral("البطاقات: \u206621\u2069"), 11));
+    EXPECT_FALSE(isLabelValue(QStringLiteral("21 карта"), 0));
+    EXPECT_FALSE(isLabelValue(QStringLiteral("Найдено 21 карта"), 8));
+    EXPECT_TRUE(isBracketed(QStringLiteral("Показать все (21)"), 14, 16));
+    EXPECT_EQ(formsNeeded(AppLanguage::ru), (QStringList{QStringLiteral("one"), QStringLiteral("few"), QStringLiteral("many")}));
+    EXPECT_EQ(formsNeeded(AppLanguage::ar).size(), 4);
     EXPECT_EQ(wordAfter(QStringLiteral("قبل 5 أيام"), 5), QStringLiteral("أيام"));
     EXPECT_EQ(wordAfter(QStringLiteral("Карт: 21"), 8), QString());
     EXPECT_EQ(wordAfter(QStringLiteral("Осталось 21 дн."), 11), QStringLiteral("дн."));
     EXPECT_EQ(wordAfter(QStringLiteral("حفظ الكل (21)"), 12), QString());
     EXPECT_TRUE(hasForms(AppLanguage::ar, QStringLiteral("price.time.daysAgo")));
-    EXPECT_FALSE(hasForms(AppLanguage::ar, QStringLiteral("cards.cardCount")));
+    EXPECT_FALSE(hasForms(AppLanguage::ar, QStringLiteral("cards.transfer")));
 }
 
 // The form each count takes, where a table gives forms: Arabic's six categories, Russian's and the
@@ -154,13 +230,36 @@ TEST(CountTexts, ACountTakesTheFormItsLanguagesRulesChoose)
     for (const Case& c : cases) {
         const QString key = QString::fromUtf16(c.key);
         const QString name = countPlaceholder().match(stringTable(AppLanguage::en).find(key) ? *stringTable(AppLanguage::en).find(key) : QString()).captured(1);
-        EXPECT_EQ(localizeCount(key, c.count, {{name, QString::number(c.count)}}, c.language), QString::fromUtf8(c.text))
+        EXPECT_EQ(localize(key, {{name, c.count}}, c.language), QString::fromUtf8(c.text))
             << c.language.code().toStdString() << ' ' << key.toStdString() << ' ' << c.count;
     }
     EXPECT_EQ(pluralCategory(21, AppLanguage::ru), QStringLiteral("one"));
     EXPECT_EQ(pluralCategory(11, AppLanguage::ar), QStringLiteral("many"));
     EXPECT_EQ(pluralCategory(1, AppLanguage::ja), QStringLiteral("other"));
     EXPECT_EQ(pluralCategories(AppLanguage::ar).size(), 6);
+}
+
+QStringList noticedCounts;
+
+void noticeCountAsText(const MissingText& missing)
+{
+    if (missing.countAsText) noticedCounts << missing.language.code() + u' ' + missing.key.toString();
+}
+
+// A count text looked up with its count written out by the caller, not given as a count, would read
+// in one form for every number in the languages that have more: the lookup tells the gallery's check
+// and the tests, in every language, English too.
+TEST(CountTexts, ACountTextGivenItsCountAsPlainTextIsNoticed)
+{
+    noticedCounts.clear();
+    const MissingTextObserver before = setMissingTextObserver(noticeCountAsText);
+    localize(u"spending.cardCountOther", {{u"count", QStringLiteral("5")}}, AppLanguage::en);
+    const QString counted = localize(u"spending.cardCountOther", {{u"count", qint64(5)}}, AppLanguage::ru);
+    localize(u"cards.transfer", {}, AppLanguage::ru);
+    localize(u"common.day", {{u"day", QStringLiteral("5")}}, AppLanguage::ru);
+    setMissingTextObserver(before);
+    EXPECT_EQ(noticedCounts, QStringList{QStringLiteral("en spending.cardCountOther")});
+    EXPECT_EQ(counted, localize(u"spending.cardCountOther#many", {{u"count", QStringLiteral("5")}}, AppLanguage::ru));
 }
 
 // A number of units written by the code ("10 акций") takes the unit word's form for it. The rows
@@ -177,9 +276,10 @@ TEST(CountTexts, AUnitWordAfterACountTakesTheFormOfTheCount)
         {AppLanguage::ru, u"price.unit.shares", {"акций", "акция", "акции", "акции", "акций", "акций", "акция", "акций"}},
         {AppLanguage::ru, u"price.unit.coins", {"монет", "монета", "монеты", "монеты", "монет", "монет", "монета", "монет"}},
         {AppLanguage::ru, u"price.unit.fund", {"паёв", "пай", "пая", "пая", "паёв", "паёв", "пай", "паёв"}},
-        {AppLanguage::ar, u"price.unit.shares", {"سهم", "سهم", "سهمان", "أسهم", "أسهم", "سهمًا", "سهمًا", "سهم"}},
-        {AppLanguage::ar, u"price.unit.coins", {"عملة", "عملة", "عملتان", "عملات", "عملات", "عملةً", "عملةً", "عملة"}},
-        {AppLanguage::ar, u"price.unit.fund", {"وحدة", "وحدة", "وحدتان", "وحدات", "وحدات", "وحدةً", "وحدةً", "وحدة"}},
+                // After the digit 2 the singular, not the dual, which stands alone ("2 سهم", "سهمان").
+        {AppLanguage::ar, u"price.unit.shares", {"سهم", "سهم", "سهم", "أسهم", "أسهم", "سهمًا", "سهمًا", "سهم"}},
+        {AppLanguage::ar, u"price.unit.coins", {"عملة", "عملة", "عملة", "عملات", "عملات", "عملةً", "عملةً", "عملة"}},
+        {AppLanguage::ar, u"price.unit.fund", {"وحدة", "وحدة", "وحدة", "وحدات", "وحدات", "وحدةً", "وحدةً", "وحدة"}},
     };
     QStringList tableKeys;
     for (auto it = stringTable(AppLanguage::en).entries().cbegin(); it != stringTable(AppLanguage::en).entries().cend(); ++it)

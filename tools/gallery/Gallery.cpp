@@ -126,7 +126,10 @@ void recordMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 void recordMissingText(const locale::MissingText& missing)
 {
     // Other languages fall back to English by design; English and Indonesian have every text.
-    if (missing.shownAsKey)
+    if (missing.countAsText)
+        note(QStringLiteral("a count text given its count as text, read in one form for every number: ") +
+             missing.key.toString());
+    else if (missing.shownAsKey)
         note(QStringLiteral("text key not found, the key is shown: ") + missing.key.toString());
     else if (missing.language.isBuiltIn())
         note(QStringLiteral("text missing in ") + missing.language.code() + QStringLiteral(", English shown: ") +

@@ -149,7 +149,7 @@ QString assetsAutoPricedText(const model::AppData* document, const model::calend
             ++followed;
             if (a.lastPriceAt && (!stamp || *a.lastPriceAt > *stamp)) stamp = a.lastPriceAt;
         }
-    const QString text = localize(u"assets.autoCount", {{u"count", QString::number(followed)}});
+    const QString text = localize(u"assets.autoCount", {{u"count", qint64(followed)}});
     if (!stamp && fetchedAt && fetchedAt->isValid()) stamp = fetchedAt->toUTC().toString(Qt::ISODate);
     if (!stamp) return text;
     return text + QStringLiteral(" · ")

@@ -318,7 +318,7 @@ void PortfolioPage::rebuildMain(InstrumentKind kind)
     column.headerSymbol = model::assets::instrumentKindSymbol(kind);
     column.headerColor = portfolioKindColor(kind);
     column.title = model::assets::instrumentKindTitle(kind);
-    column.caption = localize(u"assets.autoCount", {{u"count", QString::number(rows.size())}}) + QStringLiteral(" · ")
+    column.caption = localize(u"assets.autoCount", {{u"count", qint64(rows.size())}}) + QStringLiteral(" · ")
                      + model::assets::sharePercentText(sum, m_figures.totalValue);
     column.amount = currency::formatMoney(sum, money);
     column.headerName = QStringLiteral("portfolioColumnHeader");

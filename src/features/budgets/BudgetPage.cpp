@@ -545,7 +545,7 @@ QWidget* BudgetPage::makeSummaryRow()
         days->column()->addWidget(figure);
         days->column()->addWidget(budgetCaption(
             localize(u"budget.ofTotal",
-                     {{u"total", localize(u"cards.billedAfterDays", {{u"count", QString::number(m_daily.dayCount)}})}}),
+                     {{u"total", localize(u"cards.billedAfterDays", {{u"count", qint64(m_daily.dayCount)}})}}),
             days));
         days->column()->addSpacing(T::spacing::ml);
         const int passed = m_daily.dayCount - m_daily.daysLeft;

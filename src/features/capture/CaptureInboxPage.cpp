@@ -77,8 +77,6 @@ const ui::AdaptiveColor& inboxMutedInk()
     return T::inkSecondary();
 }
 
-QString inboxCount(qsizetype n) { return QString::number(n); }
-
 // A check mark on a soft green square, above the empty inbox's title and body.
 class InboxEmptyMark : public QWidget {
 public:
@@ -302,14 +300,14 @@ void CaptureInboxPage::refresh()
     const QList<CapturedTransaction>& inbox = m_inbox.inbox();
     const qsizetype ready = std::count_if(inbox.cbegin(), inbox.cend(), [](const CapturedTransaction& c) { return CR::isReady(c); });
     m_saveReady->setVisible(ready > 0);
-    m_saveReady->setTitle(localize(u"automation.saveReady", {{u"count", inboxCount(ready)}}));
+    m_saveReady->setTitle(localize(u"automation.saveReady", {{u"count", qint64(ready)}}));
     m_saveReady->setEnabled(m_savingIds.isEmpty());
     if (inbox.isEmpty()) {
         if (!m_emptyState) showEmptyState();
         return;
     }
     if (!m_waiting) showListHeader();
-    m_waiting->setText(localize(u"automation.inboxWaiting", {{u"count", inboxCount(inbox.size())}}));
+    m_waiting->setText(localize(u"automation.inboxWaiting", {{u"count", qint64(inbox.size())}}));
     syncRows(inbox);
 }
 

@@ -633,7 +633,7 @@ void CaptureSheet::sendToInbox()
         m_inbox.update(copy);
     } else if (m_inbox.isFull()) {
         // The sheet stays open with the capture, which can still be saved now.
-        m_problem = localize(u"automation.inboxFull", {{u"count", locale::groupDigits(QString::number(m_inbox.inbox().size()))}});
+        m_problem = localize(u"automation.inboxFull", {{u"count", qint64(m_inbox.inbox().size()), locale::groupDigits(QString::number(m_inbox.inbox().size()))}});
         refresh();
         return;
     } else {

@@ -399,7 +399,7 @@ QWidget* CardFormSheet::limitAndDaysGroup()
             QList<ui::EntryPickerRow::Option> options;
             for (qint64 n : model::cards::billedAfterOptions(s.billedAfterDays))
                 options.append({int(n), n == 0 ? localize(u"cards.billedAfterOff")
-                                               : localize(u"cards.billedAfterDays", {{u"count", QString::number(n)}})});
+                                               : localize(u"cards.billedAfterDays", {{u"count", qint64(n)}})});
             auto* after = new ui::EntryPickerRow(localize(u"cards.billedAfter"), options, int(s.billedAfterDays), {}, group);
             after->setObjectName(QStringLiteral("billedAfter"));
             connect(after, &ui::EntryPickerRow::selectionWritten, this,

@@ -126,7 +126,7 @@ QVariant CardHistoryModel::data(const QModelIndex& index, int role) const
         case Kind::heading: return headingTitle(row);
         case Kind::row: return QString(facts(row).title + QStringLiteral(", ") + facts(row).amount);
         case Kind::showAll:
-            return localize(u"mac.showAll", {{u"count", QString::number(m_in.view.groups[it.group].rows.size())}});
+            return localize(u"mac.showAll", {{u"count", qint64(m_in.view.groups[it.group].rows.size())}});
         }
     }
     return {};

@@ -75,7 +75,7 @@ QWidget* CardInspector::buildDetailsCard()
         c.color = accentColor(AccentStore::shared().choice());
         c.title = group->name;
         c.subtitle = localize(members.size() == 1 ? u"cards.sharedGroupDescOne" : u"cards.sharedGroupDescOther",
-                              {{u"count", QString::number(members.size())},
+                              {{u"count", qint64(members.size())},
                                {u"limit", currency::formatMoney(group->totalLimit)},
                                {u"used", currency::formatMoney(used)}});
         c.trailingText = localize(u"cards.thisCardUsed",

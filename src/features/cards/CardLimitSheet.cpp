@@ -85,7 +85,7 @@ CardLimitSheet::CardLimitSheet(CurrencyViewContext context, model::CreditLine li
     addContent(m_issue);
     if (m_group) {
         const QString desc = localize(m_members == 1 ? u"cards.sharedGroupDescOne" : u"cards.sharedGroupDescOther",
-                                      {{u"count", QString::number(m_members)},
+                                      {{u"count", qint64(m_members)},
                                        {u"limit", currency::formatMoney(m_group->totalLimit)},
                                        {u"used", currency::formatMoney(used)}});
         addContent(new EntryHint(m_group->name + QStringLiteral(" · ") + desc, Qt::AlignLeading, this));

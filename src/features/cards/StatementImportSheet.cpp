@@ -509,22 +509,22 @@ void StatementImportSheet::refreshReview()
     const model::importing::ReviewSummary summary = m_reviewModel->summary();
     const int rowCount = int(m_reviewModel->rows().size());
     if (summary.cards.size() >= 2) {
-        const QString count = QString::number(summary.cards.size());
+        const qint64 count = summary.cards.size();
         const bool match = m_line.last4 && summary.cards.contains(*m_line.last4);
         m_banner->setText(match ? localize(u"cards.importMultiCardMatch", {{u"count", count}, {u"last4", *m_line.last4}})
                                 : localize(u"cards.importMultiCardNoMatch", {{u"count", count}}));
     }
     m_banner->setVisible(summary.cards.size() >= 2);
     m_recognitionHint->setVisible(m_usedTextRecognition);
-    QString text = localize(u"cards.importReviewSummary", {{u"count", QString::number(rowCount)}});
+    QString text = localize(u"cards.importReviewSummary", {{u"count", qint64(rowCount)}});
     if (summary.duplicates > 0)
         text += QLatin1Char('\n')
                 + (summary.duplicates == 1 ? localize(u"cards.importDuplicateSummaryOne")
-                                           : localize(u"cards.importDuplicateSummary", {{u"count", QString::number(summary.duplicates)}}));
+                                           : localize(u"cards.importDuplicateSummary", {{u"count", qint64(summary.duplicates)}}));
     m_summary->setText(text);
     m_selectAll->setTitle(localize(summary.allSelected ? u"cards.importDeselectAll" : u"cards.importSelectAll"));
     m_import->setTitle(m_importing ? localize(u"cards.importParsing")
-                                   : localize(u"cards.importConfirm", {{u"count", QString::number(summary.selected)}}));
+                                   : localize(u"cards.importConfirm", {{u"count", qint64(summary.selected)}}));
     const bool fits = !m_room || summary.selected <= *m_room;
     m_import->setEnabled(summary.selected > 0 && fits && !m_importing);
     // A statement longer than the card can take: said at once, with what to do about it.

@@ -61,7 +61,7 @@ class DormantRow : public ui::KitButton {
 public:
     DormantRow(const model::cards::DormantCardAlert& alert, QWidget* parent)
         : ui::KitButton(parent), m_name(model::displayName(alert.line)),
-          m_days(locale::localizeCount(u"cards.daysAgo", alert.days, {{u"days", QString::number(alert.days)}}))
+          m_days(locale::localize(u"cards.daysAgo", {{u"days", qint64(alert.days)}}))
     {
         setObjectName(QStringLiteral("dormant-") + alert.line.id);
         setLabel(locale::localize(u"mac.walletShowCard"));
@@ -387,7 +387,7 @@ void WalletStatsTransition::frame()
 DormantCardsBanner::DormantCardsBanner(const QList<model::cards::DormantCardAlert>& alerts, QWidget* parent)
     : QWidget(parent),
       m_title(alerts.size() == 1 ? locale::localize(u"mac.walletDormantOne")
-                                 : locale::localize(u"cards.dormantCardsTitle", {{u"count", QString::number(alerts.size())}}))
+                                 : locale::localize(u"cards.dormantCardsTitle", {{u"count", qint64(alerts.size())}}))
 {
     setObjectName(QStringLiteral("dormantBanner"));
     ui::followTheme(this);

@@ -732,7 +732,7 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
             headerRow->addWidget(new ui::KitLabel(group.bankName, 14.5, FontWeight::bold, T::inkPrimary(), header));
             const QString count = group.lines.size() == 1
                                       ? locale::localize(u"mac.cardCountOne")
-                                      : locale::localize(u"cards.cardCount", {{u"count", QString::number(group.lines.size())}});
+                                      : locale::localize(u"cards.cardCount", {{u"count", qint64(group.lines.size())}});
             auto* countText = new ui::KitLabel(count, 13.5, FontWeight::regular, stackSecondaryText(), header);
             countText->setObjectName(QStringLiteral("bankCount"));
             headerRow->addWidget(countText);

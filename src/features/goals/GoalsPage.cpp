@@ -369,7 +369,7 @@ void GoalsPage::refresh()
     m_saved->setText(currency::formatMoney(summary.saved));
     const QString count = summary.count == 1
                               ? localize(u"mac.assetsGoalCountOne")
-                              : localize(u"mac.assetsGoalCountOther", {{u"count", QString::number(summary.count)}});
+                              : localize(u"mac.assetsGoalCountOther", {{u"count", qint64(summary.count)}});
     m_summaryLine->setText(localize(u"assets.ofAmount", {{u"target", currency::formatMoney(summary.target)}}) +
                            QStringLiteral(" \u00B7 ") + count);
     m_summaryBar->setFraction(summary.fraction);

@@ -161,7 +161,7 @@ QString InstallmentFormSheet::monthlyCaption() const
     QString caption = localize(u"installments.monthlyInstallmentLabel");
     const auto months = Form::enteredInstallmentMonths(m_draft, currency::MoneyDisplay::current());
     if (months && *months >= 1)
-        caption += QStringLiteral(" \u00B7 ") + localize(u"loans.months", {{u"count", QString::number(*months)}});
+        caption += QStringLiteral(" \u00B7 ") + localize(u"loans.months", {{u"count", qint64(*months)}});
     return caption;
 }
 

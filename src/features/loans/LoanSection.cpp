@@ -44,7 +44,7 @@ LoanShowAllLink::LoanShowAllLink(qsizetype count, bool showsAll, QWidget* parent
 QString LoanShowAllLink::title() const
 {
     return m_showsAll ? locale::localize(u"mac.assetsShowLess")
-                      : locale::localize(u"mac.showAll", {{u"count", QString::number(m_count)}});
+                      : locale::localize(u"mac.showAll", {{u"count", qint64(m_count)}});
 }
 
 QSize LoanShowAllLink::sizeHint() const

@@ -75,7 +75,7 @@ public:
     {
         m_expanded = expanded;
         m_title = expanded ? locale::localize(u"mac.assetsShowLess")
-                           : locale::localize(u"mac.showAll", {{u"count", QString::number(count)}});
+                           : locale::localize(u"mac.showAll", {{u"count", qint64(count)}});
         setPlainText(m_title);
         setLabel(m_title);
         setFixedSize(sizeHint());

@@ -229,7 +229,7 @@ void RedeemMilesSheet::refresh()
     m_result->setVisible(showResult);
     if (showResult)
         m_result->setText(QStringLiteral("= ") +
-                          localize(u"rewards.milesValue", {{u"miles", model::rewards::rewardFigureText(r.milesResult)}}) +
+                          localize(u"rewards.milesValue", {locale::LocalizeArg::figure(u"miles", r.milesResult, model::rewards::rewardFigureText(r.milesResult))}) +
                           QStringLiteral(" · ") + model::rewards::loyaltyProgramName(r.program->catalogId));
 
     rebuildChips(r);

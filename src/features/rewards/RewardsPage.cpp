@@ -180,9 +180,9 @@ QWidget* RewardsPage::buildLoyaltyBlock()
     loyalty.systemImage = QStringLiteral("airplane");
     loyalty.color = palette.value(0);
     loyalty.title = localize(u"rewards.loyaltyTitle");
-    loyalty.subtitle = localize(u"mac.rewardsHotelPointsCount", {{u"points", model::cards::pointsText(hotelPoints)}});
+    loyalty.subtitle = localize(u"mac.rewardsHotelPointsCount", {locale::LocalizeArg::figure(u"points", hotelPoints, model::cards::pointsText(hotelPoints))});
     loyalty.subtitleColor = T::inkTertiary();
-    loyalty.value = WalletRowValue{localize(u"rewards.milesValue", {{u"miles", model::cards::pointsText(miles)}})};
+    loyalty.value = WalletRowValue{localize(u"rewards.milesValue", {locale::LocalizeArg::figure(u"miles", miles, model::cards::pointsText(miles))})};
     loyalty.chevron = bool(m_openers.loyaltyBalances);
     m_loyaltyRow = new WalletDetailRow(loyalty, loyalty.chevron, panel);
     m_loyaltyRow->setObjectName(QStringLiteral("rewardsLoyaltyRow"));

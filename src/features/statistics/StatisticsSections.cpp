@@ -116,7 +116,7 @@ void StatsVerticalRule::paintEvent(QPaintEvent*)
 StatsCountCapsule::StatsCountCapsule(qint64 count, QWidget* parent)
     : QWidget(parent),
       m_text(count == 1 ? localize(u"spending.trxCountOne")
-                        : localize(u"spending.trxCountOther", {{u"count", QString::number(count)}}))
+                        : localize(u"spending.trxCountOther", {{u"count", qint64(count)}}))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

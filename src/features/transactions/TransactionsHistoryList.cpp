@@ -215,12 +215,12 @@ QVariant TransactionsHistoryModel::data(const QModelIndex& index, int role) cons
             return QString(t.title + QStringLiteral(", ") + t.amount);
         }
         case Kind::dayShowAll:
-            return localize(u"mac.showAll", {{u"count", QString::number(dayGroup(row)->entries.size())}});
+            return localize(u"mac.showAll", {{u"count", qint64(dayGroup(row)->entries.size())}});
         case Kind::showAllDays:
-            return localize(u"mac.showAll", {{u"count", QString::number(m_view.days.size())}});
+            return localize(u"mac.showAll", {{u"count", qint64(m_view.days.size())}});
         case Kind::categoryHeader: return styleLabel(m_context.type, categoryGroup(row)->id);
         case Kind::categoryShowAll:
-            return localize(u"mac.showAll", {{u"count", QString::number(categoryGroup(row)->entries.size())}});
+            return localize(u"mac.showAll", {{u"count", qint64(categoryGroup(row)->entries.size())}});
         }
     }
     return {};
@@ -503,7 +503,7 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
                             ctx.color(DesignTokens::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
         const QString count = g->entries.size() == 1
                                   ? localize(u"spending.groupCountOne")
-                                  : localize(u"spending.groupCountOther", {{u"count", QString::number(g->entries.size())}});
+                                  : localize(u"spending.groupCountOther", {{u"count", qint64(g->entries.size())}});
         paint::drawTextLine(p, placed(QRectF(labelsLeft, top2 + lh + 1, lw, sh), content, ctx), count, kitFont(T::typeSize::footnote),
                             ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
         p.setOpacity(1);

@@ -119,7 +119,7 @@ void TransactionsPage::refresh()
             notCounted.categories.size() == 1
                 ? localize(u"spending.categoryNotCountedOne",
                            {{u"category", model::categories::categoryStyle(m_type, notCounted.categories.first(), locale::LanguageStore::shared().language(), app::currentCategoryLooks()).label}})
-                : localize(u"spending.categoryNotCountedOther", {{u"count", QString::number(notCounted.categories.size())}});
+                : localize(u"spending.categoryNotCountedOther", {{u"count", qint64(notCounted.categories.size())}});
         m_notice->setNotice(title, currency::formatMoney(notCounted.total));
         m_notice->show();
     }

@@ -174,7 +174,7 @@ QString sharePercentText(double part, double total)
 QString assetGroupCountText(int count)
 {
     if (count == 1) return locale::localize(u"assets.groupCountOne");
-    return locale::localize(u"assets.groupCountOther", {{u"count", QString::number(count)}});
+    return locale::localize(u"assets.groupCountOther", {{u"count", qint64(count)}});
 }
 
 QString shadedHex(const QString& hex, int index, int count)

@@ -81,7 +81,7 @@ BillStatus billStatus(qint64 daysLeft, bool paid, locale::AppLanguage language)
     if (paid) return {localize(u"bills.paid", {}, language), BillTone::green};
     if (daysLeft < 0) return {localize(u"bills.overdue", {}, language), BillTone::red};
     if (daysLeft == 0) return {localize(u"bills.dueToday", {}, language), BillTone::red};
-    const QString text = locale::localizeCount(u"bills.daysLeft", daysLeft, {{u"days", QString::number(daysLeft)}}, language);
+    const QString text = locale::localize(u"bills.daysLeft", {{u"days", qint64(daysLeft)}}, language);
     if (daysLeft <= 3) return {text, BillTone::red};
     if (daysLeft <= 7) return {text, BillTone::amber};
     return {text, std::nullopt};

@@ -110,7 +110,7 @@ std::optional<QString> overBudgetNotice(const BudgetSummary& summary, BudgetCycl
         // as "0 days left", and one day is not counted in the plural.
         if (summary.daysLeft <= 0) return locale::localize(u"budget.overBudgetBodyLastDay");
         if (summary.daysLeft == 1) return locale::localize(u"budget.overBudgetBodyOneDay");
-        return locale::localize(u"budget.overBudgetBody", {{u"days", QString::number(summary.daysLeft)}});
+        return locale::localize(u"budget.overBudgetBody", {{u"days", qint64(summary.daysLeft)}});
     }
     return locale::localize(u"budget.overBudgetBodyPeriod", {{u"unit", budgetCycleUnitLabel(openedCycle, language)}});
 }
@@ -160,7 +160,7 @@ QString transactionCountText(qsizetype count)
 {
     if (count == 0) return locale::localize(u"budget.noTransactionsShort");
     if (count == 1) return locale::localize(u"budget.transactionCountOne");
-    return locale::localize(u"budget.transactionCount", {{u"n", QString::number(count)}});
+    return locale::localize(u"budget.transactionCount", {{u"n", qint64(count)}});
 }
 
 QList<int> availableYears(const QList<spending::SpendingDisplayEntry>& entries, int openedYear)

@@ -176,7 +176,7 @@ QString dueBadgeText(const DueState& state)
 {
     if (state.paid) return locale::localize(u"cards.paidBadge");
     if (state.days == 0) return locale::localize(u"cards.dueTodayBadge");
-    return locale::localizeCount(u"cards.dueInDaysBadge", state.days, {{u"days", QString::number(state.days)}});
+    return locale::localize(u"cards.dueInDaysBadge", {{u"days", qint64(state.days)}});
 }
 
 std::optional<QString> lastTopUpDate(const CreditLine& line)

@@ -105,7 +105,7 @@ QString categoryTileAccessibleLabel(const CategoryTile& tile)
     if (tile.subcategoryCount == 0) return tile.label;
     if (tile.subcategoryCount == 1) return tile.label + separator + locale::localize(u"categories.subcategoryCountOne");
     return tile.label + separator +
-           locale::localize(u"categories.subcategoryCountOther", {{u"count", QString::number(tile.subcategoryCount)}});
+           locale::localize(u"categories.subcategoryCountOther", {{u"count", qint64(tile.subcategoryCount)}});
 }
 
 QString categoryKindTitle(CategoryKind kind)

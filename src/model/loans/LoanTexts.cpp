@@ -55,7 +55,7 @@ QString loanDueStatusText(const QString& key, locale::AppLanguage language, cons
     if (!days) return {};
     if (*days < 0) return locale::localize(u"bills.overdue", {}, language);
     if (*days == 0) return locale::localize(u"bills.dueToday", {}, language);
-    return locale::localizeCount(u"bills.daysLeft", *days, {{u"days", QString::number(*days)}}, language);
+    return locale::localize(u"bills.daysLeft", {{u"days", qint64(*days)}}, language);
 }
 
 QString formatDayKey(const QString& key, const QString& dateTemplate, locale::AppLanguage language)

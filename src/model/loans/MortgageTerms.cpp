@@ -58,7 +58,7 @@ QString mortgageShortfallText(const MortgageShortfall& shortfall, locale::AppLan
 {
     const QString amount = pennrook::currency::formatMoney(shortfall.coversNoPrincipal ? shortfall.firstInterest : shortfall.left);
     if (shortfall.coversNoPrincipal) return locale::localize(u"mac.installmentBelowInterest", {{u"amount", amount}}, language);
-    return locale::localize(u"mac.installmentsLeaveBalance", {{u"months", QString::number(shortfall.months)}, {u"amount", amount}},
+    return locale::localize(u"mac.installmentsLeaveBalance", {{u"months", qint64(shortfall.months)}, {u"amount", amount}},
                             language);
 }
 
@@ -68,7 +68,7 @@ QString mortgageFormConcernsText(const MortgageFormConcerns& concerns, locale::A
     if (concerns.remainingAboveOriginal) sentences.append(locale::localize(u"mac.remainingAboveOriginal", {}, language));
     if (concerns.termBeyondSchedule)
         sentences.append(locale::localize(u"mac.termBeyondSchedule",
-                                          {{u"months", QString::number(kMaxMortgageScheduleMonths)}}, language));
+                                          {{u"months", qint64(kMaxMortgageScheduleMonths)}}, language));
     if (concerns.shortfall) sentences.append(mortgageShortfallText(*concerns.shortfall, language));
     return sentences.join(u' ');
 }

@@ -52,7 +52,7 @@ ReminderRequest dueReminderRequest(const calendar::UpcomingItem& item, const QDa
     r.title = context.ownedName(item.name, item.ownerAccountId);
     r.body = leadDay == 0 ? locale::localize(u"notifications.reminderBodyToday", {{u"amount", amount}})
                           : locale::localize(u"notifications.reminderBodyDaysBefore",
-                                             {{u"amount", amount}, {u"days", QString::number(leadDay)}});
+                                             {{u"amount", amount}, {u"days", qint64(leadDay)}});
     r.route = target.route;
     r.pay = target.pay;
     r.payDue = cardPayDue(item, target, context.clock);
@@ -80,7 +80,7 @@ void appendPointsReminders(const CreditLine& line, const ReminderContext& contex
         r.fireAt = *at;
         r.title = before == 7 ? locale::localize(u"notifications.pointsTitle", {{u"points", figure},
                                                                               {u"card", card},
-                                                                              {u"days", QStringLiteral("7")}})
+                                                                              {u"days", qint64(7)}})
                               : locale::localize(u"notifications.pointsTitleTomorrow",
                                                  {{u"points", figure}, {u"card", card}});
         r.body = locale::localize(u"notifications.pointsBody", {{u"date", calendar::dayKeyLabel(expiry, clock)}});

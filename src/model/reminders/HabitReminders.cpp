@@ -163,7 +163,7 @@ void offerDailyReminders(const ReminderContext& context, HabitSlots& slots)
     const bool recordedToday = days.contains(calendar::dayKey(clock.today()));
     const auto wording = [&](qint64 streak, HabitCandidate& c) {
         if (streak >= 2) {
-            c.title = locale::localize(u"notifications.streakTitle", {{u"days", QString::number(streak)}});
+            c.title = locale::localize(u"notifications.streakTitle", {{u"days", qint64(streak)}});
             c.body = locale::localize(u"notifications.streakBody");
         } else {
             c.title = locale::localize(u"notifications.dailyReminderTitle");
@@ -200,7 +200,7 @@ void offerWinBack(const ReminderContext& context, HabitSlots& slots)
         const auto named = [&](const calendar::UpcomingItem* item) { return context.ownedName(item->name, item->ownerAccountId); };
         c.title = dues.size() == 1
                       ? locale::localize(u"notifications.winBackBillTitleOne", {{u"name", named(dues[0])}})
-                      : locale::localize(u"notifications.winBackBillsTitle", {{u"count", QString::number(dues.size())}});
+                      : locale::localize(u"notifications.winBackBillsTitle", {{u"count", qint64(dues.size())}});
         QString names = named(dues[0]);
         if (dues.size() > 1) names += locale::localize(u"notifications.and") + named(dues[1]);
         c.body = locale::localize(u"notifications.winBackBillsBody", {{u"names", names}});

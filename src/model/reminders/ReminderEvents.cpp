@@ -72,7 +72,7 @@ void appendBudgetEvents(const ReminderContext& context, QList<ReminderEvent>& ou
                                          {{u"name", name}, {u"percent", QString::number(eventPercent(ratio))}}),
                         locale::localize(u"notifications.budgetWarnBody",
                                          {{u"left", context.moneyText(amount->amount - spent)},
-                                          {u"days", QString::number(daysLeft)}}),
+                                          {u"days", qint64(daysLeft)}}),
                         QStringLiteral("budget")});
     }
 }

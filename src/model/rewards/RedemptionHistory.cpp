@@ -68,7 +68,10 @@ QString redemptionValueText(const RewardRedemption& redemption)
 {
     switch (redemption.kind) {
     case RewardRedemptionKind::miles:
-        return localize(u"rewards.milesValue", {{u"miles", rewardFigureText(redemption.miles.value_or(0))}});
+    {
+        const double miles = redemption.miles.value_or(0);
+        return localize(u"rewards.milesValue", {locale::LocalizeArg::figure(u"miles", miles, rewardFigureText(miles))});
+    }
     case RewardRedemptionKind::payment: return pennrook::currency::formatMoney(redemption.coveredAmount.value_or(0));
     case RewardRedemptionKind::balance: return rewardFigureText(redemption.miles.value_or(0));
     }

@@ -107,7 +107,7 @@ RedemptionsSeen redemptionsSeen(const AppData* data)
 QString perksCardCountText(int count)
 {
     if (count == 1) return localize(u"cards.perksFromCardsOne");
-    return localize(u"cards.perksFromCardsOther", {{u"count", QString::number(count)}});
+    return localize(u"cards.perksFromCardsOther", {{u"count", qint64(count)}});
 }
 
 QString nextFeeSummaryText(const CreditLine* line, qint64 days, int count)

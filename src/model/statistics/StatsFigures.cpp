@@ -137,10 +137,10 @@ StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<spending
         const QString text =
             dayTenths > 0
                 ? locale::localize(u"spending.insightTransactionFrequency",
-                                   {{u"count", QString::number(count)}, {u"perDay", tenthsText(dayTenths)}, {u"period", f.phrase}},
+                                   {{u"count", qint64(count)}, {u"perDay", tenthsText(dayTenths)}, {u"period", f.phrase}},
                                    language)
                 : locale::localize(u"mac.statsTransactionFrequencyMonthly",
-                                   {{u"count", QString::number(count)},
+                                   {{u"count", qint64(count)},
                                     {u"perMonth", tenthsText(statsWholeNumber(perDay * 365.25 / 12 * 10))},
                                     {u"period", f.phrase}},
                                    language);

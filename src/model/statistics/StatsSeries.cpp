@@ -233,13 +233,13 @@ QList<IncomeExpenseTrendPoint> monthlyTrendPoints(const QList<QString>& monthKey
 QString cardCountText(qint64 n, locale::AppLanguage language)
 {
     if (n == 1) return locale::localize(u"spending.cardCountOne", {}, language);
-    return locale::localize(u"spending.cardCountOther", {{u"count", QString::number(n)}}, language);
+    return locale::localize(u"spending.cardCountOther", {{u"count", qint64(n)}}, language);
 }
 
 QString transactionCountText(qint64 n, locale::AppLanguage language)
 {
     if (n == 1) return locale::localize(u"spending.groupCountOne", {}, language);
-    return locale::localize(u"spending.groupCountOther", {{u"count", QString::number(n)}}, language);
+    return locale::localize(u"spending.groupCountOther", {{u"count", qint64(n)}}, language);
 }
 
 namespace {

@@ -85,7 +85,7 @@ QString dueText(qint64 days)
     if (days == 1) return locale::localize(u"bills.dueTomorrow");
     if (days < 0) return locale::localize(u"bills.overdue");
     if (days == 0) return locale::localize(u"bills.dueToday");
-    return locale::localizeCount(u"bills.daysLeft", days, {{u"days", QString::number(days)}});
+    return locale::localize(u"bills.daysLeft", {{u"days", qint64(days)}});
 }
 
 TrayFigures make(const AppData& document, const CreditLineFigures& lineFigures,

@@ -51,7 +51,7 @@ private:
     double m_radius;
 };
 
-QString priceReviewBannerTitle(int count) { return localize(u"price.reviewBanner", {{u"count", QString::number(count)}}); }
+QString priceReviewBannerTitle(int count) { return localize(u"price.reviewBanner", {{u"count", qint64(count)}}); }
 
 QString priceReviewBannerSubtitle(double delta)
 {

@@ -186,6 +186,12 @@ TEST(DueDates, Texts)
     store.setLanguage(pennrook::locale::AppLanguage::id);
     EXPECT_EQ(dayOfMonthLabel(12), "Hari ke-12");
     EXPECT_EQ(bills::billDueLabel(bill(BillFrequency::weekly, 1), clock), "Setiap Senin");
+    // The day of the month a due falls on, not the day's count since something ("13일째") nor today
+    // ("اليوم 13").
+    store.setLanguage(pennrook::locale::AppLanguage::ko);
+    EXPECT_EQ(dayOfMonthLabel(12), QStringLiteral("매월 12일"));
+    store.setLanguage(pennrook::locale::AppLanguage::ar);
+    EXPECT_EQ(dayOfMonthLabel(12), QStringLiteral("يوم 12 من الشهر"));
     store.setLanguage(previous);
 }
 
