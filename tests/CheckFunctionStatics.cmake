@@ -26,10 +26,12 @@ set(allowed
   "static Readers installed"
   # How many times the system's fonts changed.
   "static std::atomic<int> generation{0}"
-  # What fonts give (a font, a width, a line's layout), one table per thread that paints, so no
-  # other thread can empty it; each is bounded and starts again when the system's fonts change.
+  # What fonts give (a font, a width, a line's height, a line's layout), one table per thread that
+  # paints, so no other thread can empty it; each is bounded and starts again when the system's
+  # fonts change.
   "thread_local paint::FontsMemo<KitFontKey, QFont, 256> fonts"
   "thread_local FontsMemo<MeasuredText, double, 4096> widths"
+  "thread_local FontsMemo<MeasuredText, LineExtent, 4096> extents"
   "thread_local FontsMemo<KeptTextKey, std::shared_ptr<KeptText>, 2048> texts"
   # The charts' pictures, one store per thread that draws charts, bounded by its bytes.
   "thread_local ChartLayerStore store(kSharedByteBudget, kSharedCapacity)"

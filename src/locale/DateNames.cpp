@@ -90,6 +90,8 @@ QString shortWeekdaySymbol(int weekday, AppLanguage language)
 QString formatDayMonth(int month, int day) { return formatDayMonth(month, day, current()); }
 QString formatDayMonth(int month, int day, AppLanguage language)
 {
+    // Indonesian writes the day first, as its day headings do ("Kam, 20 Mar"); English the month.
+    if (language == AppLanguage::id) return QString::number(day) + u' ' + shortMonthSymbol(month, language);
     if (language.isBuiltIn()) return shortMonthSymbol(month, language) + u' ' + QString::number(day);
     // 2024 is a leap year, so 29 February exists.
     return icu::formatWithSkeleton(language.localeIdentifier(), QStringLiteral("MMMd"), QDate(2024, month, day))
@@ -99,6 +101,8 @@ QString formatDayMonth(int month, int day, AppLanguage language)
 QString formatDate(int month, int day, int year) { return formatDate(month, day, year, current()); }
 QString formatDate(int month, int day, int year, AppLanguage language)
 {
+    if (language == AppLanguage::id)
+        return QString::number(day) + u' ' + shortMonthSymbol(month, language) + u' ' + QString::number(year);
     if (language.isBuiltIn())
         return shortMonthSymbol(month, language) + u' ' + QString::number(day) + u", " + QString::number(year);
     return icu::formatWithSkeleton(language.localeIdentifier(), QStringLiteral("yMMMd"), QDate(year, month, day))
@@ -129,6 +133,14 @@ QString formatDayRange(QDate first, QDate last, AppLanguage language)
     const auto month = [language](QDate d) { return shortMonthSymbol(d.month(), language); };
     const auto day = [](QDate d) { return QString::number(d.day()); };
     const auto year = [](QDate d) { return QString::number(d.year()); };
+    if (language == AppLanguage::id) {
+        if (first.year() != last.year())
+            return formatDate(first.month(), first.day(), first.year(), language) + u" - " +
+                   formatDate(last.month(), last.day(), last.year(), language);
+        if (first.month() != last.month())
+            return day(first) + u' ' + month(first) + u" - " + formatDate(last.month(), last.day(), last.year(), language);
+        return day(first) + u" - " + formatDate(last.month(), last.day(), last.year(), language);
+    }
     if (first.year() != last.year())
         return month(first) + u' ' + day(first) + u", " + year(first) + u" - " + month(last) + u' ' + day(last) + u", " +
                year(last);

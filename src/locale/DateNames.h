@@ -36,11 +36,12 @@ QString weekdaySymbol(int weekday, AppLanguage language);
 QString shortWeekdaySymbol(int weekday);
 QString shortWeekdaySymbol(int weekday, AppLanguage language);
 
-// Month and day without a year ("Mar 5"; the locale's "MMMd" pattern outside English and
-// Indonesian). Numbers that form no calendar date give "day/month".
+// Month and day without a year ("Mar 5", in Indonesian "5 Mar"; the locale's "MMMd" pattern outside
+// English and Indonesian). Numbers that form no calendar date give "day/month".
 QString formatDayMonth(int month, int day);
 QString formatDayMonth(int month, int day, AppLanguage language);
-// A short full date ("Mar 5, 2025"; the locale's "yMMMd" pattern outside English and Indonesian).
+// A short full date ("Mar 5, 2025", in Indonesian "5 Mar 2025"; the locale's "yMMMd" pattern outside
+// English and Indonesian).
 // Numbers that form no calendar date give "day/month".
 QString formatDate(int month, int day, int year);
 QString formatDate(int month, int day, int year, AppLanguage language);

@@ -53,7 +53,8 @@ TEST(DateNames, ShortDates)
     };
     const Case cases[] = {
         {AppLanguage::en, 3, 5, 0, "Mar 5"},
-        {AppLanguage::id, 5, 5, 0, "Mei 5"},
+        {AppLanguage::id, 5, 5, 0, "5 Mei"},  // the day first, as in its day headings
+        {AppLanguage::id, 8, 17, 2025, "17 Agu 2025"},
         {AppLanguage::en, 2, 29, 0, "Feb 29"},
         {AppLanguage::de, 2, 29, 0, "29. Feb."},  // 2024 is a leap year
         {AppLanguage::en, 12, 31, 2025, "Dec 31, 2025"},
@@ -96,6 +97,23 @@ TEST(DateNames, DayHeadings)
     for (const auto& c : cases)
         EXPECT_EQ(formatDayHeading(thursday, c.withYear, c.language), QString::fromUtf8(c.expected))
             << c.language.code().toStdString() << (c.withYear ? " with the year" : "");
+}
+
+// Indonesian writes every date in one order, the day before the month: a day's title, a date with
+// its weekday, a day of the month, a full date and a span of days.
+TEST(DateNames, IndonesianDatesPutTheDayFirst)
+{
+    const QDate thursday(2025, 3, 20);
+    EXPECT_EQ(formatDayHeading(thursday, false, AppLanguage::id), QStringLiteral("Kam, 20 Mar"));
+    EXPECT_EQ(formatWeekdayDayMonth(thursday, AppLanguage::id), QStringLiteral("Kam, 20 Mar"));
+    EXPECT_EQ(formatDayMonth(3, 20, AppLanguage::id), QStringLiteral("20 Mar"));
+    EXPECT_EQ(formatDate(3, 20, 2025, AppLanguage::id), QStringLiteral("20 Mar 2025"));
+    EXPECT_EQ(formatDayRange(QDate(2025, 3, 3), QDate(2025, 3, 9), AppLanguage::id), QStringLiteral("3 - 9 Mar 2025"));
+    EXPECT_EQ(formatDayRange(QDate(2025, 3, 31), QDate(2025, 4, 6), AppLanguage::id), QStringLiteral("31 Mar - 6 Apr 2025"));
+    EXPECT_EQ(formatDayRange(QDate(2025, 12, 29), QDate(2026, 1, 4), AppLanguage::id),
+              QStringLiteral("29 Des 2025 - 4 Jan 2026"));
+    // English keeps the month first where it writes the day alone.
+    EXPECT_EQ(formatWeekdayDayMonth(thursday, AppLanguage::en), QStringLiteral("Thu, Mar 20"));
 }
 
 // A month's title (period navigators, chart points) as each language writes a month of a year.

@@ -335,4 +335,21 @@ TEST(LanguageTerms, EachTranslatedTableGivesEachWordToOneConcept)
     }
 }
 
+// A page goes by one name: the Spending page's row in the sidebar, its title, the settings section
+// of its choices and the tour that sends the reader there call it the same (not 收支 in the sidebar
+// and 支出 on the page).
+TEST(LanguageTerms, TheSpendingPageGoesByTheNameOfItsSidebarRow)
+{
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        const locale::StringTable& table = locale::stringTable(language);
+        const QString* name = table.find(u"nav.spending");
+        ASSERT_TRUE(name) << language.code().toStdString();
+        for (const char16_t* key : {u"spending.title", u"tour.pullBody", u"mac.sectionSpending"}) {
+            const QString text = locale::localize(key, {}, language);
+            EXPECT_TRUE(text.contains(*name)) << language.code().toStdString() << ' ' << QString::fromUtf16(key).toStdString()
+                                              << ": " << text.toStdString() << " does not name " << name->toStdString();
+        }
+    }
+}
+
 }  // namespace languageTermsTest
