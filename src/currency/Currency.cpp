@@ -1,5 +1,9 @@
 #include "currency/Currency.h"
 
+#include "locale/LanguageStore.h"
+
+#include <unicode/ucurr.h>
+
 #include <vector>
 
 namespace pennrook::currency {
@@ -107,5 +111,30 @@ QString Currency::nameOrCode(const QString& code)
     if (!row) row = lookup(code.toUpper());
     return row ? row->name : code;
 }
+
+QString Currency::displayName(const QString& code, locale::AppLanguage language)
+{
+    if (language == locale::AppLanguage::en) return nameOrCode(code);
+    const QString upper = code.toUpper();
+    if (codeIndex(upper) == kNoCode) return nameOrCode(code);
+    // Where the locale's data lack the currency, ICU falls back to its root, which names it by
+    // its code: that is no name in the language.
+    UErrorCode status = U_ZERO_ERROR;
+    UBool isChoiceFormat = false;
+    int32_t length = 0;
+    const QByteArray identifier = language.localeIdentifier().toUtf8();
+    const UChar* name = ucurr_getName(reinterpret_cast<const UChar*>(upper.utf16()), identifier.constData(),
+                                      UCURR_LONG_NAME, &isChoiceFormat, &length, &status);
+    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING || !name || length <= 0 || isChoiceFormat)
+        return nameOrCode(code);
+    QString shown = QString(reinterpret_cast<const QChar*>(name), length);
+    if (shown == upper) return nameOrCode(code);
+    // The data write a name as it stands inside a sentence ("индонезийская рупия"); shown on its
+    // own, as a row's or a sheet's title, it begins with a capital.
+    shown.replace(0, 1, shown.left(1).toUpper());
+    return shown;
+}
+
+QString Currency::displayName(const QString& code) { return displayName(code, locale::LanguageStore::shared().language()); }
 
 }  // namespace pennrook::currency

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "locale/AppLanguage.h"
+
 #include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -29,8 +31,14 @@ struct Currency {
     // The row with exactly this code (upper case), or null: callers upper-case first, and a code
     // outside the catalogue shows as itself.
     static const Currency* lookup(QStringView code);
-    // The catalogue's name for a code in any case, or the code itself as given.
+    // The catalogue's (English) name for a code in any case, or the code itself as given.
     static QString nameOrCode(const QString& code);
+    // The name a person reading `language` knows the currency by: the name ICU's locale data give
+    // it in that language, else the catalogue's English name, else the code itself as given.
+    // English keeps the catalogue's names. Safe from any thread.
+    static QString displayName(const QString& code, locale::AppLanguage language);
+    // The same in the current language of `LanguageStore::shared()` (main thread).
+    static QString displayName(const QString& code);
 
     // Currencies shown and rounded without minor units (upper-case codes).
     static const QSet<QString>& zeroDecimalCodes();

@@ -11,6 +11,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
+#include "locale/LanguageStore.h"
 #include "locale/BaseCurrency.h"
 #include "model/currency/CurrencyHoldings.h"
 #include "model/currency/CurrencyLists.h"
@@ -338,8 +339,10 @@ void CurrencySettings::refreshList()
 {
     const QString selectedCode = locale::AmountDisplayStore::shared().currencyCode();
     QList<CurrencyListRow> rows;
-    for (const currency::Currency& c : model::currency::filteredCurrencies(m_searchField->text()))
-        rows.append({c.code, c.name, c.symbol, c.code == selectedCode, m_busy == c.code, !m_busy.has_value()});
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
+    for (const currency::Currency& c : model::currency::filteredCurrencies(m_searchField->text(), language))
+        rows.append({c.code, currency::Currency::displayName(c.code, language), c.symbol, c.code == selectedCode,
+                     m_busy == c.code, !m_busy.has_value()});
     m_listModel->setRows(std::move(rows));
     const bool searching = !query().isEmpty();
     const bool empty = m_listModel->rowCount() == 0;
@@ -351,7 +354,7 @@ void CurrencySettings::refreshList()
 QWidget* CurrencySettings::makeCurrencyRow(const QString& code)
 {
     const bool selected = code == locale::AmountDisplayStore::shared().currencyCode();
-    auto* row = new SettingsRow({.title = currency::Currency::nameOrCode(code),
+    auto* row = new SettingsRow({.title = currency::Currency::displayName(code),
                                  .leading = new SymbolTile(symbolOf(code), selected),
                                  .trailing = new RowMark(m_busy == code, selected),
                                  .minHeight = int(kMinHeight),
@@ -380,7 +383,7 @@ QWidget* CurrencySettings::makeRateRow(const QString& code, const ui::AdaptiveCo
     value->setObjectName(QStringLiteral("rateText"));
     line->addWidget(value);
     line->addWidget(new SettingsChevron);
-    auto* row = new SettingsRow({.title = currency::Currency::nameOrCode(code),
+    auto* row = new SettingsRow({.title = currency::Currency::displayName(code),
                                  .subtitle = kind,
                                  .leading = new ui::CurrencyCodeTile(code, color, false),
                                  .trailing = trailing,

@@ -1,7 +1,10 @@
+#include "currency/Currency.h"
 #include "currency/FxQuotes.h"
 #include "ui/controls/CurrencyText.h"
 #include "ui/controls/CurrencyTiles.h"
 #include "locale/AmountDisplayStore.h"
+#include "locale/LanguageStore.h"
+#include "support/TempHome.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -109,6 +112,40 @@ TEST(CurrencyPartsList, TappingRevealsTheMainAmountAndMissingColoursAreNeutral)
 
     EXPECT_EQ(currencyColors({QStringLiteral("IDR"), QStringLiteral("USD")}, {QStringLiteral("USD")}, QStringLiteral("IDR")),
               (QList<AdaptiveColor>{DesignTokens::inkSecondary(), DesignTokens::chartPalette().at(0)}));
+}
+
+class CurrencyNames : public testsupport::TempHomeTest {};
+
+// The "By currency" rows name each currency as the interface's language does, from the locale data
+// the program carries; a currency the data leave unnamed in that language keeps the catalogue's
+// English name, and English keeps the catalogue's names.
+TEST_F(CurrencyNames, TheRowsNameTheirCurrencyInTheInterfacesLanguage)
+{
+    using pennrook::locale::AppLanguage;
+    const struct {
+        AppLanguage language;
+        const char* code;
+        const char* name;
+    } cases[] = {
+        {AppLanguage::ru, "IDR", "Индонезийская рупия"},
+        {AppLanguage::ar, "USD", "دولار أمريكي"},
+        {AppLanguage::zhHans, "SGD", "新加坡元"},
+        {AppLanguage::id, "USD", "Dolar Amerika Serikat"},
+        {AppLanguage::de, "SLE", "Sierra Leonean Leone"},  // no German name in the data
+        {AppLanguage::en, "IDR", "Indonesian Rupiah"},
+    };
+    auto& store = pennrook::locale::LanguageStore::shared();
+    for (const auto& c : cases) {
+        store.setLanguage(c.language);
+        const QString code = QString::fromLatin1(c.code);
+        CurrencyPartsList list({{code, QStringLiteral("1"), std::nullopt, 1}}, {DesignTokens::positive()}, 4);
+        const QWidget* row = list.findChild<QWidget*>(QStringLiteral("currencyPart-") + code);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->accessibleName(), QString::fromUtf8(c.name)) << c.language.code().toStdString() << ' ' << c.code;
+    }
+    EXPECT_EQ(pennrook::currency::Currency::displayName(QStringLiteral("ZZZ"), AppLanguage::ru), QStringLiteral("ZZZ"));
+    EXPECT_EQ(pennrook::currency::Currency::displayName(QStringLiteral("idr"), AppLanguage::ru), QStringLiteral("Индонезийская рупия"));
+    store.setLanguage(AppLanguage::en);
 }
 
 }  // namespace currencyTilesTest

@@ -31,14 +31,14 @@ CurrencyMenuLabel::CurrencyMenuLabel(const QString& code, const AdaptiveColor& c
     : QWidget(parent), m_code(code), m_color(color), m_showsChevron(showsChevron)
 {
     followTheme(this);
-    setAccessibleName(currency::Currency::nameOrCode(code));
+    setAccessibleName(currency::Currency::displayName(code));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 QSize CurrencyMenuLabel::sizeHint() const
 {
     const QFont font = kitFont(currencyMenuLabelMetrics::textSize);
-    double w = currencyMenuLabelMetrics::badge.width() + currencyMenuLabelMetrics::spacing + paint::textWidth(font, currency::Currency::nameOrCode(m_code)) + currencyMenuLabelMetrics::spacing
+    double w = currencyMenuLabelMetrics::badge.width() + currencyMenuLabelMetrics::spacing + paint::textWidth(font, currency::Currency::displayName(m_code)) + currencyMenuLabelMetrics::spacing
                + paint::textWidth(font, m_code);
     if (m_showsChevron) w += currencyMenuLabelMetrics::spacing + symbolBoxSize(scaledSize(currencyMenuLabelMetrics::chevronSize)) + currencyMenuLabelMetrics::leading + currencyMenuLabelMetrics::trailing;
     return QSize(int(std::ceil(w)), int(std::max(currencyMenuLabelMetrics::minHeight, paint::lineHeight(font))));
@@ -77,7 +77,7 @@ void CurrencyMenuLabel::paintEvent(QPaintEvent*)
     const double codeWidth = paint::textWidth(font, m_code);
     const double chevronBox = m_showsChevron ? symbolBoxSize(scaledSize(currencyMenuLabelMetrics::chevronSize)) + currencyMenuLabelMetrics::spacing : 0;
     const double nameWidth = std::max(0.0, area.right() - x - currencyMenuLabelMetrics::spacing - codeWidth - chevronBox);
-    paint::drawTextLine(painter, place(x, nameWidth), currency::Currency::nameOrCode(m_code), font, ctx.color(DesignTokens::inkPrimary()),
+    paint::drawTextLine(painter, place(x, nameWidth), currency::Currency::displayName(m_code), font, ctx.color(DesignTokens::inkPrimary()),
                         Qt::AlignLeading | Qt::AlignVCenter);
     x += nameWidth + currencyMenuLabelMetrics::spacing;
     paint::drawTextLine(painter, place(x, codeWidth), m_code, font, ctx.color(DesignTokens::inkTertiary()),

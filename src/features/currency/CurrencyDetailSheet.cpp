@@ -41,7 +41,7 @@ void paintCardPicture(QPainter& p, const QRectF& r, const PaintContext& ctx)
 }  // namespace
 
 CurrencyDetailSheet::CurrencyDetailSheet(CurrencyViewContext context, QString code, QWidget* parent)
-    : DetailSheet(currency::Currency::nameOrCode(code), code, parent, currencyDetailSheetMetrics::width, currencyDetailSheetMetrics::maxHeight), m_context(std::move(context)), m_code(std::move(code))
+    : DetailSheet(currency::Currency::displayName(code), code, parent, currencyDetailSheetMetrics::width, currencyDetailSheetMetrics::maxHeight), m_context(std::move(context)), m_code(std::move(code))
 {
     setObjectName(QStringLiteral("currencyDetailSheet"));
     m_content = new QWidget(this);

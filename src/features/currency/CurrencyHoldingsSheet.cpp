@@ -52,7 +52,7 @@ public:
     HoldingCard(const QString& code, const QString& hex, QWidget* parent)
         : QWidget(parent), m_hex(hex), m_mark{AssetCardMark::Kind::banknote, code}
     {
-        setAccessibleName(currency::Currency::nameOrCode(code));
+        setAccessibleName(currency::Currency::displayName(code));
     }
 
 protected:
@@ -197,7 +197,7 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     // Header strip.
     auto* header = new CardHeader(card);
     header->setObjectName(QStringLiteral("cardHeader-") + code);
-    header->setLabel(currency::Currency::nameOrCode(code));
+    header->setLabel(currency::Currency::displayName(code));
     connect(header, &QAbstractButton::clicked, this, [this, code] { toggleCard(code); });
     auto* strip = new QHBoxLayout(header);
     strip->setContentsMargins(0, 0, 0, 0);
@@ -207,7 +207,7 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     strip->addWidget(tile);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(T::textStack::spacing);
-    auto* name = new ui::KitLabel(currency::Currency::nameOrCode(code), currencyHoldingsSheetMetrics::nameSize, FontWeight::semibold, cardInk(1), header);
+    auto* name = new ui::KitLabel(currency::Currency::displayName(code), currencyHoldingsSheetMetrics::nameSize, FontWeight::semibold, cardInk(1), header);
     const QString share = model::currency::holdingSharePercentText(total.value, grand);
     const QString subtitle = isMain ? share + QStringLiteral(" · ") + localize(QStringLiteral("currency.mainCurrency"))
                                     : share + QStringLiteral(" · ≈ ") + currency::formatMoney(total.value);

@@ -9,6 +9,7 @@
 #include "ui/Theme.h"
 #include "ui/controls/CurrencyTiles.h"
 #include "ui/entry/EntryFields.h"
+#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "ui/tokens/Currency.h"
 #include "model/document/AppData.h"
@@ -96,7 +97,7 @@ QList<PickerEntry> pickerEntries(const std::optional<model::AppData>& document,
             PickerEntry e;
             e.kind = PickerEntry::Kind::row;
             e.code = code;
-            e.text = currency::Currency::nameOrCode(code);
+            e.text = currency::Currency::displayName(code);
             e.firstInCard = i == 0;
             e.lastInCard = i + 1 == known.size();
             e.isMain = code == main;
@@ -115,7 +116,7 @@ QList<PickerEntry> pickerEntries(const std::optional<model::AppData>& document,
     const auto header = [&](const char* key) { words(PickerEntry::Kind::header, localize(QString::fromLatin1(key))); };
 
     QStringList matches;
-    for (const auto& c : model::currency::filteredCurrencies(search)) matches.append(c.code);
+    for (const auto& c : model::currency::filteredCurrencies(search, locale::LanguageStore::shared().language())) matches.append(c.code);
     if (!sections.searching) {
         header("currency.yours");
         card(sections.yours, true);

@@ -69,7 +69,7 @@ ExchangeRateSheet::ExchangeRateSheet(CurrencyViewContext context, QString curren
     : EntrySheet(parent, exchangeRateSheetMetrics::width, exchangeRateSheetMetrics::maxHeight), m_context(std::move(context)), m_currency(currency.toUpper())
 {
     setObjectName(QStringLiteral("exchangeRateSheet"));
-    setCenter(new EntrySheetTitle(localize(QStringLiteral("currency.changeRate")), currency::Currency::nameOrCode(m_currency)));
+    setCenter(new EntrySheetTitle(localize(QStringLiteral("currency.changeRate")), currency::Currency::displayName(m_currency)));
 
     const auto start = model::currency::rateFormStart(m_context.document(), quotes());
     m_ownRate = start.ownRate;

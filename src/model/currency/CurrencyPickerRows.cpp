@@ -16,13 +16,15 @@ namespace {
 
 }  // namespace
 
-QList<Currency> filteredCurrencies(const QString& search)
+QList<Currency> filteredCurrencies(const QString& search, locale::AppLanguage language)
 {
     const QString query = platform::trimmedSpacesAndTabs(search).toLower();
     if (query.isEmpty()) return Currency::all();
     QList<Currency> out;
     for (const Currency& c : Currency::all())
-        if (c.code.toLower().contains(query) || c.name.toLower().contains(query)) out.append(c);
+        if (c.code.toLower().contains(query) || c.name.toLower().contains(query) ||
+            Currency::displayName(c.code, language).toLower().contains(query))
+            out.append(c);
     return out;
 }
 

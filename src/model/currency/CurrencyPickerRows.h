@@ -18,9 +18,9 @@ struct FxRates;
 // the matches of a search; and what each row says about its rate. Pure.
 namespace pennrook::model::currency {
 
-// The table's rows whose code or English name contains the search text (blanks and tabs trimmed,
-// compared lower-cased); every row for an empty search.
-QList<pennrook::currency::Currency> filteredCurrencies(const QString& search);
+// The table's rows whose code, English name or name in `language` contains the search text (blanks
+// and tabs trimmed, compared lower-cased); every row for an empty search.
+QList<pennrook::currency::Currency> filteredCurrencies(const QString& search, locale::AppLanguage language);
 
 struct PickerSections {
     QStringList yours;        // your codes, the main one first

@@ -102,7 +102,7 @@ QList<AdaptiveColor> currencyColors(const QStringList& codes, const QStringList&
 CurrencyCodeTile::CurrencyCodeTile(const QString& code, const AdaptiveColor& color, bool compact, QWidget* parent)
     : CodeTile(currency::currencySymbol(code), color, CodeTileLook::currency(compact), parent), m_code(code)
 {
-    setAccessibleName(currency::Currency::nameOrCode(code));
+    setAccessibleName(currency::Currency::displayName(code));
 }
 
 QSizeF CurrencyCodeTile::tileSize(bool compact) { return CodeTileLook::currency(compact).size; }
@@ -201,7 +201,7 @@ void CurrencyPartsList::rebuild()
         line->setContentsMargins(0, int(currencyTilesMetrics::rowPadding), 0, below);
         line->setSpacing(int(currencyTilesMetrics::rowSpacing));
         line->addWidget(new CurrencyCodeTile(part.code, colorAt(p), true, row));
-        auto* name = new TextLine(currency::Currency::nameOrCode(part.code), currencyTilesMetrics::nameSize, FontWeight::regular, DesignTokens::inkPrimary(), row);
+        auto* name = new TextLine(currency::Currency::displayName(part.code), currencyTilesMetrics::nameSize, FontWeight::regular, DesignTokens::inkPrimary(), row);
         line->addWidget(name, 1);
         auto* amounts = new PartAmounts(part, row);
         amounts->setObjectName(QStringLiteral("currencyPartAmounts-") + part.code);
@@ -210,7 +210,7 @@ void CurrencyPartsList::rebuild()
         connect(amounts, &QAbstractButton::clicked, this, [this, code] { toggleMain(code); });
         connect(this, &CurrencyPartsList::showsMainChanged, amounts,
                 [this, amounts, code] { amounts->setRevealed(m_showsMain.contains(code)); });
-        row->setAccessibleName(currency::Currency::nameOrCode(part.code));
+        row->setAccessibleName(currency::Currency::displayName(part.code));
         row->setAccessibleDescription(part.main.value_or(QString()));
         connect(this, &CurrencyPartsList::showsMainChanged, row, [this, row, part] {
             row->setAccessibleDescription(m_showsMain.contains(part.code) ? QString() : part.main.value_or(QString()));

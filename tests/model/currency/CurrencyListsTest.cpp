@@ -17,6 +17,7 @@ namespace currencyListsTest {
 
 using namespace pennrook::model;
 using namespace pennrook::model::currency;
+using pennrook::locale::AppLanguage;
 
 namespace {
 
@@ -131,12 +132,16 @@ TEST(CurrencyPicker, SectionsAndSearch)
     EXPECT_TRUE(two.suggestions.isEmpty());
     EXPECT_TRUE(pickerSections(none, display("EUR"), {}, QStringLiteral("   ")).searching);
 
-    EXPECT_EQ(filteredCurrencies(QStringLiteral("   ")).size(), 154);
-    EXPECT_EQ(filteredCurrencies(QStringLiteral(" usd\t")).size(), 1);
-    const auto dollars = filteredCurrencies(QStringLiteral("dollar"));
+    EXPECT_EQ(filteredCurrencies(QStringLiteral("   "), AppLanguage::en).size(), 154);
+    EXPECT_EQ(filteredCurrencies(QStringLiteral(" usd\t"), AppLanguage::en).size(), 1);
+    const auto dollars = filteredCurrencies(QStringLiteral("dollar"), AppLanguage::en);
     EXPECT_GT(dollars.size(), 10);
     for (const auto& c : dollars) EXPECT_TRUE(c.name.contains(QStringLiteral("Dollar"))) << c.code.toStdString();
-    EXPECT_TRUE(filteredCurrencies(QStringLiteral("$")).isEmpty());
+    EXPECT_TRUE(filteredCurrencies(QStringLiteral("$"), AppLanguage::en).isEmpty());
+    // A search in the interface's language finds the currency by the name it shows there.
+    const auto rupiah = filteredCurrencies(QStringLiteral("рупия"), AppLanguage::ru);
+    EXPECT_TRUE(std::any_of(rupiah.cbegin(), rupiah.cend(), [](const auto& c) { return c.code == u"IDR"; }));
+    EXPECT_TRUE(filteredCurrencies(QStringLiteral("рупия"), AppLanguage::en).isEmpty());
 }
 
 TEST(CurrencyPicker, RateTexts)
