@@ -35,8 +35,6 @@ namespace {
 
 constexpr double kColumnWidth = T::login::columnWidth;
 constexpr double kPadding = T::login::padding;
-const QString kBullets = QStringLiteral("••••••••");
-
 
 // The rounded box that holds the input rows.
 class InputBox : public QWidget {
@@ -276,7 +274,6 @@ LoginView::LoginView(app::SignIn& signIn, Mode mode, QWidget* parent)
     m_confirm = new PlainField(box);
     m_confirm->setObjectName(QStringLiteral("login.confirm"));
     m_confirm->setEchoMode(QLineEdit::Password);
-    m_confirm->setPlaceholderText(kBullets);
     m_confirmRow = fieldRow(caption(localize(u"auth.confirmPassword")), m_confirm, box);
     rows->addWidget(m_confirmRow);
     c->addWidget(box);
@@ -354,9 +351,10 @@ void LoginView::applyMode()
     m_emailCaption->setText(signUp ? localize(u"auth.email") : localize(u"mac.emailUsername"));
     m_email->setPlaceholderText(localize(u"auth.emailPlaceholder"));
     m_username->setPlaceholderText(localize(u"auth.usernamePlaceholder"));
-    // An empty password field asks for the password in words: a row of dots would read as one the
-    // app remembered.
+    // An empty password field asks for the password in words, the repeated one too: a row of dots
+    // would read as one the app remembered.
     m_password->setPlaceholderText(signUp ? localize(u"auth.passwordPlaceholderSignup") : localize(u"auth.passwordPlaceholderLogIn"));
+    m_confirm->setPlaceholderText(localize(u"auth.confirmPasswordPlaceholder"));
     m_usernameRow->setVisible(signUp);
     m_dividerUsername->setVisible(signUp);
     m_confirmRow->setVisible(signUp);

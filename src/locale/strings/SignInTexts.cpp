@@ -24,6 +24,7 @@ constexpr BuiltInText kSignInTexts[] = {
     {u"auth.passwordPlaceholderSignup", u"At least 8 characters", u"Minimal 8 karakter"},
     {u"auth.passwordPlaceholderLogIn", u"Your password", u"Kata sandimu"},
     {u"auth.confirmPassword", u"Confirm Password", u"Konfirmasi Kata Sandi"},
+    {u"auth.confirmPasswordPlaceholder", u"Repeat your password", u"Ulangi kata sandimu"},
     {u"auth.createAccountButton", u"Create Account", u"Buat Akun"},
     {u"auth.orContinueWith", u"or continue with", u"atau lanjut dengan"},
     {u"auth.noAccountYet", u"Don't have an account?", u"Belum punya akun?"},

@@ -94,6 +94,12 @@ TEST(LoginViewFields, AnEmptyPasswordAsksInWordsAndTypedOneStaysHidden)
     QTest::mouseClick(view.modeButton(), Qt::LeftButton);
     ASSERT_EQ(view.mode(), Mode::signUp);
     expectWords("sign up");
+    // The repeated password asks in words too.
+    QLineEdit* confirm = view.field(Field::confirm);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->isVisibleTo(&view));
+    EXPECT_FALSE(onlyBullets(confirm->placeholderText())) << confirm->placeholderText().toStdString();
+    EXPECT_EQ(confirm->placeholderText(), locale::localize(u"auth.confirmPasswordPlaceholder"));
     QTest::mouseClick(view.modeButton(), Qt::LeftButton);
     ASSERT_EQ(view.mode(), Mode::login);
     expectWords("back to log in");
