@@ -3,6 +3,9 @@
 #include "interface/NotificationRoute.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
+#include "shared/WidgetGalleryOffer.h"
+
+#include <QtCore/QDateTime>
 
 #include <QtCore/QTimer>
 
@@ -40,5 +43,9 @@ void handOverRouteFor(FirstStepChoice choice)
     const NotificationRoute route = routeFor(choice);
     QTimer::singleShot(kRouteDelayMs, &PendingRoute::shared(), [route] { PendingRoute::shared().handOver(route); });
 }
+
+void holdWidgetGallery() { shared::WidgetGalleryOffer::hold(QDateTime::currentDateTime()); }
+
+void releaseWidgetGallery() { shared::WidgetGalleryOffer::release(); }
 
 }  // namespace pennrook::app::FirstStep

@@ -22,6 +22,10 @@ bool claimOffer();
 NotificationRoute routeFor(FirstStepChoice choice);
 // Hands the choice's route to the main window once the sheet has had time to close.
 void handOverRouteFor(FirstStepChoice choice);
+// The widget host's own offer of its gallery waits while the newcomer is asked (and fills in the
+// form the answer opens), so that the two never come at once; released, the host looks again.
+void holdWidgetGallery();
+void releaseWidgetGallery();
 
 // How long the sheet waits before it appears, and how long an answer waits before its route.
 inline constexpr int kPresentDelayMs = 900;

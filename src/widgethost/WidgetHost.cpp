@@ -1,6 +1,7 @@
 #include "widgethost/WidgetHost.h"
 
 #include "locale/Localize.h"
+#include "shared/WidgetGalleryOffer.h"
 #include "shared/WidgetsReload.h"
 #include "widgethost/AddExpenseControl.h"
 #include "widgethost/WidgetWindow.h"
@@ -258,9 +259,11 @@ void WidgetHost::showGallery()
 
 void WidgetHost::offerGalleryIfDue()
 {
-    // Not over the sign-in window of a first start: only once the application wrote figures.
+    // Not over the sign-in window of a first start: only once the application wrote figures; and
+    // not over the question the application asks a newcomer first, which holds the offer back.
     if (!m_offersGalleryOnce || !m_restored || m_placements.galleryShown || !m_placements.widgets.isEmpty() || !m_snapshot)
         return;
+    if (shared::WidgetGalleryOffer::isHeld(m_setup.clock ? m_setup.clock() : QDateTime::currentDateTime())) return;
     showGallery();
 }
 

@@ -4,6 +4,7 @@
 #include "features/shell/ShellTestSupport.h"
 
 #include "features/login/FirstStepSheet.h"
+#include "shared/WidgetGalleryOffer.h"
 #include "features/login/LoginView.h"
 #include "features/shell/MainWindow.h"
 #include "ui/page/PageFrame.h"
@@ -92,12 +93,26 @@ TEST_F(StartUp, LoginRegisterWorkSignOutAndLogInAgain)
     EXPECT_EQ(root()->mainWindow()->sidebar()->accountName(), QStringLiteral("dewi"));
     EXPECT_EQ(root()->mainWindow()->sidebar()->avatarText(), QStringLiteral("D"));
 
-    // The first-step question, once; a card opens the add-card form a moment after.
+    // The first-step question, once; a card opens the add-card form a moment after. Meanwhile the
+    // widget host's gallery waits, so that it does not open over the question or the form: it may
+    // come once the form is closed.
+    const auto galleryWaits = [] { return pennrook::shared::WidgetGalleryOffer::isHeld(QDateTime::currentDateTime()); };
     ASSERT_TRUE(eventually([&] { return firstStep() != nullptr; }));
+    EXPECT_TRUE(galleryWaits());
     click(find(firstStep(), QStringLiteral("firstStep.card")));
     EXPECT_EQ(firstStep(), nullptr);
     ASSERT_TRUE(eventually([&] { return model->addForm() == pennrook::app::AddForm::card; }));
     EXPECT_FALSE(pennrook::app::FirstStep::claimOffer());
+    QTest::qWait(3 * pennrook::app::FirstStep::kRouteDelayMs);
+    EXPECT_TRUE(galleryWaits());
+    QDialog* form = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        for (QDialog* dialog : window->findChildren<QDialog*>())
+            if (dialog->isVisible()) form = dialog;
+        return form != nullptr;
+    }));
+    form->reject();
+    EXPECT_TRUE(eventually([&] { return !galleryWaits(); }));
 
     // Signing out brings back an empty sign-in view.
     pennrook::server::AuthService::logout(*client);

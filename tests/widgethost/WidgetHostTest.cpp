@@ -1,6 +1,7 @@
 #include "widgethost/WidgetHost.h"
 
 #include "privatebus/HelperProcess.h"
+#include "shared/WidgetGalleryOffer.h"
 #include "shared/WidgetsReload.h"
 #include "support/FakeLogind.h"
 #include "support/PrivateBus.h"
@@ -722,6 +723,40 @@ TEST_F(WidgetHostTest, TheGalleryIsOfferedOnceAfterSignInAndOtherwiseOnlyWhenAsk
     reload(*host);
     EXPECT_EQ(offered.count(), 0);
     EXPECT_FALSE(host->placements().galleryShown);
+}
+
+// While the application asks a newcomer what to record first, the gallery it would offer on its own
+// waits; once the application lets it go (and the host reads again) it comes. A hold the application
+// never let go does not keep it back for good.
+TEST_F(WidgetHostTest, TheGalleryWaitsWhileTheApplicationAsksANewcomerFirst)
+{
+    reader = [&]() -> pennrook::shared::WidgetSnapshotReading {
+        auto snapshot = std::make_shared<pennrook::shared::WidgetSnapshot>();
+        snapshot->generatedAt = now;
+        return snapshot;
+    };
+    using pennrook::shared::WidgetGalleryOffer;
+    {
+        auto host = makeHost();
+        host->setOffersGalleryOnce(true);
+        QSignalSpy offered(host.get(), &WidgetHost::galleryRequested);
+        WidgetGalleryOffer::hold(now);
+        restore(*host);
+        reload(*host);
+        EXPECT_EQ(offered.count(), 0);
+        WidgetGalleryOffer::release();
+        EXPECT_FALSE(WidgetGalleryOffer::isHeld(now));
+        reload(*host);
+        EXPECT_EQ(offered.count(), 1);
+    }
+    ASSERT_TRUE(QFile::remove(PlacementsFile::defaultPath()));
+    auto host = makeHost();
+    host->setOffersGalleryOnce(true);
+    QSignalSpy offered(host.get(), &WidgetHost::galleryRequested);
+    WidgetGalleryOffer::hold(now.addSecs(-31 * 60));
+    restore(*host);
+    reload(*host);
+    EXPECT_EQ(offered.count(), 1);
 }
 
 TEST_F(WidgetHostTest, TheAddExpenseControlAsksTheApplicationOnlyWhenPlaced)

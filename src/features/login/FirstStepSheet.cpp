@@ -11,6 +11,7 @@
 #include "ui/entry/SheetPlacement.h"
 #include "ui/tokens/Login.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -171,26 +172,58 @@ void FirstStepSheet::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), PaintContext::current(this).color(T::sheetBackground()));
 }
 
+namespace {
+
+// The modal sheet `window` shows, if any.
+QDialog* shownSheet(const QWidget* window)
+{
+    for (QDialog* dialog : window->findChildren<QDialog*>())
+        if (dialog->isVisible() && dialog->windowModality() != Qt::NonModal) return dialog;
+    return nullptr;
+}
+
+// Lets the widget gallery come once the window is free: the question closed and, after an answer,
+// the form it opened (which comes a moment later) closed too.
+void releaseGalleryWhenFree(QPointer<QWidget> window)
+{
+    QTimer::singleShot(2 * app::FirstStep::kRouteDelayMs, QCoreApplication::instance(), [window] {
+        QDialog* sheet = window ? shownSheet(window) : nullptr;
+        if (!sheet) {
+            app::FirstStep::releaseWidgetGallery();
+            return;
+        }
+        // Closed, or gone without closing.
+        QObject::connect(sheet, &QDialog::finished, QCoreApplication::instance(), [window] { releaseGalleryWhenFree(window); },
+                         Qt::SingleShotConnection);
+        QObject::connect(sheet, &QObject::destroyed, QCoreApplication::instance(), [window] { releaseGalleryWhenFree(window); });
+    });
+}
+
+}  // namespace
+
 bool FirstStepSheet::hasSheet(const QWidget* window)
 {
-    if (!window) return false;
-    for (const QDialog* dialog : window->findChildren<QDialog*>())
-        if (dialog->isVisible() && dialog->windowModality() != Qt::NonModal) return true;
-    return false;
+    return window && shownSheet(window);
 }
 
 void FirstStepSheet::presentIfNeeded(QWidget* window)
 {
     if (!window) return;
     if (!app::FirstStep::claimOffer()) return;
+    app::FirstStep::holdWidgetGallery();
     QPointer<QWidget> parent(window);
-    QTimer::singleShot(app::FirstStep::kPresentDelayMs, window, [parent] { present(parent); });
+    QTimer::singleShot(app::FirstStep::kPresentDelayMs, window, [parent] {
+        if (!present(parent)) app::FirstStep::releaseWidgetGallery();
+    });
 }
 
 FirstStepSheet* FirstStepSheet::present(QWidget* window)
 {
     if (!window || !window->isVisible() || hasSheet(window)) return nullptr;
     auto* sheet = new FirstStepSheet({}, window);
+    QObject::connect(sheet, &QObject::destroyed, QCoreApplication::instance(), [parent = QPointer<QWidget>(window)] {
+        releaseGalleryWhenFree(parent);
+    });
     QPointer<QWidget> parent(window);
     QPointer<QDialog> self(sheet);
     sheet->m_onChoose = [parent, self](std::optional<FirstStepChoice> choice) { finish(choice, parent, self); };
