@@ -12,6 +12,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/document/CreditLineOperations.h"
+#include "ui/controls/KitLabel.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
@@ -85,14 +86,14 @@ MortgageFormSheet::MortgageFormSheet(app::LoanActions& loans, app::DocumentView&
     m_amountIssue->setObjectName(QStringLiteral("mortgageInstallmentIssue"));
     addContent(m_amountIssue);
 
-    auto* name = new ui::EntryNameField(localize(u"loans.propertyNamePlaceholder"), this);
-    name->setObjectName(QStringLiteral("propertyName"));
-    name->setText(m_input.propertyName);
-    connect(name, &ui::EntryNameField::textChanged, this, [this](const QString& t) {
+    m_name = new ui::EntryNameField(localize(u"loans.propertyNamePlaceholder"), this);
+    m_name->setObjectName(QStringLiteral("propertyName"));
+    m_name->setText(m_input.propertyName);
+    connect(m_name, &ui::EntryNameField::textChanged, this, [this](const QString& t) {
         m_input.propertyName = t;
         refresh();
     });
-    addContent(name);
+    addContent(m_name);
 
     auto* tokens = transactions::relaxed(new ui::EntryTokens(true, this));
     auto* bank = new LoanTextToken(QStringLiteral("building.columns"), localize(u"loans.bank"), tokens);
@@ -109,6 +110,14 @@ MortgageFormSheet::MortgageFormSheet(app::LoanActions& loans, app::DocumentView&
             [this](const std::optional<QString>& id) { m_input.paymentCreditLineId = id; });
     tokens->addWidget(m_card);
     addContent(tokens);
+    // Save stays grey until the mortgage has its names; as the transaction form does, the sheet
+    // says which one it still lacks.
+    m_missing = new ui::KitLabel(QString(), ui::DesignTokens::typeSize::subheadline, ui::FontWeight::medium,
+                                 ui::DesignTokens::warning(), this);
+    m_missing->setObjectName(QStringLiteral("mortgageMissingName"));
+    m_missing->setAlignment(Qt::AlignCenter);
+    m_missing->hide();
+    addContent(m_missing);
 
     auto* frequency = new ui::EntrySheetSwitch({{int(model::MortgagePaymentFrequency::monthly), localize(u"loans.frequencyMonthly"), {}},
                                                 {int(model::MortgagePaymentFrequency::weekly), localize(u"loans.frequencyWeekly"), {}}},
@@ -209,6 +218,10 @@ void MortgageFormSheet::refresh()
     m_amountIssue->setIssue(Forms::mortgageInstalmentIssue(m_input, display));
     m_amountIssue->setSaveRefusal(m_saveRefusal);
     m_figuresIssue->setIssue(Forms::mortgageFiguresIssue(m_input, display));
+    const QString missing = Forms::mortgageMissingNameKey(m_input, display);
+    m_missing->setText(missing.isEmpty() ? QString() : localize(missing));
+    m_missing->setVisible(!missing.isEmpty());
+    m_name->setWarningOutline(missing == u"loans.enterPropertyName");
     setCanSave(Forms::canSaveMortgage(m_input, display));
 
     const auto draft = Forms::mortgageToSave(m_input, m_mortgage, QString(), display);

@@ -17,7 +17,9 @@ class DocumentView;
 namespace pennrook::ui {
 class EntryHeroAmount;
 class EntryIssueLine;
+class EntryNameField;
 class EntryPickerRow;
+class KitLabel;
 }  // namespace pennrook::ui
 
 namespace pennrook::features::transactions {
@@ -64,6 +66,8 @@ private:
     ui::EntryHeroAmount* m_amount = nullptr;
     ui::EntryIssueLine* m_amountIssue = nullptr;
     ui::EntryIssueLine* m_figuresIssue = nullptr;
+    ui::EntryNameField* m_name = nullptr;
+    ui::KitLabel* m_missing = nullptr;  // the name the mortgage still lacks, once it has figures
     LoanCardToken* m_card = nullptr;
     ui::EntryPickerRow* m_dueDay = nullptr;
     ui::EntryPickerRow* m_dueWeekday = nullptr;

@@ -64,6 +64,8 @@ constexpr BuiltInText kLoansTexts[] = {
     {u"loans.deleteInstallmentMessage", u"Its schedule and payment history will be deleted. This can't be undone.", u"Jadwal dan riwayat pembayarannya akan dihapus. Tindakan ini tidak bisa dibatalkan."},
     {u"loans.propertyNamePlaceholder", u"Property name", u"Nama properti"},
     {u"loans.bank", u"Bank", u"Bank"},
+    {u"loans.enterBank", u"Enter the bank", u"Masukkan nama bank"},
+    {u"loans.enterPropertyName", u"Enter the property's name", u"Masukkan nama properti"},
     {u"loans.bankPlaceholder", u"Bank name", u"Nama bank"},
     {u"loans.originalLoan", u"Original loan", u"Pinjaman awal"},
     {u"loans.paymentFrequency", u"Payment frequency", u"Frekuensi pembayaran"},

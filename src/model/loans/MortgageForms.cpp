@@ -155,6 +155,15 @@ std::optional<QString> mortgageFiguresIssue(const MortgageInput& input, const pe
     return std::nullopt;
 }
 
+QString mortgageMissingNameKey(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
+{
+    const Reading instalment = instalmentReading(input, display);
+    if (!instalment || !(*instalment > 0)) return {};
+    if (trimmedMortgageName(input.propertyName).isEmpty()) return QStringLiteral("loans.enterPropertyName");
+    if (trimmedMortgageName(input.bankName).isEmpty()) return QStringLiteral("loans.enterBank");
+    return {};
+}
+
 bool canSaveMortgage(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
 {
     if (trimmedMortgageName(input.propertyName).isEmpty() || trimmedMortgageName(input.bankName).isEmpty()) return false;

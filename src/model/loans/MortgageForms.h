@@ -66,6 +66,10 @@ MortgageInput mortgageInput(const std::optional<Mortgage>& mortgage, const pennr
 // Names given, a remaining balance, a term and a positive instalment of the chosen frequency, each
 // as the fields take them; the original loan and the rate are optional but read when typed.
 bool canSaveMortgage(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display);
+// Once the installment is typed, the text key of the name the mortgage still lacks before it can be
+// saved: the property's ("loans.enterPropertyName"), else the bank's ("loans.enterBank"); empty when
+// both are there or nothing is typed yet. A figure that does not read says so itself.
+QString mortgageMissingNameKey(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display);
 // Why the instalment cannot be saved, for the line under it; none while it reads or is empty.
 std::optional<QString> mortgageInstalmentIssue(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display);
 // Why a field of the figures cannot be saved, with the field's name: the original loan, the

@@ -25,10 +25,13 @@
 #include "ui/Motion.h"
 #include "ui/entry/EntryHints.h"
 #include "locale/Localize.h"
+#include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "locale/LanguageStore.h"
 #include "ui/page/services/AreaServices.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -443,6 +446,38 @@ TEST_F(LoansViews, MortgageFormSaysWhenItsTermsWouldNotRepayTheLoan)
     in.remainingBalanceText = QStringLiteral("600,000,000");
     add.setInput(in);
     EXPECT_EQ(add.termsWarning(), locale::localize(u"mac.remainingAboveOriginal"));
+}
+
+// Save stays grey until a new mortgage has its property's name and its bank; once its installment
+// is typed the sheet says which one it still lacks, as the transaction form does, and says nothing
+// more once both are there.
+TEST_F(LoansViews, MortgageFormSaysWhichNameItLacksBeforeItCanSave)
+{
+    features::loans::MortgageFormSheet add(*model, store(), areaContext().services().cards(), std::nullopt);
+    add.show();
+    const auto type = [&](const char* name, const QString& text) {
+        QLineEdit* field = nullptr;
+        for (QWidget* w : add.findChildren<QWidget*>(QString::fromLatin1(name)))
+            if (!field) field = w->findChild<QLineEdit*>();
+        ASSERT_TRUE(field) << name;
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    };
+    const auto* missing = add.findChild<ui::KitLabel*>(QStringLiteral("mortgageMissingName"));
+    ASSERT_TRUE(missing);
+    EXPECT_FALSE(missing->isVisible());  // nothing typed yet: nothing to say
+    type("remainingBalance", QStringLiteral("300000000"));
+    type("tenorMonths", QStringLiteral("120"));
+    type("mortgageInstallment", QStringLiteral("3000000"));
+    EXPECT_FALSE(add.canSave());
+    EXPECT_TRUE(missing->isVisible());
+    EXPECT_EQ(missing->text(), locale::localize(u"loans.enterPropertyName"));
+    type("propertyName", QStringLiteral("Villa"));
+    EXPECT_FALSE(add.canSave());
+    EXPECT_EQ(missing->text(), locale::localize(u"loans.enterBank"));
+    type("bankName", QStringLiteral("BNI"));
+    EXPECT_TRUE(add.canSave());
+    EXPECT_FALSE(missing->isVisible());
 }
 
 TEST_F(LoansViews, MortgageFormAddsAndEditsWithoutTouchingTheSchedule)
