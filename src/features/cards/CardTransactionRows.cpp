@@ -67,7 +67,6 @@ TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const mode
         parts = {categoryLabel, dayText};
     parts.removeAll(QString());
     f.secondLine = parts.join(QStringLiteral(" · "));
-    if (f.unbilled && !f.secondLine.isEmpty()) f.secondLine += QStringLiteral(" ·");
 
     f.amount = cards::signedAmountText({tx}, line, rates);
     f.amountAbove0 = tx.amount > 0;
@@ -145,11 +144,17 @@ void paintTransactionRow(QPainter& painter, const QRectF& rect, const Transactio
     const QFont pillFont = kitFont(walletRowsMetrics::pillTextSize);
     const QString pill = localize(u"cards.unbilled");
     const double pillW = f.unbilled ? paint::textWidth(pillFont, pill) + 2 * walletRowsMetrics::pillPadding : 0;
-    const double textW = std::max(0.0, std::min(paint::textWidth(small, f.secondLine), width - pillW - (pillW > 0 ? 5 : 0)));
+    // The dot between the line and the capsule is placed as a part of its own, so that it stays
+    // between them in either direction (written into the line, a right-to-left row showed it at the
+    // line's far end, with nothing after it).
+    const QString dot = QStringLiteral("\u00B7");
+    const double dotW = f.unbilled && !f.secondLine.isEmpty() ? paint::textWidth(small, QStringLiteral(" \u00B7 ")) : 0;
+    const double textW = std::max(0.0, std::min(paint::textWidth(small, f.secondLine), width - pillW - dotW));
     if (!f.secondLine.isEmpty())
         paint::drawTextLine(painter, lanes.box(left, textW, y, smallH), f.secondLine, small, muted, Qt::AlignLeading | Qt::AlignVCenter);
+    if (dotW > 0) paint::drawTextLine(painter, lanes.box(left + textW, dotW, y, smallH), dot, small, muted, Qt::AlignCenter);
     if (f.unbilled) {
-        const double at = left + (f.secondLine.isEmpty() ? 0 : textW + 5);
+        const double at = left + textW + dotW;
         const double pillH = walletRowsMetrics::pillHeight + paint::heightBeyondLine(pillFont, pill);
         const QRectF capsule = lanes.box(at, pillW, y + smallH / 2 - pillH / 2, pillH);
         paint::fillPath(painter, paint::capsule(capsule), ctx.color(DesignTokens::chipFill()));

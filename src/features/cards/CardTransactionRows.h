@@ -23,7 +23,7 @@ struct TransactionRowFacts {
     QString systemImage;
     ui::AdaptiveColor iconColor;
     QString title;
-    QString secondLine;  // the parts joined, " ·" added when unbilled
+    QString secondLine;  // the parts joined; the row draws the dot before the unbilled capsule
     bool unbilled = false;
     QString amount;      // signed, in directional isolates
     bool amountAbove0 = false;

@@ -18,10 +18,14 @@
 #include "ui/entry/EntryRows.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
+#include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
 #include "model/cards/CardArtCatalog.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
@@ -539,6 +543,63 @@ TEST(TransactionRow, AForeignAmountKeepsItsCurrencysDecimals)
         features::TransactionRowInputs in;
         in.rates = &rates;
         EXPECT_EQ(features::transactionRowFacts(t, card, in).foreign, QString::fromUtf8(c.shown)) << c.code;
+    }
+}
+
+// An unbilled row's second line reads "Electronics · [Unbilled]": the dot stands between the
+// category and the capsule, in a right-to-left row too, never alone at the line's far end.
+TEST(TransactionRow, TheDotBeforeTheUnbilledCapsuleStaysBetweenThemInEitherDirection)
+{
+    model::CreditLine card;
+    card.id = QStringLiteral("visa");
+    const currency::FxRates rates;
+    model::Transaction t;
+    t.id = QStringLiteral("t");
+    t.date = QStringLiteral("2025-03-02");
+    t.amount = 200'000;
+    t.description = QStringLiteral("Laptop");
+    t.category = QStringLiteral("Electronics");
+    features::TransactionRowInputs in;
+    in.rates = &rates;
+    in.unbilled = true;
+    const features::TransactionRowFacts facts = features::transactionRowFacts(t, card, in);
+    ASSERT_TRUE(facts.unbilled);
+    EXPECT_FALSE(facts.secondLine.endsWith(QStringLiteral("\u00B7")));
+
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const bool rtl = direction == Qt::RightToLeft;
+        ui::PaintContext ctx;
+        ctx.direction = direction;
+        const QSize size(640, 64);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setLayoutDirection(direction);
+            features::paintTransactionRow(painter, QRectF(QPointF(0, 0), size), facts, ctx);
+        }
+        // The second line's band, below the row's middle, and the capsule's columns in it.
+        const QRgb chip = ctx.color(ui::DesignTokens::chipFill()).rgb();
+        int pillLeft = size.width(), pillRight = -1;
+        QList<bool> ink(size.width(), false);
+        for (int y = size.height() / 2 + 4; y < size.height(); ++y)
+            for (int x = 60; x < size.width() - 60; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (p == chip) pillLeft = std::min(pillLeft, x), pillRight = std::max(pillRight, x);
+                else if (qGray(p) < 200) ink[x] = true;
+            }
+        ASSERT_GE(pillRight, 0) << (rtl ? "rtl" : "ltr");
+        // The runs of ink on the capsule's near side, nearest first: a space apart, not a letter.
+        QList<std::pair<int, int>> runs;
+        const int step = rtl ? 1 : -1;
+        for (int x = rtl ? pillRight + 1 : pillLeft - 1; x >= 60 && x < size.width() - 60; x += step) {
+            if (!ink[x] || (x >= pillLeft && x <= pillRight)) continue;
+            if (!runs.isEmpty() && std::abs(x - runs.last().second) <= 2) runs.last().second = x;
+            else runs.append({x, x});
+        }
+        ASSERT_GE(runs.size(), 2) << (rtl ? "rtl" : "ltr");
+        EXPECT_LE(std::abs(runs[0].second - runs[0].first), 4) << (rtl ? "rtl" : "ltr") << ": the dot comes first";
+        EXPECT_GT(std::abs(runs.last().second - runs[1].first), 40) << (rtl ? "rtl" : "ltr") << ": then the category";
     }
 }
 
