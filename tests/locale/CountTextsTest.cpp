@@ -22,7 +22,7 @@ using namespace pennrook::locale;
 // The placeholders by which the tables carry a number of things (a count, days, months, points).
 const QRegularExpression& countPlaceholder()
 {
-    static const QRegularExpression re(QStringLiteral("\\{(count|days|n|months|points|miles|duplicates|transfers)\\}"));
+    static const QRegularExpression re(QStringLiteral("\\{(count|days|n|months|points|pt|miles|duplicates|transfers)\\}"));
     return re;
 }
 

@@ -116,8 +116,10 @@ QWidget* CardInspector::buildDetailsCard()
                                    {u"date", model::calendar::dayKeyLabel(*p.manualExpiryDate)}});
             c.subtitleColor = DesignTokens::negative();
         } else {
-            c.subtitle = localize(u"cards.pointsHint", {{u"pt", cards::pointsText(p.pointsAwarded.value_or(1))},
-                                                        {u"amount", currency::formatMoney(p.pointsPerAmount)}});
+            const double awarded = p.pointsAwarded.value_or(1);
+            c.subtitle = localize(awarded == 1 ? u"cards.pointsHintOne" : u"cards.pointsHint",
+                                  {locale::LocalizeArg::figure(u"pt", awarded, cards::pointsText(awarded)),
+                                   {u"amount", currency::formatMoney(p.pointsPerAmount)}});
             if (const auto worth = cards::pointsValue(p, rewards.totalPoints))
                 c.subtitle += QStringLiteral(" · ") + localize(u"mac.pointsWorth", {{u"amount", currency::formatMoney(*worth)}});
         }

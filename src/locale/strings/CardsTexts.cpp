@@ -163,6 +163,7 @@ constexpr BuiltInText kCardsTexts[] = {
     {u"cards.pointsExpiringLabel", u"Points Expiring", u"Poin Kedaluwarsa"},
     {u"cards.pointsExpiryHint", u"{amount} pts expiring {date}", u"{amount} poin kedaluwarsa {date}"},
     {u"cards.pointsHint", u"{pt} pts / {amount}", u"{pt} poin / {amount}"},
+    {u"cards.pointsHintOne", u"{pt} pt / {amount}", u"{pt} poin / {amount}"},
     {u"cards.pointsOverrideHint", u"Leave blank to use the calculated points.", u"Kosongkan untuk memakai poin hasil hitungan."},
     {u"cards.ptsSuffix", u"+{points} pts", u"+{points} poin"},
     {u"cards.rate", u"Rate", u"Kurs"},

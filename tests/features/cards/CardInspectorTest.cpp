@@ -1,5 +1,6 @@
 #include "CardSheetTestSupport.h"
 #include "currency/FxContext.h"
+#include "currency/MoneyText.h"
 #include "features/cards/CardInspector.h"
 #include "features/cards/CardLimitSheet.h"
 #include "features/cards/WalletPage.h"
@@ -91,6 +92,33 @@ protected:
 };
 
 }  // namespace
+
+// The points row reads as many points as the card gives per amount: "1 pt", "2 pts", and in
+// Russian the form its rules choose for the number, never a label.
+TEST_F(CardInspectorTest, ThePointsRowWritesThePointsPerAmountInTheirNumber)
+{
+    const auto subtitle = [&](double awarded) {
+        CreditLine card = line("points", CreditLineType::creditCard, 10'000'000);
+        model::PointsProgram program;
+        program.enabled = true;
+        program.pointsPerAmount = 1000;
+        program.pointsAwarded = awarded;
+        card.pointsProgram = program;
+        put({card});
+        const auto inspector = inspect(QStringLiteral("points"));
+        for (const auto* row : inspector->findChildren<features::WalletDetailRow*>())
+            if (row->content().title == locale::localize(u"cards.pointsLabel")) return row->content().subtitle;
+        return QString();
+    };
+    const QString perAmount = currency::formatMoney(1000);
+    EXPECT_EQ(subtitle(1), QStringLiteral("1 pt / ") + perAmount);
+    EXPECT_EQ(subtitle(2), QStringLiteral("2 pts / ") + perAmount);
+    auto& language = locale::LanguageStore::shared();
+    language.setLanguage(locale::AppLanguage::ru);
+    const auto english = qScopeGuard([&] { language.setLanguage(locale::AppLanguage::en); });
+    EXPECT_TRUE(subtitle(21).startsWith(QStringLiteral("21 балл за"))) << subtitle(21).toStdString();
+    EXPECT_TRUE(subtitle(5).startsWith(QStringLiteral("5 баллов за"))) << subtitle(5).toStdString();
+}
 
 TEST_F(CardInspectorTest, UnbilledChargesStartTheDayAfterTheCutOff)
 {
