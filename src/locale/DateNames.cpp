@@ -197,4 +197,6 @@ QString relativeDateTimeText(const QDateTime& moment, const QDateTime& now, AppL
     return icu::relativeDateTime(language.localeIdentifier(), moment, now);
 }
 
+qint64 relativeDateTimeStaysMs(const QDateTime& moment, const QDateTime& now) { return icu::relativeDateTimeStaysMs(moment, now); }
+
 }  // namespace pennrook::locale

@@ -86,5 +86,8 @@ QStringList mondayFirst(QStringList sundayFirst);
 
 // How far a moment lies from now, in the language's words with full unit names ("2 hours ago").
 QString relativeDateTimeText(const QDateTime& moment, const QDateTime& now, AppLanguage language);
+// How long that text stays as it is from `now` (a second while it counts seconds, to the next whole
+// minute while it counts minutes, ...): when a shown one is to be written again.
+qint64 relativeDateTimeStaysMs(const QDateTime& moment, const QDateTime& now);
 
 }  // namespace pennrook::locale

@@ -169,10 +169,20 @@ WeekRule weekRule(const QString& localeIdentifier)
     return {firstWeekday, std::clamp(int(calendar->getMinimalDaysInFirstWeek()), 1, 7)};
 }
 
-QString relativeDateTime(const QString& localeIdentifier, const QDateTime& date, const QDateTime& now)
+namespace {
+
+// The distance between two moments in the largest calendar unit in which they differ by at least
+// one, counted in the local calendar like a person would ("3 days ago" across a month end, not
+// "0 months ago"), and the length of one of its units in milliseconds (none for months and years,
+// whose lengths vary).
+struct RelativeDistance {
+    double value = 0;
+    UDateRelativeUnit unit = UDAT_RELATIVE_SECONDS;
+    qint64 stepMs = 0;
+};
+
+RelativeDistance relativeDistance(const QDateTime& date, const QDateTime& now)
 {
-    // The largest calendar unit in which the two moments differ by at least one, counted in the
-    // local calendar like a person would ("3 days ago" across a month end, not "0 months ago").
     const bool past = date < now;
     const QDateTime from = past ? date.toLocalTime() : now.toLocalTime();
     const QDateTime to = past ? now.toLocalTime() : date.toLocalTime();
@@ -181,29 +191,38 @@ QString relativeDateTime(const QString& localeIdentifier, const QDateTime& date,
     if (from.addMonths(months) > to) --months;
     const qint64 seconds = from.secsTo(to);
 
-    double value = 0;
-    UDateRelativeUnit unit = UDAT_RELATIVE_SECONDS;
-    if (months >= 12) {
-        value = months / 12;
-        unit = UDAT_RELATIVE_YEARS;
-    } else if (months >= 1) {
-        value = months;
-        unit = UDAT_RELATIVE_MONTHS;
-    } else if (seconds >= 7 * 86400) {
-        value = double(seconds / (7 * 86400));
-        unit = UDAT_RELATIVE_WEEKS;
-    } else if (seconds >= 86400) {
-        value = double(seconds / 86400);
-        unit = UDAT_RELATIVE_DAYS;
-    } else if (seconds >= 3600) {
-        value = double(seconds / 3600);
-        unit = UDAT_RELATIVE_HOURS;
-    } else if (seconds >= 60) {
-        value = double(seconds / 60);
-        unit = UDAT_RELATIVE_MINUTES;
-    } else {
-        value = double(seconds);
-    }
+    if (months >= 12) return {double(months / 12), UDAT_RELATIVE_YEARS, 0};
+    if (months >= 1) return {double(months), UDAT_RELATIVE_MONTHS, 0};
+    const auto in = [seconds](qint64 unit, UDateRelativeUnit name) {
+        return RelativeDistance{double(seconds / unit), name, unit * 1000};
+    };
+    if (seconds >= 7 * 86400) return in(7 * 86400, UDAT_RELATIVE_WEEKS);
+    if (seconds >= 86400) return in(86400, UDAT_RELATIVE_DAYS);
+    if (seconds >= 3600) return in(3600, UDAT_RELATIVE_HOURS);
+    if (seconds >= 60) return in(60, UDAT_RELATIVE_MINUTES);
+    return in(1, UDAT_RELATIVE_SECONDS);
+}
+
+}  // namespace
+
+qint64 relativeDateTimeStaysMs(const QDateTime& date, const QDateTime& now)
+{
+    constexpr qint64 kDay = 86'400'000;
+    const RelativeDistance distance = relativeDistance(date, now);
+    if (distance.stepMs <= 0) return kDay;
+    const qint64 apart = std::abs(date.msecsTo(now));
+    const qint64 into = apart % distance.stepMs;
+    // Going away from the moment the count grows at the next whole unit; coming towards it, it
+    // shrinks just after the part of a unit beyond the whole ones is gone.
+    const qint64 stays = date < now ? distance.stepMs - into : into + 1;
+    return std::clamp<qint64>(stays, 1, kDay);
+}
+
+QString relativeDateTime(const QString& localeIdentifier, const QDateTime& date, const QDateTime& now)
+{
+    const bool past = date < now;
+    const auto [value, unit, stepMs] = relativeDistance(date, now);
+    (void)stepMs;
 
     UErrorCode status = U_ZERO_ERROR;
     ::icu::RelativeDateTimeFormatter formatter(gregorianLocale(localeIdentifier), nullptr, UDAT_STYLE_LONG,

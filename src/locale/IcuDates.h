@@ -45,5 +45,9 @@ WeekRule weekRule(const QString& localeIdentifier);
 // "2 hours ago", "in 3 days": the distance from `now` to `date` in its largest whole calendar unit,
 // written by the locale with full unit names.
 QString relativeDateTime(const QString& localeIdentifier, const QDateTime& date, const QDateTime& now);
+// How long that text stays as it is from `now`: until its count of its unit moves by one ("22
+// seconds ago" a second, "5 minutes ago" to the next whole minute). A month and more apart, at most
+// a day. Never less than a millisecond.
+qint64 relativeDateTimeStaysMs(const QDateTime& date, const QDateTime& now);
 
 }  // namespace pennrook::locale::icu

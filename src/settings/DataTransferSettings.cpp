@@ -28,12 +28,15 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
 #include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
 #include <QtCore/QTimeZone>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QVBoxLayout>
+
+#include <limits>
 
 namespace pennrook::settings {
 
@@ -86,6 +89,13 @@ DataTransferSettings::DataTransferSettings(app::AreaContext& app, app::DataTrans
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(T::spacing::block);
     addWidget(m_content);
+    m_backupLineTimer = new QTimer(this);
+    m_backupLineTimer->setObjectName(QStringLiteral("backupLineTimer"));
+    m_backupLineTimer->setSingleShot(true);
+    connect(m_backupLineTimer, &QTimer::timeout, this, [this] {
+        if (m_statusRow && m_statusRow->subtitleLabel()) m_statusRow->subtitleLabel()->setText(backupLine());
+        scheduleBackupLine();
+    });
     loadLastExported();
     const auto follow = [this] {
         if (m_alive && m_app.document())
@@ -215,6 +225,37 @@ void DataTransferSettings::rebuild()
         column->addWidget(contents);
     }
     refreshStatus();
+    scheduleBackupLine();
+}
+
+void DataTransferSettings::showEvent(QShowEvent* event)
+{
+    SettingsPage::showEvent(event);
+    // Written afresh when the page comes back: the time it was away passed for its words too.
+    if (m_statusRow && m_statusRow->subtitleLabel()) m_statusRow->subtitleLabel()->setText(backupLine());
+    scheduleBackupLine();
+}
+
+void DataTransferSettings::hideEvent(QHideEvent* event)
+{
+    SettingsPage::hideEvent(event);
+    m_backupLineTimer->stop();
+}
+
+void DataTransferSettings::scheduleBackupLine()
+{
+    // No timer runs for a page nobody sees, nor more often than the words change: every second
+    // for "22 seconds ago", then every minute, hour, day.
+    if (!isVisible() || m_lastExported <= 0) {
+        m_backupLineTimer->stop();
+        return;
+    }
+    const app::DocumentView* store = m_alive ? m_app.document() : nullptr;
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(m_lastExported * 1000));
+    const QDateTime now = store ? store->dayClock().now() : QDateTime::currentDateTime();
+    const qint64 stays = locale::relativeDateTimeStaysMs(at, now);
+    m_backupLineTimer->setTimerType(stays < 60'000 ? Qt::PreciseTimer : Qt::CoarseTimer);
+    m_backupLineTimer->start(int(std::min<qint64>(stays, std::numeric_limits<int>::max())));
 }
 
 QString DataTransferSettings::backupLine() const

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QMessageBox;
+class QTimer;
 
 namespace pennrook::app {
 class AppEvents;
@@ -73,10 +74,16 @@ Q_SIGNALS:
     // The running step ended (tests wait for it).
     void workFinished();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void rebuild();
     void refreshStatus();
     void loadLastExported();
+    // Writes "Exported 22 seconds ago" again when its words would change, while the page shows.
+    void scheduleBackupLine();
     void setMessage(std::optional<QString> message, bool failed);
     void finishWork();
     QCoro::Task<> runExport();
@@ -107,6 +114,7 @@ private:
     ui::ThemedLabel* m_statusText = nullptr;
     ui::ThemedLabel* m_progress = nullptr;
     QList<qint64> m_counts;
+    QTimer* m_backupLineTimer = nullptr;
     QPointer<CSVImportSheet> m_csvSheet;
     QPointer<QMessageBox> m_confirmation;
     QPointer<QWidget> m_chooser;

@@ -224,6 +224,7 @@ SettingsRow::SettingsRow(Options options, QWidget* parent)
     if (options.subtitle) {
         auto* subtitle = new ui::ThemedLabel(*options.subtitle, T::typeSize::footnote, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
         subtitle->setObjectName(QStringLiteral("settingsRowSubtitle"));
+        m_subtitleLabel = subtitle;
         texts->addWidget(subtitle);
     }
     row->addLayout(texts, 1);

@@ -142,6 +142,8 @@ public:
 
     QString title() const { return m_title; }
     ui::ThemedLabel* titleLabel() const { return m_titleLabel; }
+    // The line under the title, when the row was made with one.
+    ui::ThemedLabel* subtitleLabel() const { return m_subtitleLabel; }
     QWidget* trailing() const { return m_trailing; }
     // The opacity the row is drawn at now.
     double drawnOpacity() const;
@@ -160,6 +162,7 @@ private:
 
     QString m_title;
     ui::ThemedLabel* m_titleLabel = nullptr;
+    ui::ThemedLabel* m_subtitleLabel = nullptr;
     QWidget* m_trailing = nullptr;
     bool m_clickable = false;
     bool m_pressed = false;

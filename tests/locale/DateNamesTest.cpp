@@ -140,6 +140,37 @@ TEST(DateNames, MonthsOfAYear)
             << c.language.code().toStdString() << ' ' << c.month << '/' << c.year;
 }
 
+// How long a relative time's words stay: exactly until they would read otherwise, at each unit's
+// step, both before and after the moment; a day at most where months and years count.
+TEST(DateNames, ARelativeTimeStaysUntilItsWordsWouldChange)
+{
+    const QDateTime now(QDate(2025, 3, 9), QTime(12, 0));
+    const struct {
+        qint64 agoMs;  // negative: a moment to come
+        qint64 staysMs;
+    } cases[] = {
+        {22'400, 600},                       // 22 seconds ago, 23 in 0.6 s
+        {59'400, 600},                       // then a minute
+        {5 * 60'000 + 10'000, 50'000},       // 5 minutes ago until 6
+        {3 * 3600'000 + 20 * 60'000, 40 * 60'000},
+        {2 * 86400'000 + 3600'000, 23 * 3600'000},
+        {40LL * 86400'000, 86400'000},       // a month: looked at again a day later
+        {-90'000, 30'001},                   // in 1 minute until in 59 seconds
+        {-(2 * 60'000), 1},
+    };
+    for (const auto& c : cases) {
+        const QDateTime moment = now.addMSecs(-c.agoMs);
+        const qint64 stays = relativeDateTimeStaysMs(moment, now);
+        EXPECT_EQ(stays, c.staysMs) << c.agoMs;
+        if (c.staysMs < 86400'000) {
+            EXPECT_EQ(relativeDateTimeText(moment, now.addMSecs(stays - 1), AppLanguage::en),
+                      relativeDateTimeText(moment, now, AppLanguage::en)) << c.agoMs;
+            EXPECT_NE(relativeDateTimeText(moment, now.addMSecs(stays), AppLanguage::en),
+                      relativeDateTimeText(moment, now, AppLanguage::en)) << c.agoMs;
+        }
+    }
+}
+
 TEST(DateNames, WeekdayNameOfAMoment)
 {
     const QDateTime sunday(QDate(2025, 3, 9), QTime(12, 0));  // local time

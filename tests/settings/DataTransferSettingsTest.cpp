@@ -9,10 +9,12 @@
 #include "settings/CSVImportSheet.h"
 #include "settings/DataTransferSettings.h"
 #include "settings/SectionContext.h"
+#include "ui/controls/ThemedLabel.h"
 #include "store/capture/CaptureStore.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtWidgets/QFileDialog>
 
 #include <sys/stat.h>
@@ -92,6 +94,39 @@ TEST_F(DataTransferSettingsTest, ShowsWhatABackupHoldsAndOffersBothActions)
     DataTransferSettings demo(context(), model.get(), defaults());
     EXPECT_FALSE(demo.importRow()->isEnabled());
     model->setDemo(false);
+}
+
+// "Exported 59 seconds ago" moves on while the page is open, as often as its words change and no
+// more: every second at first, every hour hours later; a page out of sight keeps no timer.
+TEST_F(DataTransferSettingsTest, TheBackupLineMovesOnWhileThePageShows)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto exportedAgo = [&](qint64 ms) {
+        defaults().setDouble(DataTransferSettings(context(), model.get(), defaults()).lastExportedKey(),
+                             double(now.toMSecsSinceEpoch() - ms) / 1000.0);
+    };
+    exportedAgo(59'400);
+    DataTransferSettings page(context(), model.get(), defaults());
+    const auto* timer = page.findChild<QTimer*>(QStringLiteral("backupLineTimer"));
+    ASSERT_TRUE(timer);
+    EXPECT_FALSE(timer->isActive());  // not shown yet
+    page.show();
+    auto* line = page.findChild<pennrook::ui::ThemedLabel*>(QStringLiteral("settingsRowSubtitle"));
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->text().contains(QStringLiteral("59 seconds ago"))) << line->text().toStdString();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_LE(timer->interval(), 1000);
+    EXPECT_TRUE(eventually([&] { return line->text().contains(QStringLiteral("1 minute ago")); }));
+    EXPECT_GT(timer->interval(), 50'000);  // the next word comes a minute later
+    page.hide();
+    EXPECT_FALSE(timer->isActive());
+
+    exportedAgo(2 * 3600'000 + 60'000);
+    DataTransferSettings later(context(), model.get(), defaults());
+    later.show();
+    const auto* laterTimer = later.findChild<QTimer*>(QStringLiteral("backupLineTimer"));
+    ASSERT_TRUE(laterTimer && laterTimer->isActive());
+    EXPECT_GT(laterTimer->interval(), 55 * 60'000);
 }
 
 TEST_F(DataTransferSettingsTest, ImportChecksTheFileBeforeTrustingIt)
