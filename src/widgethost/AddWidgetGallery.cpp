@@ -1,6 +1,7 @@
 #include "widgethost/AddWidgetGallery.h"
 
 #include "locale/Localize.h"
+#include "widgethost/HostIcon.h"
 #include "widgethost/WidgetHost.h"
 #include "widgethost/ScreenFit.h"
 #include "widgethost/WidgetWindow.h"
@@ -42,6 +43,7 @@ constexpr int kGalleryNameRoom = 2 * (6 + 10 + 2 + 4) + 12;
 AddWidgetGallery::AddWidgetGallery(WidgetHost& host, QWidget* parent) : QWidget(parent), m_host(host)
 {
     setObjectName(QStringLiteral("addWidgetGallery"));
+    setWindowIcon(hostIcon());
     setWindowTitle(locale::localize(u"mac.widgetHostAddWidget"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kGalleryMargin, kGalleryMargin, kGalleryMargin, kGalleryMargin);

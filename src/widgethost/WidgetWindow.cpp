@@ -1,6 +1,7 @@
 #include "widgethost/WidgetWindow.h"
 
 #include "shared/WidgetExtension.h"
+#include "widgethost/HostIcon.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
@@ -26,6 +27,7 @@ constexpr int kWidgetWindowSettleMs = 400;
 WidgetWindow::WidgetWindow(QString id, bool keepBelow) : QWidget(nullptr, widgetWindowFlags(keepBelow)), m_id(std::move(id)), m_keepBelow(keepBelow)
 {
     setObjectName(QStringLiteral("widgetWindow"));
+    setWindowIcon(hostIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -247,4 +247,22 @@ TEST(ScreenFitCentred, AWindowOpensCentredAndShrunkToTheScreen)
     EXPECT_EQ(centredOnScreen(QSize(1400, 300), QMargins(), QRect(1600, 0, 1280, 720)), QRect(1600, 210, 1280, 300));
 }
 
+// The gallery and every placed widget carry the application's icon, never the window manager's
+// blank one: a window of the host shows the burgundy tile in the task list and the switcher.
+TEST_F(AddWidgetGalleryTest, TheHostsWindowsCarryTheApplicationsIcon)
+{
+    const auto drawsTheTile = [](const QIcon& icon) {
+        const QImage image = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+        if (image.isNull()) return false;
+        const QColor middle = image.pixelColor(16, 6);  // the tile, above the wallet
+        return middle.alpha() == 255 && middle.red() > middle.green() + 40;
+    };
+    AddWidgetGallery gallery(*host);
+    EXPECT_TRUE(drawsTheTile(gallery.windowIcon()));
+    const QString id = host->addWidget(QString::fromLatin1(FakeWidgetExtension::kDue), pennrook::platform::WidgetFamily::small, QPoint());
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_TRUE(host->window(id));
+    EXPECT_TRUE(drawsTheTile(host->window(id)->windowIcon()));
+}
+
 }  // namespace addWidgetGalleryTest

@@ -11,6 +11,7 @@
 #include "shared/WidgetExtension.h"
 #include "shared/WidgetContainer.h"
 #include "widgethost/AddWidgetGallery.h"
+#include "widgethost/HostIcon.h"
 #include "widgethost/ScreenLockWatch.h"
 #include "widgethost/WidgetHost.h"
 #include "widgethost/WidgetHostService.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("pennrook-widgets"));
     QApplication::setOrganizationName(QStringLiteral("Pennrook"));
     QApplication::setDesktopFileName(QStringLiteral("app.pennrook.widgets"));
+    QApplication::setWindowIcon(widgethost::hostIcon());
     // The host lives in the tray and in its widgets; closing the gallery does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
