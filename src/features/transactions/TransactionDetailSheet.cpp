@@ -400,8 +400,7 @@ QWidget* TransactionDetailSheet::buildHero(const Detail::TransactionDetailFigure
                                   T::transactions::heroTileRadius);
     column->addWidget(tile, 0, Qt::AlignHCenter);
     column->addSpacing(T::spacing::l);
-    const QString figure = QStringLiteral("\u2066") + (d.isIncome ? u'+' : u'-') +
-                           (d.nativeText ? *d.nativeText : currency::formatMoney(d.amount)) + QStringLiteral("\u2069");
+    const QString figure = Detail::heroFigureText(d);
     const QString caption = d.nativeText ? QStringLiteral("\u2248 ") + currency::formatMoney(d.amount) : QString();
     auto* amount = new ui::EntryHeroFigure(figure, T::inkPrimary(), caption);
     amount->setObjectName(QStringLiteral("heroFigure"));

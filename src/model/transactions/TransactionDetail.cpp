@@ -14,6 +14,7 @@
 
 #include <QtCore/QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pennrook::model::transactions {
@@ -184,6 +185,14 @@ std::optional<CreditLine> findLine(const QString& id, const AppData& data)
 {
     if (const CreditLine* line = firstDetailLine(data, id)) return *line;
     return std::nullopt;
+}
+
+QString heroFigureText(const TransactionDetailFigures& d)
+{
+    const QString shown = d.nativeText ? *d.nativeText : pennrook::currency::formatMoney(d.amount);
+    const bool showsAnything = std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.digitValue() > 0; });
+    const QString sign = !showsAnything ? QString() : d.isIncome ? QStringLiteral("+") : QStringLiteral("-");
+    return QStringLiteral("\u2066") + sign + shown + QStringLiteral("\u2069");
 }
 
 std::optional<QString> foreignText(const QString& code, const Transaction& t)

@@ -87,6 +87,11 @@ std::optional<TransactionDetailFigures> transactionDetailFigures(const std::opti
                                                                  locale::AppLanguage language,
                                                                  const categories::CategoryLooks& looks);
 
+// The hero's figure: the amount in its native currency when it has one, else in the main one, after
+// "+" for income and "-" for a charge, kept together in one left-to-right run. A figure that shows
+// nothing (a charge a friend paid back whole, your share 0) has no sign: "0", never "-0".
+QString heroFigureText(const TransactionDetailFigures& figures);
+
 // The first line with the id.
 std::optional<CreditLine> findLine(const QString& id, const AppData& data);
 // "USD 12.5": the code as stored and the foreign amount in the locale's plain number form.

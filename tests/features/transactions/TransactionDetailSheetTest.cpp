@@ -10,7 +10,9 @@
 #include "ui/page/services/CaptureServices.h"
 #include "ui/page/services/TransactionServices.h"
 #include "ui/page/Registry.h"
+#include "currency/MoneyText.h"
 #include "locale/Localize.h"
+#include "ui/entry/EntryFields.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
@@ -64,6 +66,25 @@ protected:
 };
 
 }  // namespace
+
+// A charge a friend paid back whole leaves the user's share at nothing: the hero reads "0", with no
+// minus before it; what is left of a charge paid back in part keeps its minus.
+TEST_F(DetailSheet, AChargePaidBackWholeReadsZeroWithoutASign)
+{
+    const auto heroFor = [&](double reimbursed) {
+        model::Transaction dinner = testlite::charge("t", 100'000);
+        dinner.reimbursedAmount = reimbursed;
+        install(testlite::withCategories({testlite::card("C", CreditLineType::creditCard, std::nullopt, {dinner})}));
+        TransactionDetailSheet* sheet = open(TransactionTarget::card(QStringLiteral("C"), QStringLiteral("t")));
+        const auto* hero = sheet ? sheet->findChild<ui::EntryHeroFigure*>(QStringLiteral("heroFigure")) : nullptr;
+        return hero ? hero->text() : QString();
+    };
+    const QString whole = heroFor(100'000);
+    EXPECT_FALSE(whole.contains(u'-')) << whole.toStdString();
+    EXPECT_TRUE(whole.contains(currency::formatMoney(0))) << whole.toStdString();
+    const QString part = heroFor(30'000);
+    EXPECT_TRUE(part.contains(QStringLiteral("-") + currency::formatMoney(70'000))) << part.toStdString();
+}
 
 TEST_F(DetailSheet, PaybackIntoAnotherDebitLineAndBack)
 {
