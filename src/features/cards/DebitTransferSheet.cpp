@@ -134,12 +134,18 @@ void DebitTransferSheet::rebuild()
     ui::retireLayoutItems(layout);
     m_swap = nullptr;
     const auto in = inputs();
+    // Money moves from one card to another: "To" offers every card but the one it comes from (an
+    // only card stays, with the line below saying why nothing can move yet).
     QList<EntryPickerRow::Option> options;
-    for (const model::CreditLine& l : in.offered) options.append({l.id, model::displayName(l)});
+    QList<EntryPickerRow::Option> destinations;
+    for (const model::CreditLine& l : in.offered) {
+        options.append({l.id, model::displayName(l)});
+        if (l.id != m_form.fromId || in.offered.size() < 2) destinations.append({l.id, model::displayName(l)});
+    }
     auto* ends = new EntryGroup(std::nullopt, m_body);
     auto* from = new EntryPickerRow(localize(u"cards.from"), options, m_form.fromId, QStringLiteral("arrow.up.right"), ends);
     from->setObjectName(QStringLiteral("fromPicker"));
-    auto* to = new EntryPickerRow(localize(u"cards.to"), options, m_form.toId, QStringLiteral("arrow.down.left"), ends);
+    auto* to = new EntryPickerRow(localize(u"cards.to"), destinations, m_form.toId, QStringLiteral("arrow.down.left"), ends);
     to->setObjectName(QStringLiteral("toPicker"));
     ends->addRow(from);
     ends->addRow(to);
@@ -224,7 +230,8 @@ void DebitTransferSheet::refresh()
     setSaveLabel(localize(m_form.saveKey(in)));
     m_amount->setPrefix(currencySymbolText(m_form.amountCurrency(in)).value_or(QString()));
     if (m_amount->text() != m_form.amountText) m_amount->setText(m_form.amountText);
-    if (const model::CreditLine* from = m_form.card(in, m_form.fromId)) {
+    const std::optional<QString> endsIssue = m_form.endsIssue();
+    if (const model::CreditLine* from = endsIssue ? nullptr : m_form.card(in, m_form.fromId)) {
         const double before = fromBalance();
         const double after = before - m_form.amountBase(in, rates).value_or(0) - m_form.feeBase(in, rates);
         const currency::CardCurrency cc{from->currency};
@@ -242,7 +249,7 @@ void DebitTransferSheet::refresh()
     if (m_daily) m_daily->setText(m_form.dailyRateText(in, rates).value_or(QString()));
     if (m_own) m_own->setText(m_form.ownRateText(in, rates).value_or(QStringLiteral("–")));
     if (m_cost) m_cost->setText(costText().value_or(QStringLiteral("–")));
-    m_issue->setIssue(m_form.amountIssue(in, rates));
+    m_issue->setIssue(endsIssue ? endsIssue : m_form.amountIssue(in, rates));
     setCanSave(m_form.canSave(in, rates));
 }
 
@@ -262,10 +269,15 @@ std::optional<QString> DebitTransferSheet::costText() const { return m_form.exch
 
 void DebitTransferSheet::setFrom(const QString& id)
 {
-    const bool wasExchange = m_form.isExchange(inputs());
+    // Taking the card the money went to as its source turns the transfer round.
+    if (id == m_form.toId && id != m_form.fromId) {
+        swapEnds();
+        return;
+    }
     m_form.fromId = id;
     m_form.refreshReceived(inputs(), m_context.rates());
-    if (wasExchange != m_form.isExchange(inputs())) rebuild();
+    // "To" offers every card but this one now.
+    rebuild();
     refresh();
 }
 

@@ -5,6 +5,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
 #include "currency/TypedMoney.h"
+#include "locale/Localize.h"
 #include "locale/NumberText.h"
 
 #include <cmath>
@@ -141,6 +142,12 @@ double TransferForm::feeBase(const Inputs& in, const pennrook::currency::FxRates
 double TransferForm::receivedNumber(const Inputs& in) const
 {
     return isExchange(in) ? plain(receivedText, toCurrency(in)) : plain(amountText, amountCurrency(in));
+}
+
+std::optional<QString> TransferForm::endsIssue() const
+{
+    if (fromId.isEmpty() || fromId != toId) return std::nullopt;
+    return locale::localize(u"cards.pickTwoDifferentCards");
 }
 
 std::optional<QString> TransferForm::amountIssue(const Inputs& in, const pennrook::currency::FxRates& rates) const

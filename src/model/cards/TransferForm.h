@@ -65,6 +65,9 @@ struct TransferForm {
     static double plain(const QString& text);
     // Why a typed amount, fee or received figure does not read, the first in the sheet's order.
     std::optional<QString> amountIssue(const Inputs& in, const pennrook::currency::FxRates& rates) const;
+    // Why the money cannot move between the two ends: both are the same card (an only card, which
+    // has nowhere to go yet). None for two different ends.
+    std::optional<QString> endsIssue() const;
 
     // Keeps the received amount at the converted amount until the user types one.
     void refreshReceived(const Inputs& in, const pennrook::currency::FxRates& rates);

@@ -20,6 +20,9 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/History.h"
 #include "ui/controls/KitButton.h"
+#include "ui/controls/KitLabel.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/PlainText.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
@@ -628,6 +631,55 @@ TEST_F(CardInspectorTest, TheTransferSheetSwapsItsEnds)
     EXPECT_EQ(sheet.form().toId, QStringLiteral("payroll"));
     QTest::mouseClick(sheet.findChild<ui::KitButton*>(QStringLiteral("swapEnds")), Qt::LeftButton, {}, QPoint(1, 1));  // the ring
     EXPECT_EQ(sheet.form().fromId, QStringLiteral("daily"));
+}
+
+// Money moves from one card to another: "To" never offers the card it comes from, and taking the
+// destination as the source turns the transfer round. An only card cannot move money anywhere: the
+// sheet says why, and shows no balance about to change.
+TEST_F(CardInspectorTest, TheTransferSheetNeverMovesMoneyToTheCardItComesFrom)
+{
+    put({line("payroll", CreditLineType::debitCard, 5'000'000), line("daily", CreditLineType::debitCard, 2'000'000),
+         line("savings", CreditLineType::debitCard, 9'000'000)});
+    const auto titles = [](QWidget* sheet, const char* picker) {
+        QStringList out;
+        auto* row = sheet->findChild<ui::EntryPickerRow*>(QLatin1String(picker));
+        if (row)
+            for (const QAction* a : row->menu()->actions()) out << a->text();
+        return out;
+    };
+    const auto named = [&](const char* id) { return ui::withoutMnemonics(model::displayName(stored(QLatin1String(id)))); };
+    features::DebitTransferSheet sheet(context(), {stored(QStringLiteral("payroll")), stored(QStringLiteral("daily")), stored(QStringLiteral("savings"))},
+                                       QStringLiteral("payroll"), std::nullopt, std::nullopt);
+    sheet.show();
+    ASSERT_EQ(sheet.form().fromId, QStringLiteral("payroll"));
+    EXPECT_FALSE(titles(&sheet, "toPicker").contains(named("payroll")));
+    EXPECT_EQ(titles(&sheet, "toPicker").size(), 2);
+    // Choosing the destination as the source: the ends change places.
+    const QString destination = sheet.form().toId;
+    auto* from = sheet.findChild<ui::EntryPickerRow*>(QStringLiteral("fromPicker"));
+    ASSERT_TRUE(from);
+    for (QAction* a : from->menu()->actions())
+        if (a->text() == named(destination.toLatin1().constData())) a->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the pickers made before
+    EXPECT_EQ(sheet.form().fromId, destination);
+    EXPECT_EQ(sheet.form().toId, QStringLiteral("payroll"));
+    EXPECT_FALSE(titles(&sheet, "toPicker").contains(named(destination.toLatin1().constData())));
+
+    put({line("only", CreditLineType::debitCard, 5'000'000)});
+    features::DebitTransferSheet alone(context(), {stored(QStringLiteral("only"))}, QStringLiteral("only"), std::nullopt, std::nullopt);
+    alone.show();
+    auto* amount = alone.findChild<ui::EntryHeroAmount*>(QStringLiteral("amountField"));
+    ASSERT_TRUE(amount);
+    amount->field()->setFocus();
+    QTest::keyClicks(amount->field(), QStringLiteral("250000"));
+    EXPECT_FALSE(alone.canSave());
+    const auto* issue = alone.findChild<ui::EntryIssueLine*>(QStringLiteral("amountIssue"));
+    ASSERT_TRUE(issue);
+    EXPECT_TRUE(issue->isVisible());
+    EXPECT_EQ(issue->text(), locale::localize(u"cards.pickTwoDifferentCards"));
+    const auto* balance = alone.findChild<ui::KitLabel*>(QStringLiteral("fromBalance"));
+    ASSERT_TRUE(balance);
+    EXPECT_TRUE(balance->text().isEmpty());
 }
 
 // Move Money opens with the keyboard in its amount: what the user types first goes there.
