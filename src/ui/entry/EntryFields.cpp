@@ -16,6 +16,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionFrame>
 
 #include <algorithm>
 #include <cmath>
@@ -165,6 +166,21 @@ void BareLineEdit::setLayoutAlignment(Qt::Alignment alignment)
 {
     m_layoutAlignment = alignment;
     setAlignment(QStyle::visualAlignment(layoutDirection(), alignment));
+}
+
+void BareLineEdit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    // Qt leaves out the prompt of a focused field whose text is centred, where it would sit under
+    // the caret. An amount field has the focus the moment its sheet opens: it would ask for nothing.
+    if (!text().isEmpty() || placeholderText().isEmpty() || !hasFocus() || !(alignment() & Qt::AlignHCenter)) return;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    paint::drawTextAsWritten(painter, QRectF(contents), int(alignment() | Qt::AlignAbsolute) | Qt::TextSingleLine, placeholderText());
 }
 
 void BareLineEdit::changeEvent(QEvent* event)

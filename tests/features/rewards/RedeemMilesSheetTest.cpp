@@ -37,6 +37,33 @@ protected:
     }
 };
 
+// The amount field, which has the keyboard from the moment the sheet opens, still shows its prompt
+// while it has it: Qt leaves out the prompt of a focused field whose text is centred.
+TEST_F(RedeemMilesSheetTest, TheFocusedEmptyAmountStillShowsItsPrompt)
+{
+    RedeemMilesSheet* sheet = open(rewardsHousehold());
+    ASSERT_NE(sheet, nullptr);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    auto* field = sheet->findChild<QLineEdit*>(QStringLiteral("redeemAmount"));
+    ASSERT_TRUE(field);
+    field->setFocus();
+    ASSERT_TRUE(testsupport::eventually([&] { return field->hasFocus(); }));
+    ASSERT_TRUE(field->text().isEmpty());
+    ASSERT_FALSE(field->placeholderText().isEmpty());
+    QImage image(field->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    field->render(&image, {}, {}, QWidget::DrawChildren);
+    // The prompt's columns of ink, more than a caret's.
+    int inked = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y) ink = qGray(image.pixel(x, y)) < 220;
+        inked += ink;
+    }
+    EXPECT_GT(inked, 8);
+}
+
 TEST_F(RedeemMilesSheetTest, OffersWhatEachCardCanRedeemAndStartsFromTheAskedCard)
 {
     // Without a card that has a programme and a balance, the sheet says how to get there.
