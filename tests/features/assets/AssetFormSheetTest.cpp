@@ -6,6 +6,7 @@
 #include "features/FeaturesTestSupport.h"
 #include "locale/NumberText.h"
 #include "ui/entry/EntryHints.h"
+#include "ui/entry/EntryRows.h"
 
 #include "features/assets/AssetFormSheet.h"
 #include "features/assets/AssetLotRows.h"
@@ -364,6 +365,9 @@ TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
     EXPECT_EQ(sheet.draft().category, QStringLiteral("bonds"));
     EXPECT_TRUE(child<QWidget>(&sheet, "assetPrincipal"));
     EXPECT_TRUE(child<QWidget>(&sheet, "assetCoupon"));
+    // The coupon's rate is a rate per year.
+    ASSERT_TRUE(child<ui::EntryRow>(&sheet, "assetRatePct"));
+    EXPECT_EQ(child<ui::EntryRow>(&sheet, "assetRatePct")->label(), QStringLiteral("Annual rate (%)"));
     EXPECT_FALSE(child<QWidget>(&sheet, "assetAddLot"));  // nothing stored yet
     // The start date is a date button: a picked day is written at once and closes its calendar.
     auto* start = child<features::AssetDateButton>(&sheet, "assetStartDate");

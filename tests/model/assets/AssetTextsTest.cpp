@@ -165,7 +165,8 @@ TEST(AssetTexts, CardStats)
     const auto depositRows = assetCardStats(deposit, 0, words, clock, kRupiah);
     ASSERT_EQ(depositRows.size(), 3);
     EXPECT_EQ(depositRows[0], (CardStat{pennrook::locale::localize(u"price.principal"), rp(10'000'000)}));
-    EXPECT_TRUE(depositRows[1].label.at(0).isUpper());
+    // The coupon accrued so far, no date of a next one: "Coupon accruing +250,000".
+    EXPECT_EQ(depositRows[1].label, QStringLiteral("Coupon accruing"));
     EXPECT_EQ(depositRows[1].value, isolate(QStringLiteral("+") + rp(250'000)));
     EXPECT_EQ(depositRows[2], (CardStat{updated, hourAgo}));
     deposit.units.reset();
