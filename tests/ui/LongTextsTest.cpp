@@ -331,6 +331,22 @@ QImage transparentImage(QSize size, double ratio)
     return image;
 }
 
+// The rows of ink of a widget drawn at the size it asks for, and its height, in pixels.
+struct Drawn {
+    int top = -1;
+    int bottom = -1;
+    int height = 0;
+};
+
+Drawn drawnAtItsSize(QWidget& widget, double ratio)
+{
+    widget.resize(widget.sizeHint());
+    QImage image = transparentImage(widget.size(), ratio);
+    widget.render(&image, {}, {}, QWidget::DrawChildren);
+    const auto [top, bottom] = inkRows(image);
+    return {top, bottom, image.height()};
+}
+
 // `text` drawn at a baseline with room all round: every row of ink it has.
 QImage drawnWhole(const QString& text, const QFont& font, double ratio)
 {
@@ -372,22 +388,14 @@ TEST_F(ScriptFonts, ALineInAnotherScriptShowsEveryRowOfItsInk)
             ASSERT_GE(wholeBottom, std::ceil((60 + kitLine.descent()) * ratio)) << where;
 
             StatusPill pill(c.text, DesignTokens::warning());
-            pill.resize(pill.sizeHint());
-            QImage badge = transparentImage(pill.size(), ratio);
-            pill.render(&badge, {}, {}, QWidget::DrawChildren);
-            const auto [badgeTop, badgeBottom] = inkRows(badge);
-            EXPECT_NEAR(badgeBottom - badgeTop + 1, wholeRows, 1) << where;
-            EXPECT_GT(badgeTop, 0) << where;
-            EXPECT_LT(badgeBottom, badge.height() - 1) << where;
+            const Drawn badge = drawnAtItsSize(pill, ratio);
+            EXPECT_NEAR(badge.bottom - badge.top + 1, wholeRows, 1) << where;
+            EXPECT_GT(badge.top, 0) << where;  // inside the capsule, a row of tint around it
+            EXPECT_LT(badge.bottom, badge.height - 1) << where;
 
             KitLabel label(c.text, DesignTokens::statusPill::textSize, FontWeight::semibold, DesignTokens::inkPrimary());
-            label.resize(label.sizeHint());
-            QImage drawnLabel = transparentImage(label.size(), ratio);
-            label.render(&drawnLabel, {}, {}, QWidget::DrawChildren);
-            const auto [labelTop, labelBottom] = inkRows(drawnLabel);
-            EXPECT_NEAR(labelBottom - labelTop + 1, wholeRows, 1) << where;
-            EXPECT_GE(labelTop, 0) << where;
-            EXPECT_LE(labelBottom, drawnLabel.height() - 1) << where;
+            const Drawn text = drawnAtItsSize(label, ratio);
+            EXPECT_NEAR(text.bottom - text.top + 1, wholeRows, 1) << where;
 
             // A line given a box of the kit's own height, as a row gives its title.
             QImage row = transparentImage(QSize(600, 120), ratio);
