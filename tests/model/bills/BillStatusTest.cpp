@@ -163,7 +163,7 @@ TEST(BillStatus, RecurrenceDueDateAndMonthTexts)
         AppLanguage language;
         const char* text;
     } dueDays[] = {
-        {AppLanguage::en, "Thu, Mar 20"},       {AppLanguage::id, "Kam, Mar 20"},
+        {AppLanguage::en, "Thu, Mar 20"},       {AppLanguage::id, "Kam, 20 Mar"},
         {AppLanguage::es, "jue, 20 mar"},       {AppLanguage::ptBR, "qui., 20 de mar."},
         {AppLanguage::fr, "jeu. 20 mars"},      {AppLanguage::de, "Do., 20. März"},
         {AppLanguage::ru, "чт, 20 мар."},       {AppLanguage::ja, "3月20日(木)"},

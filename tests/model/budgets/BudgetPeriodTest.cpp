@@ -112,11 +112,11 @@ TEST(BudgetPeriods, Labels)
         const char* english;
         const char* indonesian;
     } cases[] = {
-        {period(budgets::BudgetCycle::daily, "2025-03-05", "2025-03-05"), "Mar 5, 2025", "Mar 5, 2025"},
-        {period(budgets::BudgetCycle::weekly, "2025-03-03", "2025-03-09"), "Mar 3 - 9, 2025", "Mar 3 - 9, 2025"},
-        {period(budgets::BudgetCycle::weekly, "2025-03-31", "2025-04-06"), "Mar 31 - Apr 6, 2025", "Mar 31 - Apr 6, 2025"},
+        {period(budgets::BudgetCycle::daily, "2025-03-05", "2025-03-05"), "Mar 5, 2025", "5 Mar 2025"},
+        {period(budgets::BudgetCycle::weekly, "2025-03-03", "2025-03-09"), "Mar 3 - 9, 2025", "3 - 9 Mar 2025"},
+        {period(budgets::BudgetCycle::weekly, "2025-03-31", "2025-04-06"), "Mar 31 - Apr 6, 2025", "31 Mar - 6 Apr 2025"},
         {period(budgets::BudgetCycle::weekly, "2025-12-29", "2026-01-04"), "Dec 29, 2025 - Jan 4, 2026",
-         "Des 29, 2025 - Jan 4, 2026"},
+         "29 Des 2025 - 4 Jan 2026"},
         {period(budgets::BudgetCycle::monthly, "2025-08-01", "2025-08-31"), "Aug 2025", "Agu 2025"},
         {period(budgets::BudgetCycle::quarterly, "2025-10-01", "2025-12-31"), "Q4 2025", "Kuartal 4 2025"},
         {period(budgets::BudgetCycle::yearly, "2025-01-01", "2025-12-31"), "2025", "2025"},
@@ -145,7 +145,7 @@ TEST(BudgetPeriods, LabelsInEveryLanguage)
         const char* labels[std::size(shown)];
     } cases[] = {
         {AppLanguage::en, {"Mar 3 - 9, 2025", "Mar 31 - Apr 6, 2025", "Dec 29, 2025 - Jan 4, 2026", "Mar 20, 2025", "Mar 2025", "2025"}},
-        {AppLanguage::id, {"Mar 3 - 9, 2025", "Mar 31 - Apr 6, 2025", "Des 29, 2025 - Jan 4, 2026", "Mar 20, 2025", "Mar 2025", "2025"}},
+        {AppLanguage::id, {"3 - 9 Mar 2025", "31 Mar - 6 Apr 2025", "29 Des 2025 - 4 Jan 2026", "20 Mar 2025", "Mar 2025", "2025"}},
         {AppLanguage::es, {"3–9 mar 2025", "31 mar\u2009–\u20096 abr 2025", "29 dic 2025\u2009–\u20094 ene 2026", "20 mar 2025", "mar 2025", "2025"}},
         {AppLanguage::ptBR, {"3\u2009–\u20099 de mar. de 2025", "31 de mar.\u2009–\u20096 de abr. de 2025",
                              "29 de dez. de 2025\u2009–\u20094 de jan. de 2026", "20 de mar. de 2025", "mar. de 2025", "2025"}},

@@ -108,7 +108,7 @@ TEST(StatsViewValues, PointNamesOfWeeksDaysAndMonths)
         {"2025-W07", "7", AppLanguage::en, "Week 7"},
         {"2025-W07", "7", AppLanguage::id, "Minggu 7"},
         {"2025-03-05", "5", AppLanguage::en, "Mar 5"},
-        {"2025-05-31", "31", AppLanguage::id, "Mei 31"},
+        {"2025-05-31", "31", AppLanguage::id, "31 Mei"},
         {"2025-03", "Mar", AppLanguage::en, "Mar 2025"},
         {"2025-03-05", "5", AppLanguage::ja, "3月5日"},
         {"2025-03-05", "5", AppLanguage::de, "5. März"},
