@@ -68,7 +68,7 @@ std::optional<ReminderRequest> snoozedReminder(const ReminderRequest& snoozed, c
     const qint64 days = calendar::daysBetween(atFire.clock.today(), payment->due);
     if (days > 0) {
         r.title = payment->name;
-        r.body = locale::localize(u"notifications.reminderBodyDaysBefore", {{u"amount", amount}, {u"days", QString::number(days)}});
+        r.body = locale::localize(u"notifications.reminderBodyDaysBefore", {{u"amount", amount}, {u"days", qint64(days)}});
     } else if (days == 0) {
         r.title = locale::localize(u"notifications.confirmPaidTitle", {{u"name", payment->name}});
         r.body = locale::localize(u"notifications.confirmPaidBody", {{u"amount", amount}});
