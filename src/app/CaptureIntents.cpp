@@ -213,7 +213,7 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceip
 CaptureBusRefusal CaptureIntents::receiptsWaitingRefusal(int waiting) const
 {
     return {CaptureBusRefusal::Kind::receiptsWaiting,
-            locale::localize(u"automation.receiptsWaiting", {{u"count", locale::groupDigits(QString::number(waiting))}})};
+            locale::localize(u"automation.receiptsWaiting", {{u"count", qint64(waiting), locale::groupDigits(QString::number(waiting))}})};
 }
 
 CaptureBusRefusal CaptureIntents::inboxFullRefusal()
