@@ -193,6 +193,12 @@ QList<Transaction> shownHistory(const CreditLine& line, const QString& period, c
     return placed(inPeriod, order);
 }
 
+bool listedAlike(const Transaction& before, const Transaction& now)
+{
+    return before.date == now.date && before.createdAt == now.createdAt && before.amount == now.amount &&
+           before.category == now.category;
+}
+
 CardHistoryView historyView(const CreditLine& line, const QString& period, const QString& search,
                             locale::AppLanguage language, const categories::CategoryLooks& looks, HistorySort sort,
                             HistoryGrouping grouping)

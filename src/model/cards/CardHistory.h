@@ -98,6 +98,11 @@ struct CardHistoryView {
 CardHistoryView historyView(const CreditLine& line, const QString& period, const QString& search,
                             locale::AppLanguage language, const categories::CategoryLooks& looks, HistorySort sort,
                             HistoryGrouping grouping);
+// Whether a history without a search lists `now` where it listed `before`: in the same period, at
+// the same place in every order and in the same group. What the listing reads of a record is its
+// day, its creation stamp, its amount and its category; an edit of anything else (a description, a
+// note) leaves every group and row where it was.
+bool listedAlike(const Transaction& before, const Transaction& now);
 
 // The signed total of transactions from the card's side, wrapped in directional isolates: "-"
 // before spending, "+" before money in, none at 0. A card in its own currency sums in that

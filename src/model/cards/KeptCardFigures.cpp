@@ -6,6 +6,8 @@
 #include "model/document/CreditLineOperations.h"
 #include "model/document/ListChanges.h"
 
+#include <optional>
+
 namespace pennrook::model::cards {
 
 double KeptCardFigures::unbilledAmount(const CreditLine& line, const Rates& rates, const calendar::Clock& clock)
@@ -40,6 +42,32 @@ bool sameMonths(const TransactionList& before, const TransactionList& now)
     });
 }
 
+// `view`, listed from `before`, with the records of `now` in their places: `now` holds as many
+// records as `before`, each listed where the one it took the place of was (`listedAlike`). The view's
+// records are those of its period in the card's order, each the card's own record, so that a record
+// the edit changed is found by its storage. Nothing when one is not found there.
+std::optional<CardHistoryView> withRecordsOf(const CardHistoryView& view, const TransactionList& before,
+                                             const TransactionList& now, const QString& period)
+{
+    CardHistoryView out = view;
+    if (period == kAllTime) {
+        out.records = now;
+        return out;
+    }
+    const auto [front, back] = now.sharedEnds(before);
+    qsizetype k = 0;
+    for (qsizetype p = front, end = now.size() - back; p < end; ++p) {
+        if (now.sameRecord(p, before, p)) continue;
+        // A day outside the period stays outside it: the edit kept every record's day.
+        const QString& day = before.at(p).date;
+        if (day.isNull() ? !period.isNull() : !day.startsWith(period)) continue;
+        while (k < out.records.size() && !out.records.sameRecord(k, before, p)) ++k;
+        if (k == out.records.size()) return std::nullopt;
+        out.records.replace(k, now, p);
+    }
+    return out;
+}
+
 }  // namespace
 
 QStringList KeptCardFigures::historyMonths(const CreditLine& line)
@@ -65,7 +93,23 @@ CardHistoryView KeptCardFigures::historyView(const CreditLine& line, const QStri
         return cards::historyView(line, period, search, language, looks, sort, grouping);
     };
     if (!search.isEmpty()) return workOut();
-    return m_histories.get(line.id, HistorySources{sort, grouping, period, line}, [&](const HistorySources&) { return workOut(); });
+    HistorySources sources{sort, grouping, period, line};
+    if (const CardHistoryView* kept = m_histories.find(line.id, sources)) return *kept;
+    // An edit that leaves every record listed where it was (a description, a note) keeps the groups
+    // and their rows: the kept view takes the records the edit changed, and nothing is listed anew.
+    TransactionList before;
+    const CardHistoryView* listed = m_histories.findMatching(line.id, [&](const HistorySources& was) {
+        if (was.sort != sort || was.grouping != grouping || was.period != period ||
+            !placesAlike(was.line.transactions, line.transactions, cards::listedAlike))
+            return false;
+        before = was.line.transactions;
+        return true;
+    });
+    if (listed) {
+        if (auto view = withRecordsOf(*listed, before, line.transactions, period))
+            return m_histories.keep(line.id, std::move(sources), std::move(*view));
+    }
+    return m_histories.keep(line.id, std::move(sources), workOut());
 }
 
 }  // namespace pennrook::model::cards

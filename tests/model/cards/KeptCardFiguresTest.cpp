@@ -6,6 +6,7 @@
 #include "model/cards/CardInspection.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/TestDocuments.h"
+#include "support/RecordPatchCases.h"
 
 #include <gtest/gtest.h>
 
@@ -121,8 +122,9 @@ TEST(KeptCardFigures, FollowsWhatEachFigureReadsAndKeepsItThroughOtherChanges)
     }
 }
 
-// The inspector's history: kept while the card and how it is listed stand, worked out again on
-// any change to either; a searched history reads the language's words and is never kept.
+// The inspector's history: kept while the card's records and how they are listed stand, worked out
+// again on any change to either that moves a row; the card's kind only words a row, which the
+// history leaves to its caller. A searched history reads the language's words and is never kept.
 TEST(KeptCardFigures, KeepsTheHistoryWhileTheCardAndItsListingStand)
 {
     const auto rowsOf = [](const cards::CardHistoryView& view) {
@@ -154,9 +156,69 @@ TEST(KeptCardFigures, KeepsTheHistoryWhileTheCardAndItsListingStand)
     expectListed(cards::kAllTime, {}, HistorySort::amountAsc, HistoryGrouping::byDate, 1);
     expectListed(cards::kAllTime, {}, HistorySort::amountAsc, HistoryGrouping::category, 1);
     w.lines[0].type = CreditLineType::debitCard;
-    expectListed(cards::kAllTime, {}, HistorySort::amountAsc, HistoryGrouping::category, 1);
+    expectListed(cards::kAllTime, {}, HistorySort::amountAsc, HistoryGrouping::category, 0);
     expectListed(cards::kAllTime, QStringLiteral("a"), HistorySort::amountAsc, HistoryGrouping::category, 1);
     expectListed(cards::kAllTime, QStringLiteral("a"), HistorySort::amountAsc, HistoryGrouping::category, 1);
+}
+
+// An edit of any one field of a record, in a card of several blocks, listed in every period, order
+// and grouping: the kept history lists what a history worked out afresh lists, record for record
+// (each the card's own), and one that leaves every record where it was listed (a description) is
+// followed without listing the card again.
+TEST(KeptCardFigures, HistoryFollowsAnEditOfAnyFieldAsAFreshOneListsIt)
+{
+    const Transaction was = everyFieldTransaction(0);
+    const Transaction other = everyFieldTransaction(1);
+    QStringList alike;
+    testsupport::record_patch_cases::alikeRows(was, other, QString(), alike);
+    ASSERT_TRUE(alike.isEmpty()) << "fill the fixtures in: " << alike.join(u", ").toStdString();
+
+    // 700 records over March and February, the edited one in the middle of the third block, with
+    // neighbours of its day, amount and category on either side.
+    CreditLine card = line(QStringLiteral("a"), CreditLineType::creditCard, 10'000'000);
+    const QStringList categories = {QStringLiteral("foods_dining"), QStringLiteral("shopping"), QStringLiteral("transport")};
+    constexpr qsizetype edited = 2 * TransactionList::blockSize + 100;
+    for (qsizetype i = 0; i < 700; ++i) {
+        if (i == edited) {
+            card.transactions.append(was);
+            continue;
+        }
+        const QString day = QStringLiteral("2025-%1-%2").arg(i % 2 ? 3 : 2, 2, 10, QChar(u'0')).arg(1 + i % 27, 2, 10, QChar(u'0'));
+        card.transactions.append(tx(QString::number(i), day, double(40'000 + (i * 7919) % 50'000), categories[i % 3]));
+    }
+    const auto listing = [](const cards::CardHistoryView& view) {
+        QStringList rows;
+        for (const auto& group : view.groups) {
+            rows.append(group.id + QLatin1Char(':'));
+            for (const qsizetype i : group.rows) rows.append(view.records.at(i).id + QLatin1Char('/') + view.records.at(i).description);
+        }
+        return rows;
+    };
+    const QString periods[] = {QStringLiteral("2025-03"), QStringLiteral("2025-02"), cards::kAllTime};
+    const HistorySort sorts[] = {HistorySort::dateDesc, HistorySort::dateAsc, HistorySort::amountDesc, HistorySort::amountAsc};
+    const HistoryGrouping groupings[] = {HistoryGrouping::byDate, HistoryGrouping::category};
+    QStringList fields;
+    testsupport::record_patch_cases::leafRows<Transaction>(QString(), fields);
+    for (const QString& field : fields) {
+        CreditLine after = card;
+        after.transactions.edit(edited, [&](Transaction& t) { testsupport::record_patch_cases::takeRow(t, other, QString(), field); });
+        const bool stays = cards::listedAlike(was, after.transactions.at(edited));
+        for (const QString& period : periods)
+            for (const HistorySort sort : sorts)
+                for (const HistoryGrouping grouping : groupings) {
+                    SCOPED_TRACE(QString(field + u' ' + period).toStdString() + " sort " + std::to_string(int(sort)) + " grouping " +
+                                 std::to_string(int(grouping)));
+                    KeptCardFigures keeper;
+                    keeper.historyView(card, period, {}, pennrook::locale::AppLanguage::en, {}, sort, grouping);
+                    const auto kept = keeper.historyView(after, period, {}, pennrook::locale::AppLanguage::en, {}, sort, grouping);
+                    const auto fresh = cards::historyView(after, period, {}, pennrook::locale::AppLanguage::en, {}, sort, grouping);
+                    EXPECT_EQ(listing(kept), listing(fresh));
+                    ASSERT_EQ(kept.records.size(), fresh.records.size());
+                    for (qsizetype i = 0; i < kept.records.size(); ++i)
+                        ASSERT_TRUE(kept.records.sameRecord(i, fresh.records, i)) << "record " << i << " is not the card's";
+                    EXPECT_EQ(keeper.workedOut(), stays ? 1u : 2u);
+                }
+    }
 }
 
 TEST(KeptCardFigures, KeepsAtMostItsBoundOfCards)
