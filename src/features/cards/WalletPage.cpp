@@ -324,8 +324,8 @@ WalletPage::Shown WalletPage::shownNow() const
         now.selectedID = current->id;
     for (CreditLine& line : now.lines) line.transactions = {};
     if (!m_prefs.statsHidden)
-        now.currencies = model::currency::availableCurrencyCodes(doc, app::currentDisplayCodes(),
-                                                                 app::loadAddedCurrencyCodes());
+        now.currencies = m_store.kept().of<model::currency::KeptCurrencyLists>().available(doc, app::currentDisplayCodes(),
+                                                                                           app::loadAddedCurrencyCodes());
     now.transfer = m_kind == WalletKind::debit && canTransfer();
     if (m_kind == WalletKind::credit) {
         now.alerts = model::cards::dormantCardAlerts(doc ? doc->creditLines : QList<CreditLine>(), now.figures.byID,

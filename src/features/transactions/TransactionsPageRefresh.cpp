@@ -239,7 +239,7 @@ void TransactionsPage::refreshCurrency()
             parts.append(part);
             codes.append(s.code);
         }
-        const QStringList pool = model::currency::availableCurrencyCodes(
+        const QStringList pool = m_store.kept().of<model::currency::KeptCurrencyLists>().available(
             m_store.state(), app::currentDisplayCodes(), app::loadAddedCurrencyCodes());
         colors = ui::currencyColors(codes, pool, display);
     }

@@ -34,21 +34,27 @@ bool holdsIdrCard(const std::optional<AppData>& document)
                        });
 }
 
-}  // namespace
+// The entries' foreign currencies in capitals, each once, in the order they first come.
+QStringList entryCurrencyCodes(const QList<SpendingEntry>& entries)
+{
+    // Entries repeat a few codes: each code as written is put in capitals once.
+    QStringList codes;
+    QStringList written;
+    for (const SpendingEntry& entry : entries) {
+        if (!entry.foreignCurrency || written.contains(*entry.foreignCurrency)) continue;
+        written.append(*entry.foreignCurrency);
+        appendOnce(codes, entry.foreignCurrency->toUpper());
+    }
+    return codes;
+}
 
-QStringList currenciesInUse(const std::optional<AppData>& document, const QString& displaySetting)
+QStringList inUseWith(const std::optional<AppData>& document, const QString& displaySetting, const QStringList& entryCodes)
 {
     QStringList codes;
     if (document) {
         for (const CreditLine& line : document->creditLines)
             if (line.currency) appendOnce(codes, line.currency->toUpper());
-        // Entries repeat a few codes: each code as written is put in capitals once.
-        QStringList written;
-        for (const SpendingEntry& entry : document->spendingEntries) {
-            if (!entry.foreignCurrency || written.contains(*entry.foreignCurrency)) continue;
-            written.append(*entry.foreignCurrency);
-            appendOnce(codes, entry.foreignCurrency->toUpper());
-        }
+        for (const QString& code : entryCodes) appendOnce(codes, code);
         if (document->mainCurrency) appendOnce(codes, *document->mainCurrency);
     }
     appendOnce(codes, displaySetting.toUpper());
@@ -57,9 +63,9 @@ QStringList currenciesInUse(const std::optional<AppData>& document, const QStrin
     return codes;
 }
 
-QStringList availableCurrencyCodes(const std::optional<AppData>& document, const DisplayCodes& codes, const QStringList& added)
+QStringList availableWith(const std::optional<AppData>& document, const DisplayCodes& codes, const QStringList& added,
+                          QStringList candidates)
 {
-    QStringList candidates = currenciesInUse(document, codes.setting);
     if (document && document->currencyRates) {
         QStringList own;
         for (const QString& c : document->currencyRates->keys()) own.append(c.toUpper());
@@ -72,6 +78,32 @@ QStringList availableCurrencyCodes(const std::optional<AppData>& document, const
     QStringList out{codes.display.toUpper()};
     for (const QString& c : candidates) appendOnce(out, c);
     return out;
+}
+
+}  // namespace
+
+QStringList currenciesInUse(const std::optional<AppData>& document, const QString& displaySetting)
+{
+    return inUseWith(document, displaySetting, document ? entryCurrencyCodes(document->spendingEntries) : QStringList());
+}
+
+QStringList availableCurrencyCodes(const std::optional<AppData>& document, const DisplayCodes& codes, const QStringList& added)
+{
+    return availableWith(document, codes, added, currenciesInUse(document, codes.setting));
+}
+
+QStringList KeptCurrencyLists::inUse(const std::optional<AppData>& document, const QString& displaySetting)
+{
+    if (!document) return inUseWith(document, displaySetting, {});
+    const QStringList& entryCodes =
+        m_entryCodes.get({document->spendingEntries}, [](const auto& entries) { return entryCurrencyCodes(entries.list); });
+    return inUseWith(document, displaySetting, entryCodes);
+}
+
+QStringList KeptCurrencyLists::available(const std::optional<AppData>& document, const DisplayCodes& codes,
+                                         const QStringList& added)
+{
+    return availableWith(document, codes, added, inUse(document, codes.setting));
 }
 
 QStringList suggestedCurrencyCodes(const std::optional<AppData>& document, const DisplayCodes& codes)

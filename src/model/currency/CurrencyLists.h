@@ -3,6 +3,8 @@
 #include "model/document/AppDataFwd.h"
 #include "model/document/CreditLine.h"
 #include "model/assets/PriceRecords.h"
+#include "model/document/KeptResults.h"
+#include "model/document/SpendingEntry.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -42,6 +44,21 @@ QStringList availableCurrencyCodes(const std::optional<AppData>& document, const
 QStringList suggestedCurrencyCodes(const std::optional<AppData>& document, const DisplayCodes& codes);
 // Whether the user works with more than one currency.
 bool usesMultipleCurrencies(const std::optional<AppData>& document, const DisplayCodes& codes);
+
+// `currenciesInUse` and `availableCurrencyCodes` for a page that asks on every change of the
+// document: the entries' currencies, which take a walk over all of them, are gathered once for each
+// version of the entries and kept while it stands (an edit of a card leaves it as it was); the
+// rest is read on each ask. Kept in the account's `KeptResultsOwner`; one thread.
+class KeptCurrencyLists {
+public:
+    QStringList inUse(const std::optional<AppData>& document, const QString& displaySetting);
+    QStringList available(const std::optional<AppData>& document, const DisplayCodes& codes, const QStringList& added);
+    // How many times the entries were walked.
+    int walks() const { return m_entryCodes.builds(); }
+
+private:
+    KeptResults<SameList<QList<SpendingEntry>>, QStringList> m_entryCodes{1};
+};
 
 // The codes the user added by hand, per local account ("signed-out" when nobody is signed in),
 // stored joined by "," without any change of case or order.

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace currencyListsTest {
 
 using namespace pennrook::model;
@@ -55,6 +57,63 @@ TEST(CurrencyLists, OfferedSuggestedAndMultiple)
               (QStringList{"IDR", "EUR", "JPY", "SGD", "eur"}));
     EXPECT_EQ(suggestedCurrencyCodes(none, display("EUR")),
               (QStringList{"EUR", "USD", "GBP", "SGD", "THB", "JPY", "AUD", "IDR"}));
+}
+
+// The kept lists give what the plain ones give through every kind of change, and walk the entries
+// again only for a new version of them.
+TEST(CurrencyLists, KeptListsFollowTheDocumentAndWalkTheEntriesOncePerVersion)
+{
+    const auto entry = [](const char* id, std::optional<QString> currency) {
+        SpendingEntry e;
+        e.id = QString::fromUtf8(id);
+        e.date = QStringLiteral("2025-03-01");
+        e.amount = 10;
+        e.foreignCurrency = std::move(currency);
+        return e;
+    };
+    AppData doc = AppData::empty()
+                      .withCreditLines({wallet("w", QStringLiteral("usd")), wallet("x", std::nullopt)})
+                      .withSpendingEntries({entry("e1", QStringLiteral("sgd")), entry("e2", std::nullopt), entry("e3", QStringLiteral("SGD")),
+                                            entry("e4", QStringLiteral("jpy"))});
+    struct Case {
+        const char* name;
+        std::function<void(AppData&, DisplayCodes&, QStringList&)> change;
+        int walks;  // of the entries, for this change
+    };
+    const Case cases[] = {
+        {"nothing", [](AppData&, DisplayCodes&, QStringList&) {}, 0},
+        {"a card's currency", [](AppData& d, DisplayCodes&, QStringList&) {
+             QList<CreditLine> lines = d.creditLines;
+             lines[1].currency = QStringLiteral("eur");
+             d = d.withCreditLines(lines);
+         }, 0},
+        {"the main currency", [](AppData& d, DisplayCodes&, QStringList&) { d.mainCurrency = QStringLiteral("AUD"); }, 0},
+        {"the display setting", [](AppData&, DisplayCodes& c, QStringList&) { c = display("THB"); }, 0},
+        {"an added code", [](AppData&, DisplayCodes&, QStringList& added) { added = {QStringLiteral("chf")}; }, 0},
+        {"an entry's currency", [](AppData& d, DisplayCodes&, QStringList&) {
+             QList<SpendingEntry> entries = d.spendingEntries;
+             entries[1].foreignCurrency = QStringLiteral("gbp");
+             d = d.withSpendingEntries(entries);
+         }, 1},
+        {"the entries read anew, equal", [](AppData& d, DisplayCodes&, QStringList&) {
+             d = d.withSpendingEntries(QList<SpendingEntry>(d.spendingEntries.begin(), d.spendingEntries.end()));
+         }, 1},
+        {"no entries", [](AppData& d, DisplayCodes&, QStringList&) { d = d.withSpendingEntries({}); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeptCurrencyLists kept;
+        AppData d = doc;
+        DisplayCodes codes = display("IDR");
+        QStringList added;
+        EXPECT_EQ(kept.available(d, codes, added), availableCurrencyCodes(d, codes, added));
+        EXPECT_EQ(kept.walks(), 1);
+        c.change(d, codes, added);
+        EXPECT_EQ(kept.available(d, codes, added), availableCurrencyCodes(d, codes, added));
+        EXPECT_EQ(kept.inUse(d, codes.setting), currenciesInUse(d, codes.setting));
+        EXPECT_EQ(kept.walks(), 1 + c.walks);
+    }
+    EXPECT_EQ(KeptCurrencyLists().inUse(std::nullopt, QStringLiteral("usd")), currenciesInUse(std::nullopt, QStringLiteral("usd")));
 }
 
 TEST(CurrencyLists, AddedCodesPerAccount)
