@@ -328,15 +328,37 @@ private:
     // the server's copy is fetched and merged, and the merge pushed, or the collisions told.
     QCoro::Task<> mergeAfterRefusal(server::APIError refusal, qint64 generation, qint64 discards,
                                     platform::CancellationToken cancel, int round);
-    // A push whose answer never came may have been stored: the revision it was sent on is kept
-    // beside the cache file until a later answer moves the revisions on.
-    void pushMayHaveArrived(const model::SyncRevisions& sentOn);
+    // A push whose answer is not known may have been stored: the revision it was sent on and the
+    // records and settings it changed are kept beside the cache file, written before the push
+    // leaves (so that a kill while it is out leaves them too), until the answer is known.
+    struct UnansweredPush {
+        // The own revision it was sent on ("" for none yet); none known (a file that does not read)
+        // stands for whichever revision the store is on.
+        std::optional<QString> own;
+        // Each (list, record id), or (setting, empty), the push changed; none known means all.
+        std::optional<QSet<std::pair<QString, QString>>> changed;
+        bool operator==(const UnansweredPush&) const = default;
+        bool isOn(const std::optional<model::SyncRevisions>& revisions) const
+        {
+            return !own || (revisions && revisions->own.value_or(QString()) == *own);
+        }
+    };
     // `document` becomes the store's, built on the server's copy `server` at `revisions` (pending
     // when it is to be sent), in the cache file first; any merge held for the user is settled.
     QCoro::Task<std::expected<void, CacheWriteFailure>> buildOnServerCopy(model::AppData document, model::AppData server,
                                                                           model::SyncRevisions revisions, bool pending);
-    QCoro::Task<std::optional<QString>> unansweredPushBase();
-    void forgetUnansweredPush();
+    // On the writer, before the push of `document` on `own` over `base` leaves: what it leaves
+    // unanswered (with `prior`, an earlier push on the same revision still unanswered), in its
+    // file beside `cacheFile` and on the disk once this returns.
+    static std::expected<UnansweredPush, QString> markUnanswered(const QString& cacheFile, const QString& own,
+                                                                 const std::optional<UnansweredPush>& prior,
+                                                                 const model::AppData& base,
+                                                                 const model::AppData& document);
+    // The push left unanswered, read from its file the first time.
+    QCoro::Task<std::optional<UnansweredPush>> unansweredPush();
+    // What is left unanswered now, in memory and in its file (removed for none).
+    void keepUnansweredPush(std::optional<UnansweredPush> push);
+    void forgetUnansweredPush() { keepUnansweredPush(std::nullopt); }
     // A push whose task threw (an allocation failed): the push is over and failed, the chain goes on.
     void pushThrew(const char* what);
     void pushFailed(const server::APIError& error, const platform::CancellationToken& cancel);
@@ -396,11 +418,9 @@ private:
     // settles it (store/AppDataStoreMerge.cpp).
     struct HeldMerge;
     std::shared_ptr<const HeldMerge> m_heldMerge;
-    // The own revision a push whose answer never came was sent on; unknown until read from its
-    // file beside the cache file.
-    enum class UnansweredPush { unknown, none, known };
-    UnansweredPush m_unansweredPush = UnansweredPush::unknown;
-    std::optional<QString> m_unansweredOn;
+    // The push whose answer is not known (see UnansweredPush); unread until its file was read.
+    bool m_unansweredRead = false;
+    std::optional<UnansweredPush> m_unanswered;
     qint64 m_mutationGeneration = 0;
     platform::SharedTask<> m_pushTask;
     platform::SharedTask<> m_loadTask;

@@ -28,6 +28,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -37,6 +38,9 @@ namespace pennrook::store {
 
 struct AppDataStore::HeldMerge {
     model::AppData base;                  // the baseline the merge was made through
+    // The baseline a discard merges through: `base`, but for what may have been stored by a push
+    // whose answer never came, where it holds this device's side.
+    model::AppData discardBase;
     model::AppData server;                // the server's copy it was made with
     model::SyncRevisions serverRevisions;  // and that copy's revisions
     QList<model::sync::DocumentCollision> collisions;
@@ -98,6 +102,48 @@ QList<model::sync::DocumentCollision> differencesFrom(const model::AppData& serv
     return out;
 }
 
+// `into`'s record `id` of `list` (or its setting `list` when `id` is empty) becomes `from`'s: the
+// same record in its place, added at the end, or removed when `from` has none.
+void takeEntry(model::AppData& into, const model::AppData& from, const QString& list, const QString& id)
+{
+    platform::JsonFields<model::AppData>::fields.forEach([&](const auto& f) {
+        if (list != QLatin1String(f.key.data(), qsizetype(f.key.size()))) return;
+        using M = std::remove_cvref_t<decltype(into.*f.member)>;
+        if constexpr (model::record_merge_detail::List<M>::value) {
+            using E = typename model::record_merge_detail::List<M>::Element;
+            if constexpr (model::record_merge_detail::RecordWithId<E>) {
+                if (!id.isEmpty()) {
+                    using L = model::record_merge_detail::List<M>;
+                    const M& have = into.*f.member;
+                    const M& take = from.*f.member;
+                    const auto at = [&id](const M& l) {
+                        for (qsizetype i = 0; i < l.size(); ++i)
+                            if (l[i].id == id) return i;
+                        return qsizetype(-1);
+                    };
+                    const qsizetype taken = at(take);
+                    const qsizetype had = at(have);
+                    M out;
+                    for (qsizetype i = 0; i < have.size(); ++i) {
+                        if (i != had) L::append(out, have, i);
+                        else if (taken >= 0) L::append(out, take, taken);
+                    }
+                    if (had < 0 && taken >= 0) L::append(out, take, taken);
+                    into.*f.member = std::move(out);
+                    return;
+                }
+            }
+        }
+        into.*f.member = from.*f.member;
+    });
+}
+
+// A merge through a baseline a push left in doubt, and the baseline its discard merges through.
+struct InDoubtMerge {
+    model::sync::MergedDocument merged;
+    model::AppData discardBase;
+};
+
 }  // namespace
 
 // ---- The merge -------------------------------------------------------------------------------------
@@ -138,7 +184,7 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
         pushFailedWithText(valid.error());
         co_return;
     }
-    const std::optional<QString> unansweredOn = co_await unansweredPushBase();
+    const std::optional<UnansweredPush> unanswered = co_await unansweredPush();
     if (!self) co_return;
 
     auto hold = co_await acquireCommit();
@@ -160,14 +206,30 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
 
     const model::AppData base = m_baselineState ? *m_baselineState : model::AppData::empty();
     const model::AppData mine = *m_state;
-    const bool baseInDoubt = unansweredOn && m_revisions && m_revisions->own == unansweredOn;
-    auto merge = [base, mine, server, clock = m_dayClock, baseInDoubt] {
-        auto merged = model::sync::mergedDocuments(base, mine, server, model::MergeSide::mine, clock);
-        if (baseInDoubt) merged.collisions = differencesFrom(server, merged.document);
-        return merged;
+    // The changes of a push on this base whose answer never came, or all of this device's when
+    // they are not known.
+    std::optional<std::optional<QSet<std::pair<QString, QString>>>> inDoubt;
+    if (unanswered && unanswered->isOn(m_revisions)) inDoubt = unanswered->changed;
+    auto merge = [base, mine, server, clock = m_dayClock, inDoubt] {
+        InDoubtMerge out{model::sync::mergedDocuments(base, mine, server, model::MergeSide::mine, clock), base};
+        if (inDoubt) {
+            for (auto& doubt : differencesFrom(server, out.merged.document)) {
+                if (*inDoubt && !(*inDoubt)->contains({doubt.list, doubt.recordId})) continue;
+                const bool told = std::ranges::any_of(out.merged.collisions, [&](const auto& c) {
+                    return c.list == doubt.list && c.recordId == doubt.recordId;
+                });
+                if (told) continue;
+                // Discarding it keeps the server's copy: the baseline the answer merges through
+                // holds this device's side, as if the push had been stored.
+                takeEntry(out.discardBase, out.merged.document, doubt.list, doubt.recordId);
+                out.merged.collisions.append(std::move(doubt));
+            }
+        }
+        return out;
     };
-    model::sync::MergedDocument merged = co_await platform::runInPool(syncPool(), std::move(merge));
+    InDoubtMerge result = co_await platform::runInPool(syncPool(), std::move(merge));
     if (!self) co_return;
+    model::sync::MergedDocument merged = std::move(result.merged);
     // Today's history entries follow from the merged records, as after any edit.
     merged.document = co_await recordDailySnapshot(std::move(merged.document));
     if (!self) co_return;
@@ -216,7 +278,8 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
         setCategoryOverrides(merged.document);
         prefetchCardArt(merged.document);
     }
-    m_heldMerge = std::make_shared<const HeldMerge>(HeldMerge{base, server, serverRevisions, std::move(merged.collisions)});
+    m_heldMerge = std::make_shared<const HeldMerge>(
+        HeldMerge{base, std::move(result.discardBase), server, serverRevisions, std::move(merged.collisions)});
     hold.release();
     pushFailed(refusal, cancel);
 }
@@ -252,55 +315,135 @@ QStringList AppDataStore::syncCollisions() const
 
 // ---- A push that may have been stored ---------------------------------------------------------------
 
-void AppDataStore::pushMayHaveArrived(const model::SyncRevisions& sentOn)
+namespace {
+
+// The file: {"own": revision, "changed": [{"list": "bills", "id": "A-1"}, {"list": "mainCurrency", "id": ""}]}.
+// A file without "changed" (or that does not read) leaves every change in doubt.
+struct UnansweredEntry {
+    QString list;
+    QString id;
+    static std::expected<UnansweredEntry, platform::DecodeError> decode(const platform::JsonReader& reader)
+    {
+        platform::JsonObjectReader o(reader);
+        UnansweredEntry e;
+        e.list = o.required<QString>("list");
+        e.id = o.required<QString>("id");
+        return o.finish(std::move(e));
+    }
+    void encode(platform::JsonWriter& w) const
+    {
+        w.beginObject();
+        w.field("list", list);
+        w.field("id", id);
+        w.endObject();
+    }
+};
+
+struct UnansweredFile {
+    QString own;
+    std::optional<QList<UnansweredEntry>> changed;
+    static std::expected<UnansweredFile, platform::DecodeError> decode(const platform::JsonReader& reader)
+    {
+        platform::JsonObjectReader o(reader);
+        UnansweredFile f;
+        f.own = o.required<QString>("own");
+        f.changed = o.optional<QList<UnansweredEntry>>("changed");
+        return o.finish(std::move(f));
+    }
+    void encode(platform::JsonWriter& w) const
+    {
+        w.beginObject();
+        w.field("own", own);
+        if (changed) w.field("changed", *changed);
+        w.endObject();
+    }
+};
+
+using ChangedEntries = QSet<std::pair<QString, QString>>;
+
+QByteArray unansweredBytes(const std::optional<QString>& own, const std::optional<ChangedEntries>& changed)
 {
-    const QString own = sentOn.own.value_or(QString());
-    if (m_unansweredPush == UnansweredPush::known && m_unansweredOn == own) return;
-    m_unansweredPush = UnansweredPush::known;
-    m_unansweredOn = own;
-    platform::JsonWriter w(64);
-    w.beginObject();
-    w.field("own", own);
-    w.endObject();
-    const QByteArray bytes = w.finish().value_or(QByteArray());
-    std::function<void()> write = [path = unansweredFile(m_cacheFile), bytes] {
-        if (auto written = platform::writeOwnerOnlyFile(path, bytes); !written)
-            qCWarning(lcSync) << "could not keep the unanswered push:" << written.error();
-    };
-    sendToWriter(*m_cacheWriter, std::move(write));
+    UnansweredFile file{own.value_or(QString()), std::nullopt};
+    if (changed) {
+        QList<UnansweredEntry> entries;
+        for (const auto& [list, id] : *changed) entries.append({list, id});
+        std::ranges::sort(entries, {}, [](const UnansweredEntry& e) { return std::pair(e.list, e.id); });
+        file.changed = std::move(entries);
+    }
+    return platform::encodeJson(file).value_or(QByteArray());
 }
 
-QCoro::Task<std::optional<QString>> AppDataStore::unansweredPushBase()
+}  // namespace
+
+std::expected<AppDataStore::UnansweredPush, QString> AppDataStore::markUnanswered(const QString& cacheFile,
+                                                                                   const QString& own,
+                                                                                   const std::optional<UnansweredPush>& prior,
+                                                                                   const model::AppData& base,
+                                                                                   const model::AppData& document)
+{
+    UnansweredPush push{own, QSet<std::pair<QString, QString>>()};
+    const bool continuesPrior = prior && prior->isOn(model::SyncRevisions{own, std::nullopt});
+    if (continuesPrior && !prior->changed) push.changed.reset();
+    if (push.changed) {
+        if (continuesPrior) *push.changed = *prior->changed;
+        for (const auto& change : differencesFrom(base, document)) push.changed->insert({change.list, change.recordId});
+    }
+    // Without its cache file (the account's data deleted meanwhile) nothing is left to send again,
+    // and its folder is not made again.
+    if ((prior && *prior == push) || !QFileInfo::exists(cacheFile)) return push;
+    if (auto written = platform::writeOwnerOnlyFile(unansweredFile(cacheFile), unansweredBytes(push.own, push.changed)); !written)
+        return std::unexpected(written.error());
+    return push;
+}
+
+QCoro::Task<std::optional<AppDataStore::UnansweredPush>> AppDataStore::unansweredPush()
 {
     QPointer<AppDataStore> self(this);
-    if (m_unansweredPush == UnansweredPush::unknown) {
-        auto read = [path = unansweredFile(m_cacheFile)]() -> std::optional<QString> {
-            auto bytes = platform::readOwnRegularFile(path, 4096);
-            if (!bytes) return std::nullopt;
-            auto doc = platform::JsonDocument::parse(*bytes);
-            if (!doc) return QString();  // unreadable: a push of some base went unanswered
-            return doc->root().member("own").toString().value_or(QString());
+    if (!m_unansweredRead) {
+        auto read = [path = unansweredFile(m_cacheFile)]() -> std::optional<UnansweredPush> {
+            auto bytes = platform::readOwnRegularFile(path, 1 << 20);
+            if (!bytes) {
+                if (bytes.error() == platform::OwnFileRefusal::missing) return std::nullopt;
+                return UnansweredPush{};  // there but not readable: a push of some base went unanswered
+            }
+            auto file = platform::decodeJson<UnansweredFile>(*bytes);
+            if (!file) return UnansweredPush{};
+            UnansweredPush push{file->own, std::nullopt};
+            if (file->changed) {
+                push.changed.emplace();
+                for (const UnansweredEntry& e : *file->changed) push.changed->insert({e.list, e.id});
+            }
+            return push;
         };
-        std::optional<QString> found = co_await m_cacheWriter->run(std::move(read));
+        std::optional<UnansweredPush> found = co_await m_cacheWriter->run(std::move(read));
         if (!self) co_return std::nullopt;
         // A push that left meanwhile settled it first.
-        if (m_unansweredPush == UnansweredPush::unknown) {
-            m_unansweredPush = found ? UnansweredPush::known : UnansweredPush::none;
-            m_unansweredOn = std::move(found);
+        if (!m_unansweredRead) {
+            m_unansweredRead = true;
+            m_unanswered = std::move(found);
         }
     }
-    co_return m_unansweredPush == UnansweredPush::known ? m_unansweredOn : std::nullopt;
+    co_return m_unanswered;
 }
 
-void AppDataStore::forgetUnansweredPush()
+void AppDataStore::keepUnansweredPush(std::optional<UnansweredPush> push)
 {
-    if (m_unansweredPush == UnansweredPush::none) return;
-    m_unansweredPush = UnansweredPush::none;
-    m_unansweredOn.reset();
-    std::function<void()> remove = [path = unansweredFile(m_cacheFile)] {
-        if (QFileInfo::exists(path)) platform::removeWithoutFollowingLinks(path);
+    if (m_unansweredRead && m_unanswered == push) return;
+    m_unansweredRead = true;
+    m_unanswered = push;
+    // After what is queued on the writer, the marker of the push that just left included. Not
+    // waited for: should it not reach the disk, what stays is a doubt too many, never one too few.
+    std::function<void()> work = [cacheFile = m_cacheFile, path = unansweredFile(m_cacheFile), push = std::move(push)] {
+        if (push) {
+            if (!QFileInfo::exists(cacheFile)) return;
+            if (auto written = platform::writeOwnerOnlyFile(path, unansweredBytes(push->own, push->changed)); !written)
+                qCWarning(lcSync) << "could not keep the unanswered push:" << written.error();
+        } else if (QFileInfo::exists(path)) {
+            if (auto removed = platform::removeWithoutFollowingLinks(path); !removed)
+                qCWarning(lcSync) << "could not remove the unanswered push:" << removed.error();
+        }
     };
-    sendToWriter(*m_cacheWriter, std::move(remove));
+    sendToWriter(*m_cacheWriter, std::move(work));
 }
 
 // ---- Conflict choices ------------------------------------------------------------------------------
@@ -383,7 +526,7 @@ QCoro::Task<> AppDataStore::discardCollidingChanges()
     // The server's side where the two collide; this device's work elsewhere, edits made since the
     // conflict was told included, stays merged.
     auto merge = [held, mine = *m_state, clock = m_dayClock] {
-        return model::sync::mergedDocuments(held->base, mine, held->server, model::MergeSide::theirs, clock).document;
+        return model::sync::mergedDocuments(held->discardBase, mine, held->server, model::MergeSide::theirs, clock).document;
     };
     model::AppData merged = co_await platform::runInPool(syncPool(), std::move(merge));
     if (!self) co_return;

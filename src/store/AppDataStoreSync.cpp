@@ -350,24 +350,45 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     // After a discard, nothing this push learns is applied: not its document, not its failure.
     auto discarded = [&] { return m_discardGeneration != discards; };
     setIsSaving(true);
+    // A push on this revision still unanswered from before (a kill while it was out included).
+    const std::optional<UnansweredPush> prior = co_await unansweredPush();
+    if (!self) co_return;
+    if (!isSessionCurrent() || cancel.isCancelled() || !m_revisions || discarded()) {
+        setIsSaving(false);
+        co_return;
+    }
 
     const model::SyncRevisions sentOn = *m_revisions;
+    const std::optional<UnansweredPush> before = prior && prior->isOn(sentOn) ? prior : std::nullopt;
     PushBody body{document, *m_revisions, m_baselineState, keepMine};
     if (!body.baseState && keepMine) body.baseState = model::AppData::empty();
     // The documents' JSON is that of the cache write before this push (the state it wrote, the
     // baseline it kept): the body is those texts, taken on the writer and sent as they stand, so that
     // a commit never waits behind a copy of the whole document and the push holds no copy of it.
-    auto take = [body = std::move(body), memo = m_encodedMemo]() -> std::expected<std::vector<QByteArray>, platform::EncodeError> {
+    // What it changes is on the disk as unanswered before it leaves: killed while it is out, this
+    // device must not take what the server may have stored of it for edits of its own next time.
+    struct Taken {
+        std::vector<QByteArray> pieces;
+        std::expected<UnansweredPush, QString> unanswered;
+    };
+    auto take = [body = std::move(body), memo = m_encodedMemo, cacheFile = m_cacheFile,
+                 prior]() -> std::expected<Taken, platform::EncodeError> {
         platform::PhaseProbe::Scope phase("writer.pushBody");
         auto parts = pushBodyParts(body, *memo);
         if (!parts) return std::unexpected(std::move(parts.error()));
-        return std::move(*parts).pieces();
+        const model::AppData& base = body.baseState ? *body.baseState : model::AppData::empty();
+        auto unanswered = markUnanswered(cacheFile, body.baseRevisions.own.value_or(QString()), prior, base, body.state);
+        return Taken{std::move(*parts).pieces(), std::move(unanswered)};
     };
     phase.reset();
     auto encoded = co_await m_cacheWriter->run(std::move(take));
     if (!self) co_return;
     phase.emplace("gui.push.send");
+    if (encoded && encoded->unanswered) keepUnansweredPush(*encoded->unanswered);
+    // This push never left: what was unanswered before still is.
+    auto neverLeft = [&] { keepUnansweredPush(before); };
     if (discarded()) {
+        if (encoded) neverLeft();
         setIsSaving(false);
         co_return;
     }
@@ -375,8 +396,15 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
         pushFailed(server::APIError::encoding(encoded.error()), cancel);
         co_return;
     }
+    if (!encoded->unanswered) {
+        // Sent without its mark, a kill while it is out could bring back what another device
+        // deletes meanwhile: it waits, like an edit the disk refused.
+        qCWarning(lcSync) << "could not keep the push about to leave:" << encoded->unanswered.error();
+        pushFailedWithText(locale::localize(u"mac.saveChangeFailed"));
+        co_return;
+    }
     server::APIRequest request = server::APIRequest::put(kSyncPath).withToken(m_token).withCancellation(cancel);
-    request.bodyPieces = std::move(*encoded);
+    request.bodyPieces = std::move(encoded->pieces);
     auto sending = exchange<PushResponse>(m_client, std::move(request), document);
     phase.reset();
     auto reply = co_await std::move(sending);
@@ -388,15 +416,15 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     }
     if (!reply) {
         const server::APIError& error = reply.error();
+        // An answer that says nothing was stored settles this push; without one (cancelled at a
+        // sign-out or a quit, timed out, cut off, unreadable) it stays unanswered.
+        if (!isCancellation(error, cancel) && saysNotStored(error)) neverLeft();
         // Refused because the server's document moved on: the two are merged, not overwritten.
         if (!keepMine && isSessionCurrent() && !isCancellation(error, cancel) && error.is(server::APIError::Kind::server)
             && server::ServerMessages::isSyncConflict(error.message())) {
             co_await mergeAfterRefusal(error, generation, discards, std::move(cancel), mergeRound);
             co_return;
         }
-        if (error.is(server::APIError::Kind::transport) && !isCancellation(error, cancel)
-            && mayHaveArrived(error.transportError()))
-            pushMayHaveArrived(sentOn);
         pushFailed(error, cancel);
         co_return;
     }
@@ -410,6 +438,8 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
         co_return;
     }
     const qint64 mutation = m_mutationGeneration;
+    // Nothing stored: the partner's document moved on, or the reply says so.
+    if (reply->needsRefresh.value_or(false) || !reply->ok) neverLeft();
     if (reply->needsRefresh.value_or(false)) {
         hold.release();
         // The partner's document moved on: merged like any refusal.
@@ -461,6 +491,8 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
                 co_return;
             }
             setBaselineState(document);
+            // Stored, and the baseline says so: the next push marks only what it adds.
+            forgetUnansweredPush();
         }
         finishAcceptedPush(hold, reply->updatedAt);
         co_return;
@@ -479,6 +511,7 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
         co_return;
     }
     installConfirmed(server, reply->revisions);
+    forgetUnansweredPush();
     setHasPendingChanges(false);
     finishAcceptedPush(hold, reply->updatedAt);
     settleMemory();

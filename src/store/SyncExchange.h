@@ -88,4 +88,23 @@ inline bool mayHaveArrived(const server::TransportError& error)
     }
 }
 
+// Whether a failed request's answer says the server stored nothing: a refusal in the server's own
+// words or a session it no longer takes, a body never sent, a connection never made. A status
+// without the server's words from the 500s may come from something in front of it after the server
+// stored the request, and an answer that does not read may have been a success.
+inline bool saysNotStored(const server::APIError& error)
+{
+    switch (error.kind()) {
+    case server::APIError::Kind::server: {
+        const QString& text = error.message();
+        return !(text.startsWith(u"Request failed (5") && text.endsWith(u")."));
+    }
+    case server::APIError::Kind::unauthorized:
+    case server::APIError::Kind::encoding: return true;
+    case server::APIError::Kind::transport: return !mayHaveArrived(error.transportError());
+    case server::APIError::Kind::decoding: return false;
+    }
+    return false;
+}
+
 }  // namespace pennrook::store
