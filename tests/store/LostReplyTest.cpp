@@ -7,6 +7,8 @@
 #include "server/ServerMessages.h"
 #include "support/FakeHttpServer.h"
 
+#include <QtCore/QFileInfo>
+
 #include <functional>
 #include <vector>
 
@@ -217,5 +219,128 @@ INSTANTIATE_TEST_SUITE_P(EveryEdit, LostReplyThenKill, testing::Combine(testing:
                              return std::string(cases()[std::get<0>(info.param)].name) +
                                     (std::get<1>(info.param) ? "_UndoneElsewhere" : "_NothingElse");
                          });
+
+namespace {
+
+// The desk is killed while its push of "A-kill" is out: the server stored it and the answer never
+// came, or it never left. "A-other" was committed behind it and never left. The laptop deletes
+// "A-kill", makes an edit of its own, or does nothing.
+struct KillCase {
+    const char* name;
+    bool reachedServer;
+    Change elsewhere;  // none: the laptop does nothing
+    bool keep;         // the answer when the desk asks about "A-kill"; none asked without `elsewhere`
+    QStringList finalBills;
+};
+
+const std::vector<KillCase>& killCases()
+{
+    static const std::vector<KillCase> table{
+        {"StoredThenDeletedElsewhere", true, removingBill("A-kill"), false, {"rent", "A-other"}},
+        {"StoredNothingElse", true, nullptr, false, {"rent", "A-kill", "A-other"}},
+        {"NeverLeftWhileTheLaptopEdited", false, addBill("L-taxi"), true, {"rent", "L-taxi", "A-kill", "A-other"}},
+        {"NeverLeftNothingElse", false, nullptr, false, {"rent", "A-kill", "A-other"}},
+    };
+    return table;
+}
+
+class KilledWhilePushing : public LostReply, public testing::WithParamInterface<size_t> {};
+
+}  // namespace
+
+TEST_P(KilledWhilePushing, NothingDeletedElsewhereComesBackAndNothingUnsentIsLost)
+{
+    const KillCase& c = killCases()[GetParam()];
+    auto deskStore = start(*desk);
+    commitAndSettle(*deskStore, addBill("rent"));
+    if (HasFatalFailure()) return;
+    auto laptopStore = start(*laptop);
+
+    // The push of "A-kill" is held (stored first, or not), and the commit behind it waits.
+    int held = 0;
+    proxy.setHandler([&](const FakeHttpServer::Request& r) {
+        if (r.method != "PUT" || r.target != "/api/sync") return FakeHttpServer::forwarded(r, server.baseUrl());
+        ++held;
+        if (c.reachedServer) FakeHttpServer::forwarded(r, server.baseUrl());
+        return FakeHttpServer::hanging();
+    });
+    ASSERT_TRUE(run(deskStore->commit(addBill("A-kill"))));
+    ASSERT_TRUE(eventually([&] { return held == 1; }, 60000));
+    ASSERT_TRUE(run(deskStore->commit(addBill("A-other"))));
+    // Killed: nothing more of it runs, and the answer never comes.
+    deskStore.reset();
+    proxy.setHandler([&](const FakeHttpServer::Request& r) { return FakeHttpServer::forwarded(r, server.baseUrl()); });
+    EXPECT_EQ(billIds(serverDocument()), c.reachedServer ? QStringList({"rent", "A-kill"}) : QStringList({"rent"}));
+
+    if (c.elsewhere) {
+        run(laptopStore->load());
+        commitAndSettle(*laptopStore, c.elsewhere);
+        if (HasFatalFailure()) return;
+    }
+
+    const auto bills = [](const std::optional<AppData>& d) {
+        const QStringList ids = billIds(d);
+        return QSet<QString>(ids.cbegin(), ids.cend());
+    };
+    auto again = start(*desk);
+    EXPECT_TRUE(bills(again->state()).contains({"A-kill", "A-other"}));
+    if (c.elsewhere) {
+        // Whether the server's copy lacks "A-kill" because it was deleted there or because it never
+        // arrived cannot be told: it alone is asked about, kept meanwhile, and nothing is called synced.
+        ASSERT_TRUE(again->saveError());
+        EXPECT_TRUE(pennrook::server::ServerMessages::isSyncConflict(*again->saveError())) << describe(again->saveError());
+        const QStringList asked = again->syncCollisions();
+        ASSERT_EQ(asked.size(), 1) << asked.join(u'\n').toStdString();
+        EXPECT_TRUE(asked.front().contains(u"A-kill")) << asked.front().toStdString();
+        EXPECT_TRUE(again->hasPendingChanges());
+        EXPECT_EQ(serverDocument(), laptopStore->state());
+        run(c.keep ? again->keepMyChanges() : again->discardCollidingChanges());
+        ASSERT_TRUE(eventually([&] { return settled(*again); }, 60000));
+    }
+    EXPECT_FALSE(again->saveError()) << describe(again->saveError());
+    EXPECT_FALSE(again->hasPendingChanges());
+    EXPECT_EQ(bills(again->state()), QSet<QString>(c.finalBills.cbegin(), c.finalBills.cend()));
+    EXPECT_EQ(serverDocument(), again->state());
+    run(laptopStore->load());
+    EXPECT_EQ(laptopStore->state(), again->state());
+    // Every answer is known: no doubt is left for the next refusal.
+    EXPECT_TRUE(eventually([&] { return !QFileInfo::exists(desk->folder.filePath(QStringLiteral("unanswered_push.json"))); }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFate, KilledWhilePushing, testing::Range(size_t(0), killCases().size()),
+                         [](const testing::TestParamInfo<size_t>& info) { return std::string(killCases()[info.param].name); });
+
+// Signed out the moment after an edit, while its push is out (stored, or not yet), and signed in
+// again: a new session, on which the server takes nothing as the continuation of the old one's push.
+// What it finds is this device's own edit or nothing new, and neither is a change on another device.
+TEST_F(LostReply, SigningOutWhileAPushIsOutAndInAgainTellsNoConflict)
+{
+    for (const bool reachedServer : {true, false}) {
+        SCOPED_TRACE(reachedServer ? "stored" : "never left");
+        const char* id = reachedServer ? "A-stored" : "A-unsent";
+        auto deskStore = start(*desk);
+        int held = 0;
+        proxy.setHandler([&](const FakeHttpServer::Request& r) {
+            if (r.method != "PUT" || r.target != "/api/sync") return FakeHttpServer::forwarded(r, server.baseUrl());
+            ++held;
+            if (reachedServer) FakeHttpServer::forwarded(r, server.baseUrl());
+            return FakeHttpServer::hanging();
+        });
+        ASSERT_TRUE(run(deskStore->commit(addBill(id))));
+        ASSERT_TRUE(eventually([&] { return held == 1; }, 60000));
+        desk->signOut();
+        pennrook::platform::advanceAccountGeneration();
+        deskStore.reset();
+        proxy.setHandler([&](const FakeHttpServer::Request& r) { return FakeHttpServer::forwarded(r, server.baseUrl()); });
+
+        desk->signIn(logIn(QStringLiteral("ann")));
+        auto again = start(*desk);
+        EXPECT_FALSE(again->saveError()) << describe(again->saveError());
+        EXPECT_TRUE(again->syncCollisions().isEmpty()) << again->syncCollisions().join(u'\n').toStdString();
+        EXPECT_FALSE(again->hasPendingChanges());
+        EXPECT_TRUE(billIds(again->state()).contains(QString::fromLatin1(id)));
+        EXPECT_EQ(serverDocument(), again->state());
+    }
+}
 
 }  // namespace lostReplyTest

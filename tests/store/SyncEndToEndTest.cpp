@@ -11,6 +11,7 @@
 #include "sample/SampleDocument.h"
 #include "store/CacheFile.h"
 #include "store/CacheJournal.h"
+#include "support/FakeHttpServer.h"
 #include "support/TestPaths.h"
 
 #include <QtCore/QDeadlineTimer>
@@ -367,6 +368,62 @@ protected:
 };
 
 }  // namespace
+
+// Killed (SIGKILL) while its first push is out: the server stored it and the answer is held. A
+// second client deletes "A-kill-1" meanwhile. Started again, the computer does not take the deleted
+// bill for an edit of its own: it asks about that bill alone, and once told to discard it, the bill
+// stays deleted everywhere while the other acknowledged edit is kept.
+TEST_F(CrashLoop, AClientKilledWhileItsPushIsOutNeverBringsBackWhatAnotherDeviceDeleted)
+{
+    testsupport::FakeHttpServer proxy;
+    int held = 0;
+    proxy.setHandler([&](const testsupport::FakeHttpServer::Request& r) {
+        // The start's own pushes (today's history) go through; the first that carries the edit is held.
+        if (r.method != "PUT" || r.target != "/api/sync" || held > 0 || !r.body.contains("\"A-kill-1\""))
+            return testsupport::FakeHttpServer::forwarded(r, server.baseUrl());
+        ++held;
+        testsupport::FakeHttpServer::forwarded(r, server.baseUrl());
+        return testsupport::FakeHttpServer::hanging();
+    });
+    {
+        ClientProcess client(proxy.url(), device->folder.path(), QStringLiteral("A-kill"), 2, token);
+        ASSERT_TRUE(client.started());
+        ASSERT_TRUE(eventually([&] { return held == 1; }, 60000));
+        // Nothing else of the client's reaches the proxy now: its other pushes wait behind the held one.
+        ASSERT_TRUE(client.readUntil([](const ClientRun& r) { return r.acked.size() == 2; }));
+        client.kill();
+    }
+    Device laptop(server.baseUrl());
+    laptop.signIn(logIn(QStringLiteral("ann")));
+    auto other = laptop.makeStore();
+    run(other->load());
+    ASSERT_TRUE(eventually([&] { return settled(*other); }, 60000));
+    ASSERT_TRUE(billSet(other->state()).contains(QStringLiteral("A-kill-1")));
+    ASSERT_TRUE(run(other->commit(removingBill("A-kill-1"))));
+    ASSERT_TRUE(eventually([&] { return settled(*other); }, 60000));
+    ASSERT_FALSE(other->saveError()) << describe(other->saveError());
+
+    auto again = device->makeStore();
+    run(again->load());
+    ASSERT_TRUE(eventually([&] { return settled(*again); }, 60000));
+    ASSERT_TRUE(again->saveError()) << "the start brought back what the other device deleted";
+    EXPECT_TRUE(isSyncConflict(*again->saveError())) << describe(again->saveError());
+    const QStringList asked = again->syncCollisions();
+    ASSERT_EQ(asked.size(), 1) << asked.join(u'\n').toStdString();
+    EXPECT_TRUE(asked.front().contains(u"A-kill-1")) << asked.front().toStdString();
+
+    run(again->discardCollidingChanges());
+    ASSERT_TRUE(eventually([&] { return settled(*again); }, 60000));
+    EXPECT_FALSE(again->saveError()) << describe(again->saveError());
+    EXPECT_FALSE(again->hasPendingChanges());
+    EXPECT_EQ(billSet(again->state()), QSet<QString>({QStringLiteral("A-kill-2")}));
+    auto reply = run(device->client->request<pennrook::model::SyncResponse>(
+        pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->state, again->state());
+    run(other->load());
+    EXPECT_EQ(other->state(), again->state());
+}
 
 TEST_F(CrashLoop, AClientKilledThirtyTimesInItsBurstsKeepsEveryAcknowledgedCommitAndSeesNoConflict)
 {
