@@ -14,6 +14,7 @@
 #include "store/CacheJournal.h"
 #include "store/EarlyCacheRead.h"
 #include "store/StoreEffects.h"
+#include "store/UnansweredPushFile.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
@@ -328,21 +329,8 @@ private:
     // the server's copy is fetched and merged, and the merge pushed, or the collisions told.
     QCoro::Task<> mergeAfterRefusal(server::APIError refusal, qint64 generation, qint64 discards,
                                     platform::CancellationToken cancel, int round);
-    // A push whose answer is not known may have been stored: the revision it was sent on and the
-    // records and settings it changed are kept beside the cache file, written before the push
-    // leaves (so that a kill while it is out leaves them too), until the answer is known.
-    struct UnansweredPush {
-        // The own revision it was sent on ("" for none yet); none known (a file that does not read)
-        // stands for whichever revision the store is on.
-        std::optional<QString> own;
-        // Each (list, record id), or (setting, empty), the push changed; none known means all.
-        std::optional<QSet<std::pair<QString, QString>>> changed;
-        bool operator==(const UnansweredPush&) const = default;
-        bool isOn(const std::optional<model::SyncRevisions>& revisions) const
-        {
-            return !own || (revisions && revisions->own.value_or(QString()) == *own);
-        }
-    };
+    // A push whose answer is not known may have been stored (see UnansweredPushFile.h).
+    using UnansweredPush = store::UnansweredPush;
     // `document` becomes the store's, built on the server's copy `server` at `revisions` (pending
     // when it is to be sent), in the cache file first; any merge held for the user is settled.
     QCoro::Task<std::expected<void, CacheWriteFailure>> buildOnServerCopy(model::AppData document, model::AppData server,

@@ -19,12 +19,10 @@
 #include "model/document/DocumentFields.h"
 #include "model/sync/CollisionText.h"
 #include "model/sync/DocumentMerge.h"
-#include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
 #include "server/ServerMessages.h"
 #include "store/SyncExchange.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 
@@ -47,10 +45,6 @@ struct AppDataStore::HeldMerge {
 };
 
 namespace {
-
-const QString kUnansweredFileName = QStringLiteral("unanswered_push.json");
-
-QString unansweredFile(const QString& cacheFile) { return QFileInfo(cacheFile).dir().filePath(kUnansweredFileName); }
 
 // Runs `work` on the writer, after what is queued there, without waiting for it. A free coroutine
 // holding only values: it may finish after the store is gone.
@@ -315,66 +309,6 @@ QStringList AppDataStore::syncCollisions() const
 
 // ---- A push that may have been stored ---------------------------------------------------------------
 
-namespace {
-
-// The file: {"own": revision, "changed": [{"list": "bills", "id": "A-1"}, {"list": "mainCurrency", "id": ""}]}.
-// A file without "changed" (or that does not read) leaves every change in doubt.
-struct UnansweredEntry {
-    QString list;
-    QString id;
-    static std::expected<UnansweredEntry, platform::DecodeError> decode(const platform::JsonReader& reader)
-    {
-        platform::JsonObjectReader o(reader);
-        UnansweredEntry e;
-        e.list = o.required<QString>("list");
-        e.id = o.required<QString>("id");
-        return o.finish(std::move(e));
-    }
-    void encode(platform::JsonWriter& w) const
-    {
-        w.beginObject();
-        w.field("list", list);
-        w.field("id", id);
-        w.endObject();
-    }
-};
-
-struct UnansweredFile {
-    QString own;
-    std::optional<QList<UnansweredEntry>> changed;
-    static std::expected<UnansweredFile, platform::DecodeError> decode(const platform::JsonReader& reader)
-    {
-        platform::JsonObjectReader o(reader);
-        UnansweredFile f;
-        f.own = o.required<QString>("own");
-        f.changed = o.optional<QList<UnansweredEntry>>("changed");
-        return o.finish(std::move(f));
-    }
-    void encode(platform::JsonWriter& w) const
-    {
-        w.beginObject();
-        w.field("own", own);
-        if (changed) w.field("changed", *changed);
-        w.endObject();
-    }
-};
-
-using ChangedEntries = QSet<std::pair<QString, QString>>;
-
-QByteArray unansweredBytes(const std::optional<QString>& own, const std::optional<ChangedEntries>& changed)
-{
-    UnansweredFile file{own.value_or(QString()), std::nullopt};
-    if (changed) {
-        QList<UnansweredEntry> entries;
-        for (const auto& [list, id] : *changed) entries.append({list, id});
-        std::ranges::sort(entries, {}, [](const UnansweredEntry& e) { return std::pair(e.list, e.id); });
-        file.changed = std::move(entries);
-    }
-    return platform::encodeJson(file).value_or(QByteArray());
-}
-
-}  // namespace
-
 std::expected<AppDataStore::UnansweredPush, QString> AppDataStore::markUnanswered(const QString& cacheFile,
                                                                                    const QString& own,
                                                                                    const std::optional<UnansweredPush>& prior,
@@ -391,7 +325,7 @@ std::expected<AppDataStore::UnansweredPush, QString> AppDataStore::markUnanswere
     // Without its cache file (the account's data deleted meanwhile) nothing is left to send again,
     // and its folder is not made again.
     if ((prior && *prior == push) || !QFileInfo::exists(cacheFile)) return push;
-    if (auto written = platform::writeOwnerOnlyFile(unansweredFile(cacheFile), unansweredBytes(push.own, push.changed)); !written)
+    if (auto written = platform::writeOwnerOnlyFile(unansweredPushPathFor(cacheFile), encodeUnansweredPush(push)); !written)
         return std::unexpected(written.error());
     return push;
 }
@@ -400,21 +334,7 @@ QCoro::Task<std::optional<AppDataStore::UnansweredPush>> AppDataStore::unanswere
 {
     QPointer<AppDataStore> self(this);
     if (!m_unansweredRead) {
-        auto read = [path = unansweredFile(m_cacheFile)]() -> std::optional<UnansweredPush> {
-            auto bytes = platform::readOwnRegularFile(path, 1 << 20);
-            if (!bytes) {
-                if (bytes.error() == platform::OwnFileRefusal::missing) return std::nullopt;
-                return UnansweredPush{};  // there but not readable: a push of some base went unanswered
-            }
-            auto file = platform::decodeJson<UnansweredFile>(*bytes);
-            if (!file) return UnansweredPush{};
-            UnansweredPush push{file->own, std::nullopt};
-            if (file->changed) {
-                push.changed.emplace();
-                for (const UnansweredEntry& e : *file->changed) push.changed->insert({e.list, e.id});
-            }
-            return push;
-        };
+        auto read = [path = unansweredPushPathFor(m_cacheFile)] { return readUnansweredPush(path); };
         std::optional<UnansweredPush> found = co_await m_cacheWriter->run(std::move(read));
         if (!self) co_return std::nullopt;
         // A push that left meanwhile settled it first.
@@ -433,10 +353,10 @@ void AppDataStore::keepUnansweredPush(std::optional<UnansweredPush> push)
     m_unanswered = push;
     // After what is queued on the writer, the marker of the push that just left included. Not
     // waited for: should it not reach the disk, what stays is a doubt too many, never one too few.
-    std::function<void()> work = [cacheFile = m_cacheFile, path = unansweredFile(m_cacheFile), push = std::move(push)] {
+    std::function<void()> work = [cacheFile = m_cacheFile, path = unansweredPushPathFor(m_cacheFile), push = std::move(push)] {
         if (push) {
             if (!QFileInfo::exists(cacheFile)) return;
-            if (auto written = platform::writeOwnerOnlyFile(path, unansweredBytes(push->own, push->changed)); !written)
+            if (auto written = platform::writeOwnerOnlyFile(path, encodeUnansweredPush(*push)); !written)
                 qCWarning(lcSync) << "could not keep the unanswered push:" << written.error();
         } else if (QFileInfo::exists(path)) {
             if (auto removed = platform::removeWithoutFollowingLinks(path); !removed)

@@ -5,8 +5,10 @@
 
 #include "model/document/SyncResponse.h"
 #include "server/ServerMessages.h"
+#include "store/UnansweredPushFile.h"
 #include "support/FakeHttpServer.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <functional>
@@ -341,6 +343,35 @@ TEST_F(LostReply, SigningOutWhileAPushIsOutAndInAgainTellsNoConflict)
         EXPECT_TRUE(billIds(again->state()).contains(QString::fromLatin1(id)));
         EXPECT_EQ(serverDocument(), again->state());
     }
+}
+
+// A mark that does not read stands for a push of some base that changed anything. A push the server
+// then refuses, storing nothing, leaves that doubt as it found it: kept as the doubt of a store
+// without a revision, it would be lost on the next start, where the store has one.
+TEST_F(LostReply, AMarkThatDoesNotReadOutlivesAPushRefusedUnstored)
+{
+    auto deskStore = start(*desk);
+    commitAndSettle(*deskStore, addBill("rent"));
+    if (HasFatalFailure()) return;
+    deskStore.reset();
+    const QString mark = desk->folder.filePath(QStringLiteral("unanswered_push.json"));
+    {
+        QFile torn(mark);
+        ASSERT_TRUE(torn.open(QIODevice::WriteOnly));
+        torn.write(R"({"own":")");
+        torn.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    int refused = 0;
+    proxy.setHandler([&](const FakeHttpServer::Request& r) {
+        if (r.method != "PUT" || r.target != "/api/sync") return FakeHttpServer::forwarded(r, server.baseUrl());
+        ++refused;
+        return FakeHttpServer::reply(400);
+    });
+    auto again = start(*desk);
+    ASSERT_TRUE(run(again->commit(addBill("A-1"))));
+    ASSERT_TRUE(eventually([&] { return refused == 1 && again->saveError() && settled(*again); }, 60000));
+    again.reset();  // what it queued for the disk is written first
+    EXPECT_EQ(pennrook::store::readUnansweredPush(mark), pennrook::store::UnansweredPush{});
 }
 
 }  // namespace lostReplyTest
