@@ -321,6 +321,9 @@ private:
                                    platform::CancellationToken cancel);
     static QCoro::Task<> keepMineAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous, qint64 discards,
                                        platform::CancellationToken cancel);
+    // The start of a discard: no push prepared until now leaves any more; once the one out has
+    // ended, the commit hold (an empty one when the store or its lock went meanwhile).
+    QCoro::Task<platform::FifoAsyncLock::Hold> holdWithPreparedPushesDropped();
     // `discards` is the discard generation the document was taken under (see m_discardGeneration);
     // `mergeRound` counts the merges that led to this push.
     QCoro::Task<> pushWithToken(model::AppData document, qint64 generation, bool keepMine, qint64 discards,

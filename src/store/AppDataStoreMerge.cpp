@@ -422,6 +422,18 @@ QCoro::Task<> AppDataStore::keepMyChanges()
     co_await task;
 }
 
+QCoro::Task<platform::FifoAsyncLock::Hold> AppDataStore::holdWithPreparedPushesDropped()
+{
+    QPointer<AppDataStore> self(this);
+    ++m_discardGeneration;
+    if (m_pushTask.isValid()) {
+        const platform::SharedTask<> pushing = m_pushTask;
+        co_await pushing;
+        if (!self) co_return platform::FifoAsyncLock::Hold();
+    }
+    co_return co_await acquireCommit();
+}
+
 QCoro::Task<> AppDataStore::discardCollidingChanges()
 {
     QPointer<AppDataStore> self(this);
@@ -432,13 +444,7 @@ QCoro::Task<> AppDataStore::discardCollidingChanges()
     }
     setSaveError(std::nullopt);
     // Pushes prepared until now hold this device's side of the collisions: none leaves any more.
-    ++m_discardGeneration;
-    if (m_pushTask.isValid()) {
-        const platform::SharedTask<> pushing = m_pushTask;
-        co_await pushing;
-        if (!self) co_return;
-    }
-    auto hold = co_await acquireCommit();
+    auto hold = co_await holdWithPreparedPushesDropped();
     if (!self || !hold) co_return;
     const std::shared_ptr<const HeldMerge> held = std::exchange(m_heldMerge, {});
     if (!held || !isSessionCurrent() || !m_state) co_return;
@@ -477,13 +483,7 @@ QCoro::Task<> AppDataStore::discardLocalChanges()
     m_heldMerge.reset();
     // Every push prepared until now carries the edits being discarded: none of them leaves any more,
     // and the answer of one already out installs nothing.
-    ++m_discardGeneration;
-    if (m_pushTask.isValid()) {
-        const platform::SharedTask<> pushing = m_pushTask;
-        co_await pushing;
-        if (!self) co_return;
-    }
-    auto hold = co_await acquireCommit();
+    auto hold = co_await holdWithPreparedPushesDropped();
     if (!self || !hold) co_return;
     if (!isSessionCurrent() || !m_state) co_return;
     // A pull or a commit that held the lock meanwhile may have queued another push of those edits.
