@@ -789,9 +789,11 @@ std::optional<QRegularExpressionMatch> nextLineMatching(QProcess& program, const
 
 // One edit in the running program while it is online, made through the frame probe as a user's
 // edit of one transaction's description, in three stages from the command: "synced", the edit
-// durable on this computer; "back", its result back on the GUI thread, which is where the store
-// bench's commit ends (that bench has no views to tell); and the whole, once every view has the
-// new document (the counters without a stage). "answered": made once the push of the edit before is answered (asked every 2 ms, as
+// durable on this computer, with "flush", the disk's part of it (the flush of the write, which
+// costs two to three times as much after a quiet of tens of milliseconds as right after another
+// write, as the database's commit after the same pause does); "back", its result back on the GUI
+// thread, which is where the store bench's commit ends (that bench has no views to tell); and the
+// whole, once every view has the new document (the counters without a stage). "answered": made once the push of the edit before is answered (asked every 2 ms, as
 // the store bench's edits follow their pushes); "in_flight": the next edit, 30 ms later, while that
 // push is out. Beside the database's commit measured just before and just after, one after
 // another, and at the edits' own pace, each kind of edit beside the database's commits after its own
@@ -806,7 +808,7 @@ void BM_RunningProgramOnlineEdit(benchmark::State& state)
     QProcessEnvironment env = computer.environment();
     withFrameProbe(env);
     const QRegularExpression edited(
-        QStringLiteral("^pennrook-frame edit start-ns=(\\d+) synced-ns=(\\d+) installing-ns=(\\d+) end-ns=(\\d+) saved=(\\d)"));
+        QStringLiteral("^pennrook-frame edit start-ns=(\\d+) synced-ns=(\\d+) flush-ns=(\\d+) installing-ns=(\\d+) end-ns=(\\d+) saved=(\\d)"));
     const QRegularExpression synced(QStringLiteral("^pennrook-frame sync ns=\\d+ saving=(\\d) pending=(\\d)"));
     constexpr int kRounds = 15;
     const QString profiledKind = qEnvironmentVariable("PENNROOK_BENCH_PROFILE_EDIT");
@@ -814,7 +816,7 @@ void BM_RunningProgramOnlineEdit(benchmark::State& state)
     for (auto _ : state) {
         // Per edit, its stages in milliseconds from the command.
         struct Stages {
-            std::vector<double> synced, back, whole;
+            std::vector<double> synced, flush, back, whole;
         };
         Stages answered, inFlight;
         enum Kind { answeredEdit, inFlightEdit };
@@ -832,16 +834,18 @@ void BM_RunningProgramOnlineEdit(benchmark::State& state)
                 program.write("edit\n");
                 const auto m = nextLineMatching(program, edited, 10000);
                 if (profiled) bench::tellProfiler("disable");
-                if (!m || m->captured(5) != u"1") return false;
+                if (!m || m->captured(6) != u"1") return false;
                 const qint64 start = m->captured(1).toLongLong();
                 const qint64 synced = m->captured(2).toLongLong();
-                const qint64 installing = m->captured(3).toLongLong();
-                const qint64 end = m->captured(4).toLongLong();
+                const qint64 flush = m->captured(3).toLongLong();
+                const qint64 installing = m->captured(4).toLongLong();
+                const qint64 end = m->captured(5).toLongLong();
                 // A saved edit was written and installed after its command, in that order.
                 if (synced < start || installing < synced || end < installing) return false;
                 if (lastEnd) pauses.push_back({double(start - lastEnd) / 1e6, kind});
                 lastEnd = end;
                 into.synced.push_back(double(synced - start) / 1e6);
+                into.flush.push_back(double(flush) / 1e6);
                 into.back.push_back(double(installing - start) / 1e6);
                 into.whole.push_back(double(end - start) / 1e6);
                 return true;
@@ -888,6 +892,7 @@ void BM_RunningProgramOnlineEdit(benchmark::State& state)
         const auto report = [&](const char* name, const Stages& stages) {
             const std::string n = name;
             state.counters[n + "_synced_median_ms"] = medianOf(stages.synced);
+            state.counters[n + "_flush_median_ms"] = medianOf(stages.flush);
             state.counters[n + "_back_median_ms"] = medianOf(stages.back);
             state.counters[n + "_median_ms"] = medianOf(stages.whole);
         };

@@ -63,6 +63,10 @@ const char* screenName(features::RootView::Screen screen)
 // command and the views showing it.
 std::atomic<qint64> g_lastSyncedNs{0};
 std::atomic<qint64> g_lastInstallNs{0};
+// How long the last write's flush to the disk took (the writer's alone: the flushes never overlap),
+// so that a benchmark tells the disk's part of an edit from the program's.
+std::atomic<qint64> g_flushBeganNs{0};
+std::atomic<qint64> g_lastFlushNs{0};
 
 // A page fade's moments, told as they come (on the GUI thread): its start, each step as it is
 // issued (drawn by the display at once, or by the window's next frame) and when the display
@@ -85,9 +89,15 @@ void notePhase(const char* phase, bool begin)
         tellFade(phase, begin);
         return;
     }
-    if (!begin && (std::strcmp(phase, "writer.journalSync") == 0 || std::strcmp(phase, "writer.fsyncRename") == 0))
-        g_lastSyncedNs.store(monotonicNsNow(), std::memory_order_relaxed);
-    else if (begin && std::strcmp(phase, "gui.install") == 0)
+    if (std::strcmp(phase, "writer.journalSync") == 0 || std::strcmp(phase, "writer.fsyncRename") == 0) {
+        const qint64 now = monotonicNsNow();
+        if (begin) {
+            g_flushBeganNs.store(now, std::memory_order_relaxed);
+        } else {
+            g_lastFlushNs.store(now - g_flushBeganNs.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            g_lastSyncedNs.store(now, std::memory_order_relaxed);
+        }
+    } else if (begin && std::strcmp(phase, "gui.install") == 0)
         g_lastInstallNs.store(monotonicNsNow(), std::memory_order_relaxed);
 }
 
@@ -255,9 +265,11 @@ private:
             const qint64 ns = at.load(std::memory_order_relaxed);
             return static_cast<long long>(ns >= start ? ns : 0);
         };
-        std::printf("pennrook-frame edit start-ns=%lld synced-ns=%lld installing-ns=%lld end-ns=%lld saved=%d push-out=%d\n",
-                    static_cast<long long>(start), since(g_lastSyncedNs), since(g_lastInstallNs),
-                    static_cast<long long>(monotonicNsNow()), saved ? 1 : 0, pushOut ? 1 : 0);
+        const long long flush = since(g_lastSyncedNs) ? static_cast<long long>(g_lastFlushNs.load(std::memory_order_relaxed)) : 0;
+        std::printf(
+            "pennrook-frame edit start-ns=%lld synced-ns=%lld flush-ns=%lld installing-ns=%lld end-ns=%lld saved=%d push-out=%d\n",
+            static_cast<long long>(start), since(g_lastSyncedNs), flush, since(g_lastInstallNs),
+            static_cast<long long>(monotonicNsNow()), saved ? 1 : 0, pushOut ? 1 : 0);
         std::fflush(stdout);
     }
 

@@ -28,9 +28,11 @@ namespace pennrook::program {
 //   (the heap's blocks in use, its own mappings included; the free memory it keeps; the part of
 //   the blocks in use that has mappings of its own; the widgets of the application)
 //   "edit" (renames the first transaction of the account's first card: a benchmark's own account)
-//          -> "pennrook-frame edit start-ns=<time> end-ns=<time> saved=<0|1> push-out=<0|1>"
-//   (from the command to the edit saved, durable on this computer; push-out: a push was out when
-//   it was made)
+//          -> "pennrook-frame edit start-ns=<time> synced-ns=<time> flush-ns=<duration> installing-ns=<time>
+//              end-ns=<time> saved=<0|1> push-out=<0|1>"
+//   (from the command to the edit durable on this computer, its result back on the GUI thread and
+//   the views told; flush-ns: how long the disk took to make its write durable, 0 when the edit
+//   wrote nothing; push-out: a push was out when it was made)
 //   "sync" -> "pennrook-frame sync ns=<time> saving=<0|1> pending=<0|1>"
 //   (a push is out; edits wait to be pushed)
 //   every frame -> "pennrook-frame paint start-ns=<time> end-ns=<time> cpu-ns=<cpu> widgets=<count> first=<widget>"
