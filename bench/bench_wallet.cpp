@@ -4,6 +4,7 @@
 
 #include "support/ChildMode.h"
 #include "support/DemoApp.h"
+#include "support/DocumentGenerator.h"
 
 #include "app/AppModel.h"
 #include "app/WalletPreferenceStore.h"
@@ -151,6 +152,34 @@ void BM_WalletPageLayoutAndPaint(benchmark::State& state)
     state.counters["transactions"] = 400'000;
 }
 BENCHMARK(BM_WalletPageLayoutAndPaint)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"look"})->Unit(benchmark::kMillisecond);
+
+// The credit page of a 40,000-transaction account following an edit of one transaction's
+// description: the document installed and the page brought up to it, which leaves all it shows as
+// it was. The figures of the cards and the idle cards stand through such an edit.
+void BM_WalletPageFollowsADescriptionEdit(benchmark::State& state)
+{
+    usePreferences("spotlight", "stack");
+    WalletProcess process({});
+    store::AppDataStore& store = *process.model->store();
+    store.replaceState(bench::generateDocument());
+    program::ModelContext context(*process.model);
+    features::WalletPage page(store, model::cards::WalletKind::credit, context);
+    page.resize(1440, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<CreditLine> lines = store.state()->creditLines;
+        lines[0].transactions.edit(lines[0].transactions.size() / 2,
+                                   [&](model::Transaction& t) { t.description = QStringLiteral("Edit %1").arg(++n); });
+        model::AppData next = store.state()->withCreditLines(std::move(lines));
+        state.ResumeTiming();
+        store.replaceState(std::move(next));
+    }
+    state.counters["transactions"] = 40'000;
+}
+BENCHMARK(BM_WalletPageFollowsADescriptionEdit)->Unit(benchmark::kMicrosecond);
 
 long residentKb(const char* field)
 {

@@ -123,6 +123,12 @@ model::CreditLineFigures WalletPage::figures() const
                                                                        m_store.dayClock());
 }
 
+QList<model::cards::DormantCardAlert> WalletPage::dormantAlerts() const
+{
+    return m_store.kept().of<model::cards::KeptLineFigures>().dormantAlerts(
+        m_store.state(), currency::FxContext::shared().snapshot(), kDormantThreshold, m_store.dayClock());
+}
+
 QList<CreditLine> WalletPage::lines() const
 {
     const auto& state = m_store.state();
@@ -327,11 +333,7 @@ WalletPage::Shown WalletPage::shownNow() const
         now.currencies = m_store.kept().of<model::currency::KeptCurrencyLists>().available(doc, app::currentDisplayCodes(),
                                                                                            app::loadAddedCurrencyCodes());
     now.transfer = m_kind == WalletKind::debit && canTransfer();
-    if (m_kind == WalletKind::credit) {
-        now.alerts = model::cards::dormantCardAlerts(doc ? doc->creditLines : QList<CreditLine>(), now.figures.byID,
-                                                     kDormantThreshold, m_store.dayClock());
-        for (auto& alert : now.alerts) alert.line.transactions = {};
-    }
+    if (m_kind == WalletKind::credit) now.alerts = dormantAlerts();
     return now;
 }
 
@@ -485,8 +487,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
         }
         break;
     case WalletKind::credit: {
-        const auto alerts = model::cards::dormantCardAlerts(doc ? doc->creditLines : QList<CreditLine>(), figs.byID,
-                                                             kDormantThreshold, m_store.dayClock());
+        const auto alerts = dormantAlerts();
         if (!alerts.isEmpty()) {
             m_banner = new DormantCardsBanner(alerts, side);
             connect(m_banner, &DormantCardsBanner::selected, this, [this](const QString& id) {

@@ -111,6 +111,8 @@ private:
     QWidget* buildNoCardOfKind(QWidget* parent);
     CurrencyViewContext context() const;
     model::CreditLineFigures figures() const;
+    // The reward cards left idle, kept with the account's figures.
+    QList<model::cards::DormantCardAlert> dormantAlerts() const;
     // The line of `id` as the document holds it now, else `line` itself.
     model::CreditLine currentLine(const model::CreditLine& line) const;
 

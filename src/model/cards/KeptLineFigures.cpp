@@ -40,6 +40,22 @@ CreditLineFigures KeptLineFigures::figures(const std::optional<AppData>& documen
                                                    document->installments, today, *rates, m_walks));
 }
 
+QList<DormantCardAlert> KeptLineFigures::dormantAlerts(const std::optional<AppData>& document, const Rates& rates,
+                                                       int threshold, const calendar::Clock& clock)
+{
+    if (!document) return {};
+    // An alert counts whole days from a day key to today, so the day stands for the moment.
+    const QDate today = clock.today();
+    const auto same = [&](const AlertSources& s) {
+        return s.rates == rates && s.day == today && s.threshold == threshold && s.lines.list.isSharedWith(document->creditLines);
+    };
+    if (const QList<DormantCardAlert>* kept = m_alerts.findMatching(same)) return *kept;
+    QList<DormantCardAlert> alerts = dormantCardAlerts(document->creditLines, figures(document, rates, clock).byID, threshold, clock);
+    // Kept past the transactions they were read from, which a taken-over version would not show.
+    for (DormantCardAlert& alert : alerts) alert.line.transactions = {};
+    return m_alerts.keep({rates, today, threshold, {document->creditLines}}, std::move(alerts));
+}
+
 bool KeptLineFigures::isUnbilled(const std::optional<AppData>& document, const QString& lineId,
                                  const QString& transactionId, const calendar::Clock& clock)
 {
@@ -120,16 +136,30 @@ const KeptLineFigures::CardMarks& KeptLineFigures::cardMarks(const CreditLine& l
 
 void KeptLineFigures::follow(const AppData& before, const AppData& now, const DocumentChanges& changes)
 {
-    if (changes.creditLines || changes.sharedLimitGroups || changes.installments) {
+    // Whether what was worked out of the lines before holds for the new ones, compared once and only
+    // when something kept was worked out of them.
+    std::optional<bool> linesHold;
+    const auto holdsFor = [&](SameList<QList<CreditLine>>& lines) {
+        if (!changes.creditLines) {
+            lines.follow(before.creditLines, now.creditLines);
+            return true;
+        }
+        if (!lines.list.isSharedWith(before.creditLines)) return false;
+        if (!linesHold) linesHold = CreditLineFigures::holdThrough(before.creditLines, now.creditLines);
+        if (*linesHold) lines.list = now.creditLines;
+        return *linesHold;
+    };
+    if (changes.sharedLimitGroups || changes.installments) {
         m_figures.clear();
     } else {
         m_figures.keepIf([&](FigureSources& s) {
-            s.lines.follow(before.creditLines, now.creditLines);
+            if (!holdsFor(s.lines)) return false;
             s.groups.follow(before.sharedLimitGroups, now.sharedLimitGroups);
             s.installments.follow(before.installments, now.installments);
             return true;
         });
     }
+    m_alerts.keepIf([&](AlertSources& s) { return holdsFor(s.lines); });
     if (changes.creditLines) {
         m_unbilled.clear();
     } else {

@@ -8,6 +8,7 @@
 #include <QtCore/QCollator>
 
 #include <algorithm>
+#include <vector>
 
 namespace pennrook::model::cards {
 
@@ -92,12 +93,23 @@ WalletKind walletKind(const CreditLine& line)
     return WalletKind::other;
 }
 
-QList<CreditLine> order(WalletSort sort, const QList<CreditLine>& lines, const FigureMap& byID)
+namespace {
+
+// The lines `order` sorts, by address: a card is a record of many fields, copied once into the
+// result rather than moved about by the sort.
+std::vector<const CreditLine*> pointersTo(const QList<CreditLine>& lines)
 {
-    QList<CreditLine> out = lines;
+    std::vector<const CreditLine*> out;
+    out.reserve(size_t(lines.size()));
+    for (const CreditLine& line : lines) out.push_back(&line);
+    return out;
+}
+
+QList<CreditLine> ordered(WalletSort sort, std::vector<const CreditLine*> lines, const FigureMap& byID)
+{
     const auto byNumber = [&](double CreditLineFigures::Figure::*field) {
-        std::stable_sort(out.begin(), out.end(), [&](const CreditLine& a, const CreditLine& b) {
-            return figureOf(byID, a.id).*field > figureOf(byID, b.id).*field;
+        std::stable_sort(lines.begin(), lines.end(), [&](const CreditLine* a, const CreditLine* b) {
+            return figureOf(byID, a->id).*field > figureOf(byID, b->id).*field;
         });
     };
     switch (sort) {
@@ -105,33 +117,43 @@ QList<CreditLine> order(WalletSort sort, const QList<CreditLine>& lines, const F
     case WalletSort::highestRemaining: byNumber(&CreditLineFigures::Figure::remaining); break;
     case WalletSort::highestUtilization: byNumber(&CreditLineFigures::Figure::utilization); break;
     case WalletSort::mostUsed:
-        std::stable_sort(out.begin(), out.end(), [&](const CreditLine& a, const CreditLine& b) {
-            const qsizetype ca = a.transactions.size();
-            const qsizetype cb = b.transactions.size();
+        std::stable_sort(lines.begin(), lines.end(), [&](const CreditLine* a, const CreditLine* b) {
+            const qsizetype ca = a->transactions.size();
+            const qsizetype cb = b->transactions.size();
             if (ca != cb) return ca > cb;
-            return figureOf(byID, a.id).mostRecentTransaction > figureOf(byID, b.id).mostRecentTransaction;
+            return figureOf(byID, a->id).mostRecentTransaction > figureOf(byID, b->id).mostRecentTransaction;
         });
         break;
     case WalletSort::name: {
         // The user's own locale, not the app language: names sort the way the desktop sorts them.
         QCollator collator{QLocale()};
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(out.begin(), out.end(), [&](const CreditLine& a, const CreditLine& b) {
-            return collator.compare(displayName(a), displayName(b)) < 0;
+        std::stable_sort(lines.begin(), lines.end(), [&](const CreditLine* a, const CreditLine* b) {
+            return collator.compare(displayName(*a), displayName(*b)) < 0;
         });
         break;
     }
     }
+    QList<CreditLine> out;
+    out.reserve(qsizetype(lines.size()));
+    for (const CreditLine* line : lines) out.append(*line);
     return out;
+}
+
+}  // namespace
+
+QList<CreditLine> order(WalletSort sort, const QList<CreditLine>& lines, const FigureMap& byID)
+{
+    return ordered(sort, pointersTo(lines), byID);
 }
 
 QList<CreditLine> pageLines(const AppData* document, WalletKind kind, WalletSort sort, const FigureMap& byID)
 {
     if (!document) return {};
-    QList<CreditLine> kept;
+    std::vector<const CreditLine*> kept;
     for (const CreditLine& line : document->creditLines)
-        if (walletKind(line) == kind) kept.append(line);
-    return order(sort, kept, byID);
+        if (walletKind(line) == kind) kept.push_back(&line);
+    return ordered(sort, std::move(kept), byID);
 }
 
 std::optional<CreditLine> currentLine(const QList<CreditLine>& lines, const std::optional<QString>& selectedID,

@@ -2,6 +2,7 @@
 
 #include "currency/FxRates.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/EncodedCardEdits.h"
 #include "model/document/ListChanges.h"
 
 #include <QtCore/QSet>
@@ -83,6 +84,18 @@ const CreditLineWalks::Walk& CreditLineWalks::walk(const CreditLine& line, QDate
         w.hasMonthUsed = true;
     }
     return w;
+}
+
+bool CreditLineFigures::holdThrough(const QList<CreditLine>& before, const QList<CreditLine>& now)
+{
+    if (before.isSharedWith(now)) return true;
+    if (before.size() != now.size()) return false;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        const CreditLine& was = before.at(i);
+        const CreditLine& is = now.at(i);
+        if (!walkHolds(was.transactions, is.transactions) || !StateValidation::cardEdits::sameButTransactions(was, is)) return false;
+    }
+    return true;
 }
 
 void CreditLineWalks::keepOnly(const QList<CreditLine>& lines)

@@ -70,6 +70,12 @@ struct CreditLineFigures {
     static CreditLineFigures build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
                                    const QList<Installment>& installments, QDate referenceDay,
                                    const pennrook::currency::FxRates& rates, CreditLineWalks& walks);
+
+    // Whether figures built of the lines `before` hold for `now`: the same lines in the same order,
+    // each equal but for its transactions, and those equal place by place in all the figures read
+    // of them (an edit of a description, a category or a note leaves the figures as they were).
+    // Costs the comparison of the lines' own fields and of the records the two lists do not share.
+    static bool holdThrough(const QList<CreditLine>& before, const QList<CreditLine>& now);
 };
 
 // A debit line's balance when the month of `referenceDay` began, and its spending in that month
