@@ -4,6 +4,8 @@
 #include "locale/LanguageStore.h"
 #include "currency/FxRates.h"
 #include "model/categories/CategoryLabels.h"
+#include "model/document/AppData.h"
+#include "model/document/ListChanges.h"
 #include "ui/Theme.h"
 #include "ui/controls/History.h"
 #include "locale/AmountDisplayStore.h"
@@ -13,6 +15,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <utility>
 
 namespace pennrook::features {
@@ -29,12 +32,95 @@ namespace cardHistoryListMetrics = ui::DesignTokens::cardHistoryList;
 
 const CardHistoryModel* historyModelOf(const QModelIndex& index) { return static_cast<const CardHistoryModel*>(index.model()); }
 
+// What the rows and headings read of a record beside itself: where it is listed, and what the
+// heading's total and an exchange's other leg add up.
+bool totalledAlike(const model::Transaction& before, const model::Transaction& now)
+{
+    return model::cards::listedAlike(before, now) && before.currencyAmount == now.currencyAmount;
+}
+
+// Whether `now` is `before` but for records of the card `lineId` that are `alike`: a row reads
+// other cards (an exchange's other leg) and the assets as they stand.
+template <class Alike>
+bool onlyRecordsOfDiffer(const model::AppData& before, const model::AppData& now, const QString& lineId, Alike alike)
+{
+    if (before.creditLines.size() != now.creditLines.size()) return false;
+    model::AppData rest = before;
+    rest.creditLines = now.creditLines;
+    if (!(rest == now)) return false;
+    for (qsizetype i = 0; i < now.creditLines.size(); ++i) {
+        const model::CreditLine& a = before.creditLines.at(i);
+        const model::CreditLine& b = now.creditLines.at(i);
+        if (a.id != b.id) return false;
+        if (a.id != lineId) {
+            if (!model::sameCard(a, b)) return false;
+            continue;
+        }
+        model::CreditLine fields = a;
+        fields.transactions = b.transactions;
+        if (!(fields == b) || !model::placesAlike(a.transactions, b.transactions, alike)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CardHistoryModel::CardHistoryModel(QObject* parent) : QAbstractListModel(parent) {}
 
+std::optional<std::vector<qsizetype>> CardHistoryModel::changedRecords(const Inputs& now) const
+{
+    const Inputs& was = m_in;
+    if (!m_filled || now.grouping != was.grouping || now.expanded != was.expanded || now.rates != was.rates ||
+        !(now.settings == was.settings) || !(now.looks == was.looks) || !(now.rows.rewards == was.rows.rewards) ||
+        now.rows.unbilled != was.rows.unbilled || bool(now.document) != bool(was.document) || !now.rates)
+        return std::nullopt;
+    const auto alike = [&](const model::Transaction& a, const model::Transaction& b) {
+        return totalledAlike(a, b) && heightOf(a) == heightOf(b);
+    };
+    if (now.document && !onlyRecordsOfDiffer(*was.document, *now.document, now.line.id, alike)) return std::nullopt;
+    model::CreditLine fields = was.line;
+    fields.transactions = now.line.transactions;
+    if (!(fields == now.line) || !model::placesAlike(was.line.transactions, now.line.transactions, alike)) return std::nullopt;
+
+    const auto& groups = now.view.groups;
+    if (groups.size() != was.view.groups.size()) return std::nullopt;
+    for (qsizetype g = 0; g < groups.size(); ++g)
+        if (groups[g].id != was.view.groups[g].id || groups[g].rows != was.view.groups[g].rows) return std::nullopt;
+    const model::TransactionList& records = now.view.records;
+    const model::TransactionList& before = was.view.records;
+    if (records.size() != before.size()) return std::nullopt;
+    std::vector<qsizetype> changed;
+    const auto [front, back] = records.sharedEnds(before);
+    for (qsizetype p = front, end = records.size() - back; p < end; ++p) {
+        if (records.sameRecord(p, before, p)) continue;
+        if (!alike(before.at(p), records.at(p))) return std::nullopt;
+        if (!(before.at(p) == records.at(p))) changed.push_back(p);
+    }
+    return changed;
+}
+
 void CardHistoryModel::setInputs(Inputs inputs)
 {
+    inputs.rows.showDate = inputs.grouping == HistoryGrouping::category;
+    if (const auto changed = changedRecords(inputs)) {
+        // The headings keep their words and totals, the rows their places.
+        for (qsizetype g = 0; g < inputs.view.groups.size(); ++g) inputs.view.groups[g].title = m_in.view.groups[g].title;
+        m_in = std::move(inputs);
+        m_in.rows.document = m_in.document.get();
+        m_in.rows.rates = m_in.rates.get();
+        if (changed->empty()) return;
+        for (int row = 0; row < m_items.size(); ++row) {
+            const Item& it = m_items[row];
+            if (it.kind != Kind::row) continue;
+            const qsizetype record = m_in.view.groups[it.group].rows[size_t(it.index)];
+            if (!std::binary_search(changed->begin(), changed->end(), record)) continue;
+            m_facts.remove(row);
+            Q_EMIT dataChanged(index(row), index(row));
+        }
+        return;
+    }
+    ++m_listings;
+    m_filled = true;
     beginResetModel();
     m_in = std::move(inputs);
     m_in.rows.showDate = m_in.grouping == HistoryGrouping::category;
@@ -78,9 +164,10 @@ const TransactionRowFacts& CardHistoryModel::facts(int row) const
     return *it;
 }
 
-int CardHistoryModel::rowHeight(int row) const
+int CardHistoryModel::rowHeight(int row) const { return heightOf(*transaction(row)); }
+
+int CardHistoryModel::heightOf(const model::Transaction& t) const
 {
-    const model::Transaction& t = *transaction(row);
     const model::CreditLine& line = m_in.line;
     const bool mainLine = locale::AmountDisplayStore::shared().showsMainUnderAmounts() && line.currency &&
                           line.currency->toUpper() != m_in.rates->main.toUpper();

@@ -2,6 +2,8 @@
 
 #include "features/cards/CardTransactionRows.h"
 #include "model/cards/CardHistory.h"
+#include "model/categories/CategoryLooks.h"
+#include "ui/page/ViewInputs.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QSet>
@@ -9,6 +11,8 @@
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace pennrook::features {
 
@@ -29,10 +33,17 @@ public:
         TransactionRowInputs rows;  // `showDate` is set from the grouping
         std::shared_ptr<const model::AppData> document;
         std::shared_ptr<const currency::FxRates> rates;
+        model::categories::CategoryLooks looks;
+        ViewInputs settings;  // the rates, day and display the rows were worked out in; its document is not read
     };
 
     explicit CardHistoryModel(QObject* parent = nullptr);
+    // An edit that leaves every row where it was, as high as it was and every heading's total as
+    // it was (a description, a note) keeps the rows and the totals: only the rows of the records it
+    // changed are worked out again and redrawn. Anything else lists the history anew.
     void setInputs(Inputs inputs);
+    // How many times the history was listed anew.
+    int listings() const { return m_listings; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -52,6 +63,11 @@ public:
     const QList<model::cards::CardHistoryView::Group>& groups() const { return m_in.view.groups; }
 
 private:
+    int heightOf(const model::Transaction& t) const;
+    // The places in the records of `now` whose rows are worked out again when `now` follows the
+    // inputs in force, or nothing when the history is listed anew.
+    std::optional<std::vector<qsizetype>> changedRecords(const Inputs& now) const;
+
     struct Item {
         Kind kind;
         int group;
@@ -62,6 +78,8 @@ private:
     QList<Item> m_items;
     mutable QHash<int, TransactionRowFacts> m_facts;
     mutable QHash<int, QString> m_titles;
+    bool m_filled = false;
+    int m_listings = 0;
 };
 
 // Paints the list's rows with the kit's look: headings with their totals, rows on a rounded tile,

@@ -184,6 +184,8 @@ private:
     CardHistoryModel* m_history = nullptr;
     // What the blocks were last made from, beside the line.
     std::shared_ptr<const MadeFrom> m_madeFrom;
+    struct HistoryHeaderShown;
+    std::shared_ptr<const HistoryHeaderShown> m_headerShown;
     int m_blocksMade = 0;
 };
 

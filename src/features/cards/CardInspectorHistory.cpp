@@ -16,6 +16,7 @@
 #include "features/cards/CardInspectorLayout.h"
 #include "model/document/KeptResultsOwner.h"
 #include "ui/page/WalletRows.h"
+#include "ui/page/CurrentViewInputs.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/AppData.h"
 #include "model/calendar/DueDates.h"
@@ -267,6 +268,8 @@ void CardInspector::refreshHistory()
         if (const auto& state = m_context.store->state()) in.document = std::make_shared<const model::AppData>(*state);
     }
     in.rates = m_context.context().snapshot();
+    in.looks = looks;
+    in.settings = inputsBesideTheDocument(m_context);
     m_history->setInputs(std::move(in));
     refreshHistoryHeader();
 }
@@ -296,24 +299,50 @@ void CardInspector::fillOptionsMenu()
         ui::addMenuChoice(m_optionsMenu, historySortTitle(s), s == m_sort, [this, s] { setSort(s); });
 }
 
+// What the history's header shows. An edit that leaves the card's months, the list's length and
+// the view's choices as they were leaves it as it is, without a word looked up or a widget told.
+struct CardInspector::HistoryHeaderShown {
+    QString period;
+    QStringList months;
+    model::HistoryGrouping grouping = model::HistoryGrouping::byDate;
+    model::HistorySort sort = model::HistorySort::dateDesc;
+    bool searchShown = false;
+    bool empty = false;
+    bool noTransactions = false;
+    qint64 display = 0;
+    bool operator==(const HistoryHeaderShown&) const = default;
+};
+
 void CardInspector::refreshHistoryHeader()
 {
     if (!m_period) return;
-    m_period->setTitle(periodText());
-    m_back->setEnabled(canStepBack());
-    m_forward->setEnabled(canStepForward());
     m_periodMenu->clear();
     m_optionsMenu->clear();
+    const QStringList months = historyMonths();
+    const QDate today = m_context.store ? m_context.store->dayClock().today() : QDate::currentDate();
+    HistoryHeaderShown now{cards::selectedHistoryMonth(m_month, months, model::calendar::dayKey(today).left(7)),
+                           months,
+                           m_grouping,
+                           m_sort,
+                           m_searching || !m_search.isEmpty(),
+                           m_history->rowCount() == 0,
+                           m_line.transactions.isEmpty(),
+                           inputsBesideTheDocument(m_context).display};
+    if (m_headerShown && *m_headerShown == now) return;
+    m_period->setTitle(now.period == cards::kAllTime ? localize(u"common.allTime") : locale::monthYearLabel(now.period));
+    const cards::CardPeriodSteps steps = cards::cardPeriodSteps(now.period, months);
+    m_back->setEnabled(steps.previous.has_value());
+    m_forward->setEnabled(steps.next.has_value());
     m_options->setAccessibleDescription(historyGroupingTitle(m_grouping) + QStringLiteral(", ") +
                                         historySortTitle(m_sort));
     m_options->setProperty("marked", viewOptionsMarked());
     m_options->setTitle(viewOptionsMarked() ? QStringLiteral("● ") + localize(u"spending.viewOptions") : localize(u"spending.viewOptions"));
-    m_searchRow->setVisible(m_searching || !m_search.isEmpty());
-    const bool empty = m_history->rowCount() == 0;
+    m_searchRow->setVisible(now.searchShown);
     m_empty->setText(emptyText());
-    m_empty->parentWidget()->setVisible(empty);
-    m_list->setVisible(!empty);
-    m_top->setStretch(m_top->count() - 1, empty ? 1 : 0);
+    m_empty->parentWidget()->setVisible(now.empty);
+    m_list->setVisible(!now.empty);
+    m_top->setStretch(m_top->count() - 1, now.empty ? 1 : 0);
+    m_headerShown = std::make_shared<const HistoryHeaderShown>(std::move(now));
 }
 
 }  // namespace pennrook::features

@@ -271,6 +271,51 @@ TEST_F(CardInspectorTest, ALongDayShowsSixtyRowsAndShowAll)
     EXPECT_EQ(history->kind(61), features::CardHistoryModel::Kind::row);
 }
 
+// An edit of a description keeps the history's headings, totals and rows and redraws the edited
+// row alone; an edit of what a figure reads (an amount, a day) lists the history anew.
+TEST_F(CardInspectorTest, AnEditKeepsTheHistoryUnlessItTouchesAFigure)
+{
+    const QString today = daysAgo(0);
+    put({line("visa", CreditLineType::creditCard, 10'000'000,
+              {charge("shop", today, 35'000, QStringLiteral("foods_groceries"), QStringLiteral("Coffee Shop")),
+               charge("beans", today, 9'000, std::nullopt, QStringLiteral("Beans"))})});
+    auto inspector = inspect(QStringLiteral("visa"));
+    inspector->resize(640, 720);
+    inspector->show();
+    QCoreApplication::processEvents();
+    const auto* history = inspector->historyModel();
+    ASSERT_EQ(history->rowCount(), 3);  // today's heading and its two rows
+    const int beansRow = history->transaction(1)->id == QStringLiteral("beans") ? 1 : 2;
+    const QString total = history->headingTotal(0);
+    const auto edit = [&](const std::function<void(Transaction&)>& change) {
+        CreditLine l = stored(QStringLiteral("visa"));
+        for (qsizetype i = 0; i < l.transactions.size(); ++i)
+            if (l.transactions.at(i).id == QStringLiteral("beans")) l.transactions.edit(i, change);
+        put({l});
+        QCoreApplication::processEvents();
+    };
+
+    const int listings = history->listings();
+    QSignalSpy changed(history, &QAbstractItemModel::dataChanged);
+    edit([](Transaction& t) { t.description = QStringLiteral("Coffee Beans"); });
+    EXPECT_EQ(history->listings(), listings);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), beansRow);
+    EXPECT_EQ(changed.first().at(1).toModelIndex().row(), beansRow);
+    EXPECT_TRUE(history->index(beansRow).data().toString().startsWith(QStringLiteral("Coffee Beans")));
+    EXPECT_EQ(history->headingTotal(0), total);
+
+    edit([](Transaction& t) { t.amount = 19'000; });
+    EXPECT_EQ(history->listings(), listings + 1);
+    EXPECT_NE(history->headingTotal(0), total);
+    EXPECT_TRUE(history->headingTotal(0).contains(QStringLiteral("54,000")));
+
+    edit([](Transaction& t) { t.date = daysAgo(1), t.createdAt = daysAgo(1) + QStringLiteral("T08:00:00Z"); });
+    EXPECT_EQ(history->listings(), listings + 2);
+    EXPECT_EQ(history->groups().size(), QDate::currentDate().day() > 1 ? 2 : 1);
+    EXPECT_TRUE(history->headingTotal(0).contains(QStringLiteral("35,000")));
+}
+
 TEST_F(CardInspectorTest, PayEarlyFromADebitCardAndFromElsewhere)
 {
     put({line("visa", CreditLineType::creditCard, 10'000'000, {charge("c", "2024-03-01", 1'000'000)}),
