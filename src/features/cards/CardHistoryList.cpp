@@ -39,30 +39,6 @@ bool totalledAlike(const model::Transaction& before, const model::Transaction& n
     return model::cards::listedAlike(before, now) && before.currencyAmount == now.currencyAmount;
 }
 
-// Whether `now` is `before` but for records of the card `lineId` that are `alike`: a row reads
-// other cards (an exchange's other leg) and the assets as they stand.
-template <class Alike>
-bool onlyRecordsOfDiffer(const model::AppData& before, const model::AppData& now, const QString& lineId, Alike alike)
-{
-    if (before.creditLines.size() != now.creditLines.size()) return false;
-    model::AppData rest = before;
-    rest.creditLines = now.creditLines;
-    if (!(rest == now)) return false;
-    for (qsizetype i = 0; i < now.creditLines.size(); ++i) {
-        const model::CreditLine& a = before.creditLines.at(i);
-        const model::CreditLine& b = now.creditLines.at(i);
-        if (a.id != b.id) return false;
-        if (a.id != lineId) {
-            if (!model::sameCard(a, b)) return false;
-            continue;
-        }
-        model::CreditLine fields = a;
-        fields.transactions = b.transactions;
-        if (!(fields == b) || !model::placesAlike(a.transactions, b.transactions, alike)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 CardHistoryModel::CardHistoryModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -77,7 +53,7 @@ std::optional<std::vector<qsizetype>> CardHistoryModel::changedRecords(const Inp
     const auto alike = [&](const model::Transaction& a, const model::Transaction& b) {
         return totalledAlike(a, b) && heightOf(a) == heightOf(b);
     };
-    if (now.document && !onlyRecordsOfDiffer(*was.document, *now.document, now.line.id, alike)) return std::nullopt;
+    if (now.document && !model::onlyRecordsDiffer(*was.document, *now.document, now.line.id, alike)) return std::nullopt;
     model::CreditLine fields = was.line;
     fields.transactions = now.line.transactions;
     if (!(fields == now.line) || !model::placesAlike(was.line.transactions, now.line.transactions, alike)) return std::nullopt;

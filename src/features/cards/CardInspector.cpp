@@ -252,37 +252,6 @@ double CardInspector::lineRate() const { return currency::CardCurrency{m_line.cu
 
 namespace {
 
-// Whether `now` is `before` but for the descriptions of the transactions of the card `lineId`: the
-// rest of the document, every other card and this card's other fields as they were, its
-// transactions the same ones in the same places. Costs what the edit changed where the two share
-// their records, as a commit's documents do.
-bool onlyDescriptionsDiffer(const model::AppData& before, const model::AppData& now, const QString& lineId)
-{
-    if (before.creditLines.size() != now.creditLines.size()) return false;
-    model::AppData rest = before;
-    rest.creditLines = now.creditLines;
-    if (!(rest == now)) return false;
-    for (qsizetype i = 0; i < now.creditLines.size(); ++i) {
-        const model::CreditLine& a = before.creditLines.at(i);
-        const model::CreditLine& b = now.creditLines.at(i);
-        if (a.id != b.id) return false;
-        if (a.id != lineId) {
-            if (!model::sameCard(a, b)) return false;
-            continue;
-        }
-        model::CreditLine fields = a;
-        fields.transactions = b.transactions;
-        if (!(fields == b) || a.transactions.size() != b.transactions.size()) return false;
-        const model::CommonEnds ends = model::commonEnds(a.transactions, b.transactions);
-        for (qsizetype t = ends.prefix; t < a.transactions.size() - ends.suffix; ++t) {
-            model::Transaction other = a.transactions.at(t);
-            other.description = b.transactions.at(t).description;
-            if (!(other == b.transactions.at(t))) return false;
-        }
-    }
-    return true;
-}
-
 // What the blocks show of the document: all of it but the descriptions of the card's transactions,
 // which only the history shows.
 struct BlocksShown {
@@ -293,7 +262,12 @@ struct BlocksShown {
 bool sameBlocks(const BlocksShown& before, const BlocksShown& now)
 {
     return before.document && now.document && before.lineId == now.lineId
-           && onlyDescriptionsDiffer(*before.document, *now.document, now.lineId);
+           && model::onlyRecordsDiffer(*before.document, *now.document, now.lineId,
+                                       [](const model::Transaction& a, const model::Transaction& b) {
+                                           model::Transaction other = a;
+                                           other.description = b.description;
+                                           return other == b;
+                                       });
 }
 
 }  // namespace

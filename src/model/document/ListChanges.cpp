@@ -64,6 +64,28 @@ CommonEnds transactionEnds(const TransactionList& old, const TransactionList& no
     return ends;
 }
 
+bool onlyRecordsDiffer(const AppData& before, const AppData& now, const QString& lineId,
+                       const std::function<bool(const Transaction&, const Transaction&)>& alike)
+{
+    if (before.creditLines.size() != now.creditLines.size()) return false;
+    AppData rest = before;
+    rest.creditLines = now.creditLines;
+    if (!(rest == now)) return false;
+    for (qsizetype i = 0; i < now.creditLines.size(); ++i) {
+        const CreditLine& a = before.creditLines.at(i);
+        const CreditLine& b = now.creditLines.at(i);
+        if (a.id != b.id) return false;
+        if (a.id != lineId) {
+            if (!sameCard(a, b)) return false;
+            continue;
+        }
+        CreditLine fields = a;
+        fields.transactions = b.transactions;
+        if (!(fields == b) || !placesAlike(a.transactions, b.transactions, alike)) return false;
+    }
+    return true;
+}
+
 bool sameCard(const CreditLine& old, const CreditLine& now)
 {
     const TransactionList& a = old.transactions;

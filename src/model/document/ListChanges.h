@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QList>
+#include <QtCore/QString>
 
 #include <algorithm>
 #include <functional>
@@ -67,6 +68,12 @@ bool sameCard(const CreditLine& old, const CreditLine& now);
 bool sameCards(const QList<CreditLine>& old, const QList<CreditLine>& now);
 // Whether two versions of the document are equal, their cards compared as `sameCards` does.
 bool sameDocument(const AppData& old, const AppData& now);
+// Whether `now` is `before` but for records of the card `lineId` that `alike(before's, now's)` takes
+// for each other: the rest of the document, every other card and this card's own fields as they
+// were, its transactions as many in the same places. Costs what the edit changed where the two
+// share their records, as a commit's documents do.
+bool onlyRecordsDiffer(const AppData& before, const AppData& now, const QString& lineId,
+                       const std::function<bool(const Transaction&, const Transaction&)>& alike);
 
 // `answer` holding `sent`'s storage wherever the two are equal: a list, a map or a field equal to
 // `sent`'s is `sent`'s, and so is an equal card (matched by id) or an equal record of a list; a card
