@@ -53,7 +53,7 @@ std::optional<std::vector<qsizetype>> CardHistoryModel::changedRecords(const Inp
     const auto alike = [&](const model::Transaction& a, const model::Transaction& b) {
         return totalledAlike(a, b) && heightOf(a) == heightOf(b);
     };
-    if (now.document && !model::onlyRecordsDiffer(*was.document, *now.document, now.line.id, alike)) return std::nullopt;
+    if (now.document && !model::onlyRecordsDiffer(*was.document, *now.document, alike)) return std::nullopt;
     model::CreditLine fields = was.line;
     fields.transactions = now.line.transactions;
     if (!(fields == now.line) || !model::placesAlike(was.line.transactions, now.line.transactions, alike)) return std::nullopt;

@@ -64,8 +64,11 @@ CommonEnds transactionEnds(const TransactionList& old, const TransactionList& no
     return ends;
 }
 
-bool onlyRecordsDiffer(const AppData& before, const AppData& now, const QString& lineId,
-                       const std::function<bool(const Transaction&, const Transaction&)>& alike)
+namespace {
+
+// `onlyRecordsDiffer` of the card `lineId`, or of any card without one.
+bool onlyRecordsOfDiffer(const AppData& before, const AppData& now, const QString* lineId,
+                         const std::function<bool(const Transaction&, const Transaction&)>& alike)
 {
     if (before.creditLines.size() != now.creditLines.size()) return false;
     AppData rest = before;
@@ -75,7 +78,7 @@ bool onlyRecordsDiffer(const AppData& before, const AppData& now, const QString&
         const CreditLine& a = before.creditLines.at(i);
         const CreditLine& b = now.creditLines.at(i);
         if (a.id != b.id) return false;
-        if (a.id != lineId) {
+        if (lineId && a.id != *lineId) {
             if (!sameCard(a, b)) return false;
             continue;
         }
@@ -84,6 +87,20 @@ bool onlyRecordsDiffer(const AppData& before, const AppData& now, const QString&
         if (!(fields == b) || !placesAlike(a.transactions, b.transactions, alike)) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool onlyRecordsDiffer(const AppData& before, const AppData& now, const QString& lineId,
+                       const std::function<bool(const Transaction&, const Transaction&)>& alike)
+{
+    return onlyRecordsOfDiffer(before, now, &lineId, alike);
+}
+
+bool onlyRecordsDiffer(const AppData& before, const AppData& now,
+                       const std::function<bool(const Transaction&, const Transaction&)>& alike)
+{
+    return onlyRecordsOfDiffer(before, now, nullptr, alike);
 }
 
 bool sameCard(const CreditLine& old, const CreditLine& now)

@@ -74,6 +74,9 @@ bool sameDocument(const AppData& old, const AppData& now);
 // share their records, as a commit's documents do.
 bool onlyRecordsDiffer(const AppData& before, const AppData& now, const QString& lineId,
                        const std::function<bool(const Transaction&, const Transaction&)>& alike);
+// The same of the records of any card: every card's own fields as they were.
+bool onlyRecordsDiffer(const AppData& before, const AppData& now,
+                       const std::function<bool(const Transaction&, const Transaction&)>& alike);
 
 // `answer` holding `sent`'s storage wherever the two are equal: a list, a map or a field equal to
 // `sent`'s is `sent`'s, and so is an equal card (matched by id) or an equal record of a list; a card

@@ -278,7 +278,8 @@ TEST_F(CardInspectorTest, AnEditKeepsTheHistoryUnlessItTouchesAFigure)
     const QString today = daysAgo(0);
     put({line("visa", CreditLineType::creditCard, 10'000'000,
               {charge("shop", today, 35'000, QStringLiteral("foods_groceries"), QStringLiteral("Coffee Shop")),
-               charge("beans", today, 9'000, std::nullopt, QStringLiteral("Beans"))})});
+               charge("beans", today, 9'000, std::nullopt, QStringLiteral("Beans"))}),
+         line("amex", CreditLineType::creditCard, 5'000'000, {charge("tea", today, 12'000, std::nullopt, QStringLiteral("Tea"))})});
     auto inspector = inspect(QStringLiteral("visa"));
     inspector->resize(640, 720);
     inspector->show();
@@ -287,16 +288,21 @@ TEST_F(CardInspectorTest, AnEditKeepsTheHistoryUnlessItTouchesAFigure)
     ASSERT_EQ(history->rowCount(), 3);  // today's heading and its two rows
     const int beansRow = history->transaction(1)->id == QStringLiteral("beans") ? 1 : 2;
     const QString total = history->headingTotal(0);
-    const auto edit = [&](const std::function<void(Transaction&)>& change) {
-        CreditLine l = stored(QStringLiteral("visa"));
-        for (qsizetype i = 0; i < l.transactions.size(); ++i)
-            if (l.transactions.at(i).id == QStringLiteral("beans")) l.transactions.edit(i, change);
-        put({l});
+    const auto editOf = [&](const QString& id, const std::function<void(Transaction&)>& change) {
+        QList<CreditLine> lines = store().state()->creditLines;
+        for (CreditLine& l : lines)
+            for (qsizetype i = 0; i < l.transactions.size(); ++i)
+                if (l.transactions.at(i).id == id) l.transactions.edit(i, change);
+        put(lines);
         QCoreApplication::processEvents();
     };
+    const auto edit = [&](const std::function<void(Transaction&)>& change) { editOf(QStringLiteral("beans"), change); };
 
     const int listings = history->listings();
     QSignalSpy changed(history, &QAbstractItemModel::dataChanged);
+    editOf(QStringLiteral("tea"), [](Transaction& t) { t.description = QStringLiteral("Green Tea"); });
+    EXPECT_EQ(history->listings(), listings);
+    EXPECT_TRUE(changed.isEmpty()) << "another card's description redraws nothing";
     edit([](Transaction& t) { t.description = QStringLiteral("Coffee Beans"); });
     EXPECT_EQ(history->listings(), listings);
     ASSERT_EQ(changed.size(), 1);
