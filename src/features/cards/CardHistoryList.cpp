@@ -145,13 +145,17 @@ int CardHistoryModel::rowHeight(int row) const { return heightOf(*transaction(ro
 int CardHistoryModel::heightOf(const model::Transaction& t) const
 {
     const model::CreditLine& line = m_in.line;
+    // A capsule taller than the Latin one (its language's marks) grows the rows that show it; the
+    // question is asked only then, the rows of most languages never need it.
+    const double growth = unbilledRowGrowth();
+    const int capsule = growth > 0 && showsUnbilled(t, line, m_in.rows) ? int(growth) : 0;
     const bool mainLine = locale::AmountDisplayStore::shared().showsMainUnderAmounts() && line.currency &&
                           line.currency->toUpper() != m_in.rates->main.toUpper();
-    if (!mainLine) return kRowHeight;
+    if (!mainLine) return kRowHeight + capsule;
     const bool notes = (t.foreignCurrency && t.foreignAmount) ||
                        model::rewards::transactionPoints(t, line.pointsProgram).points > 0 ||
                        model::cards::rowCashback(t, line, m_in.rows.rewards).value_or(model::cards::RowCashback{}).counts;
-    return notes ? kTallRowHeight : kRowHeight;
+    return notes ? std::max(kTallRowHeight, kRowHeight + capsule) : kRowHeight + capsule;
 }
 
 QString CardHistoryModel::headingTitle(int row) const

@@ -21,6 +21,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pennrook::features {
 
@@ -31,7 +32,39 @@ namespace {
 
 AdaptiveColor fromHex(const model::categories::AdaptiveHex& hex) { return adaptiveHexColor(hex.light, hex.dark); }
 
+// Whether the record is still to be billed, before asking whether the row has room for the capsule.
+bool unbilledOnly(const model::Transaction& tx, const model::CreditLine& line, const TransactionRowInputs& in)
+{
+    return in.unbilled ? *in.unbilled : model::isUnbilled(tx, line, model::statementCutoff(line, QDate::currentDate()));
+}
+
+QFont unbilledFont() { return kitFont(walletRowsMetrics::pillTextSize); }
+
+// The capsule's height in the language shown: its text's marks above and below the kit's line
+// (Devanagari's, Arabic's) make it taller than the Latin capsule.
+double unbilledCapsuleHeight()
+{
+    return walletRowsMetrics::pillHeight + paint::heightBeyondLine(unbilledFont(), localize(u"cards.unbilled"));
+}
+
+// The second line's band: the taller of its text and the capsule drawn on it.
+double secondLineHeight(double smallH, bool unbilled) { return std::max(smallH, unbilled ? unbilledCapsuleHeight() : 0.0); }
+
 }  // namespace
+
+double unbilledRowGrowth()
+{
+    const double smallH = paint::lineHeight(kitFont(walletRowsMetrics::subtitleSize));
+    const double latin = std::max(smallH, walletRowsMetrics::pillHeight);
+    return std::max(0.0, std::ceil(secondLineHeight(smallH, true) - latin));
+}
+
+bool showsUnbilled(const model::Transaction& tx, const model::CreditLine& line, const TransactionRowInputs& in)
+{
+    if (in.document && (!tx.category || tx.category->isEmpty()) && model::cards::linkedAsset(*in.document, tx)) return false;
+    if (in.document && in.rates && model::currency::exchangeRateText(*in.document, tx, line, *in.rates)) return false;
+    return unbilledOnly(tx, line, in);
+}
 
 TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const model::CreditLine& line,
                                         const TransactionRowInputs& in)
@@ -55,8 +88,7 @@ TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const mode
 
     std::optional<QString> exchangeRate;
     if (in.document) exchangeRate = model::currency::exchangeRateText(*in.document, tx, line, rates);
-    if (!exchangeRate && !asset)
-        f.unbilled = in.unbilled ? *in.unbilled : model::isUnbilled(tx, line, model::statementCutoff(line, QDate::currentDate()));
+    if (!exchangeRate && !asset) f.unbilled = unbilledOnly(tx, line, in);
     const QString dayText = in.showDate ? locale::relativeDayLabel(tx.date) : QString();
     QStringList parts;
     if (asset)
@@ -135,13 +167,17 @@ void paintTransactionRow(QPainter& painter, const QRectF& rect, const Transactio
     const double left = walletRowsMetrics::tile + walletRowsMetrics::spacing;
     const double width = std::max(0.0, r.width() - left - rightW - walletRowsMetrics::gap);
     const bool second = !f.secondLine.isEmpty() || f.unbilled;
-    const double leftH = titleH + (second ? smallH + walletRowsMetrics::lineGap : 0);
+    // The second line is as tall as the capsule on it, so that a capsule taller than the line
+    // (a Hindi or an Arabic one) grows the block, and the row with it, instead of reaching up
+    // over the title's descenders.
+    const double secondH = second ? secondLineHeight(smallH, f.unbilled) : 0;
+    const double leftH = titleH + (second ? secondH + walletRowsMetrics::lineGap : 0);
     y = cy - leftH / 2;
     paint::drawTextLine(painter, lanes.box(left, width, y, titleH), f.title, titleFont, ctx.color(DesignTokens::inkPrimary()),
                         Qt::AlignLeading | Qt::AlignVCenter);
     if (!second) return;
-    y += titleH + walletRowsMetrics::lineGap;
-    const QFont pillFont = kitFont(walletRowsMetrics::pillTextSize);
+    y += titleH + walletRowsMetrics::lineGap + (secondH - smallH) / 2;
+    const QFont pillFont = unbilledFont();
     const QString pill = localize(u"cards.unbilled");
     const double pillW = f.unbilled ? paint::textWidth(pillFont, pill) + 2 * walletRowsMetrics::pillPadding : 0;
     // The dot between the line and the capsule is placed as a part of its own, so that it stays
@@ -155,7 +191,7 @@ void paintTransactionRow(QPainter& painter, const QRectF& rect, const Transactio
     if (dotW > 0) paint::drawTextLine(painter, lanes.box(left + textW, dotW, y, smallH), dot, small, muted, Qt::AlignCenter);
     if (f.unbilled) {
         const double at = left + textW + dotW;
-        const double pillH = walletRowsMetrics::pillHeight + paint::heightBeyondLine(pillFont, pill);
+        const double pillH = unbilledCapsuleHeight();
         const QRectF capsule = lanes.box(at, pillW, y + smallH / 2 - pillH / 2, pillH);
         paint::fillPath(painter, paint::capsule(capsule), ctx.color(DesignTokens::chipFill()));
         paint::drawTextLine(painter, capsule, pill, pillFont, ctx.color(DesignTokens::inkSecondary()), Qt::AlignCenter);

@@ -42,7 +42,14 @@ struct TransactionRowInputs {
 TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const model::CreditLine& line,
                                         const TransactionRowInputs& inputs);
 
-// Paints a history row into `rect` (54 high at least).
+// Whether the row shows the unbilled capsule: a record still to be billed, neither an exchange nor
+// an asset's purchase (those rows show their rate or asset there instead).
+bool showsUnbilled(const model::Transaction& tx, const model::CreditLine& line, const TransactionRowInputs& inputs);
+// How much taller a row with the unbilled capsule is than one without, in the language shown:
+// nothing where the capsule fits the Latin row, its marks' reach where they make it taller.
+double unbilledRowGrowth();
+
+// Paints a history row into `rect` (54 high at least, more by `unbilledRowGrowth` with the capsule).
 void paintTransactionRow(QPainter& painter, const QRectF& rect, const TransactionRowFacts& facts,
                          const ui::PaintContext& ctx);
 // Rows are 54 high, 70 when the amount has both a main-currency line and a notes line under it.

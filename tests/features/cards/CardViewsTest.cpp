@@ -23,6 +23,7 @@
 #include "model/cards/CardArtCatalog.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -600,6 +601,64 @@ TEST(TransactionRow, TheDotBeforeTheUnbilledCapsuleStaysBetweenThemInEitherDirec
         ASSERT_GE(runs.size(), 2) << (rtl ? "rtl" : "ltr");
         EXPECT_LE(std::abs(runs[0].second - runs[0].first), 4) << (rtl ? "rtl" : "ltr") << ": the dot comes first";
         EXPECT_GT(std::abs(runs.last().second - runs[1].first), 40) << (rtl ? "rtl" : "ltr") << ": then the category";
+    }
+}
+
+// The unbilled capsule of a language whose letters reach above and below the Latin line (Hindi's
+// «बिल नहीं हुआ», Arabic's «غير مُفوتر») sits on its own line under the title: the row grows by
+// what the capsule adds, and the capsule never covers the descenders of the title above it.
+TEST(TransactionRow, ATallerUnbilledCapsuleGrowsTheRowInsteadOfCoveringTheTitle)
+{
+    model::CreditLine card;
+    card.id = QStringLiteral("visa");
+    const currency::FxRates rates;
+    model::Transaction t;
+    t.id = QStringLiteral("t");
+    t.date = QStringLiteral("2025-03-02");
+    t.amount = 200'000;
+    t.description = QStringLiteral("Shopping gypsy jeans");
+    t.category = QStringLiteral("Groceries");
+    features::TransactionRowInputs in;
+    in.rates = &rates;
+    in.unbilled = true;
+    const auto english = qScopeGuard([] { locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en); });
+    for (const locale::AppLanguage language : {locale::AppLanguage::en, locale::AppLanguage::hi, locale::AppLanguage::ar}) {
+        locale::LanguageStore::shared().setLanguage(language);
+        const features::TransactionRowFacts facts = features::transactionRowFacts(t, card, in);
+        ASSERT_TRUE(facts.unbilled);
+        EXPECT_TRUE(features::showsUnbilled(t, card, in));
+        const double growth = features::unbilledRowGrowth();
+        if (language == locale::AppLanguage::en) {
+            EXPECT_EQ(growth, 0);
+        }
+        ui::PaintContext ctx;
+        ctx.direction = language == locale::AppLanguage::ar ? Qt::RightToLeft : Qt::LeftToRight;
+        const QSize size(640, features::kRowHeight + int(growth));
+        const auto draw = [&](const features::TransactionRowFacts& shown) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setLayoutDirection(ctx.direction);
+            features::paintTransactionRow(painter, QRectF(QPointF(0, 0), size), shown, ctx);
+            return image;
+        };
+        features::TransactionRowFacts untitled = facts;
+        untitled.title.clear();
+        const QImage whole = draw(facts);
+        const QImage bare = draw(untitled);
+        // The title's ink is what the untitled row lacks; the capsule is its fill in the untitled row.
+        const QRgb chip = ctx.color(ui::DesignTokens::chipFill()).rgb();
+        int inkBottom = -1, pillTop = size.height(), pillBottom = -1;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                if (whole.pixel(x, y) != bare.pixel(x, y)) inkBottom = std::max(inkBottom, y);
+                if (bare.pixel(x, y) == chip) pillTop = std::min(pillTop, y), pillBottom = std::max(pillBottom, y);
+            }
+        ASSERT_GE(inkBottom, 0) << int(language);
+        ASSERT_GE(pillBottom, 0) << int(language);
+        EXPECT_LT(inkBottom, pillTop) << int(language) << ": the capsule covers the title's descenders";
+        EXPECT_GT(pillTop, 0) << int(language);
+        EXPECT_LT(pillBottom, size.height() - 1) << int(language) << ": the capsule reaches out of its row";
     }
 }
 
