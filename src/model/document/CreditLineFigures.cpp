@@ -116,6 +116,19 @@ CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const
     return build(lines, groups, installments, referenceDay, rates, walks);
 }
 
+CreditLineFigures::Figure CreditLineFigures::of(const CreditLine& line, const QList<CreditLine>& lines,
+                                                const QList<SharedLimitGroup>& groups, const QList<Installment>& installments,
+                                                QDate referenceDay, const pennrook::currency::FxRates& rates)
+{
+    // The figures of a line read only the lines of its group (itself, when it has none).
+    QList<CreditLine> members;
+    if (line.sharedLimitGroupId)
+        for (const CreditLine& l : lines)
+            if (l.sharedLimitGroupId == line.sharedLimitGroupId && l.id != line.id) members.append(l);
+    members.prepend(line);
+    return build(members, groups, installments, referenceDay, rates).byID.value(line.id);
+}
+
 CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
                                            const QList<Installment>& installments, QDate referenceDay,
                                            const pennrook::currency::FxRates& rates, CreditLineWalks& walks)

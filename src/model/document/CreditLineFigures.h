@@ -70,6 +70,11 @@ struct CreditLineFigures {
     static CreditLineFigures build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
                                    const QList<Installment>& installments, QDate referenceDay,
                                    const pennrook::currency::FxRates& rates, CreditLineWalks& walks);
+    // The figure of one line, the same as `build` makes of the whole list (its limit, what is in
+    // use and the room left), worked out from the line's group alone. Every text that speaks of one
+    // card's room left (its page, the pickers, the widget, the limit notice) reads it from here.
+    static Figure of(const CreditLine& line, const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
+                     const QList<Installment>& installments, QDate referenceDay, const pennrook::currency::FxRates& rates);
 
     // Whether figures built of the lines `before` hold for `now`: the same lines in the same order,
     // each equal but for its transactions, and those equal place by place in all the figures read

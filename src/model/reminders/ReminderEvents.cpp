@@ -3,7 +3,7 @@
 #include "currency/FxRates.h"
 #include "locale/Localize.h"
 #include "model/budgets/Budgets.h"
-#include "model/document/CreditLineOperations.h"
+#include "model/document/CreditLineFigures.h"
 #include "model/document/AppData.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/loans/InstallmentSchedule.h"
@@ -85,7 +85,6 @@ void appendLimitEvents(const ReminderContext& context, QList<ReminderEvent>& out
     for (const CreditLine& line : doc.creditLines) {
         if (line.type != CreditLineType::creditCard && line.type != CreditLineType::paylater) continue;
         QString name = line.bankName + QLatin1Char(' ') + line.productName;
-        double limit = line.totalLimit;
         QString owner = line.id;
         std::optional<qint64> whose = line.ownerAccountId;
         if (line.sharedLimitGroupId) {
@@ -96,13 +95,17 @@ void appendLimitEvents(const ReminderContext& context, QList<ReminderEvent>& out
             for (const SharedLimitGroup& g : doc.sharedLimitGroups)
                 if (g.id == owner) {
                     name = g.name;
-                    limit = g.totalLimit;
                     whose = g.ownerAccountId;
                     break;
                 }
         }
+        // The limit and its use as the card's page shows them: a limit in a currency of its own at
+        // today's rate.
+        const CreditLineFigures::Figure figure = CreditLineFigures::of(line, doc.creditLines, doc.sharedLimitGroups,
+                                                                       doc.installments, context.clock.today(), context.rates);
+        const double limit = figure.limit;
         if (!(limit > 0)) continue;
-        const double used = usedLimit(line, doc.creditLines, doc.installments, context.rates);
+        const double used = figure.blocked;
         const double ratio = used / limit;
         if (!(ratio >= 0.8)) continue;
         const qint64 left = qint64(std::clamp(100 - ratio * 100, 0.0, 100.0));

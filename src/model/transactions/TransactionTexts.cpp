@@ -4,7 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
-#include "model/document/CreditLineOperations.h"
+#include "model/document/CreditLineFigures.h"
 #include "model/document/AppData.h"
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
@@ -63,23 +63,12 @@ std::optional<QString> cardPickerDetail(const CreditLine& line, const std::optio
 {
     if (!document) return std::nullopt;
     const pennrook::currency::CardCurrency card{line.currency};
-    if (line.type != CreditLineType::debitCard) {
-        double limit = line.totalLimit;
-        if (line.sharedLimitGroupId)
-            for (const SharedLimitGroup& g : document->sharedLimitGroups)
-                if (g.id == *line.sharedLimitGroupId) {
-                    limit = g.totalLimit;
-                    break;
-                }
-        const double used = usedLimit(line, document->creditLines, document->installments, rates);
-        return locale::localize(u"cards.pickerLeft", {{u"amount", card.formatAmount(limit - used)}});
-    }
-    double limit = line.totalLimit;
-    if (line.currency)
-        if (const auto r = rates.currentRate(line.currency->toUpper()); r && *r > 0)
-            limit = limitInCardCurrency(line, rates) * *r;
-    const double spent = totalAtCurrentRate(line, rates);
-    return locale::localize(u"cards.pickerBalance", {{u"amount", card.formatAmount(limit - spent)}});
+    // The room left the card's page and the widget show: the limit at today's rate less what is in
+    // use (a debit line: its balance), in the card's currency.
+    const CreditLineFigures::Figure figure = CreditLineFigures::of(line, document->creditLines, document->sharedLimitGroups,
+                                                                   document->installments, QDate::currentDate(), rates);
+    return locale::localize(line.type == CreditLineType::debitCard ? u"cards.pickerBalance" : u"cards.pickerLeft",
+                            {{u"amount", card.formatAmount(figure.remaining)}});
 }
 
 QString accountInitial(const std::optional<QString>& email, const std::optional<QString>& username)
