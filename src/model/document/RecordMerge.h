@@ -14,15 +14,16 @@
 //     sides changed merged row by row in its turn. Order: the other side's, with this side's
 //     additions after the element they follow here.
 //   - records without an `id` row (a schedule's rate tiers), and values that are lists themselves:
-//     element by element, by place, while neither side changed the length; otherwise the side that
-//     changed it wins, and both doing so is a collision.
+//     element by element, by place, while neither side changed the length, or where one side only
+//     appended or removed elements at the end and the other changed none of those it removed;
+//     otherwise the whole list is a collision, whose choice takes that side's list as it stands.
 //   - plain values (paid periods, ticked weeks, categories): as a set, each side's additions and
 //     removals kept, never a collision. A record whose table holds a list of plain values in an order
 //     that matters names its row in `ListsInOrder`, and that list merges by place instead.
 //   - maps: by key, each key's value merged as a row of its type would be (a list of plain values as a set).
 // The members a newer version wrote (`unknownMembers`) merge by key too, never as a collision.
 // A collision takes the side `MergeChoices::onCollision` names and is listed; the two choices give
-// the same record everywhere else. (One kind is told but not chosen: `lostToLength`.)
+// the same record everywhere else.
 //
 // Which record a form's save lands on is `isSameRecord`, at the end.
 
@@ -35,6 +36,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -67,16 +69,18 @@ struct MergeCollision {
         removedMineChangedTheirs,  // this side removed what the other changed
         changedMineRemovedTheirs,  // this side changed what the other removed
         bothResized,               // both changed the length of a list merged by place, differently
-        lostToLength,              // one side changed the length of a list merged by place, and the
-                                   // other's changes of its elements give way to it whichever side
-                                   // is preferred
+        lostToLength,              // no longer made: a list merged by place that cannot be put
+                                   // together element by element collides whole (`bothChanged` or
+                                   // `bothResized` at the list's key)
     };
     // The row's dotted key, an element's id or place (or a map's key) in brackets:
     // "bankName", "pointsProgram.adjustment", "milesPrograms[m2].unitsPerMile", "schedule.periods[1].rate".
     QString key;
     Kind kind = Kind::bothChanged;
     // For a value both changed (or both added): each side's, as compact JSON, when it is a plain
-    // value or a list of them (what a user is shown); empty otherwise.
+    // value or a list of them, or a list merged by place that collides whole (its elements, records
+    // without ids such as rate tiers, as a JSON array, up to 20 of them): what a user is shown;
+    // empty otherwise.
     QByteArray mineJson{};
     QByteArray theirsJson{};
 
@@ -243,7 +247,8 @@ private:
                 return {};
             }
         } else if constexpr (List<T>::value && !std::is_same_v<T, TransactionList>) {
-            if constexpr (isPlain<typename List<T>::Element>) {
+            using E = typename List<T>::Element;
+            if constexpr (isPlain<E> || (HasFieldTable<E> && !RecordWithId<E>)) {
                 if (v.size() > 20) return {};
                 platform::JsonCodec<T>::encode(w, v);
             } else {
@@ -309,19 +314,31 @@ private:
     {
         const bool mineResized = m.size() != b.size();
         const bool theirsResized = t.size() != b.size();
-        if (!mineResized && !theirsResized) {
-            L out = t;
-            for (qsizetype i = 0; i < b.size(); ++i) {
-                if (m.at(i) == b.at(i) || m.at(i) == t.at(i)) continue;
-                List<L>::replace(out, i, element(b.at(i), m.at(i), t.at(i), elementKey(key, QString::number(i))));
-            }
-            return out;
-        }
         if (mineResized && theirsResized) return collided(m, t, key, MergeCollision::Kind::bothResized);
-        const L& resized = mineResized ? m : t;
-        const L& other = mineResized ? t : m;
-        if (!(other == b)) m_choices.collisions.append(MergeCollision{key, MergeCollision::Kind::lostToLength});
-        return resized;
+        // One side appended or removed at the end at most (else neither changed the length): the
+        // places both still hold merge one by one, on that side's length.
+        const L& resized = theirsResized || !mineResized ? t : m;
+        const L& other = theirsResized || !mineResized ? m : t;
+        const qsizetype held = std::min(b.size(), resized.size());
+        bool apart = false;
+        for (qsizetype i = 0; i < held && !apart; ++i)
+            apart = !(b.at(i) == resized.at(i)) && resized.size() != b.size();
+        // What the other side changed in the elements the resized one removed would be lost.
+        for (qsizetype i = held; i < b.size() && !apart; ++i) apart = !(other.at(i) == b.at(i));
+        if (apart) return collided(m, t, key, MergeCollision::Kind::bothChanged);
+        L out = resized;
+        for (qsizetype i = 0; i < held; ++i) {
+            if (m.at(i) == b.at(i) || m.at(i) == t.at(i)) {
+                if (&resized != &t) List<L>::replace(out, i, t, i);
+                continue;
+            }
+            if (t.at(i) == b.at(i)) {
+                if (&resized != &m) List<L>::replace(out, i, m, i);
+                continue;
+            }
+            List<L>::replace(out, i, element(b.at(i), m.at(i), t.at(i), elementKey(key, QString::number(i))));
+        }
+        return out;
     }
 
     template <class L>

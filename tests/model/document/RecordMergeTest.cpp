@@ -213,12 +213,16 @@ void checkListRow(const QString& key, bool inOrder, const At& at, QStringList& s
                                 });
         } else {
             EXPECT_EQ(listMergeRule<E>(inOrder), ListMergeRule::byPosition) << key.toStdString();
+            // Merged by place where one side only appended or removed at the end.
             QList<ListCase<L>> table{
                 {"another element changed meanwhile", mine, listOf<L>({e0, c1}), listOf<L>({c0, c1})},
-                {"the other side's length wins over the user's element", mine, listOf<L>({e0, e1, e2}),
-                 listOf<L>({e0, e1, e2}), {Kind::lostToLength}},
-                {"the user's length wins over the other side's element", listOf<L>({c0, e1, e3}), listOf<L>({e0, c1}),
-                 listOf<L>({c0, e1, e3}), {Kind::lostToLength}},
+                {"one appended meanwhile, the user's element stands", mine, listOf<L>({e0, e1, e2}),
+                 listOf<L>({c0, e1, e2})},
+                {"the last removed meanwhile, the user's element stands", mine, listOf<L>({e0}), listOf<L>({c0})},
+                {"the user appends, the other side's element stands", listOf<L>({e0, e1, e3}), listOf<L>({e0, c1}),
+                 listOf<L>({e0, c1, e3})},
+                {"the user removes the last, the other side's first stands", listOf<L>({e0}), listOf<L>({c0, e1}),
+                 listOf<L>({c0})},
             };
             if constexpr (cases::HasFieldTable<E>) {
                 const QStringList rows = testsupport::rowsDiffering(e0, c0);
@@ -230,15 +234,41 @@ void checkListRow(const QString& key, bool inOrder, const At& at, QStringList& s
                 }
             }
             expectCases<Record>(key, at, base, table);
-            // Both sides changed the length: a collision, which takes the preferred side's list (the
-            // user's, for a form).
-            const L shorter = listOf<L>({e0});
-            const L longer = listOf<L>({e0, e1, e2});
-            for (const MergeSide side : {MergeSide::mine, MergeSide::theirs}) {
-                MergeChoices choices{side, {}};
-                Record merged = mergedRecord(holding<Record>(at, base), holding<Record>(at, shorter), holding<Record>(at, longer), choices);
-                EXPECT_TRUE(at(merged) == (side == MergeSide::mine ? shorter : longer));
-                EXPECT_EQ(choices.collisions, (QList<MergeCollision>{MergeCollision{key, Kind::bothResized}}));
+            // Otherwise the whole list collides, and each choice takes its side's list as it stands
+            // (the user's, for a form): both changed the length, one changed an element the other
+            // removed, one changed the length elsewhere than at the end while the other changed an
+            // element.
+            struct Whole {
+                const char* name;
+                L mine, theirs;
+                Kind kind;
+            };
+            const QList<Whole> whole{
+                {"both change the length", listOf<L>({e0}), listOf<L>({e0, e1, e2}), Kind::bothResized},
+                {"both append, differently", listOf<L>({e0, e1, e2}), listOf<L>({e0, e1, e3}), Kind::bothResized},
+                {"an element changed here, removed there", listOf<L>({e0, c1}), listOf<L>({e0}), Kind::bothChanged},
+                {"an element removed here, changed there", listOf<L>({e0}), listOf<L>({e0, c1}), Kind::bothChanged},
+                {"one put in front there", mine, listOf<L>({e2, e0, e1}), Kind::bothChanged},
+                {"one changed and one appended here", listOf<L>({c0, e1, e2}), listOf<L>({e0, c1}), Kind::bothChanged},
+            };
+            for (const Whole& c : whole) {
+                SCOPED_TRACE(std::string(c.name) + " in " + key.toStdString());
+                const Record b = holding<Record>(at, base);
+                const Record m = holding<Record>(at, c.mine);
+                const Record t = holding<Record>(at, c.theirs);
+                Record saved = RecordPatch<Record>::between(b, m).appliedTo(t);
+                EXPECT_TRUE(at(saved) == c.mine);
+                for (const MergeSide side : {MergeSide::mine, MergeSide::theirs}) {
+                    MergeChoices choices{side, {}};
+                    Record merged = mergedRecord(b, m, t, choices);
+                    EXPECT_TRUE(at(merged) == (side == MergeSide::mine ? c.mine : c.theirs));
+                    ASSERT_EQ(choices.collisions, (QList<MergeCollision>{MergeCollision{key, c.kind}}));
+                    // The alert is given both lists, element by element.
+                    if constexpr (cases::HasFieldTable<E>) {
+                        EXPECT_EQ(choices.collisions[0].mineJson, *pennrook::platform::encodeJson(c.mine));
+                        EXPECT_EQ(choices.collisions[0].theirsJson, *pennrook::platform::encodeJson(c.theirs));
+                    }
+                }
             }
         }
     }
