@@ -59,6 +59,30 @@ bool isOwnRow(std::string_view list, const QString& key)
     return false;
 }
 
+bool isOwnRow(std::string_view list, std::string_view key)
+{
+    for (const OwnRow& own : kOwnBookkeeping)
+        if (own.list == list && own.row == key) return true;
+    return false;
+}
+
+bool hasOwnRows(std::string_view list)
+{
+    for (const OwnRow& own : kOwnBookkeeping)
+        if (own.list == list) return true;
+    return false;
+}
+
+// Whether `changed` differs from `base` only in the rows the app writes for itself.
+template <class Record>
+bool onlyOwnRowsMoved(const Record& base, Record changed, std::string_view list)
+{
+    platform::JsonFields<Record>::fields.forEach([&](const auto& f) {
+        if (isOwnRow(list, std::string_view(f.key))) changed.*f.member = base.*f.member;
+    });
+    return changed == base;
+}
+
 bool isFollowingFigure(std::string_view list, const QString& key)
 {
     for (const FollowingFigure& f : kFollowingFigures)
@@ -194,24 +218,33 @@ struct Settle<Mortgage> {
 
 template <>
 struct Settle<Goal> {
+    // What the entries moved. A starting entry moves nothing: it records the amount the goal held
+    // when its history began (written too when money is first recorded on a goal without one).
     static double entered(const Goal& g)
     {
         double sum = 0;
         for (const GoalEntry& e : g.history.value_or(QList<GoalEntry>{}))
-            if (std::isfinite(e.change)) sum += e.change;
+            if (e.kind != GoalEntryKind::start && std::isfinite(e.change)) sum += e.change;
         return sum;
     }
     static void after(Goal& merged, const Goal& b, const Goal& m, const Goal& t, QList<MergeCollision>& collisions,
                       MergeSide side, const calendar::Clock&)
     {
-        // Only a typed amount kept with a history of what moved it.
-        if (!merged.currentAmount || !merged.history || !b.currentAmount || !m.currentAmount || !t.currentAmount) return;
-        if (merged.history == m.history || merged.history == t.history) return;
+        // A typed amount, with the history of what moved it (none counts as empty: a document of
+        // an earlier version or another client may hold an amount changed without an entry). What
+        // the entries leave of it merges as a value; the merged entries come on top.
+        if (!merged.currentAmount || !b.currentAmount || !m.currentAmount || !t.currentAmount) return;
         const Steady rest = mergedSteady(*b.currentAmount - entered(b), *m.currentAmount - entered(m),
                                          *t.currentAmount - entered(t), side);
         if (rest.collided)
             collisions.append({QStringLiteral("currentAmount"), Kind::bothChanged, numberJson(*m.currentAmount),
                                numberJson(*t.currentAmount)});
+        // The amount of the side whose entries and rest the merge holds, to the last bit.
+        for (const Goal* sideRecord : {&m, &t})
+            if (merged.history == sideRecord->history && sameAmount(rest.value, *sideRecord->currentAmount - entered(*sideRecord))) {
+                merged.currentAmount = sideRecord->currentAmount;
+                return;
+            }
         merged.currentAmount = rest.value + entered(merged);
     }
 };
@@ -273,32 +306,54 @@ struct RecordList<QList<E>> : std::true_type {
     using Element = E;
 };
 
-// A list of records merged by id; each collision placed at its record.
+// `side` with each record the other side deleted, and `side` changed only in the app's own rows,
+// as the baseline holds it.
 template <class Record>
-QList<Record> mergedRecords(const QList<Record>& b, const QList<Record>& m, const QList<Record>& t, std::string_view list,
-                            MergeSide side, const calendar::Clock& clock, QList<DocumentCollision>& out)
+QList<Record> withoutOwnChangesOfDeleted(const QList<Record>& b, const QList<Record>& side, const QList<Record>& other,
+                                         std::string_view list)
 {
-    const QString listKey = QString::fromUtf8(list.data(), qsizetype(list.size()));
+    if (!hasOwnRows(list)) return side;
+    const auto inBase = byId(b);
+    const auto inOther = byId(other);
+    QList<Record> out = side;
+    for (qsizetype i = 0; i < side.size(); ++i) {
+        const Record& r = side.at(i);
+        const auto at = inBase.constFind(r.id);
+        if (at == inBase.cend() || inOther.contains(r.id) || r == **at) continue;
+        if (onlyOwnRowsMoved(**at, r, list)) out[i] = **at;
+    }
+    return out;
+}
+
+template <class Record>
+QList<Record> placedCollisions(const QList<Record>& b, const QList<Record>& m, const QList<Record>& t, std::string_view list,
+                               const QString& listKey, MergeSide side, const calendar::Clock& clock,
+                               QList<DocumentCollision>& out)
+{
     MergeChoices choices{side, {}};
     QList<Record> merged = mergedList(b, m, t, choices, listKey);
 
-    // Each collision's record, by the ids the three sides hold.
+    // Each collision's record, by the ids the three sides hold: the id is what stands between the
+    // list's key and a closing bracket followed by the end of the key, a row or an element.
     const auto inBase = byId(b);
     const auto inMine = byId(m);
     const auto inTheirs = byId(t);
+    const auto recordOf = [&](const QString& key) -> std::optional<QString> {
+        const qsizetype from = listKey.size() + 1;
+        if (key.size() <= from || !key.startsWith(listKey) || key.at(listKey.size()) != u'[') return std::nullopt;
+        for (qsizetype close = key.indexOf(u']', from); close >= 0; close = key.indexOf(u']', close + 1)) {
+            if (close + 1 < key.size() && key.at(close + 1) != u'.' && key.at(close + 1) != u'[') continue;
+            const QString id = key.sliced(from, close - from);
+            if (inMine.contains(id) || inTheirs.contains(id) || inBase.contains(id)) return id;
+        }
+        return std::nullopt;
+    };
     QHash<QString, QList<MergeCollision>> perRecord;
     QList<QString> order;
+    QSet<QString> ordered;
     QList<MergeCollision> wholeList;
     for (const MergeCollision& c : choices.collisions) {
-        std::optional<QString> id;
-        for (const auto* ids : {&inMine, &inTheirs, &inBase}) {
-            for (auto it = ids->cbegin(); it != ids->cend() && !id; ++it) {
-                const QString head = listKey + u'[' + it.key() + u']';
-                if (c.key == head || c.key.startsWith(head + u'.') || c.key.startsWith(head + u'['))
-                    id = it.key();
-            }
-            if (id) break;
-        }
+        const std::optional<QString> id = recordOf(c.key);
         if (!id) {
             // The list merged whole (its ids repeat): told at the list itself.
             wholeList.append(c);
@@ -307,7 +362,10 @@ QList<Record> mergedRecords(const QList<Record>& b, const QList<Record>& m, cons
         MergeCollision inside = c;
         inside.key = c.key.mid(listKey.size() + id->size() + 2);
         if (inside.key.startsWith(u'.')) inside.key.remove(0, 1);
-        if (!perRecord.contains(*id)) order.append(*id);
+        if (!ordered.contains(*id)) {
+            ordered.insert(*id);
+            order.append(*id);
+        }
         perRecord[*id].append(std::move(inside));
     }
 
@@ -322,7 +380,10 @@ QList<Record> mergedRecords(const QList<Record>& b, const QList<Record>& m, cons
         const Record& rt = **tAt;
         if (rm == rb || rt == rb || rm == rt) continue;
         QList<MergeCollision>& own = perRecord[r.id];
-        if (!order.contains(r.id)) order.append(r.id);
+        if (!ordered.contains(r.id)) {
+            ordered.insert(r.id);
+            order.append(r.id);
+        }
         dropSettledRows(list, own);
         Settle<Record>::after(r, rb, rm, rt, own, side, clock);
     }
@@ -332,8 +393,22 @@ QList<Record> mergedRecords(const QList<Record>& b, const QList<Record>& m, cons
     return merged;
 }
 
-// The daily history the app records for itself: one point per day (and owner, and category), the
-// server's where both wrote one, each side's additions and removals kept. In date order.
+// A list of records merged by id; each collision placed at its record.
+template <class Record>
+QList<Record> mergedRecords(const QList<Record>& b, const QList<Record>& m, const QList<Record>& t, std::string_view list,
+                            MergeSide side, const calendar::Clock& clock, QList<DocumentCollision>& out)
+{
+    const QString listKey = QString::fromUtf8(list.data(), qsizetype(list.size()));
+    // A record one side deleted while the other only wrote what the app writes for itself (a price
+    // refresh, a time stamp) stays deleted: that side's copy counts as the baseline's.
+    const QList<Record> mineHeld = withoutOwnChangesOfDeleted(b, m, t, list);
+    const QList<Record> theirsHeld = withoutOwnChangesOfDeleted(b, t, m, list);
+    return placedCollisions(b, mineHeld, theirsHeld, list, listKey, side, clock, out);
+}
+
+// The daily history the app records for itself: one point per day (and owner, and category). A
+// day only one side wrote (added, re-recorded or let go) takes that side's; a day both wrote takes
+// the server's point, and goes where either let it go. In date order.
 template <class Point>
 QList<Point> mergedHistory(const QList<Point>& b, const QList<Point>& m, const QList<Point>& t)
 {
@@ -342,24 +417,33 @@ QList<Point> mergedHistory(const QList<Point>& b, const QList<Point>& m, const Q
         if constexpr (requires { p.category; }) key += u'|' + p.category;
         return key;
     };
-    QSet<QString> base;
-    for (const Point& p : b) base.insert(keyOf(p));
-    QSet<QString> mine;
-    for (const Point& p : m) mine.insert(keyOf(p));
+    const auto pointsOf = [&](const QList<Point>& list) {
+        QHash<QString, const Point*> out;
+        out.reserve(list.size());
+        for (const Point& p : list) out.insert(keyOf(p), &p);
+        return out;
+    };
+    const auto base = pointsOf(b);
+    const auto mine = pointsOf(m);
     QSet<QString> held;
     QList<Point> out;
+    out.reserve(std::max(m.size(), t.size()));
     for (const Point& p : t) {
         const QString k = keyOf(p);
-        if (base.contains(k) && !mine.contains(k)) continue;  // this side let it go
-        out.append(p);
+        const auto inBase = base.constFind(k);
+        const auto inMine = mine.constFind(k);
+        if (inBase != base.cend() && inMine == mine.cend()) continue;  // this side let it go
+        // Re-recorded here alone: this side's point.
+        const bool mineWrote = inMine != mine.cend() && inBase != base.cend() && !(**inMine == **inBase);
+        const bool theirsWrote = inBase == base.cend() || !(p == **inBase);
+        out.append(mineWrote && !theirsWrote ? **inMine : p);
         held.insert(k);
     }
     for (const Point& p : m) {
         const QString k = keyOf(p);
-        if (!base.contains(k) && !held.contains(k)) {
-            out.append(p);
-            held.insert(k);
-        }
+        if (held.contains(k) || base.contains(k)) continue;  // placed, or let go on the other side
+        out.append(p);
+        held.insert(k);
     }
     std::stable_sort(out.begin(), out.end(), [](const Point& x, const Point& y) { return x.date < y.date; });
     return out;

@@ -12,7 +12,10 @@
 //     each ticked month moves) is never merged as a value: it is worked out again from the merged
 //     record, by the rule its operation uses (`followingFigures`).
 //   - What the app writes for itself (the daily history of net worth, a holding's last price, the
-//     category lists' markers) never collides: the newer or the server's wins (`ownBookkeeping`).
+//     category lists' markers) never collides, not even with a deletion: a record deleted on one
+//     side stays deleted whatever the app wrote into it on the other. Written on one side alone, it
+//     takes that side's value (a history's day included); on both, the newer or the server's
+//     (`ownBookkeeping`).
 // Members a newer version wrote are carried through, merged by key.
 
 #include "model/document/AppData.h"
