@@ -174,9 +174,14 @@ void CSVImportSheet::build()
     auto* footerColumn = new QVBoxLayout(footer);
     footerColumn->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
     footerColumn->setSpacing(T::spacing::m);
-    for (const char16_t* key : {u"csv.formatHint", u"csv.rateHint"})
-        footerColumn->addWidget(new ThemedLabel(localize(key), T::typeSize::footnote, FontWeight::regular, T::inkSecondary(),
-                                                TextLines::wrapped, footer));
+    footerColumn->addWidget(new ThemedLabel(localize(u"csv.formatHint"), T::typeSize::footnote, FontWeight::regular,
+                                            T::inkSecondary(), TextLines::wrapped, footer));
+    // Said of the rate row: without it (a file in IDR, a currency whose rate is known) there is no
+    // "this rate" to speak of.
+    m_rateHint = new ThemedLabel(localize(u"csv.rateHint"), T::typeSize::footnote, FontWeight::regular, T::inkSecondary(),
+                                 TextLines::wrapped, footer);
+    m_rateHint->setObjectName(QStringLiteral("csvRateHint"));
+    footerColumn->addWidget(m_rateHint);
     m_rateIssue = new ui::EntryIssueLine(footer);
     m_rateIssue->setObjectName(QStringLiteral("csvRateIssue"));
     footerColumn->addWidget(m_rateIssue);
@@ -433,6 +438,7 @@ void CSVImportSheet::refresh()
     m_columnsBlock->setVisible(mapping);
     m_formatBlock->setVisible(mapping);
     m_rateRow->setVisible(showsRateField());
+    m_rateHint->setVisible(showsRateField());
     m_progress->setVisible(m_working);
     m_errorText->setText(m_error.value_or(QString()));
     m_errorText->setVisible(m_error.has_value());

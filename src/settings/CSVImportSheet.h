@@ -116,6 +116,7 @@ private:
     SettingsMenuButton* m_decimal = nullptr;
     ui::BareLineEdit* m_currency = nullptr;
     QWidget* m_rateRow = nullptr;
+    ui::ThemedLabel* m_rateHint = nullptr;
     ui::BareLineEdit* m_rate = nullptr;
     ui::EntryIssueLine* m_rateIssue = nullptr;
     ui::ThemedLabel* m_progress = nullptr;

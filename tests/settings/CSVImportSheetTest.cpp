@@ -245,11 +245,16 @@ TEST(CSVImportSheet, CurrencyTextSetsTheRateRule)
         EXPECT_EQ(sheet.options().currency, QLatin1String(c.stored));
         EXPECT_EQ(sheet.options().rate, c.rate) << c.typed;
     }
+    // The rate's hint stands with the rate row: a file in IDR has no rate to speak of.
+    auto* rateHint = sheet.findChild<QWidget*>(QStringLiteral("csvRateHint"));
+    ASSERT_TRUE(rateHint);
     sheet.setCurrencyText(QStringLiteral("idr"));
     EXPECT_FALSE(sheet.showsRateField());
+    EXPECT_TRUE(rateHint->isHidden());
     // No rates are loaded in the tests, so a foreign code asks for one.
     sheet.setCurrencyText(QStringLiteral("usd"));
     EXPECT_TRUE(sheet.showsRateField());
+    EXPECT_FALSE(rateHint->isHidden());
 }
 
 // The rate a user types is read as every typed number: a text that does not read leaves the rate

@@ -228,6 +228,8 @@ void AutomationPanel::refresh()
     const model::capture::AutomationSettings& settings = m_inbox.settings();
     m_saveRightAway->setOn(settings.autoSave);
     m_busRequests->setOn(settings.allowsBusRequests.value_or(false));
+    // The hint says what the switch does as it stands, not what turning it off would.
+    m_busRequests->setHint(localize(m_busRequests->isOn() ? u"automation.allowBusRequestsOnHint" : u"automation.allowBusRequestsHint"));
     m_refreshing = false;
 }
 

@@ -409,12 +409,12 @@ EntryToggleRow::EntryToggleRow(const QString& label, const QString& hint, const 
     texts->setSpacing(int(G::textSpacing));
     texts->addWidget(new CaptionView(label, R::captionSize, FontWeight::regular, T::inkPrimary(), 1.0, this));
     if (!hint.isEmpty()) {
-        auto* hintLabel = new QLabel(hint, this);
-        hintLabel->setTextFormat(Qt::PlainText);
-        hintLabel->setWordWrap(true);
-        hintLabel->setFont(kitFont(G::hintSize));
-        hintLabel->setForegroundRole(QPalette::PlaceholderText);
-        texts->addWidget(hintLabel);
+        m_hint = new QLabel(hint, this);
+        m_hint->setTextFormat(Qt::PlainText);
+        m_hint->setWordWrap(true);
+        m_hint->setFont(kitFont(G::hintSize));
+        m_hint->setForegroundRole(QPalette::PlaceholderText);
+        texts->addWidget(m_hint);
     }
     row->addLayout(texts, 1);
     row->addSpacing(int(G::switchSpacing));
@@ -423,6 +423,13 @@ EntryToggleRow::EntryToggleRow(const QString& label, const QString& hint, const 
     setFocusProxy(m_switch);
     connect(m_switch, &QAbstractButton::toggled, this, &EntryToggleRow::toggled);
 }
+
+void EntryToggleRow::setHint(const QString& hint)
+{
+    if (m_hint) m_hint->setText(hint);
+}
+
+QString EntryToggleRow::hint() const { return m_hint ? m_hint->text() : QString(); }
 
 // ---- EntryMenuLabel and EntryPickerRow
 

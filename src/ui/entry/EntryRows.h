@@ -166,12 +166,17 @@ public:
     bool isOn() const { return m_switch->isChecked(); }
     void setOn(bool on) { m_switch->setChecked(on); }
     KitSwitch* toggle() const { return m_switch; }
+    // The hint under the caption, for a hint that says what the switch's present state does (a row
+    // made without a hint keeps none).
+    void setHint(const QString& hint);
+    QString hint() const;
 
 Q_SIGNALS:
     void toggled(bool on);
 
 private:
     KitSwitch* m_switch;
+    class QLabel* m_hint = nullptr;
 };
 
 // The capsule label of the forms' menus: a title and up-down chevrons on the control fill.

@@ -27,6 +27,7 @@ namespace captureInboxPageTest {
 
 using namespace featuretest;
 using features::capture::AutomationPanel;
+using locale::localize;
 using features::capture::CaptureInboxPage;
 using fakeCaptureInbox::FakeCaptureInbox;
 using model::capture::CapturedTransaction;
@@ -342,17 +343,25 @@ TEST_F(CaptureInboxPageTest, ThePanelSwitchesTurnAutomationSettingsOnAndOff)
     auto page = open();
     AutomationPanel* panel = page->automationPanel();
     ASSERT_TRUE(panel);
+    // The scripts switch's hint says what the switch does as it stands.
+    const QString offHint = localize(u"automation.allowBusRequestsHint");
+    const QString onHint = localize(u"automation.allowBusRequestsOnHint");
+    ASSERT_NE(offHint, onHint);
     EXPECT_FALSE(panel->busRequestsRow()->isOn());
+    EXPECT_EQ(panel->busRequestsRow()->hint(), offHint);
     panel->busRequestsRow()->toggle()->click();
     EXPECT_EQ(inbox.automation.allowsBusRequests, true);
+    EXPECT_EQ(panel->busRequestsRow()->hint(), onHint);
     panel->busRequestsRow()->toggle()->click();
     EXPECT_EQ(inbox.automation.allowsBusRequests, false);
+    EXPECT_EQ(panel->busRequestsRow()->hint(), offHint);
     EXPECT_TRUE(panel->saveRightAwayRow()->isOn());
     panel->saveRightAwayRow()->toggle()->click();
     EXPECT_FALSE(inbox.automation.autoSave);
     // A change made elsewhere shows at once.
     inbox.setAllowsBusRequests(true);
     EXPECT_TRUE(panel->busRequestsRow()->isOn());
+    EXPECT_EQ(panel->busRequestsRow()->hint(), onHint);
 }
 
 TEST_F(CaptureInboxPageTest, TheScriptsTileShowsHowToCallTheBusInterface)
