@@ -111,7 +111,9 @@ TEST_F(ConsoleUsersRoutes, PagesFollowTheirCursorAndTheSearchIsText)
 
     const Reply figures = api.get(QStringLiteral("/api/console/users"), key);
     EXPECT_EQ(figures.member("tierCounts")->as_object().at("total").as_int64(), 6);  // the administrator is no customer
-    EXPECT_EQ(figures.member("stats")->as_object().at("total").as_int64(), 6);
+    // The list's total is every account it lists, administrators included: the Overview's Total
+    // Users and the Users list count the same accounts.
+    EXPECT_EQ(figures.member("stats")->as_object().at("total").as_int64(), everyone.size());
     EXPECT_EQ(api.get(QStringLiteral("/api/console/users?cursor=") + QString::number(everyone[1]), key).member("tierCounts"),
               nullptr);  // figures come with the first page only
 

@@ -430,6 +430,9 @@ void AdminOverviewPage::rebuild()
     m_missingApps->setText(missing.isEmpty() ? QString() : adminOverviewMissingAppsNote(missing));
     m_missingApps->setVisible(!missing.isEmpty());
     state.currency = adminDisplayOf(m_console);
+    // The exchange-rate note counts the purchases of the report the figures are made of.
+    m_unpriced = model::admin::adminUnpricedPurchases(state.revenue);
+    refreshBanners();
     const AdminOverviewInputs inputs = adminOverviewInputs(state);
 
     // Each figure's trend over the window's days opens its daily history.

@@ -52,6 +52,9 @@ public:
     // The downloads chart card and the top-countries card.
     class OverviewDownloadsCards* downloadCards() const { return m_downloadCards; }
 
+protected:
+    std::optional<qint64> unpricedShown() const override { return m_unpriced; }
+
 private:
     void rebuild();
     void rebuildMenus();
@@ -67,6 +70,7 @@ private:
     GrowthMenuButton* m_periodMenu;
     ui::ThemedLabel* m_missingApps;  // the apps whose figures are left out, with all apps shown
     QStringList m_missing;           // their ids, as the figures were last built
+    std::optional<qint64> m_unpriced;  // the purchases without a rate that those figures hold
     QString m_menusKey;              // what the menus were last made for
     GrowthTileGrid* m_metrics;
     QWidget* m_downloads;

@@ -6,6 +6,7 @@
 #include "features/admin/kit/AdminKitChartControls.h"
 #include "features/admin/kit/AdminKitMarks.h"
 #include "interface/AdminConsoleAccess.h"
+#include "model/admin/AdminOverviewInputs.h"
 #include "ui/controls/KeyboardReach.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
@@ -218,13 +219,12 @@ void AdminScaffold::refreshBanners()
     const auto error = m_console.actionError();
     m_actionError->setText(error.value_or(QString()));
     m_actionError->setVisible(error.has_value() && error != failure);
-    std::optional<qint64> unpriced;
-    if (app::adminPageRow(m_page).showsRateNote)
-        if (const auto revenue = m_console.revenue(); revenue && revenue->priceCoverage && revenue->priceCoverage->unpriced >= 1)
-            unpriced = revenue->priceCoverage->unpriced;
+    const std::optional<qint64> unpriced = app::adminPageRow(m_page).showsRateNote ? unpricedShown() : std::nullopt;
     m_rateNote->setText(unpriced ? unpricedNote(*unpriced) : QString());
     m_rateNote->setVisible(unpriced.has_value());
 }
+
+std::optional<qint64> AdminScaffold::unpricedShown() const { return model::admin::adminUnpricedPurchases(m_console.revenue()); }
 
 // ---- pages without a view of their own
 

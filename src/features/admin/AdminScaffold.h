@@ -6,6 +6,8 @@
 
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
 class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
@@ -86,8 +88,13 @@ public:
 Q_SIGNALS:
     void scrollingChanged(bool scrolling);
 
-private:
+protected:
     void refreshBanners();
+    // The purchases without an exchange rate among those the page's figures hold: the console's
+    // report by default; a page that leaves an app's report out says so here.
+    virtual std::optional<qint64> unpricedShown() const;
+
+private:
     void scrolled();
     void setScrolling(bool scrolling);
 

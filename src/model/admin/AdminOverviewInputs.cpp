@@ -117,6 +117,12 @@ void adminOverviewKeepApps(AdminOverviewState& state, QList<AdminOverviewApp> ap
     state.apps = std::move(apps);
 }
 
+std::optional<qint64> adminUnpricedPurchases(const std::optional<AdminRevenue>& shown)
+{
+    if (!shown || !shown->priceCoverage || shown->priceCoverage->unpriced < 1) return std::nullopt;
+    return shown->priceCoverage->unpriced;
+}
+
 QString adminOverviewMissingAppsNote(const QStringList& names)
 {
     QString list = names.value(0);

@@ -59,6 +59,11 @@ void adminOverviewKeepApps(AdminOverviewState& state, QList<AdminOverviewApp> ap
 // What the overview says of the apps it leaves out: "Figures leave out Tamsel, which didn't answer."
 QString adminOverviewMissingAppsNote(const QStringList& names);
 
+// The purchases without an available exchange rate among those the figures shown hold (the report
+// the page's figures are made of: on the overview with an app missing, the answered apps' only);
+// none when there are none, or the report does not say.
+std::optional<qint64> adminUnpricedPurchases(const std::optional<AdminRevenue>& shown);
+
 // "Financial metrics are estimates in IDR, not App Store proceeds. …"
 QString adminOverviewEstimatesNote(const AdminCurrencyDisplay& currency);
 

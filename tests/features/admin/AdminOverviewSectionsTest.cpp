@@ -14,6 +14,7 @@
 #include "features/admin/kit/AdminKitMoney.h"
 #include "features/admin/kit/AdminKitTimeline.h"
 #include "interface/AdminCurrencyAccess.h"
+#include "model/admin/AdminOverviewInputs.h"
 #include "ui/charts/ChartView.h"
 #include "ui/charts/SectorGeometry.h"
 #include "ui/controls/Figures.h"
@@ -494,6 +495,55 @@ TEST_F(AdminOverviewSections, AnAppThatDoesNotAnswerCountsInNoFigureAndIsNamed)
     EXPECT_EQ(value("mrr"), money(14000));
     EXPECT_EQ(byApp->rows().size(), 2);
     EXPECT_EQ(page.missingAppsNote(), QString());
+}
+
+// A revenue reply whose purchases include `unpriced` without an exchange rate.
+QByteArray unpricedRevenue(double mrr, int unpriced)
+{
+    QByteArray reply = adminFakeApps::revenueReply(mrr);
+    reply.chop(1);
+    return reply + QStringLiteral(R"(, "priceCoverage": {"converted": 1, "estimated": 0, "unpriced": %1}})").arg(unpriced).toUtf8();
+}
+
+// The exchange-rate note counts the purchases of the figures beside it: on the overview, an app that
+// does not answer leaves the note as it leaves the figures; the revenue page, which still shows
+// that app's report, counts its purchases too.
+TEST_F(AdminOverviewSections, TheRateNoteCountsThePurchasesTheFiguresHold)
+{
+    const FakeApp::Answerer ours = [](const AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/users")) return {200, usersReply(3)};
+        if (r.path == QLatin1String("/api/console/revenue")) return {200, unpricedRevenue(9000, 236)};
+        return recentServer()(r);
+    };
+    auto answers = std::make_shared<bool>(true);
+    const FakeApp::Answerer other = [answers](const AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (!*answers) return {401, {}};
+        if (r.path == QLatin1String("/api/console/users")) return {200, usersReply(10)};
+        if (r.path == QLatin1String("/api/console/revenue")) return {200, unpricedRevenue(5000, 246)};
+        return recentServer()(r);
+    };
+    app::admin::AdminStore& store = open(ours, {QStringLiteral("B")}, other);
+    featuretest::run(store.refresh(AdminPage::revenue, false, false));
+    *answers = false;
+    featuretest::run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage page(bridge, navigation());
+    page.resize(1200, 1600);
+    page.show();
+    const struct {
+        const char* when;
+        bool answers;
+        const char* overview;  // the note's count on the overview
+    } rows[] = {{"B does not answer", false, "236"}, {"B answers again", true, "482"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.when);
+        *answers = row.answers;
+        featuretest::run(store.refresh(AdminPage::overview, false, false));
+        EXPECT_FALSE(page.rateNote()->isHidden());
+        EXPECT_EQ(page.rateNote()->text(), AdminScaffold::unpricedNote(QString::fromLatin1(row.overview).toLongLong()));
+        EXPECT_EQ(page.missingAppsNote().isEmpty(), row.answers);
+        // The console's report, which the revenue and purchases pages show, holds every app's.
+        EXPECT_EQ(model::admin::adminUnpricedPurchases(bridge.revenue()), 482);
+    }
 }
 
 // ---- the downloads page's figures card

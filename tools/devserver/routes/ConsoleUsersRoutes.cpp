@@ -171,6 +171,7 @@ QHttpServerResponse listUsers(DevServer& server, const QHttpServerRequest& reque
                             filter.values);
     if (!all) return DevServer::failed();
     QList<qint64> pageIds;
+    qint64 accounts = 0;  // administrators included, as the list shows them
     std::vector<qint64> customers;  // ascending
     qint64 free = 0, trial = 0, premium = 0, lifetime = 0;
     const QDate today = server.now().date();
@@ -178,6 +179,7 @@ QHttpServerResponse listUsers(DevServer& server, const QHttpServerRequest& reque
     while (all->next()) {
         const qint64 id = all->value(0).toLongLong();
         if (pageIds.size() <= limit) pageIds.append(id);
+        ++accounts;
         if (all->value(2).toBool()) continue;  // administrators are not customers
         customers.push_back(id);
         const QDate joined = QDate::fromString(all->value(1).toString().left(10), Qt::ISODate);
@@ -210,10 +212,11 @@ QHttpServerResponse listUsers(DevServer& server, const QHttpServerRequest& reque
     qint64 onlineCount = 0;
     while (online->next())
         if (std::binary_search(customers.begin(), customers.end(), online->value(0).toLongLong())) ++onlineCount;
-    const qint64 total = qint64(customers.size());
-    reply["tierCounts"] =
-        json::object{{"total", total}, {"lifetime", lifetime}, {"premium", premium}, {"trial", trial}, {"free", free}};
-    reply["stats"] = json::object{{"total", total}};
+    // The tiers count customers; the list's total is every account it lists, as the Overview's
+    // total of users is.
+    reply["tierCounts"] = json::object{
+        {"total", qint64(customers.size())}, {"lifetime", lifetime}, {"premium", premium}, {"trial", trial}, {"free", free}};
+    reply["stats"] = json::object{{"total", accounts}};
     reply["online"] = onlineCount;
     return DevServer::json(reply);
 }
