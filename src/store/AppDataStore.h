@@ -332,6 +332,13 @@ private:
     // the server's copy is fetched and merged, and the merge pushed, or the collisions told.
     QCoro::Task<> mergeAfterRefusal(server::APIError refusal, qint64 generation, qint64 discards,
                                     platform::CancellationToken cancel, int round);
+    // While the collisions of the merge held for the user wait for an answer, everything else goes
+    // to the server on its copy `server` (at `serverRevisions`), with the server's side of each
+    // collision; the document stays as it is, on its revision, the question with it.
+    struct AroundCollisions;
+    QCoro::Task<> sendAroundCollisions(AroundCollisions around, model::AppData server,
+                                       model::SyncRevisions serverRevisions, qint64 discards,
+                                       platform::CancellationToken cancel);
     // A push whose answer is not known may have been stored (see UnansweredPushFile.h).
     using UnansweredPush = store::UnansweredPush;
     // `document` becomes the store's, built on the server's copy `server` at `revisions` (pending

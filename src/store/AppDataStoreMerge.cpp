@@ -4,9 +4,16 @@
 // The merge runs three ways through the baseline both devices last agreed on. What does not
 // collide is sent at once on the server's revision (and merged again should another device have
 // moved it meanwhile, a few rounds at most). What collides keeps this device's side in the
-// document, which stays pending on its old base, and the conflict is told with each collision; the
-// answer then sends the merge on the server's revision, with this device's side or the server's
-// where they collide.
+// document, which stays pending, and the conflict is told with each collision. Everything else
+// goes out at once all the same, with the server's side of each collision in it, so that the other
+// device sees this one's work while the question waits; the answer then sends this device's side
+// or the server's of those alone.
+//
+// While the question waits, the document stays on the revision it was refused on, so that every
+// push before the answer (a restart's included) is refused, merged and asked again, and carries
+// out whatever else was done meanwhile. Its baseline is what the server stored of the merge, but
+// for the colliding records, which keep the baseline they collided over: merged through it, they
+// collide again, and nothing the server was sent can come back as this device's own edit.
 //
 // A push whose answer never came may have been stored, and another device may have undone it
 // since: merged through the older baseline, the undone edit would come back as one of this
@@ -22,6 +29,7 @@
 #include "platform/OwnerOnlyFiles.h"
 #include "server/ServerMessages.h"
 #include "store/SyncExchange.h"
+#include "store/SyncMessages.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
@@ -42,6 +50,14 @@ struct AppDataStore::HeldMerge {
     model::AppData server;                // the server's copy it was made with
     model::SyncRevisions serverRevisions;  // and that copy's revisions
     QList<model::sync::DocumentCollision> collisions;
+};
+
+// What goes to the server while a question waits: the merge with the server's side of each
+// collision, and the baselines to keep once the server stores it.
+struct AppDataStore::AroundCollisions {
+    model::AppData document;      // the merge with the server's side where the two collide
+    model::AppData baseline;      // `document`, with each colliding record as the baseline had it
+    model::AppData discardBase;   // the same for a discard (what was in doubt as this device has it)
 };
 
 namespace {
@@ -136,6 +152,8 @@ void takeEntry(model::AppData& into, const model::AppData& from, const QString& 
 struct InDoubtMerge {
     model::sync::MergedDocument merged;
     model::AppData discardBase;
+    // With collisions: what is sent meanwhile (see AroundCollisions).
+    std::optional<model::AppData> around = std::nullopt, aroundBaseline = std::nullopt, aroundDiscardBase = std::nullopt;
 };
 
 }  // namespace
@@ -206,6 +224,7 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
     if (unanswered && unanswered->isOn(m_revisions)) inDoubt = unanswered->changed;
     auto merge = [base, mine, server, clock = m_dayClock, inDoubt] {
         InDoubtMerge out{model::sync::mergedDocuments(base, mine, server, model::MergeSide::mine, clock), base};
+        const qsizetype told = out.merged.collisions.size();  // the merge's own; what is in doubt follows
         if (inDoubt) {
             for (auto& doubt : differencesFrom(server, out.merged.document)) {
                 if (*inDoubt && !(*inDoubt)->contains({doubt.list, doubt.recordId})) continue;
@@ -219,6 +238,22 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
                 out.merged.collisions.append(std::move(doubt));
             }
         }
+        if (out.merged.collisions.isEmpty()) return out;
+        // The server's side of every collision, this device's work everywhere else.
+        model::AppData around =
+            model::sync::mergedDocuments(base, mine, server, model::MergeSide::theirs, clock).document;
+        model::AppData baseline = around;
+        model::AppData discardBase = around;
+        for (qsizetype i = 0; i < out.merged.collisions.size(); ++i) {
+            const auto& c = out.merged.collisions[i];
+            // What is in doubt stays as the server has it until the user says otherwise.
+            if (i >= told) takeEntry(around, server, c.list, c.recordId);
+            takeEntry(baseline, base, c.list, c.recordId);
+            takeEntry(discardBase, out.discardBase, c.list, c.recordId);
+        }
+        out.around = std::move(around);
+        out.aroundBaseline = std::move(baseline);
+        out.aroundDiscardBase = std::move(discardBase);
         return out;
     };
     InDoubtMerge result = co_await platform::runInPool(syncPool(), std::move(merge));
@@ -260,7 +295,28 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
     }
 
     // The user decides what collides; everything else is in the document already. It stays on its
-    // own base, so that any push before the answer is refused and merged again.
+    // own base, so that any push before the answer is refused and merged again, until what is sent
+    // meanwhile is stored.
+    std::optional<AroundCollisions> around;
+    // Its history entries of today follow from its own records.
+    if (result.around) {
+        result.around = co_await recordDailySnapshot(std::move(*result.around));
+        if (!self) co_return;
+    }
+    if (result.around && *result.around != server) {
+        auto aroundValid = co_await validateOnWriter(*result.around);
+        if (!self) co_return;
+        if (aroundValid)
+            around = AroundCollisions{std::move(*result.around), std::move(*result.aroundBaseline),
+                                      std::move(*result.aroundDiscardBase)};
+        else qCWarning(lcSync) << "the merge around the collisions failed the document's checks:" << aroundValid.error();
+    }
+    if (!isSessionCurrent() || cancel.isCancelled() || m_householdGeneration != household || discarded()
+        || generation != m_mutationGeneration) {
+        hold.release();
+        setIsSaving(false);
+        co_return;
+    }
     auto written = co_await writeCache(merged.document, m_baselineState, m_revisions, true, false);
     if (!self) co_return;
     if (!written) {
@@ -275,7 +331,95 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
     m_heldMerge = std::make_shared<const HeldMerge>(
         HeldMerge{base, std::move(result.discardBase), server, serverRevisions, std::move(merged.collisions)});
     hold.release();
+    if (around) {
+        co_await sendAroundCollisions(std::move(*around), server, serverRevisions, discards, cancel);
+        if (!self) co_return;
+        if (discarded()) {
+            setIsSaving(false);
+            co_return;
+        }
+    }
     pushFailed(refusal, cancel);
+}
+
+QCoro::Task<> AppDataStore::sendAroundCollisions(AroundCollisions around, model::AppData server,
+                                                 model::SyncRevisions serverRevisions, qint64 discards,
+                                                 platform::CancellationToken cancel)
+{
+    QPointer<AppDataStore> self(this);
+    const std::shared_ptr<const HeldMerge> held = m_heldMerge;
+    if (!held || !m_revisions || !isSessionCurrent() || cancel.isCancelled()) co_return;
+    const qint64 household = m_householdGeneration;
+    auto dropped = [&] {
+        return !isSessionCurrent() || cancel.isCancelled() || m_householdGeneration != household
+            || m_discardGeneration != discards || m_heldMerge != held || !m_state || !m_revisions;
+    };
+    // Marked like any push, on the revision this device stays on: killed while it is out, what the
+    // server may have stored of it is not taken for this device's own work next time.
+    const std::optional<UnansweredPush> prior = co_await unansweredPush();
+    if (!self || dropped()) co_return;
+    const std::optional<UnansweredPush> before = prior && prior->isOn(*m_revisions) ? prior : std::nullopt;
+    struct Taken {
+        std::vector<QByteArray> pieces;
+        std::expected<UnansweredPush, QString> unanswered;
+    };
+    PushBody body{around.document, serverRevisions, server, false};
+    auto take = [body = std::move(body), memo = m_encodedMemo, cacheFile = m_cacheFile, prior,
+                 own = m_revisions->own.value_or(QString()), base = held->base]() -> std::expected<Taken, platform::EncodeError> {
+        auto parts = pushBodyParts(body, *memo);
+        if (!parts) return std::unexpected(std::move(parts.error()));
+        auto unanswered = markUnanswered(cacheFile, own, prior, base, body.state);
+        return Taken{std::move(*parts).pieces(), std::move(unanswered)};
+    };
+    auto encoded = co_await m_cacheWriter->run(std::move(take));
+    if (!self) co_return;
+    if (!encoded || !encoded->unanswered) {
+        // Not sent: the question stands as it is, and the next push tries again.
+        qCWarning(lcSync) << "could not send the work around the collisions";
+        co_return;
+    }
+    keepUnansweredPush(*encoded->unanswered);
+    auto neverLeft = [&] { keepUnansweredPush(before); };
+    if (dropped()) {
+        neverLeft();
+        co_return;
+    }
+    server::APIRequest request = server::APIRequest::put(kSyncPath).withToken(m_token).withCancellation(cancel);
+    request.bodyPieces = std::move(encoded->pieces);
+    auto reply = co_await exchange<PushResponse>(m_client, std::move(request), around.document);
+    if (!self) co_return;
+    if (!reply) {
+        // Another device moved the server meanwhile, or it is out of reach: the next push merges
+        // again. An answer that never came leaves the mark in place.
+        if (!isCancellation(reply.error(), cancel) && saysNotStored(reply.error())) neverLeft();
+        co_return;
+    }
+    if (!reply->ok || reply->needsRefresh.value_or(false)) {
+        neverLeft();
+        co_return;
+    }
+    model::AppData stored = reply->state ? *reply->state : around.document;
+    auto hold = co_await acquireCommit();
+    if (!self || !hold) co_return;
+    if (dropped()) {
+        hold.release();
+        co_return;
+    }
+    // Stored: its records are what both now agree on, but for the colliding ones, which keep the
+    // baseline they collided over. The document stays on its revision, so the question stands.
+    auto written = co_await writeCache(*m_state, around.baseline, m_revisions, true, false);
+    if (!self) co_return;
+    if (!written || dropped()) {
+        hold.release();
+        co_return;
+    }
+    setBaselineState(std::move(around.baseline));
+    // What was in doubt before still is; what this push carried is not.
+    keepUnansweredPush(before);
+    heardFromServer({reply->revisions, m_heard ? m_heard->partnerId : std::nullopt});
+    m_heldMerge = std::make_shared<const HeldMerge>(
+        HeldMerge{held->base, std::move(around.discardBase), std::move(stored), reply->revisions, held->collisions});
+    hold.release();
 }
 
 QCoro::Task<std::expected<void, AppDataStore::CacheWriteFailure>> AppDataStore::buildOnServerCopy(model::AppData document,

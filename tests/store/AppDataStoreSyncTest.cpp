@@ -215,8 +215,55 @@ TEST_F(TwoDevices, DiscardingEveryLocalChangeTakesTheServersDocument)
     EXPECT_FALSE(mine->saveError());
     EXPECT_FALSE(mine->hasPendingChanges());
     EXPECT_TRUE(mine->syncCollisions().isEmpty());
-    EXPECT_EQ(billIds(mine->state()), (QStringList{QStringLiteral("shared"), QStringLiteral("theirs")}));
+    // What did not collide went to the server while the question waited: it is the server's now.
+    EXPECT_EQ(billIds(mine->state()), (QStringList{QStringLiteral("shared"), QStringLiteral("mine"), QStringLiteral("theirs")}));
     EXPECT_EQ(billAmount(mine->state(), "shared"), 200);
+}
+
+// While the question waits (answered Later, or not yet), everything that does not collide is on
+// the server, the server's side of the collision with it; this device keeps its own side, the
+// question stands through edits and a restart, and what the other device deletes meanwhile of
+// what was sent stays deleted.
+TEST_F(TwoDevices, WhileTheQuestionWaitsEverythingElseIsOnTheServerAndTheAnswerChangesOnlyTheCollision)
+{
+    makeConflict();
+    if (HasFatalFailure()) return;
+    const QString asked = QStringLiteral("Bills \u203A shared \u203A Amount: here 300, on the other device 200");
+    run(theirs->load());
+    EXPECT_EQ(billIds(theirs->state()), (QStringList{QStringLiteral("shared"), QStringLiteral("mine"), QStringLiteral("theirs")}));
+    EXPECT_EQ(billAmount(theirs->state(), "shared"), 200);
+    EXPECT_EQ(billAmount(mine->state(), "shared"), 300);
+    EXPECT_TRUE(mine->hasPendingChanges());
+
+    mine->decideLater();
+    mine->setSaveError(std::nullopt);
+    // The other computer deletes what this one sent around the question.
+    EXPECT_TRUE(run(theirs->commit(removingBill("mine"))));
+    ASSERT_TRUE(eventually([&] { return !theirs->hasPendingChanges() && !theirs->isSaving(); }));
+    // An edit made meanwhile goes out too, and the question comes back with it, as it was.
+    EXPECT_TRUE(run(mine->commit(addBill("more"))));
+    ASSERT_TRUE(eventually([&] { return !mine->isSaving() && mine->saveError().has_value(); }));
+    EXPECT_EQ(mine->syncCollisions(), QStringList{asked});
+    run(theirs->load());
+    EXPECT_EQ(billIds(theirs->state()), (QStringList{QStringLiteral("shared"), QStringLiteral("theirs"), QStringLiteral("more")}));
+    EXPECT_EQ(billAmount(theirs->state(), "shared"), 200);
+    EXPECT_EQ(billIds(mine->state()), billIds(theirs->state()));
+
+    // Restarted before answering: asked again, its own side still here.
+    mine.reset();
+    mine = device->makeStore();
+    run(mine->load());
+    ASSERT_TRUE(eventually([&] { return !mine->isSaving() && mine->saveError().has_value(); }));
+    EXPECT_EQ(mine->syncCollisions(), QStringList{asked});
+    EXPECT_EQ(billAmount(mine->state(), "shared"), 300);
+
+    run(mine->keepMyChanges());
+    ASSERT_TRUE(eventually([&] { return !mine->isSaving() && !mine->hasPendingChanges(); }));
+    EXPECT_FALSE(mine->saveError());
+    run(theirs->load());
+    EXPECT_EQ(theirs->state(), mine->state());
+    EXPECT_EQ(billIds(theirs->state()), (QStringList{QStringLiteral("shared"), QStringLiteral("theirs"), QStringLiteral("more")}));
+    EXPECT_EQ(billAmount(theirs->state(), "shared"), 300);
 }
 
 TEST_F(TwoDevices, DecidingLaterSilencesTheSameConflictUntilTheNextEdit)

@@ -295,7 +295,11 @@ TEST_P(KilledWhilePushing, NothingDeletedElsewhereComesBackAndNothingUnsentIsLos
         ASSERT_EQ(asked.size(), 1) << asked.join(u'\n').toStdString();
         EXPECT_TRUE(asked.front().contains(u"A-kill")) << asked.front().toStdString();
         EXPECT_TRUE(again->hasPendingChanges());
-        EXPECT_EQ(serverDocument(), laptopStore->state());
+        // Everything else of the desk's is on the server while the question waits; what is asked
+        // about stays as the server has it.
+        QSet<QString> waiting = bills(laptopStore->state());
+        waiting.insert(QStringLiteral("A-other"));
+        EXPECT_EQ(bills(serverDocument()), waiting);
         run(c.keep ? again->keepMyChanges() : again->discardCollidingChanges());
         ASSERT_TRUE(eventually([&] { return settled(*again); }, 60000));
     }
