@@ -81,9 +81,18 @@ public:
     // changed or removed meanwhile stays as it was made.
     Record appliedTo(const Record& current) const
     {
+        QList<MergeCollision> replaced;
+        return appliedTo(current, replaced);
+    }
+    // The same, telling where the form's change replaced one made meanwhile that the two could not
+    // both hold (`replaced`: the collisions, each taken by the form).
+    Record appliedTo(const Record& current, QList<MergeCollision>& replaced) const
+    {
         if (m_keys.isEmpty()) return current;
         MergeChoices userFirst{MergeSide::mine, {}};
-        return mergedRecord(m_opened, m_edited, current, userFirst);
+        Record out = mergedRecord(m_opened, m_edited, current, userFirst);
+        replaced = std::move(userFirst.collisions);
+        return out;
     }
     // Whether `held` is the record the form opened on (`isSameRecord`), not one made again under its id.
     bool isFor(const Record& held) const { return isSameRecord(m_opened, held); }

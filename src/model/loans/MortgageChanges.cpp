@@ -159,15 +159,20 @@ RecordPatch<Mortgage> rateScheduleEdits(const std::optional<RateScheduleFields>&
 
 std::expected<std::optional<AppData>, SaveOverRecordError> savingRateScheduleEdits(const AppData& data, const QString& mortgageId,
                                                                                  const RecordPatch<Mortgage>& edits,
-                                                                                 const MortgageContext& context)
+                                                                                 const MortgageContext& context,
+                                                                                 QStringList* replaced)
 {
+    if (replaced) replaced->clear();
     const Mortgage* found = findMortgage(data, mortgageId);
     if (!found || !edits.isFor(*found)) return std::unexpected(SaveOverRecordError::recordDeleted);
     // The sheet's tiers are compared place by place with the stored ones as the sheet shows them,
     // split at the last paid month, so that each of its tiers meets the one it was opened on.
     Mortgage shown = *found;
     if (shown.schedule) shown.schedule->periods = shownRateTiers(*shown.schedule);
-    const Mortgage patched = edits.appliedTo(shown);
+    QList<MergeCollision> collisions;
+    const Mortgage patched = edits.appliedTo(shown, collisions);
+    if (replaced)
+        for (const MergeCollision& c : collisions) replaced->append(c.key);
     if (!patched.schedule) return std::optional<AppData>();
     const MortgageSchedule& s = *patched.schedule;
     // Tiers the save leaves as they are stay as they are stored.

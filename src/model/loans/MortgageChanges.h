@@ -9,6 +9,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -86,10 +87,14 @@ RecordPatch<Mortgage> rateScheduleEdits(const std::optional<RateScheduleFields>&
 
 // The rate schedule sheet's save: what it changed laid over the schedule as the document holds it
 // when the save runs, then saved as `savingMortgageSchedule` saves it, with its checks. `recordDeleted` when the mortgage is gone;
-// none inside when the schedule is refused.
+// none inside when the schedule is refused. `replaced`, when given, gets the rows of the schedule
+// where the sheet's change replaced one made meanwhile (a sync, another window) that could not be
+// put together with it, so that the change made meanwhile is gone ("schedule.periods": tiers changed
+// on both sides in ways that do not merge tier by tier); empty when everything made meanwhile stays.
 std::expected<std::optional<AppData>, SaveOverRecordError> savingRateScheduleEdits(const AppData& data, const QString& mortgageId,
                                                                                  const RecordPatch<Mortgage>& edits,
-                                                                                 const MortgageContext& context);
+                                                                                 const MortgageContext& context,
+                                                                                 QStringList* replaced = nullptr);
 
 // Adds an extra principal payment: appended to the mortgage's prepayments, schedule rebuilt, balance
 // lowered by the principal, payment record "mortgage-prepayment-<id>-<prepayment id>" of principal,

@@ -334,6 +334,50 @@ TEST(MortgageSchedule, EachTierKeepsTheChangeMadeToItOnEitherSide)
     }
 }
 
+// The sheet changes a tier's rate while another device changes the number of tiers: a tier added
+// or removed at the end there keeps the sheet's rate beside it, and nothing is replaced; tiers
+// changed there in a way that does not merge tier by tier are replaced by the sheet's, and the save
+// says so.
+TEST(MortgageSchedule, TheSheetsTiersOverAChangedNumberOfTiersMergeOrSayWhatTheyReplaced)
+{
+    using Fields = Changes::RateScheduleFields;
+    const QString home = QStringLiteral("home");
+    const QList<MortgageSchedulePeriod> tiers{period("Fixed", 6, 5.5, 1'000'001), period("Floating", 6, 9.75, 1'000'001)};
+    AppData d;
+    d.mortgages = {mortgage("home")};
+    d = withSchedule(d, home, tiers);
+    const Fields opened{QStringLiteral("2024-01-25"), 25, tiers};
+    Fields sheet = opened;
+    sheet.periods[0].rate = 6;
+    const auto rates = [](const QList<MortgageSchedulePeriod>& list) {
+        QList<double> out;
+        for (const MortgageSchedulePeriod& p : list) out.append(p.rate);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        QList<MortgageSchedulePeriod> meanwhile;
+        QList<double> saved;
+        QStringList replaced;
+    };
+    const Case cases[] = {
+        {"a tier added there", {tiers[0], tiers[1], period("Final", 6, 8, 1'000'001)}, {6, 9.75, 8}, {}},
+        {"the last tier removed there", {tiers[0]}, {6}, {}},
+        {"a tier put in front there", {period("Promo", 6, 3, 1'000'001), tiers[0], tiers[1]}, {6, 9.75},
+         {QStringLiteral("schedule.periods")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto stored = Changes::savingMortgageSchedule(d, home, opened.startDate, 25, c.meanwhile, context());
+        ASSERT_TRUE(stored);
+        QStringList replaced{QStringLiteral("left from before")};
+        const auto out = Changes::savingRateScheduleEdits(*stored, home, Changes::rateScheduleEdits(opened, sheet), context(), &replaced);
+        ASSERT_TRUE(out && *out);
+        EXPECT_EQ(replaced, c.replaced);
+        EXPECT_EQ(rates(only(**out).schedule->periods), c.saved);
+    }
+}
+
 TEST(MortgageSchedule, LengthLimitsAndPaidMonthsAreProtected)
 {
     AppData d;
