@@ -1,6 +1,7 @@
 #include "server/APIError.h"
 
 #include "platform/JsonReader.h"
+#include "platform/OutsideText.h"
 #include "server/ServerMessages.h"
 
 #include <QtNetwork/QNetworkReply>
@@ -30,7 +31,7 @@ std::expected<ErrorBody, DecodeError> ErrorBody::decode(const platform::JsonRead
 {
     platform::JsonObjectReader o(reader);
     ErrorBody body;
-    body.error = o.optional<QString>("error");
+    body.error = o.optional<QString, platform::OutsideLineCodec>("error");
     return o.finish(std::move(body));
 }
 

@@ -1,5 +1,6 @@
 #include "server/Account.h"
 #include "platform/JsonReader.h"
+#include "platform/OutsideText.h"
 
 namespace pennrook::server {
 
@@ -9,8 +10,8 @@ std::expected<Account, platform::DecodeError> Account::decode(const platform::Js
     Account a;
     a.authenticated = o.required<bool>("authenticated");
     a.id = o.optional<qint64>("id");
-    a.email = o.optional<QString>("email");
-    a.username = o.optional<QString>("username");
+    a.email = o.optional<QString, platform::OutsideLineCodec>("email");
+    a.username = o.optional<QString, platform::OutsideLineCodec>("username");
     a.hasPassword = o.optional<bool>("hasPassword");
     a.isAdmin = o.optional<bool>("isAdmin");
     return o.finish(std::move(a));
@@ -34,7 +35,7 @@ std::expected<LoginResponse, platform::DecodeError> LoginResponse::decode(const 
     LoginResponse r;
     r.ok = o.required<bool>("ok");
     r.token = o.optional<QString>("token");
-    r.error = o.optional<QString>("error");
+    r.error = o.optional<QString, platform::OutsideLineCodec>("error");
     r.isNewAccount = o.optional<bool>("isNewAccount");
     return o.finish(std::move(r));
 }

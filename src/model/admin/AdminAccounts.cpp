@@ -172,7 +172,7 @@ AdminUserHistory::Subscription::decode(const JsonReader& reader)
     Subscription s;
     s.tier = o.required<QString>("tier");
     s.productId = o.optional<QString>("productId");
-    s.productName = o.optional<QString>("productName");
+    s.productName = o.optional<QString, platform::OutsideLineCodec>("productName");
     s.until = o.optional<QString>("until");
     s.isExpired = o.optional<bool>("isExpired");
     s.willRenew = o.optional<bool>("willRenew");
@@ -186,8 +186,8 @@ std::expected<AdminUserHistory::Event, DecodeError> AdminUserHistory::Event::dec
     Event e;
     e.id = o.required<QString>("id");
     e.type = o.required<QString>("type");
-    e.label = o.required<QString>("label");
-    e.product = o.optional<QString>("product");
+    e.label = o.required<QString, platform::OutsideLineCodec>("label");
+    e.product = o.optional<QString, platform::OutsideLineCodec>("product");
     e.source = o.required<QString>("source");
     e.at = o.required<QString>("at");
     e.amount = o.optional<double>("amount");

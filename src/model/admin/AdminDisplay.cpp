@@ -3,6 +3,7 @@
 #include "platform/CodePointOrder.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
+#include "platform/OutsideText.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QLocale>
@@ -190,9 +191,12 @@ QString valueText(const platform::JsonReader& value)
 // of keys), and a key given twice keeps its later value, as every reader of JSON objects does.
 using ContextMembers = std::map<QString, QString, platform::CodePointLess>;
 
-void keepMember(ContextMembers& members, std::string_view key, QString value)
+// The context came through the outside-text reader as one text, but its own escapes ("\\u202E") only
+// become characters here: each key and value is made plain again as it is read.
+void keepMember(ContextMembers& members, std::string_view key, const QString& value)
 {
-    members.insert_or_assign(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(value));
+    members.insert_or_assign(platform::plainOutsideLine(QString::fromUtf8(key.data(), qsizetype(key.size()))),
+                             platform::plainOutsideLines(value));
 }
 
 AdminContext contextOf(ContextMembers members, bool truncated, bool deep)

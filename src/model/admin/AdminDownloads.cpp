@@ -1,5 +1,7 @@
 #include "model/admin/AdminDownloads.h"
 
+#include "platform/OutsideText.h"
+
 namespace pennrook::model::admin {
 
 using platform::JsonObjectReader;
@@ -18,7 +20,7 @@ std::expected<AdminDownloads::Device, DecodeError> AdminDownloads::Device::decod
 {
     JsonObjectReader o(reader);
     Device d;
-    d.device = o.required<QString>("device");
+    d.device = o.required<QString, platform::OutsideLineCodec>("device");
     d.downloads = o.required<qint64>("downloads");
     return o.finish(std::move(d));
 }
@@ -28,7 +30,7 @@ std::expected<AdminDownloads::App, DecodeError> AdminDownloads::App::decode(cons
     JsonObjectReader o(reader);
     App a;
     a.appleId = o.required<QString>("appleId");
-    a.title = o.required<QString>("title");
+    a.title = o.required<QString, platform::OutsideLineCodec>("title");
     a.downloads = o.required<qint64>("downloads");
     a.redownloads = o.required<qint64>("redownloads");
     a.allTimeDownloads = o.required<qint64>("allTimeDownloads");

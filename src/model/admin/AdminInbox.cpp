@@ -150,7 +150,7 @@ std::expected<AdminErrorStats, DecodeError> AdminErrorStats::decode(const JsonRe
     s.total = o.required<qint64>("total");
     s.recent = o.required<qint64>("recent");
     s.client = o.required<qint64>("client");
-    s.top = o.optional<QString>("top");
+    s.top = o.optional<QString, platform::OutsideLineCodec>("top");
     s.daily = o.required<QList<Day>>("daily");
     return o.finish(std::move(s));
 }
@@ -169,9 +169,9 @@ std::expected<AdminAlert::Content, DecodeError> AdminAlert::Content::decode(cons
 {
     JsonObjectReader o(reader);
     Content c;
-    c.title = o.required<QString>("title");
-    c.message = o.required<QString>("message");
-    c.subtitle = o.optional<QString>("subtitle");
+    c.title = o.required<QString, platform::OutsideLineCodec>("title");
+    c.message = o.required<QString, platform::OutsideLinesCodec>("message");
+    c.subtitle = o.optional<QString, platform::OutsideLineCodec>("subtitle");
     c.destination = o.required<QString>("destination");
     return o.finish(std::move(c));
 }

@@ -1,5 +1,7 @@
 #include "model/admin/AdminRevenue.h"
 
+#include "platform/OutsideText.h"
+
 #include <QtCore/QHash>
 
 #include <algorithm>
@@ -21,14 +23,14 @@ std::expected<AdminActivityEvent, DecodeError> AdminActivityEvent::decode(const 
     JsonObjectReader o(reader);
     AdminActivityEvent e;
     const auto id = o.optional<QString>("id");
-    e.account = o.optionalOr<QString>("account", e.account);
+    e.account = o.optionalOr<QString, platform::OutsideLineCodec>("account", e.account);
     e.plan = o.optionalOr<QString>("plan", e.plan);
     e.source = o.optionalOr<QString>("source", e.source);
     e.date = o.optionalOr<QString>("date", {});
     e.amount = o.optionalOr<double>("amount", 0);
     e.grandTotal = o.optional<double>("grandTotal");
     e.customerPaid = o.optional<double>("customerPaid");
-    e.productTitle = o.optional<QString>("productTitle");
+    e.productTitle = o.optional<QString, platform::OutsideLineCodec>("productTitle");
     e.refId = o.optional<QString>("refId");
     e.discount = o.optional<double>("discount");
     e.storefront = o.optional<QString>("storefront");
@@ -126,9 +128,9 @@ std::expected<AdminRevenue::Pending, DecodeError> AdminRevenue::Pending::decode(
     JsonObjectReader o(reader);
     Pending p;
     p.id = o.required<QString>("id");
-    p.buyerEmail = o.optional<QString>("buyerEmail");
+    p.buyerEmail = o.optional<QString, platform::OutsideLineCodec>("buyerEmail");
     p.receivedAt = o.required<QString>("receivedAt");
-    p.productTitle = o.optional<QString>("productTitle");
+    p.productTitle = o.optional<QString, platform::OutsideLineCodec>("productTitle");
     p.amount = o.optional<double>("amount");
     p.refId = o.optional<QString>("refId");
     return o.finish(std::move(p));

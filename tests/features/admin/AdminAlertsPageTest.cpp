@@ -6,6 +6,7 @@
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/kit/AdminKitButtons.h"
 #include "features/admin/kit/AdminKitInbox.h"
+#include "platform/OutsideText.h"
 
 namespace adminAlertsPageTest {
 
@@ -55,6 +56,32 @@ protected:
     }
     AlertsServer server;
 };
+
+// An alert's title, message and subtitle carry what a customer or an app wrote (a feature request's
+// text, a buyer's name): a right-to-left override in them must not turn the row's words around.
+TEST_F(AdminAlertsPageView, AnAlertsTextsLoseTheirDirectionControls)
+{
+    const auto answer = [](const pennrook::app::admin::AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path != QLatin1String("/api/console/alerts")) return summaryOnly(r);
+        return {200, R"({"notifications": [{"id": 1, "data": {"title": "New request \u202Eeht\u202C",
+            "subtitle": "from \u2067ann\u2069", "message": "Please add issue \u202Elive\nnext line\u200F",
+            "destination": "feedback"}, "createdAt": "2025-03-09T10:20:00Z", "read": false}], "unreadCount": 1})"};
+    };
+    app::admin::AdminStore& store = open(answer);
+    AdminAlertsPage page(bridge);
+    page.resize(900, 800);
+    page.show();
+    run(store.refresh(AdminPage::alerts, false, false));
+    auto* list = named<AdminInboxList>(&page, QStringLiteral("admin.alertList"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->rows().size(), 1);
+    const AdminInboxRow& row = list->rows()[0];
+    EXPECT_EQ(row.title, QStringLiteral("New request eht"));
+    EXPECT_EQ(row.body, QStringLiteral("Please add issue live\nnext line"));
+    for (const QString& shown : {row.title, row.subtitle, row.body, row.meta, row.trailing})
+        for (const QChar c : shown)
+            EXPECT_TRUE(c == u'\n' || !pennrook::platform::isStrayControl(c.unicode())) << shown.toStdString();
+}
 
 TEST_F(AdminAlertsPageView, TheHistoryItsUnreadMarksAndOlderPages)
 {

@@ -8,6 +8,7 @@
 #include "features/admin/kit/AdminKitInbox.h"
 #include "features/admin/kit/AdminKitInfo.h"
 #include "features/admin/kit/AdminKitTimeline.h"
+#include "ui/controls/ElidedLabel.h"
 #include "model/admin/AdminInboxLists.h"
 
 #include <QtCore/QFile>
@@ -135,6 +136,23 @@ TEST_F(AdminErrorLogPageView, OriginsFiguresAndTheShownEntry)
     EXPECT_EQ(page.shown()->id, 3);
     EXPECT_EQ(list->rows()[0].trailing, QStringLiteral("Web"));
     EXPECT_EQ(list->rows()[0].meta.section(QStringLiteral(" \u00B7 "), 0, 1), QStringLiteral("client \u00B7 Not signed in"));
+}
+
+// The most frequent error is a text the server passes on from whoever sent it: a right-to-left
+// override in it would turn the words after it around on the tile, as it never does in the list.
+TEST_F(AdminErrorLogPageView, TheMostFrequentErrorLosesItsDirectionControls)
+{
+    server.stats = QStringLiteral(
+        R"({"total": 3, "recent": 3, "client": 3, "top": "Sync \u202Edeliaf\u202C 0001 amount\u2067", "daily": []})");
+    app::admin::AdminStore& store = open(std::ref(server));
+    AdminErrorLogPage page(bridge, nullptr, [this] { return console->clock; });
+    page.resize(1300, 900);
+    page.show();
+    run(store.refresh(AdminPage::errors, false, false));
+    auto* top = named<ui::ElidedLabel>(&page, QStringLiteral("admin.mostFrequent"));
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->fullText(), QStringLiteral("Sync deliaf 0001 amount"));
+    EXPECT_EQ(top->toolTip(), QStringLiteral("Sync deliaf 0001 amount"));
 }
 
 // However few or many entries there are, the list card takes the page's height beside the detail,

@@ -1,6 +1,9 @@
 #include "model/admin/AdminAccounts.h"
+#include "model/admin/AdminDisplay.h"
+#include "model/admin/AdminDownloads.h"
 #include "model/admin/AdminInbox.h"
 #include "model/admin/AdminRevenue.h"
+#include "platform/OutsideText.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +354,51 @@ TEST(AdminReplies, TextsOtherPeopleWroteArePlain)
     ASSERT_TRUE(tester.has_value());
     EXPECT_EQ(tester->email, QStringLiteral("t@x.io"));
     EXPECT_FALSE(tester->name) << "a name of nothing but a mark is no name";
+}
+
+// Every console surface that shows a text a customer, an app or a store wrote gets it without the
+// direction controls: the alerts (a feature request's text passed on), the error log's most frequent
+// entry, the revenue's pending purchases and activity, a customer's history, the downloads' apps and
+// the members of an error's context, whose own escapes become characters only when it is read.
+TEST(AdminReplies, EveryConsoleSurfaceGetsItsOutsideTextsPlain)
+{
+    const auto alert = decodeJson<AdminAlert>(R"({"id": 1, "data": {"title": "New \u202Eeht", "message": "Please add issue \u202Elive\nok",
+        "subtitle": "\u2067ann\u2069", "destination": "feedback"}, "createdAt": "d", "read": false})");
+    ASSERT_TRUE(alert.has_value());
+    EXPECT_EQ(alert->data.title, QStringLiteral("New eht"));
+    EXPECT_EQ(alert->data.message, QStringLiteral("Please add issue live\nok"));
+    EXPECT_EQ(alert->data.subtitle, QStringLiteral("ann"));
+    const auto stats = decodeJson<AdminErrorStats>(
+        R"({"total": 3, "recent": 3, "client": 3, "top": "Sync \u202Edeliaf 0001 amount", "daily": []})");
+    ASSERT_TRUE(stats.has_value());
+    EXPECT_EQ(stats->top, QStringLiteral("Sync deliaf 0001 amount"));
+    const auto pending = decodeJson<AdminRevenue::Pending>(
+        R"({"id": "p1", "buyerEmail": "moc.elpmaxe@\u202Eann", "receivedAt": "d", "productTitle": "Pro\u200F \u2066Year"})");
+    ASSERT_TRUE(pending.has_value());
+    EXPECT_EQ(pending->buyerEmail, QStringLiteral("moc.elpmaxe@ann"));
+    EXPECT_EQ(pending->productTitle, QStringLiteral("Pro Year"));
+    const auto activity = decodeJson<AdminActivityEvent>(
+        R"({"id": "e1", "account": "\u202Bbo\u202Cb", "date": "2025-03-09", "productTitle": "\u202EoRP"})");
+    ASSERT_TRUE(activity.has_value());
+    EXPECT_EQ(activity->account, QStringLiteral("bob"));
+    EXPECT_EQ(activity->productTitle, QStringLiteral("oRP"));
+    const auto event = decodeJson<AdminUserHistory::Event>(
+        R"({"id": "h1", "type": "purchase", "label": "Bought \u202Eorp", "product": "Pro\u2068", "source": "apple", "at": "d"})");
+    ASSERT_TRUE(event.has_value());
+    EXPECT_EQ(event->label, QStringLiteral("Bought orp"));
+    EXPECT_EQ(event->product, QStringLiteral("Pro"));
+    const auto app = decodeJson<AdminDownloads::App>(
+        R"({"appleId": "1", "title": "Penn\u202Ekoor", "downloads": 1, "redownloads": 0, "allTimeDownloads": 1,
+            "devices": [{"device": "i\u202EPad", "downloads": 1}]})");
+    ASSERT_TRUE(app.has_value());
+    EXPECT_EQ(app->title, QStringLiteral("Pennkoor"));
+    ASSERT_EQ(app->devices.size(), 1);
+    EXPECT_EQ(app->devices[0].device, QStringLiteral("iPad"));
+    const AdminContext context = adminContext(QStringLiteral(R"({"scr\u202Eeen": "ca\u202Erds", "n": 1})"));
+    ASSERT_EQ(context.rows.size(), 2);
+    for (const AdminContextRow& row : context.rows) {
+        for (const QChar c : QString(row.key + row.value)) EXPECT_FALSE(pennrook::platform::isStrayControl(c.unicode())) << row.key.toStdString();
+    }
 }
 
 TEST(AdminReplies, AnAcknowledgementThatMustCarryItsFlag)
