@@ -199,23 +199,16 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
     const std::optional<UnansweredPush> unanswered = co_await unansweredPush();
     if (!self) co_return;
 
-    auto hold = co_await acquireCommit();
-    if (!self || !hold) co_return;
-    if (!isSessionCurrent() || cancel.isCancelled() || m_householdGeneration != household || discarded() || !m_state) {
-        hold.release();
+    // The merge is worked out without the commit hold: an edit saved meanwhile is taken at once,
+    // and this round ends for the push queued behind it, which merges it with everything else.
+    auto stale = [&] {
+        return !isSessionCurrent() || cancel.isCancelled() || m_householdGeneration != household || discarded() || !m_state
+            || generation != m_mutationGeneration;
+    };
+    if (stale()) {
         setIsSaving(false);
         co_return;
     }
-    heardFromServer({serverRevisions, reply->partner ? std::optional(reply->partner->id) : std::nullopt});
-    setPartner(reply->partner);
-    // An edit committed since this push left is queued behind it on the same refused base: it
-    // merges in its turn, with everything this one held.
-    if (generation != m_mutationGeneration) {
-        hold.release();
-        setIsSaving(false);
-        co_return;
-    }
-
     const model::AppData base = m_baselineState ? *m_baselineState : model::AppData::empty();
     const model::AppData mine = *m_state;
     // The changes of a push on this base whose answer never came, or all of this device's when
@@ -224,7 +217,7 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
     if (unanswered && unanswered->isOn(m_revisions)) inDoubt = unanswered->changed;
     auto merge = [base, mine, server, clock = m_dayClock, inDoubt] {
         InDoubtMerge out{model::sync::mergedDocuments(base, mine, server, model::MergeSide::mine, clock), base};
-        const qsizetype told = out.merged.collisions.size();  // the merge's own; what is in doubt follows
+        const qsizetype ownCollisions = out.merged.collisions.size();  // what is in doubt follows them
         if (inDoubt) {
             for (auto& doubt : differencesFrom(server, out.merged.document)) {
                 if (*inDoubt && !(*inDoubt)->contains({doubt.list, doubt.recordId})) continue;
@@ -247,7 +240,7 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
         for (qsizetype i = 0; i < out.merged.collisions.size(); ++i) {
             const auto& c = out.merged.collisions[i];
             // What is in doubt stays as the server has it until the user says otherwise.
-            if (i >= told) takeEntry(around, server, c.list, c.recordId);
+            if (i >= ownCollisions) takeEntry(around, server, c.list, c.recordId);
             takeEntry(baseline, base, c.list, c.recordId);
             takeEntry(discardBase, out.discardBase, c.list, c.recordId);
         }
@@ -269,17 +262,35 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
         if (!self) co_return;
         if (!mergedValid) {
             qCWarning(lcSync) << "a merge failed the document's checks:" << mergedValid.error();
-            hold.release();
             pushFailed(refusal, cancel);
             co_return;
         }
     }
-    if (!isSessionCurrent() || cancel.isCancelled() || m_householdGeneration != household || discarded()
-        || generation != m_mutationGeneration) {
+    // With collisions, what goes to the server while the user decides.
+    std::optional<AroundCollisions> around;
+    // Its history entries of today follow from its own records.
+    if (result.around) {
+        result.around = co_await recordDailySnapshot(std::move(*result.around));
+        if (!self) co_return;
+    }
+    if (result.around && *result.around != server) {
+        auto aroundValid = co_await validateOnWriter(*result.around);
+        if (!self) co_return;
+        if (aroundValid)
+            around = AroundCollisions{std::move(*result.around), std::move(*result.aroundBaseline),
+                                      std::move(*result.aroundDiscardBase)};
+        else qCWarning(lcSync) << "the merge around the collisions failed the document's checks:" << aroundValid.error();
+    }
+
+    auto hold = co_await acquireCommit();
+    if (!self || !hold) co_return;
+    if (stale() || base != (m_baselineState ? *m_baselineState : model::AppData::empty()) || mine != *m_state) {
         hold.release();
         setIsSaving(false);
         co_return;
     }
+    heardFromServer({serverRevisions, reply->partner ? std::optional(reply->partner->id) : std::nullopt});
+    setPartner(reply->partner);
 
     if (merged.collisions.isEmpty()) {
         // Nothing to ask: the merge builds on the server's copy and goes out at once.
@@ -297,26 +308,6 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
     // The user decides what collides; everything else is in the document already. It stays on its
     // own base, so that any push before the answer is refused and merged again, until what is sent
     // meanwhile is stored.
-    std::optional<AroundCollisions> around;
-    // Its history entries of today follow from its own records.
-    if (result.around) {
-        result.around = co_await recordDailySnapshot(std::move(*result.around));
-        if (!self) co_return;
-    }
-    if (result.around && *result.around != server) {
-        auto aroundValid = co_await validateOnWriter(*result.around);
-        if (!self) co_return;
-        if (aroundValid)
-            around = AroundCollisions{std::move(*result.around), std::move(*result.aroundBaseline),
-                                      std::move(*result.aroundDiscardBase)};
-        else qCWarning(lcSync) << "the merge around the collisions failed the document's checks:" << aroundValid.error();
-    }
-    if (!isSessionCurrent() || cancel.isCancelled() || m_householdGeneration != household || discarded()
-        || generation != m_mutationGeneration) {
-        hold.release();
-        setIsSaving(false);
-        co_return;
-    }
     auto written = co_await writeCache(merged.document, m_baselineState, m_revisions, true, false);
     if (!self) co_return;
     if (!written) {
