@@ -516,6 +516,23 @@ TEST_F(CaptureIntentsBus, ATransactionWithoutAnAmountWaitsInTheInboxAskingHowMuc
     EXPECT_TRUE(model->store()->state()->creditLines.first().transactions.isEmpty());
 }
 
+// A message whose only numbers name its card and its day has no amount: it waits in To Review
+// without one, card digits or not, and nothing is saved from it.
+TEST_F(CaptureIntentsBus, ABankMessageWithoutAnAmountWaitsWithoutOne)
+{
+    allowAutomation(true);
+    for (const QString& text : {QStringLiteral("Card 4321 charged IDR 1e400 at NUM on 02-Jan-2027"),
+                                QStringLiteral("charged IDR 1e400 at NUM on 02-Jan-2027")}) {
+        SCOPED_TRACE(text.toStdString());
+        for (const auto& waiting : captures->inbox()) captures->removeFromInbox(waiting.id);
+        const QDBusMessage waiting = call("LogBankMessage", {text, QStringLiteral("Bank")});
+        ASSERT_EQ(errorOf(waiting), QString()) << waiting.errorMessage().toStdString();
+        ASSERT_EQ(captures->inbox().size(), 1);
+        EXPECT_FALSE(captures->inbox().first().amount);
+        EXPECT_TRUE(model->store()->state()->creditLines.first().transactions.isEmpty());
+    }
+}
+
 TEST_F(CaptureIntentsBus, RequestsWaitForTheSessionCheckBeforeActing)
 {
     allowAutomation(true);

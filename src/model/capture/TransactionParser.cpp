@@ -38,6 +38,16 @@ struct BankMessagePatterns {
         "\\d{1,2}[/-]\\d{1,2})|[.,;!]|$)"));
     QRegularExpression currencyToken = bankPattern(QStringLiteral(
         "(?i)(?<![a-z])(rp\\.?|idr|usd|sgd|myr|rm|eur|gbp|aud|hkd|thb|php|us\\$|s\\$|\\$|€|£)\\s*([0-9][0-9.,]*)"));
+    // Numbers that name something else than an amount: a card's or an account's digits ("Card 4321",
+    // "rek. 0123456789", "ending 4321") and the parts of a day ("02-Jan-2027", "31/12/2026",
+    // "2 Jan 2027", "2027-01-02").
+    QRegularExpression notAnAmount = bankPattern(QStringLiteral(
+        "(?i)(?:\\b(?:card|kartu(?:\\s+kredit|\\s+debit)?|cc|rek\\.?|rekening|account|acct|akun|no\\.?|nomor|ending(?:\\s+in)?|"
+        "berakhiran|va)\\s*[:#]?\\s*[*x\u2022]*\\s*[0-9]+\\b)"
+        "|(?:\\*{1,4}\\s?|x{2,4})[0-9]{4}\\b"
+        "|\\b[0-9]{1,2}[/ -](?:[0-9]{1,2}|(?:jan|feb|mar|apr|mei|may|jun|jul|agu|agt|aug|sep|okt|oct|nov|des|dec)[a-z]*)"
+        "[/ -][0-9]{2,4}\\b"
+        "|\\b[0-9]{4}-[0-9]{2}-[0-9]{2}\\b"));
     std::vector<std::pair<QString, QRegularExpression>> banks;
 
     BankMessagePatterns()
@@ -208,8 +218,17 @@ std::optional<BankMessage> parseBankMessage(const QString& text, const calendar:
         message.amount = prefixed.first();
     } else if (const QList<double> suffixed = suffixAmounts(text); !suffixed.isEmpty()) {
         message.amount = suffixed.first();
-    } else if (const QList<double> plain = locale::plainAmounts(text); !plain.isEmpty()) {
-        message.amount = *std::max_element(plain.begin(), plain.end());
+    } else if (!p.currencyToken.match(text).hasMatch()) {
+        // A bare number stands as the amount only in a message that gives none with a currency (one
+        // whose currency amount cannot be read, "IDR 1e400", gives none at all), and only when it
+        // names nothing else: a card's digits or a day are never the amount.
+        QString bare = text;
+        for (auto it = p.notAnAmount.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            bare.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(), u' '));
+        }
+        if (const QList<double> plain = locale::plainAmounts(bare); !plain.isEmpty())
+            message.amount = *std::max_element(plain.begin(), plain.end());
     }
     if (!message.amount || !(*message.amount > 0)) return std::nullopt;
 

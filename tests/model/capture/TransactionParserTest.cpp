@@ -73,6 +73,19 @@ const MessageCase kMessages[] = {
      std::nullopt, "SHARP 100 STORE"},
     {"DateRunningOnIsNone", "BCA: Transaksi Rp 10.000 di ALFAMART 05/03/202612", true, 10'000, false, "BCA",
      std::nullopt, "ALFAMART"},
+    // A bare number stands as the amount only where no currency amount is written, and never when it
+    // names a card, an account or a day.
+    {"CardDigitsBesideAnUnreadableAmountAreNone", "Bank\nCard 4321 charged IDR 1e400 at NUM on 02-Jan-2027", false,
+     std::nullopt},
+    {"ADayBesideAnUnreadableAmountIsNone", "Bank\ncharged IDR 1e400 at NUM on 02-Jan-2027", false, std::nullopt},
+    {"ACurrencyTheReaderDoesNotKnowLeavesNoBareAmount", "Card 4321 charged EUR 50.00 at SHOP on 02-Jan-2027", false,
+     std::nullopt},
+    {"CardDigitsAreNoBareAmount", "Kartu 4321 transaksi 150.000 di TOKO MAJU 02-01-2027", false, 150'000, false,
+     std::nullopt, "4321", "TOKO MAJU", "2027-01-02"},
+    {"AccountDigitsAreNoBareAmount", "Transfer 250.000 ke rekening 0123456789 berhasil", false, 250'000},
+    {"MaskedCardDigitsAreNoBareAmount", "Transaksi 1.500 kartu ****9876 on 2 Jan 2027", false, 1'500, false,
+     std::nullopt, "9876"},
+    {"OnlyCardDigitsAndADayAreNoAmount", "Transaksi kartu 4321 di TOKO MAJU 2027-01-02", false, std::nullopt},
 };
 
 class BankMessages : public ::testing::TestWithParam<MessageCase> {};
