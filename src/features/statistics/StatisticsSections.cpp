@@ -80,8 +80,7 @@ QLabel* statsPlainLine(const QString& text, double size, ui::FontWeight weight, 
 
 QString statsShareText(double total, double sum)
 {
-    const double share = sum > 0 ? total / sum : 0;
-    return QString::number(model::statistics::statsWholeNumber(share * 100)) + u'%';
+    return QString::number(model::statistics::statsSharePercent(total, sum)) + u'%';
 }
 
 // ---- Symbol and rule

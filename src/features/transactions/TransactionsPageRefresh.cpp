@@ -198,9 +198,13 @@ void TransactionsPage::refreshChart()
                 [this, windowEnd](const QString& month) { selectHeatmapMonth(month, windowEnd); });
     } else if (hasTotals) {
         QList<categories::DonutSlice> slices;
-        for (const auto& t : m_data.figures.categoryTotals) {
+        QStringList keys;
+        for (const auto& t : m_data.figures.categoryTotals) keys.append(t.category);
+        const auto colors = TP::donutSliceColors(keys, app::currentCategoryLooks());
+        for (qsizetype i = 0; i < m_data.figures.categoryTotals.size(); ++i) {
+            const auto& t = m_data.figures.categoryTotals[i];
             const model::categories::CategoryStyle style = model::categories::categoryStyle(m_type, t.category, locale::LanguageStore::shared().language(), app::currentCategoryLooks());
-            slices.append({t.category, style.label, t.value, adaptive(model::categories::categoryColor(t.category, app::currentCategoryLooks()))});
+            slices.append({t.category, style.label, t.value, adaptive(colors.value(i))});
         }
         m_donut->setSlices(slices);
         m_donut->setSelected(m_selectedCategory);

@@ -47,7 +47,7 @@ constexpr BuiltInText kBillsTexts[] = {
     {u"bills.markPaidAddsToCard", u"Marking it paid adds the payment to {name}.", u"Menandai lunas akan menambahkan pembayarannya ke {name}."},
     {u"bills.markPaidAddsToTransactions", u"Marking it paid adds the payment to your transactions.", u"Menandai lunas akan menambahkan pembayarannya ke transaksimu."},
     {u"bills.deleteConfirm", u"Delete this bill?", u"Hapus tagihan ini?"},
-    {u"bills.deleteMessage", u"The bill and its reminders are removed. Past payments stay in your transactions.", u"Tagihan dan pengingatnya dihapus. Pembayaran sebelumnya tetap ada di transaksimu."},
+    {u"bills.deleteMessage", u"The bill is removed from every device. Payments already recorded stay in Spending.", u"Tagihan dihapus dari semua perangkat. Pembayaran yang sudah dicatat tetap ada di Belanja."},
     {u"bills.noPaidHistoryYet", u"No payments recorded yet", u"Belum ada pembayaran tercatat"},
     {u"bills.avgPerEntry", u"Average per payment", u"Rata-rata per pembayaran"},
     {u"bills.vsLastPeriod", u"vs last period", u"vs periode lalu"},

@@ -622,8 +622,14 @@ BillsPeriodSummary billsPeriodSummary(const QList<BillsHistoryRecord>& records, 
     QString label = QString::fromUtf16(previous->data(), qsizetype(previous->size()));
     if (prefixLength == 7) {
         const QString digits = label.right(2);
-        if (digits.size() == 2 && digits[0].isDigit() && digits[1].isDigit())
-            label = locale::shortMonthSymbol(digits.toInt(), language);
+        if (digits.size() == 2 && digits[0].isDigit() && digits[1].isDigit()) {
+            // A month of another year than the one shown says its year: "vs Feb" in January would
+            // read as a February to come.
+            bool yearRead = false;
+            const int year = label.left(4).toInt(&yearRead);
+            label = yearRead && label.left(4) != period.left(4) ? locale::formatMonthYear(digits.toInt(), year, language)
+                                                                : locale::shortMonthSymbol(digits.toInt(), language);
+        }
     }
     s.change = BillsPeriodSummary::Change{(s.total - previousTotal) / std::abs(previousTotal) * 100.0, label};
     return s;

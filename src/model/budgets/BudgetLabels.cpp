@@ -53,7 +53,9 @@ QString budgetPaceKey(PaceState state)
 QString budgetPercentText(double fraction)
 {
     if (!std::isfinite(fraction)) return QStringLiteral("0%");
-    const double percent = fraction <= 0 ? 0.0 : std::min(fraction, kLargestShownBudgetShare) * 100;
+    // A share past the largest shown says that it is more, never a figure it is not.
+    if (fraction > kLargestShownBudgetShare) return QStringLiteral(">99999%");
+    const double percent = fraction <= 0 ? 0.0 : fraction * 100;
     return QString::number(qint64(std::trunc(percent))) + u'%';
 }
 

@@ -22,7 +22,7 @@ QString budgetPaceKey(PaceState state);
 
 // The share of a budget used, as "45%": whole percent cut toward zero (0.29 shows 28%, as its
 // product in floating point is 28.999...), "0%" for a share that is 0 or less or no number, and
-// never more than "99999%".
+// never more than "99999%": a larger share reads ">99999%".
 QString budgetPercentText(double fraction);
 
 // "Over by Rp20,000" once the spending reaches a budget above 0, else the pace's own text.

@@ -46,6 +46,14 @@ qint64 statsWholeNumber(double value)
     return qint64(std::round(std::clamp(value, -limit, limit)));
 }
 
+qint64 statsSharePercent(double part, double whole)
+{
+    if (!(whole > 0) || std::isnan(part)) return 0;
+    const qint64 percent = statsWholeNumber(part / whole * 100);
+    if (part > 0 && part < whole) return std::clamp<qint64>(percent, 1, 99);
+    return percent;
+}
+
 StatsSavingsRate statsSavingsRate(double income, double expense)
 {
     if (!(income > 0)) return {};
@@ -102,7 +110,7 @@ StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<spending
 
     // Insights, in this order: the biggest category, the change against the previous period, the pace.
     if (const auto& top = groupings.biggestExpense; top && f.expense > 0) {
-        const qint64 percent = statsWholeNumber(top->value / f.expense * 100);
+        const qint64 percent = statsSharePercent(top->value, f.expense);
         const QString category = categories::categoryLabel(categories::CategoryKind::expense, top->category, language, context.renames);
         f.insights.append({QStringLiteral("flame.fill"), categories::expenseColor(),
                            locale::localize(u"spending.insightBiggestExpense",

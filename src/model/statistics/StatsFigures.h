@@ -23,6 +23,10 @@ struct StatsInsight {
 // ±kStatsWholeLimit before it becomes an integer, and a value that is no number at all counts as 0.
 inline constexpr qint64 kStatsWholeLimit = 999'999'999'999;
 qint64 statsWholeNumber(double value);
+// The share `part` is of `whole` in whole percent, halves away from zero. A share that is some but
+// not all of the whole reads between 1 and 99: 44,805 of 44,899 is 99 %, never the 100 % of the
+// whole; 0 without a whole.
+qint64 statsSharePercent(double part, double whole);
 
 // The savings rate of a period: what part of the income was kept. Without income there is no rate.
 struct StatsSavingsRate {

@@ -231,6 +231,28 @@ double donutDiameter(double chartWidth)
     return std::min(d, 236.0);
 }
 
+QList<categories::AdaptiveHex> donutSliceColors(const QStringList& categories, const categories::CategoryLooks& looks)
+{
+    const QList<categories::AdaptiveHex>& palette = categories::categoryPalette();
+    const int size = int(palette.size());
+    QList<bool> shown(size, false);
+    QList<categories::AdaptiveHex> out;
+    out.reserve(categories.size());
+    for (const QString& key : categories) {
+        int index = categories::categoryColorIndex(key, looks);
+        if (shown.value(index) && !looks.color(key)) {
+            for (int step = 1; step < size; ++step)
+                if (const int next = (index + step) % size; !shown[next]) {
+                    index = next;
+                    break;
+                }
+        }
+        if (index >= 0 && index < size) shown[index] = true;
+        out.append(palette.value(index));
+    }
+    return out;
+}
+
 NotCounted notCounted(const QList<spending::SpendingDisplayEntry>& periodEntries, const QStringList& excluded)
 {
     NotCounted out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/categories/CategoryLooks.h"
+#include "model/categories/CategoryStyle.h"
 #include "model/spending/SpendingDisplay.h"
 
 #include <QtCore/QList>
@@ -96,6 +98,11 @@ double totalOf(const QList<spending::CategoryTotal>& totals);
 
 // The donut's diameter for the measured width of its tile (0 before it is measured).
 double donutDiameter(double chartWidth);
+// The colour of each of the donut's slices, for their categories in the donut's order (largest
+// first): each category's own colour, unless a larger slice already shows it and the category's
+// colour was not chosen by the user; then the next palette colour no slice shows yet. Two slices
+// share a colour only once the palette is used up (or by the user's choice).
+QList<categories::AdaptiveHex> donutSliceColors(const QStringList& categories, const categories::CategoryLooks& looks);
 
 struct NotCounted {
     QStringList categories;  // in the excluded list's order

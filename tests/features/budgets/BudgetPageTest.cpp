@@ -153,6 +153,19 @@ TEST_F(BudgetPageTest, TilesForBudgetedCategoriesMostUsedFirst)
     EXPECT_EQ(tileKeys(), (QStringList{"foods_groceries", "transportation"}));
 }
 
+// A share past the largest shown reads as capped wherever a budget's share is shown: the gauge and
+// the category's tile.
+TEST_F(BudgetPageTest, AShareBeyondTheLargestShownSaysItIsMore)
+{
+    open(household({budget("__total__", "total:2025-03", 1), budget("foods_groceries", "2025-03", 1)}));
+    const QStringList texts = page->summaryTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral(">99999%"))) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("99999%")));
+    const QList<BudgetCategoryTile*> tiles = page->categoryTiles();
+    ASSERT_EQ(tiles.size(), 1);
+    EXPECT_EQ(tiles.first()->percentText(), QStringLiteral(">99999%"));
+}
+
 TEST_F(BudgetPageTest, OnlyAnOverallBudgetShowsTheEmptyCategoryTile)
 {
     open(household({budget("__total__", "total:2025-03", 1'000'000)}));

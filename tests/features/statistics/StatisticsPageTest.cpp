@@ -454,6 +454,7 @@ TEST_F(StatisticsPageTest, CardUsageSharesAreWholePercents)
     EXPECT_EQ(features::statistics::statsShareText(1, 8), QStringLiteral("13%"));
     EXPECT_EQ(features::statistics::statsShareText(0, 0), QStringLiteral("0%"));
     EXPECT_EQ(features::statistics::statsShareText(5, 5), QStringLiteral("100%"));
+    EXPECT_EQ(features::statistics::statsShareText(44'805, 44'899), QStringLiteral("99%"));
 }
 
 }  // namespace statisticsPageTest

@@ -2,9 +2,14 @@
 #include "model/bills/BillsCalendar.h"
 #include "model/bills/BillsHistory.h"
 #include "model/categories/CategoryStyle.h"
+#include "locale/DateNames.h"
 #include "locale/FigureTexts.h"
 #include "model/calendar/Clock.h"
 #include "model/document/AppData.h"
+#include "model/document/RecordDeletions.h"
+#include "model/spending/SpendingDisplay.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 #include "sample/SampleDocument.h"
 
 #include <gtest/gtest.h>
@@ -375,6 +380,36 @@ TEST(BillsHistory, LoanRecordsOnlyWithLoansShown)
     EXPECT_EQ(records[2], (BillsHistoryRecord{"Installment", 500, "2026-02-20", "Phone", nullptr, "clock.arrow.circlepath"}));
 }
 
+// Deleting a paid bill takes its payments out of Bills' history, and they stay in Spending: the
+// confirmation says where they stay.
+TEST(BillsHistory, ADeletedBillsPaymentsLeaveTheTotalPaidAndStayInSpending)
+{
+    AppData d;
+    d.bills = {historyBill("B", 150'000, {"2026-01-05"})};
+    d.spendingEntries = {SpendingEntry{}};
+    d.spendingEntries[0].id = QStringLiteral("bill-B-2026-01-05");
+    d.spendingEntries[0].amount = 150'000;
+    d.spendingEntries[0].date = QStringLiteral("2026-01-05");
+    d.spendingEntries[0].category = QStringLiteral("subscriptions");
+    const AppData deleted = deletingBill(d, QStringLiteral("B"));
+    const struct {
+        const char* what;
+        const AppData& document;
+        double totalPaid;
+    } rows[] = {{"before", d, 150'000}, {"after the bill is deleted", deleted, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto records = bills::billsHistoryRecords(row.document, false, kNoLoanRows, {}, kNoBrands);
+        EXPECT_EQ(bills::billsPeriodSummary(records, QStringLiteral("2026-01"), AppLanguage::en).total, row.totalPaid);
+        const auto spending = spending::displayEntries(row.document, {});
+        ASSERT_EQ(spending.size(), 1);
+        EXPECT_EQ(spending.first().amount, 150'000);
+    }
+    pennrook::locale::LanguageStore::shared().setLanguage(AppLanguage::en);
+    EXPECT_EQ(pennrook::locale::localize(u"bills.deleteMessage"),
+              QStringLiteral("The bill is removed from every device. Payments already recorded stay in Spending."));
+}
+
 TEST(BillsHistory, PeriodSummaries)
 {
     const QList<BillsHistoryRecord> records{
@@ -396,10 +431,12 @@ TEST(BillsHistory, PeriodSummaries)
     EXPECT_EQ(feb.count, 2);
     EXPECT_EQ(feb.change, (bills::BillsPeriodSummary::Change{-75, "Jan"}));
 
-    // January compares with the latest earlier month with records, June of the year before.
+    // January compares with the latest earlier month with records, June of the year before, and
+    // names its year.
     const bills::BillsPeriodSummary jan = bills::billsPeriodSummary(records, QStringLiteral("2026-01"), AppLanguage::id);
     EXPECT_EQ(jan.top, (bills::BillsPeriodSummary::Top{"rent", 300}));
-    EXPECT_EQ(jan.change, (bills::BillsPeriodSummary::Change{100, "Jun"}));
+    EXPECT_EQ(jan.change, (bills::BillsPeriodSummary::Change{100, pennrook::locale::formatMonthYear(6, 2025, AppLanguage::id)}));
+    EXPECT_EQ(bills::billsPeriodSummary(records, QStringLiteral("2026-01"), AppLanguage::en).change->period, "Jun 2025");
 
     const bills::BillsPeriodSummary year = bills::billsPeriodSummary(records, QStringLiteral("2026"), AppLanguage::en);
     EXPECT_EQ(year.total, 500);

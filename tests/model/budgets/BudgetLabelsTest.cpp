@@ -26,8 +26,10 @@ TEST(BudgetLabels, PercentIsCutTowardZeroAndCapped)
         {2.5, "250%"},
         {0.29, "28%"},  // 0.29 x 100 is 28.999... in floating point
         {999.99, "99999%"},
-        {1500, "99999%"},
-        {std::numeric_limits<double>::max(), "99999%"},
+        {1000, ">99999%"},  // past the largest shown: capped, and says so
+        {1500, ">99999%"},
+        {2e8, ">99999%"},
+        {std::numeric_limits<double>::max(), ">99999%"},
         {0, "0%"},
         {-0.2, "0%"},
         {std::numeric_limits<double>::infinity(), "0%"},

@@ -190,6 +190,13 @@ TEST(StatsFigures, InsightsOfBiggestExpenseTrendAndPace)
                                                     expense("rent", 875, "2025-04-01")},
                                                    {}));
     EXPECT_EQ(minor.first(), QStringLiteral("rent is your biggest expense this month, 88% of the total."));
+    // Some but not all of the total never reads as all of it, nor a part of it as none.
+    const QStringList almostAll = textsOf(monthFigures({expense("electronics", 44'805, "2025-04-01"),
+                                                        expense("rent", 94, "2025-04-01")},
+                                                       {}));
+    EXPECT_EQ(almostAll.first(), QStringLiteral("electronics is your biggest expense this month, 99% of the total."));
+    const QStringList all = textsOf(monthFigures({expense("electronics", 44'899, "2025-04-01")}, {}));
+    EXPECT_EQ(all.first(), QStringLiteral("electronics is your biggest expense this month, 100% of the total."));
     const QStringList eighth = textsOf(monthFigures({expense("foods_groceries", 125, "2025-04-01"),
                                                      income(5000, "2025-04-01")},
                                                     {expense("foods_groceries", 1000, "2025-03-01")}));
@@ -266,6 +273,18 @@ TEST(StatsFigures, SavingsRate)
     const statistics::StatsSavingsRate tiny = statistics::statsSavingsRate(1e-300, 1e300);
     EXPECT_EQ(tiny.percent, -statistics::kStatsWholeLimit);
     EXPECT_EQ(tiny.magnitude, statistics::kStatsWholeLimit);
+}
+
+TEST(StatsFigures, ASharePercentBelowTheWholeNeverReadsAllOrNone)
+{
+    const struct {
+        double part, whole;
+        qint64 percent;
+    } cases[] = {
+        {44'805, 44'899, 99}, {94, 44'899, 1}, {44'899, 44'899, 100}, {0, 44'899, 0},
+        {125, 1'000, 13},     {1, 3, 33},      {5, 0, 0},              {50'000, 1, 5'000'000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(statistics::statsSharePercent(c.part, c.whole), c.percent) << c.part << " of " << c.whole;
 }
 
 }  // namespace statsFiguresTest

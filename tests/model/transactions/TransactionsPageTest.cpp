@@ -169,6 +169,41 @@ TEST_F(TransactionsPageFigures, TodayAverageAndDonutSize)
     EXPECT_EQ(donutDiameter(500), 236);
 }
 
+// The donut's slices show colours of their own while the palette lasts: categories whose colours
+// collide (two defaults alike, a hash alike, "Uncategorized" beside "Installment") are told apart.
+TEST(TransactionsDonut, SlicesShowColoursOfTheirOwnWhileThePaletteLasts)
+{
+    using categories::AdaptiveHex;
+    const QList<AdaptiveHex>& palette = categories::categoryPalette();
+    const categories::CategoryLooks none;
+    const auto own = [&](const char* key) { return palette.at(categories::categoryColorIndex(QLatin1String(key), none)); };
+    const auto distinct = [](const QList<AdaptiveHex>& colors) {
+        for (qsizetype i = 0; i < colors.size(); ++i)
+            for (qsizetype j = i + 1; j < colors.size(); ++j)
+                if (colors[i] == colors[j]) return false;
+        return true;
+    };
+    // The largest slice keeps its colour; one whose colour is taken moves to a free one.
+    const auto alike = donutSliceColors({QStringLiteral("housing_utilities"), QStringLiteral("tech_electronics")}, none);
+    ASSERT_EQ(own("housing_utilities"), own("tech_electronics"));
+    EXPECT_EQ(alike.first(), own("housing_utilities"));
+    EXPECT_TRUE(distinct(alike));
+    // Uncategorized (no key) and the instalments' category.
+    EXPECT_TRUE(distinct(donutSliceColors({QString(), QStringLiteral("installment_payment")}, none)));
+    EXPECT_TRUE(distinct(donutSliceColors({QStringLiteral("installment_payment"), QString()}, none)));
+    // Eight slices take the eight colours; a ninth shares one.
+    const QStringList nine{"housing_utilities", "tech_electronics", "salary", "savings", "property", "cash", "gadget",
+                           "subscriptions", "baby_kids"};
+    const auto many = donutSliceColors(nine, none);
+    ASSERT_EQ(many.size(), 9);
+    EXPECT_TRUE(distinct(many.first(8)));
+    // A colour the user chose stays, even when a larger slice shows it.
+    categories::CategoryLooks chosen;
+    chosen.colors.insert(QStringLiteral("tech_electronics"), categories::categoryColorIndex(QStringLiteral("housing_utilities"), none));
+    const auto kept = donutSliceColors({QStringLiteral("housing_utilities"), QStringLiteral("tech_electronics")}, chosen);
+    EXPECT_EQ(kept.last(), own("housing_utilities"));
+}
+
 TEST_F(TransactionsPageFigures, NotCountedCategoriesOfThePeriod)
 {
     const QList<spending::SpendingDisplayEntry> rows{row(QStringLiteral("a"), QStringLiteral("2025-03-01"), 10, QStringLiteral("food")),
