@@ -43,7 +43,7 @@ set(model_folders
   "cards: calendar document categories rewards assets spending currency transactions"
   "importing: calendar document wallet capture"
   "admin: calendar document"
-  "sync: calendar document loans assets")
+  "sync: calendar document loans assets categories bills")
 
 # The test suite hands in a table of its own to see an out-of-order one refused.
 if(DEFINED MODEL_FOLDERS)

@@ -21,6 +21,8 @@
 // copy does not hold is told as a collision instead of being merged in.
 #include "store/AppDataStore.h"
 
+#include "currency/ForeignMoney.h"
+#include "currency/MoneyText.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/document/DocumentFields.h"
@@ -437,7 +439,17 @@ QStringList AppDataStore::syncCollisions() const
 {
     QStringList lines;
     if (!m_heldMerge || !m_state) return lines;
-    for (const auto& line : model::sync::collisionLines(m_heldMerge->collisions, m_heldMerge->base, *m_state, m_heldMerge->server))
+    // Each value as the pages show it: the display currency's money text, a card's own currency,
+    // the partner by name where the other side is the partner.
+    model::sync::CollisionLooks looks;
+    looks.language = locale::LanguageStore::shared().language();
+    looks.money = [display = currency::MoneyDisplay::current()](double base) { return currency::formatMoney(base, display); };
+    looks.moneyIn = [](const QString& code, double amount) { return currency::formatMoneyInCurrency(code, amount); };
+    looks.partner = m_partner;
+    looks.onlyPartner = m_revisions && m_heldMerge->serverRevisions.own == m_revisions->own
+                        && m_heldMerge->serverRevisions.partner != m_revisions->partner;
+    for (const auto& line :
+         model::sync::collisionLines(m_heldMerge->collisions, m_heldMerge->base, *m_state, m_heldMerge->server, looks))
         lines.append(line.text());
     return lines;
 }

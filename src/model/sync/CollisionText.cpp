@@ -1,11 +1,13 @@
 #include "model/sync/CollisionText.h"
 
 #include "locale/Localize.h"
-#include "locale/NumberText.h"
+#include "model/categories/CategoryLabels.h"
 #include "model/document/DocumentFields.h"
+#include "model/sync/CollisionValues.h"
 #include "platform/JsonReader.h"
 
-#include <cmath>
+#include <QtCore/QSet>
+
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -15,186 +17,7 @@ namespace pennrook::model::sync {
 namespace {
 
 using Kind = MergeCollision::Kind;
-
-constexpr FieldLabel kFieldLabels[] = {
-    {"date", u"cards.date"},
-    {"createdAt", u"spending.detailAdded"},
-    {"description", u"csv.description"},
-    {"amount", u"common.amount"},
-    {"category", u"csv.category"},
-    {"subcategory", u"csv.subcategory"},
-    {"earnsPoints", u"cards.earnsPoints"},
-    {"pointsOverride", u"cards.exactPointsOverride"},
-    {"doubledOverride", u"cards.earns2xPoints"},
-    {"foreignCurrency", u"cards.foreignTransaction"},
-    {"foreignAmount", u"spending.detailForeign"},
-    {"channel", u"mac.transactionsPurchase"},
-    {"earnsCashback", u"cards.cashbackLabel"},
-    {"cashbackOverride", u"cards.cashbackLabel"},
-    {"fundedByDebitLineId", u"cards.fundedByDebitCardLabel"},
-    {"fundedByDebitTransactionId", u"cards.fundedByDebitCardLabel"},
-    {"adminFee", u"transactions.adminFee"},
-    {"reimbursedAmount", u"spending.reimbursedLabel"},
-    {"reimbursedPending", u"spending.reimbursementPending"},
-    {"reimbursedToLineId", u"spending.reimbursedLabel"},
-    {"reimbursedTransactionId", u"spending.reimbursedLabel"},
-    {"reimbursedDate", u"spending.reimbursedLabel"},
-    {"recordedByAccountId", u"spending.detailRecordedBy"},
-    {"captureSource", u"automation.sourceRow"},
-    {"billed", u"cards.billed"},
-    {"assetId", u"assets.assetPicker"},
-    {"assetLotId", u"price.lots"},
-    {"currencyAmount", u"common.amount"},
-    {"enabled", u"bills.on"},
-    {"pointsPerAmount", u"cards.pointsLabel"},
-    {"pointsAwarded", u"cards.pointsAwardedLabel"},
-    {"doubleCategories", u"cards.doublePointsCategoriesOptional"},
-    {"adjustment", u"cards.balanceAdjustmentDesc"},
-    {"manualExpiryDate", u"cards.pointsExpiryDate"},
-    {"manualExpiryAmount", u"cards.pointsExpiryAmount"},
-    {"rupiahPerPoint", u"rewards.rupiahPerPointLabel"},
-    {"ratePercent", u"cards.cashbackRatePercent"},
-    {"minTransactionAmount", u"cards.minTransactionOptional"},
-    {"minMonthlySpend", u"cards.minMonthlySpendOptional"},
-    {"monthlyCap", u"cards.monthlyCapOptional"},
-    {"categories", u"mac.categories"},
-    {"onlineOnly", u"cards.onlineTransactionsOnly"},
-    {"catalogId", u"rewards.milesProgramsTitle"},
-    {"unitsPerMile", u"rewards.pointsRatePlaceholder"},
-    {"name", u"assets.name"},
-    {"totalLimit", u"cards.totalLimit"},
-    {"ownerAccountId", u"nav.account"},
-    {"type", u"csv.type"},
-    {"bankName", u"cards.bank"},
-    {"productName", u"cards.product"},
-    {"last4", u"cards.cardNumberLast4"},
-    {"expiry", u"cards.expiryLabel"},
-    {"sharedLimitGroupId", u"cards.sharedLimitGroupField"},
-    {"dueDay", u"bills.dueDay"},
-    {"statementDay", u"cards.statementDay"},
-    {"theme", u"cards.chooseCardArtTitle"},
-    {"accentColor", u"account.accentColor"},
-    {"imageUrl", u"cards.chooseCardArtTitle"},
-    {"transactions", u"cards.transactions"},
-    {"pointsProgram", u"cards.pointsLabel"},
-    {"cashbackProgram", u"cards.cashbackLabel"},
-    {"annualFee", u"cards.annualFeeRp"},
-    {"annualFeeDueMonth", u"cards.annualFeeMonth"},
-    {"annualFeeDueDay", u"cards.annualFeeDay"},
-    {"annualFeeWaiverThreshold", u"cards.annualFeeWaiverThreshold"},
-    {"annualFeeWaiverPeriodStart", u"cards.annualFeeWaiverPeriodStart"},
-    {"paidPeriods", u"bills.paid"},
-    {"milesPrograms", u"rewards.milesProgramsTitle"},
-    {"billedAfterDays", u"cards.billedAfter"},
-    {"billedOnStatement", u"cards.billedOnStatement"},
-    {"cashWallet", u"cards.cash"},
-    {"currency", u"cards.currency"},
-    {"currencyLimit", u"cards.totalLimit"},
-    {"frequency", u"loans.paymentFrequency"},
-    {"dueMonth", u"bills.month"},
-    {"autoDebit", u"bills.autoDebit"},
-    {"platform", u"bills.platform"},
-    {"paymentCreditLineId", u"bills.paymentCard"},
-    {"autoDebitTransactionId", u"bills.autoDebit"},
-    {"notes", u"bills.notes"},
-    {"label", u"loans.periodLabel"},
-    {"months", u"loans.durationMonths"},
-    {"rate", u"cards.rate"},
-    {"monthlyAmount", u"loans.monthlyInstallment"},
-    {"startDate", u"price.startDate"},
-    {"bankDueDay", u"loans.dueDateOfMonth"},
-    {"periods", u"loans.interestPeriods"},
-    {"amortization", u"loans.amortisationSchedule"},
-    {"dates", u"loans.paymentDate"},
-    {"paidIds", u"loans.paid"},
-    {"principal", u"loans.colPrincipal"},
-    {"penaltyRate", u"loans.penaltyRate"},
-    {"penaltyAmount", u"loans.penaltyAmount"},
-    {"otherFees", u"loans.otherFees"},
-    {"effect", u"loans.bankEffect"},
-    {"revisedMonthlyAmount", u"loans.revisedInstallment"},
-    {"propertyName", u"loans.propertyNamePlaceholder"},
-    {"originalLoan", u"loans.originalLoan"},
-    {"remainingBalance", u"mac.remainingBalance"},
-    {"paymentFrequency", u"loans.paymentFrequency"},
-    {"monthlyInstallment", u"loans.monthlyInstallment"},
-    {"weeklyInstallment", u"loans.weeklyInstallment"},
-    {"interestRate", u"loans.rateAnnual"},
-    {"tenorMonths", u"loans.termMonths"},
-    {"schedule", u"loans.paymentSchedule"},
-    {"prepayments", u"loans.prepaymentHistory"},
-    {"provider", u"installments.providerLabel"},
-    {"totalAmount", u"installments.totalLoanLabel"},
-    {"remainingMonths", u"installments.remainingTermLabel"},
-    {"schedulePaidIds", u"loans.paid"},
-    {"firstPaymentMonth", u"installments.firstPaymentMonthLabel"},
-    {"schedulePaymentWeeks", u"loans.paid"},
-    {"kind", u"mac.kind"},
-    {"symbol", u"price.instrument"},
-    {"unit", u"price.units"},
-    {"ratePct", u"price.ratePct"},
-    {"maturityDate", u"price.maturityDate"},
-    {"couponMonths", u"price.couponEvery"},
-    {"units", u"price.units"},
-    {"price", u"price.pricePerUnit"},
-    {"fee", u"price.fee"},
-    {"fromLineId", u"loans.sourceCardLabel"},
-    {"fromTransactionId", u"loans.sourceCardLabel"},
-    {"note", u"goal.note"},
-    {"fxRate", u"cards.rate"},
-    {"value", u"assets.modeManual"},
-    {"updatedAt", u"price.updated"},
-    {"instrument", u"price.instrument"},
-    {"pricing", u"price.autoPrice"},
-    {"lastPrice", u"price.currentPrice"},
-    {"lastPriceCurrency", u"cards.currency"},
-    {"lastPriceAt", u"price.updated"},
-    {"manualPrice", u"price.manualPricing"},
-    {"manualPriceAt", u"price.updated"},
-    {"lots", u"price.lots"},
-    {"depositCreditLineId", u"spending.depositToCardLabel"},
-    {"depositTransactionId", u"spending.depositTo"},
-    {"categoryKey", u"csv.category"},
-    {"month", u"bills.month"},
-    {"change", u"goal.change"},
-    {"targetAmount", u"mac.target"},
-    {"source", u"price.source"},
-    {"currentAmount", u"assets.currentAmountIdr"},
-    {"history", u"goal.history"},
-    {"lineId", u"spending.chargeToCardLabel"},
-    {"sourceAmount", u"rewards.stepEnterAmount"},
-    {"miles", u"rewards.milesUnit"},
-    {"transactionId", u"spending.transactionDetail"},
-    {"coveredAmount", u"common.amount"},
-    {"settlementTransactionId", u"spending.transactionDetail"},
-    {"spendingVersion", u"categories.customSection"},
-    {"assetVersion", u"categories.customSection"},
-    {"expense", u"spending.expenseType"},
-    {"income", u"spending.incomeType"},
-    {"asset", u"assets.assetPicker"},
-    {"bill", u"nav.bills"},
-    {"creditLines", u"dataTransfer.cards"},
-    {"sharedLimitGroups", u"cards.sharedLimitChip"},
-    {"bills", u"nav.bills"},
-    {"mortgages", u"loans.mortgage"},
-    {"installments", u"account.sharingInstallment"},
-    {"assets", u"assets.assets"},
-    {"netWorthHistory", u"assets.netWorthTrend"},
-    {"assetCategoryHistory", u"assets.netWorthTrend"},
-    {"spendingEntries", u"nav.spending"},
-    {"customCategories", u"categories.customSection"},
-    {"builtInCategoryOverrides", u"mac.categories"},
-    {"customSubcategories", u"categories.subcategories"},
-    {"goals", u"assets.goals"},
-    {"featuredGoalId", u"goal.title"},
-    {"rewardRedemptions", u"rewards.historyTitle"},
-    {"budgets", u"budget.title"},
-    {"sharingPreferences", u"account.sharedDataSection"},
-    {"excludedCategories", u"mac.countTotalsBudgets"},
-    {"baseCurrency", u"cards.currency"},
-    {"mainCurrency", u"currency.mainCurrency"},
-    {"currencyRates", u"currency.rates"},
-};
+using collision_values::ValueContext;
 
 // The parts of a "where" text.
 const QString kSeparator = QStringLiteral(" \u203A ");
@@ -203,30 +26,99 @@ const QString kSeparator = QStringLiteral(" \u203A ");
 constexpr std::string_view kNamingRows[] = {"name", "propertyName", "description", "label", "catalogId",
                                             "categoryKey", "category", "date"};
 
-QString textOf(const QString& s) { return s; }
-QString textOf(const std::optional<QString>& s) { return s.value_or(QString()); }
-QString textOf(const OptionalText& s) { return s.value_or(QString()); }
+// A naming row's text as the record's page writes it: a category by its name, a date in the app's
+// form, a name as typed.
+std::optional<QString> namingText(const QString& s, std::string_view row, const ValueContext& c)
+{
+    if (s.isEmpty()) return std::nullopt;
+    const QString key = QString::fromUtf8(row.data(), qsizetype(row.size()));
+    if (row == "categoryKey" || row == "category" || row == "date") return collision_values::textRowText(s, key, c);
+    return s;
+}
+std::optional<QString> namingText(const std::optional<QString>& s, std::string_view row, const ValueContext& c)
+{
+    return s ? namingText(*s, row, c) : std::nullopt;
+}
+std::optional<QString> namingText(const OptionalText& s, std::string_view row, const ValueContext& c)
+{
+    return s ? namingText(*s, row, c) : std::nullopt;
+}
 
 // What the user calls a record: its name, a card's bank and product, a budget's category and month.
 template <class Record>
-QString recordName(const Record& r)
+QString recordName(const Record& r, const ValueContext& c)
 {
     if constexpr (requires { r.bankName; r.productName; }) {
         return QString(r.bankName + u' ' + r.productName).trimmed();
     } else {
-        QString name;
+        std::optional<QString> name;
         for (const std::string_view want : kNamingRows) {
             platform::JsonFields<Record>::fields.forEach([&](const auto& f) {
                 using M = std::remove_cvref_t<decltype(r.*f.member)>;
-                if (!name.isEmpty() || f.key != want) return;
-                if constexpr (requires(const M& m) { textOf(m); }) name = textOf(r.*f.member);
+                if (name || f.key != want) return;
+                if constexpr (requires(const M& m) { namingText(m, want, c); }) name = namingText(r.*f.member, want, c);
             });
-            if (!name.isEmpty()) break;
+            if (name) break;
         }
-        if constexpr (requires { r.categoryKey; r.month; }) name += u' ' + r.month;
-        return name.trimmed();
+        QString out = name.value_or(QString());
+        if constexpr (requires { r.categoryKey; r.month; })
+            out += u' ' + collision_values::textRowText(r.month, u"month", c);
+        return out.trimmed();
     }
 }
+
+// What a record says of the values inside it: the currency its amounts are typed in, the kind of
+// its categories, and whether it is the partner's.
+struct Context : ValueContext {
+    bool byPartner = false;
+};
+
+
+template <class Record>
+void enter(const Record* mine, const Record* theirs, Context& c)
+{
+    const Record* any = mine ? mine : theirs;
+    if (!any) return;
+    if constexpr (std::is_same_v<Record, CreditLine> || std::is_same_v<Record, Budget>) {
+        if (any->currency && !any->currency->isEmpty()) c.currency = any->currency;
+    }
+    if constexpr (std::is_same_v<Record, Asset>) {
+        c.priceCurrency = any->priceCurrency();
+        c.categoryKind = categories::CategoryKind::asset;
+    }
+    if constexpr (std::is_same_v<Record, SpendingEntry>)
+        c.categoryKind = any->type == SpendingType::income ? categories::CategoryKind::income : categories::CategoryKind::expense;
+    if constexpr (std::is_same_v<Record, Bill>) c.billCategory = true;
+    // The other side's record written by the partner, or kept in the partner's name.
+    if (theirs && c.looks->partner) {
+        const qint64 partner = c.looks->partner->id;
+        if constexpr (requires { theirs->ownerAccountId; })
+            if (theirs->ownerAccountId == partner) c.byPartner = true;
+        if constexpr (requires { theirs->recordedByAccountId; })
+            if (theirs->recordedByAccountId == partner) c.byPartner = true;
+    }
+}
+
+// The record kinds whose amount is typed in one of two currencies and kept in both.
+template <class Record>
+constexpr std::string_view amountRecord()
+{
+    if constexpr (std::is_same_v<Record, Transaction>) return "transaction";
+    else if constexpr (std::is_same_v<Record, SpendingEntry>) return "spendingEntry";
+    else if constexpr (std::is_same_v<Record, Budget>) return "budget";
+    else if constexpr (std::is_same_v<Record, CreditLine>) return "creditLine";
+    else return "";
+}
+
+// What a key names: its parts, each side's value at its end where one can be shown, and for the
+// rows of one typed amount, the key they share.
+struct Named {
+    QStringList parts;
+    std::optional<QString> mine;
+    std::optional<QString> theirs;
+    QString amountKey;
+    bool byPartner = false;  // in a record of the partner's
+};
 
 template <class T>
 struct Element : std::false_type {};
@@ -241,7 +133,9 @@ struct Element<TransactionList> : std::true_type {
 template <class T>
 struct MapOf : std::false_type {};
 template <class K, class V>
-struct MapOf<QMap<K, V>> : std::true_type {};
+struct MapOf<QMap<K, V>> : std::true_type {
+    using Value = V;
+};
 template <class T>
 struct Unwrap {
     using type = T;
@@ -284,20 +178,30 @@ std::pair<QString, QStringView> splitPlace(QStringView rest)
     return {rest.sliced(1).toString(), {}};
 }
 
+template <class V>
+void showBoth(const V* a, const V* b, QStringView row, const Context& c, Named& out)
+{
+    if (a) out.mine = collision_values::shownValue(*a, row, c);
+    if (b) out.theirs = collision_values::shownValue(*b, row, c);
+}
+
 template <class T>
-void describeIn(const T* a, const T* b, QStringView path, QStringList& parts);
+void describeIn(const T* a, const T* b, QStringView path, QStringView whole, Named& out, Context c);
 
 // The parts naming `rest` inside the member `name` of a record, of type M.
 template <class M>
-void describeMember(const M* a, const M* b, QStringView name, QStringView rest, QStringList& parts)
+void describeMember(const M* a, const M* b, QStringView name, QStringView rest, QStringView whole, Named& out, Context& c)
 {
     using V = typename Unwrap<M>::type;
     const V* va = Unwrap<M>::of(a);
     const V* vb = Unwrap<M>::of(b);
+    const locale::AppLanguage language = c.looks->language;
+    out.parts.append(fieldLabel(name, language));
     if constexpr (Element<V>::value) {
         using E = typename Element<V>::type;
         if (!rest.startsWith(u'[')) {
-            parts.append(fieldLabel(name));
+            // The whole list: each side's elements.
+            showBoth(a, b, name, c, out);
             return;
         }
         auto [place, after] = splitPlace(rest);
@@ -313,45 +217,73 @@ void describeMember(const M* a, const M* b, QStringView name, QStringView rest, 
                     }
             }
             const E* any = ea ? ea : eb;
-            parts.append(fieldLabel(name));
             if constexpr (Tabled<E>)
-                if (any && !recordName(*any).isEmpty()) parts.append(recordName(*any));
+                if (any && !recordName(*any, c).isEmpty()) out.parts.append(recordName(*any, c));
         } else {
             bool ok = false;
             const qsizetype at = place.toLongLong(&ok);
             if (ok && va && at >= 0 && at < va->size()) ea = &va->at(at);
             if (ok && vb && at >= 0 && at < vb->size()) eb = &vb->at(at);
-            parts.append(fieldLabel(name));
-            parts.append(QString::number(at + 1));
+            QString placeName = QString::number(at + 1);
+            if constexpr (Tabled<E>) {
+                const E* any = ea ? ea : eb;
+                if (any && !recordName(*any, c).isEmpty()) placeName = recordName(*any, c);
+            }
+            out.parts.append(placeName);
+            if (after.isEmpty()) showBoth(ea, eb, name, c, out);
         }
         if constexpr (Tabled<E>)
-            if (after.startsWith(u'.')) describeIn<E>(ea, eb, after.sliced(1), parts);
+            if (after.startsWith(u'.')) describeIn<E>(ea, eb, after.sliced(1), whole, out, c);
     } else if constexpr (MapOf<V>::value) {
-        parts.append(fieldLabel(name));
-        if (rest.startsWith(u'[')) parts.append(splitPlace(rest).first);
+        if (!rest.startsWith(u'[')) return;
+        const auto [key, after] = splitPlace(rest);
+        // The lists kept under a category's key name the category.
+        out.parts.append(name == u"customSubcategories" || name == u"builtInCategoryOverrides"
+                             ? categories::expenseCategoryLabel(key, language, {*c.renames, {}, {}})
+                             : key);
+        if (!after.isEmpty()) return;
+        using Value = typename MapOf<V>::Value;
+        const auto at = [&](const V* map) -> const Value* {
+            if (!map) return nullptr;
+            const auto found = map->constFind(key);
+            return found == map->cend() ? nullptr : &*found;
+        };
+        showBoth(at(va), at(vb), name, c, out);
     } else if constexpr (Tabled<V>) {
-        parts.append(fieldLabel(name));
-        if (rest.startsWith(u'.')) describeIn<V>(va, vb, rest.sliced(1), parts);
+        if (rest.startsWith(u'.')) describeIn<V>(va, vb, rest.sliced(1), whole, out, c);
     } else {
-        parts.append(fieldLabel(name));
+        showBoth(a, b, name, c, out);
     }
 }
 
 template <class T>
-void describeIn(const T* a, const T* b, QStringView path, QStringList& parts)
+void describeIn(const T* a, const T* b, QStringView path, QStringView whole, Named& out, Context c)
 {
+    enter(a, b, c);
+    if (c.byPartner) out.byPartner = true;
     const auto [name, rest] = splitName(path);
+    // The rows of one typed amount are one line, named as the amount.
+    if constexpr (amountRecord<T>() != "") {
+        if (rest.isEmpty() && collision_values::isAmountRow(amountRecord<T>(), name)) {
+            const QStringView row = std::is_same_v<T, CreditLine> ? u"totalLimit" : u"amount";
+            out.parts.append(fieldLabel(row, c.looks->language));
+            if (a) out.mine = collision_values::typedAmount(*a, c);
+            if (b) out.theirs = collision_values::typedAmount(*b, c);
+            out.amountKey = whole.first(path.data() - whole.data()).toString() + row;
+            return;
+        }
+    }
     bool found = false;
     platform::JsonFields<T>::fields.forEach([&](const auto& f) {
         if (found || name != QLatin1String(f.key.data(), qsizetype(f.key.size()))) return;
         found = true;
-        describeMember(a ? &(a->*f.member) : nullptr, b ? &(b->*f.member) : nullptr, name, rest, parts);
+        describeMember(a ? &(a->*f.member) : nullptr, b ? &(b->*f.member) : nullptr, name, rest, whole, out, c);
     });
-    if (!found) parts.append(name.toString());
+    if (!found) out.parts.append(name.toString());
 }
 
 // The document's list of records under `list`, and the one with `id` in it, named.
-void describeRecord(const DocumentCollision& c, const AppData* const (&documents)[3], QStringList& parts)
+void describeRecord(const DocumentCollision& c, const AppData* const (&documents)[3], Named& out, Context& context)
 {
     platform::JsonFields<AppData>::fields.forEach([&](const auto& f) {
         using M = std::remove_cvref_t<decltype(documents[0]->*f.member)>;
@@ -366,111 +298,109 @@ void describeRecord(const DocumentCollision& c, const AppData* const (&documents
                             found[d] = &e;
                             break;
                         }
+                const E* mine = found[1] ? found[1] : found[0];
+                const E* theirs = found[2] ? found[2] : found[0];
+                Context inRecord = context;
+                enter(mine, theirs, inRecord);
                 const E* any = found[1] ? found[1] : found[2] ? found[2] : found[0];
-                parts.append(fieldLabel(c.list));
-                if (any && !recordName(*any).isEmpty()) parts.append(recordName(*any));
-                if (!c.at.key.isEmpty())
-                    describeIn<E>(found[1] ? found[1] : found[0], found[2] ? found[2] : found[0], c.at.key, parts);
+                out.parts.append(fieldLabel(c.list, context.looks->language));
+                if (any && !recordName(*any, inRecord).isEmpty()) out.parts.append(recordName(*any, inRecord));
+                if (!c.at.key.isEmpty()) describeIn<E>(mine, theirs, c.at.key, c.at.key, out, context);
+                if (inRecord.byPartner) out.byPartner = true;
             }
         }
     });
 }
 
-QString numberText(double v)
-{
-    if (!std::isfinite(v)) return QString::number(v);
-    if (v == std::round(v) && std::abs(v) < 1e15) {
-        const qint64 whole = qint64(v);
-        const QString digits = locale::groupDigits(QString::number(whole < 0 ? -whole : whole));
-        return whole < 0 ? u'-' + digits : digits;
-    }
-    QString text = QString::number(std::abs(v), 'f', 6);
-    while (text.endsWith(u'0')) text.chop(1);
-    if (text.endsWith(u'.')) text.chop(1);
-    const qsizetype dot = text.indexOf(u'.');
-    const QString whole = locale::groupDigits(dot < 0 ? text : text.first(dot));
-    const QString out = dot < 0 ? whole : whole + text.sliced(dot);
-    return v < 0 ? u'-' + out : out;
-}
-
-QString valueText(const platform::JsonReader& r)
+// A value a collision carries as JSON, for what the documents cannot show (a member this version
+// does not know).
+QString valueText(const platform::JsonReader& r, const ValueContext& c)
 {
     using Type = platform::JsonReader::Type;
     switch (r.type()) {
     case Type::missing:
-    case Type::null: return locale::localize(u"common.none");
-    case Type::boolean: return locale::localize(r.boolValue() ? u"bills.on" : u"cards.billedAfterOff");
+    case Type::null: return collision_values::noneText(c);
+    case Type::boolean: return collision_values::onOffText(r.boolValue(), c);
     case Type::integer:
-    case Type::number: return numberText(r.numberValue());
+    case Type::number: return collision_values::numberText(r.numberValue());
     case Type::string: {
         const QString s = QString::fromUtf8(r.stringView().data(), qsizetype(r.stringView().size()));
-        if (s.isEmpty()) return locale::localize(u"common.none");
-        return u'\u201C' + s + u'\u201D';
+        return collision_values::textRowText(s, {}, c);
     }
     case Type::array: {
-        if (r.size() == 0) return locale::localize(u"common.none");
+        if (r.size() == 0) return collision_values::noneText(c);
         QStringList items;
-        r.forEachElement([&](const platform::JsonReader& e) { items.append(valueText(e)); });
+        r.forEachElement([&](const platform::JsonReader& e) { items.append(valueText(e, c)); });
         return items.join(QStringLiteral(", "));
     }
-    case Type::object: return locale::localize(u"merge.changed");
+    case Type::object: return locale::localize(u"merge.changed", {}, c.looks->language);
     }
     return {};
 }
 
-QString shownValue(const QByteArray& json, const char16_t* fallback)
+QString shownJson(const QByteArray& json, const char16_t* fallback, const ValueContext& c)
 {
-    if (json.isEmpty()) return locale::localize(fallback);
+    if (json.isEmpty()) return locale::localize(fallback, {}, c.looks->language);
     const auto parsed = platform::JsonDocument::parse(json);
-    if (!parsed) return locale::localize(fallback);
-    return valueText(parsed->root());
+    if (!parsed) return locale::localize(fallback, {}, c.looks->language);
+    return valueText(parsed->root(), c);
 }
 
 }  // namespace
 
-std::span<const FieldLabel> fieldLabels() { return kFieldLabels; }
-
-QString fieldLabel(QStringView row)
-{
-    for (const FieldLabel& l : kFieldLabels)
-        if (row == QLatin1String(l.row.data(), qsizetype(l.row.size()))) return locale::localize(l.textKey);
-    return row.toString();
-}
-
 QString CollisionLine::text() const
 {
-    return locale::localize(u"merge.line", {{u"where", where}, {u"mine", mine}, {u"theirs", theirs}});
+    if (notOnServer) return locale::localize(u"merge.notOnServer", {{u"where", where}}, language);
+    if (!partner.isEmpty())
+        return locale::localize(u"merge.linePartner", {{u"where", where}, {u"mine", mine}, {u"partner", partner}, {u"theirs", theirs}},
+                                language);
+    return locale::localize(u"merge.line", {{u"where", where}, {u"mine", mine}, {u"theirs", theirs}}, language);
 }
 
 QList<CollisionLine> collisionLines(const QList<DocumentCollision>& collisions, const AppData& base, const AppData& mine,
-                                    const AppData& theirs)
+                                    const AppData& theirs, const CollisionLooks& looks)
 {
     const AppData* const documents[3] = {&base, &mine, &theirs};
+    const locale::AppLanguage language = looks.language;
+    QSet<QString> amountsTold;
     QList<CollisionLine> out;
     for (const DocumentCollision& c : collisions) {
-        QStringList parts;
-        if (c.recordId.isEmpty()) describeIn<AppData>(&mine, &theirs, c.at.key, parts);
-        else describeRecord(c, documents, parts);
+        Context context;
+        context.looks = &looks;
+        context.renames = &mine.builtInCategoryOverrides;
+        Named named;
+        if (c.recordId.isEmpty()) describeIn<AppData>(&mine, &theirs, c.at.key, c.at.key, named, context);
+        else describeRecord(c, documents, named, context);
+        // The rows of one typed amount, told once.
+        if (!named.amountKey.isEmpty()) {
+            const QString told = c.list + u'\n' + c.recordId + u'\n' + named.amountKey;
+            if (amountsTold.contains(told)) continue;
+            amountsTold.insert(told);
+        }
         CollisionLine line;
-        line.where = parts.join(kSeparator);
+        line.language = language;
+        line.where = named.parts.join(kSeparator);
+        if (looks.partner && (looks.onlyPartner || named.byPartner)) line.partner = looks.partner->username;
+        const auto word = [&](const char16_t* key) { return locale::localize(key, {}, language); };
         switch (c.at.kind) {
         case Kind::removedMineChangedTheirs:
-            line.mine = locale::localize(u"merge.deleted");
-            line.theirs = locale::localize(u"merge.changed");
+            line.mine = word(u"merge.deleted");
+            line.theirs = word(u"merge.changed");
             break;
         case Kind::changedMineRemovedTheirs:
-            line.mine = locale::localize(u"merge.changed");
-            line.theirs = locale::localize(u"merge.deleted");
+            line.notOnServer = c.notOnServer;
+            line.mine = word(u"merge.changed");
+            line.theirs = word(u"merge.deleted");
             break;
         case Kind::bothAdded:
-            line.mine = shownValue(c.at.mineJson, u"spending.detailAdded");
-            line.theirs = shownValue(c.at.theirsJson, u"spending.detailAdded");
+            line.mine = named.mine.value_or(shownJson(c.at.mineJson, u"spending.detailAdded", context));
+            line.theirs = named.theirs.value_or(shownJson(c.at.theirsJson, u"spending.detailAdded", context));
             break;
         case Kind::bothChanged:
         case Kind::bothResized:
         case Kind::lostToLength:
-            line.mine = shownValue(c.at.mineJson, u"merge.changed");
-            line.theirs = shownValue(c.at.theirsJson, u"merge.changed");
+            line.mine = named.mine.value_or(shownJson(c.at.mineJson, u"merge.changed", context));
+            line.theirs = named.theirs.value_or(shownJson(c.at.theirsJson, u"merge.changed", context));
             break;
         }
         out.append(std::move(line));

@@ -40,6 +40,10 @@ struct DocumentCollision {
     // Where inside the record (empty when the record itself was deleted on one side and changed on
     // the other, or added on both), or the setting's own dotted key; its kind and the two values.
     MergeCollision at;
+    // A record in doubt: this device holds it (pushed by a push whose answer never came, or made
+    // since) and the server's copy does not, and nothing tells whether another device deleted it or
+    // it never arrived. Told as such; keeping it is the safe answer.
+    bool notOnServer = false;
 
     bool operator==(const DocumentCollision&) const = default;
 };

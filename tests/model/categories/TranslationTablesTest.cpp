@@ -78,8 +78,8 @@ bool mayReadAsEnglish(const QString& code, const QString& key)
             u"assets.manual", u"automation.busInterface", u"automation.notificationAppField", u"automation.sms",
             u"bills.status", u"bills.total", u"cards.cashbackLabel", u"cards.doubledSuffix", u"cards.manualSuffix",
             u"cards.ptsSuffix", u"cards.secureCVV", u"categoryLabel.expense.internet_data", u"common.fieldIssue",
-            u"common.total", u"installments.status", u"notifications.budgetTotalName", u"price.lotTotal",
-            u"price.principal", u"spending.billingStatus", u"widgets.title",
+            u"common.total", u"installments.status", u"merge.quoted", u"notifications.budgetTotalName",
+            u"price.lotTotal", u"price.principal", u"spending.billingStatus", u"widgets.title",
         }));
         lists.insert(QStringLiteral("fr"), keySet({
             u"accent.graphite", u"accent.orange", u"account.appVersion", u"assets.notes", u"assets.source",
@@ -121,10 +121,10 @@ bool mayReadAsEnglish(const QString& code, const QString& key)
             u"cards.expiryValueLabel", u"cards.secureCVV",
         }));
         lists.insert(QStringLiteral("ko"), keySet({
-            u"cards.expiry", u"cards.expiryValueLabel", u"common.fieldIssue",
+            u"cards.expiry", u"cards.expiryValueLabel", u"common.fieldIssue", u"merge.quoted",
         }));
         lists.insert(QStringLiteral("zh-Hans"), keySet({
-            u"cards.expiry", u"cards.expiryValueLabel", u"cards.secureCVV",
+            u"cards.expiry", u"cards.expiryValueLabel", u"cards.secureCVV", u"merge.quoted",
         }));
         lists.insert(QStringLiteral("zh-Hant"), keySet({
             u"auth.emailPlaceholder", u"auth.usernamePlaceholder", u"automation.notificationAppField",
@@ -132,7 +132,7 @@ bool mayReadAsEnglish(const QString& code, const QString& key)
         }));
         lists.insert(QStringLiteral("hi"), keySet({
             u"automation.sms", u"cards.doubledSuffix", u"cards.expiry", u"cards.expiryValueLabel", u"cards.secureCVV",
-            u"common.fieldIssue",
+            u"common.fieldIssue", u"merge.quoted",
         }));
         lists.insert(QStringLiteral("ar"), keySet({
             u"auth.emailPlaceholder", u"auth.usernamePlaceholder", u"cards.secureCVV", u"common.fieldIssue",

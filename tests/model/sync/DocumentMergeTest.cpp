@@ -304,7 +304,7 @@ TEST(DocumentMerge, CollisionsAreToldInTheUsersWords)
                          "on the other device \u201CGrab\u201D")}},
         {"a setting of the document", edit([](AppData& d) { d.mainCurrency = QStringLiteral("USD"); }),
          edit([](AppData& d) { d.mainCurrency = QStringLiteral("SGD"); }),
-         {QStringLiteral("Main currency: here \u201CUSD\u201D, on the other device \u201CSGD\u201D")}},
+         {QStringLiteral("Main currency: here USD, on the other device SGD")}},
         {"a switch", edit([](AppData& d) { d.creditLines[0].cashWallet = true; }),
          edit([](AppData& d) { d.creditLines[0].cashWallet = false; }),
          {QStringLiteral("Cards \u203A BCA Everyday \u203A Cash: here On, on the other device Off")}},
