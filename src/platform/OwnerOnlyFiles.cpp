@@ -170,7 +170,7 @@ void holdSaveLock(int fd) { (void)::flock(fd, LOCK_EX | LOCK_NB); }
 
 }  // namespace
 
-OwnerOnlySaveFile::OwnerOnlySaveFile(QString path) : m_path(std::move(path)) {}
+OwnerOnlySaveFile::OwnerOnlySaveFile(QString path, SaveFolder folder) : m_path(std::move(path)), m_folderKind(folder) {}
 
 OwnerOnlySaveFile::~OwnerOnlySaveFile() { cancel(); }
 
@@ -178,7 +178,10 @@ std::expected<void, QString> OwnerOnlySaveFile::open()
 {
     cancel();
     const QFileInfo info(m_path);
-    if (auto dir = ensureOwnerOnlyDir(info.absolutePath()); !dir) return dir;
+    // A folder the user chose keeps its mode (and its setgid bit): only the file is theirs alone.
+    if (m_folderKind == SaveFolder::ownerOnly) {
+        if (auto dir = ensureOwnerOnlyDir(info.absolutePath()); !dir) return dir;
+    }
     m_folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folder < 0) return std::unexpected(systemError(errno));
     m_name = QFile::encodeName(info.fileName());
@@ -319,9 +322,9 @@ QStringList sweepUnfinishedSaves(const QString& path)
     return removed;
 }
 
-std::expected<void, QString> writeOwnerOnlyFile(const QString& path, const QByteArray& bytes)
+std::expected<void, QString> writeOwnerOnlyFile(const QString& path, const QByteArray& bytes, SaveFolder folder)
 {
-    OwnerOnlySaveFile file(path);
+    OwnerOnlySaveFile file(path, folder);
     if (auto opened = file.open(); !opened) return opened;
     if (auto written = file.write(bytes); !written) return written;
     return file.commit();
@@ -329,7 +332,7 @@ std::expected<void, QString> writeOwnerOnlyFile(const QString& path, const QByte
 
 // ---- reading a file of the user's -------------------------------------------------------------------
 
-std::expected<QByteArray, OwnFileRefusal> readOwnRegularFile(const QString& path, qint64 limit)
+std::expected<QByteArray, OwnFileRefusal> readOwnRegularFile(const QString& path, qint64 limit, LinksRead links)
 {
     const QByteArray native = QFile::encodeName(path);
     const auto judged = [limit](const struct stat& info) -> std::optional<OwnFileRefusal> {
@@ -339,13 +342,19 @@ std::expected<QByteArray, OwnFileRefusal> readOwnRegularFile(const QString& path
         return std::nullopt;
     };
     // Looked at before it is opened: opening a device or a pipe may already wait or act.
+    const bool followed = links == LinksRead::followed;
     struct stat named {};
-    if (::stat(native.constData(), &named) != 0)
+    if ((followed ? ::stat(native.constData(), &named) : ::lstat(native.constData(), &named)) != 0)
         return std::unexpected(errno == ENOENT || errno == ENOTDIR ? OwnFileRefusal::missing : OwnFileRefusal::unreadable);
+    if (S_ISLNK(named.st_mode)) return std::unexpected(OwnFileRefusal::link);
     if (auto refusal = judged(named)) return std::unexpected(*refusal);
-    // O_NONBLOCK: should a pipe have taken the file's place meanwhile, opening it does not wait.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(errno == ENOENT ? OwnFileRefusal::missing : OwnFileRefusal::unreadable);
+    // O_NONBLOCK: should a pipe have taken the file's place meanwhile, opening it does not wait;
+    // O_NOFOLLOW: nor is a link that took it followed, where links are refused.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followed ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        if (errno == ELOOP && !followed) return std::unexpected(OwnFileRefusal::link);
+        return std::unexpected(errno == ENOENT ? OwnFileRefusal::missing : OwnFileRefusal::unreadable);
+    }
     struct stat opened {};
     std::optional<OwnFileRefusal> refusal;
     if (::fstat(fd, &opened) != 0) refusal = OwnFileRefusal::unreadable;

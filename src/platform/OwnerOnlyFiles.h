@@ -32,14 +32,20 @@ std::expected<void, QString> ensureOwnerOnlySubfolder(const QString& path);
 // `sweepUnfinishedSaves` clears at the next start. Where the filesystem cannot make a file without
 // a name, the file has that name while it is written. Dropped without a commit, the file goes.
 // Failures carry the system's own words ("No space left on device"), taken when they happen.
+//
+// The folder it goes into is one of ours, made owner-only with any missing parents, unless it is
+// one the user chose (`SaveFolder::asChosen`): that one must be there, and its mode is never
+// changed; only the file is owner-only.
+enum class SaveFolder { ownerOnly, asChosen };
+
 class OwnerOnlySaveFile {
 public:
-    explicit OwnerOnlySaveFile(QString path);
+    explicit OwnerOnlySaveFile(QString path, SaveFolder folder = SaveFolder::ownerOnly);
     ~OwnerOnlySaveFile();
     OwnerOnlySaveFile(const OwnerOnlySaveFile&) = delete;
     OwnerOnlySaveFile& operator=(const OwnerOnlySaveFile&) = delete;
 
-    // Makes the folder (owner-only) and the file.
+    // Makes the folder (owner-only, unless it is the user's) and the file.
     std::expected<void, QString> open();
     // All of `bytes`, or the failure; after a failure the file can only be cancelled.
     std::expected<void, QString> write(QByteArrayView bytes);
@@ -56,6 +62,7 @@ public:
 
 private:
     QString m_path;
+    SaveFolder m_folderKind;
     QByteArray m_name;       // the file's name in its folder
     QByteArray m_temporary;  // the file's own name in the folder while it has one
     int m_folder = -1;
@@ -69,7 +76,8 @@ private:
 QStringList sweepUnfinishedSaves(const QString& path);
 
 // Replaces `path` atomically with `bytes` through an `OwnerOnlySaveFile`.
-std::expected<void, QString> writeOwnerOnlyFile(const QString& path, const QByteArray& bytes);
+std::expected<void, QString> writeOwnerOnlyFile(const QString& path, const QByteArray& bytes,
+                                                SaveFolder folder = SaveFolder::ownerOnly);
 
 // Why a file of the user's was not read.
 enum class OwnFileRefusal {
@@ -78,13 +86,20 @@ enum class OwnFileRefusal {
     notOurs,     // another user's
     tooLarge,    // beyond the limit the reader gave
     unreadable,  // the system refused to open or read it
+    link,        // a link, where the reader takes none
 };
+
+// Whether a link in the place of the file is followed to what it names.
+enum class LinksRead { followed, refused };
 
 // The bytes of `path` when it is a regular file of this user of at most `limit` bytes: for files
 // another program could have put in the user's folders (a pipe would make the read wait for ever,
-// a device never ends). A link is followed, and what it names passes the same test. Nothing else
-// is opened, and more than `limit` bytes are never read, also from a file that grows meanwhile.
-std::expected<QByteArray, OwnFileRefusal> readOwnRegularFile(const QString& path, qint64 limit);
+// a device never ends). A link is followed, and what it names passes the same test, unless `links`
+// refuses it: the files of an account are never read through a link, which would make another
+// file stand for one of theirs. Nothing else is opened, and more than `limit` bytes are never
+// read, also from a file that grows meanwhile.
+std::expected<QByteArray, OwnFileRefusal> readOwnRegularFile(const QString& path, qint64 limit,
+                                                             LinksRead links = LinksRead::followed);
 
 // Removes `path` and, when it is a folder, everything below it. A link met on the way, `path`
 // itself included, is removed as a link: removal never reaches what a link names. A missing `path`

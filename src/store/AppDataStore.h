@@ -345,9 +345,10 @@ private:
     // when it is to be sent), in the cache file first; any merge held for the user is settled.
     QCoro::Task<std::expected<void, CacheWriteFailure>> buildOnServerCopy(model::AppData document, model::AppData server,
                                                                           model::SyncRevisions revisions, bool pending);
-    // On the writer, before the push of `document` on `own` over `base` leaves: what it leaves
-    // unanswered (with `prior`, an earlier push on the same revision still unanswered), in its
-    // file beside `cacheFile` and on the disk once this returns.
+    // On the mark's writer, before the push of `document` on `own` over `base` leaves: what it
+    // leaves unanswered (with `prior`, an earlier push on the same revision still unanswered), in
+    // its file beside `cacheFile` and on the disk once this returns. Whatever else stands in the
+    // file's place (a folder) is set aside first.
     static std::expected<UnansweredPush, QString> markUnanswered(const QString& cacheFile, const QString& own,
                                                                  const std::optional<UnansweredPush>& prior,
                                                                  const model::AppData& base,
@@ -356,6 +357,8 @@ private:
     QCoro::Task<std::optional<UnansweredPush>> unansweredPush();
     // What is left unanswered now, in memory and in its file (removed for none).
     void keepUnansweredPush(std::optional<UnansweredPush> push);
+    // What its file already holds, as `markUnanswered` wrote it: in memory only.
+    void notedUnansweredPush(UnansweredPush push);
     void forgetUnansweredPush() { keepUnansweredPush(std::nullopt); }
     // A push whose task threw (an allocation failed): the push is over and failed, the chain goes on.
     void pushThrew(const char* what);
@@ -433,6 +436,10 @@ private:
 
     // Cache file.
     std::unique_ptr<platform::SerialWorker> m_cacheWriter;
+    // The file of a push whose answer is not known, read, written and removed in one order of its
+    // own: written before its push leaves, never ahead of an edit's write on the cache writer.
+    std::unique_ptr<platform::SerialWorker> m_markWriter =
+        std::make_unique<platform::SerialWorker>(QStringLiteral("unanswered-push"));
     platform::SharedTask<CacheRestore> m_cacheRestoreTask;
     // Touched on the cache writer only; shared so that queued writes keep it alive.
     std::shared_ptr<EncodedDocumentMemo> m_encodedMemo = std::make_shared<EncodedDocumentMemo>();

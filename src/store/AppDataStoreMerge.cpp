@@ -30,6 +30,7 @@
 #include "model/sync/DocumentMerge.h"
 #include "platform/OwnerOnlyFiles.h"
 #include "server/ServerMessages.h"
+#include "store/InDoubtMerge.h"
 #include "store/SyncExchange.h"
 #include "store/SyncMessages.h"
 
@@ -71,90 +72,25 @@ QCoro::Task<> sendToWriter(platform::SerialWorker& writer, std::function<void()>
     co_await writer.run(std::move(work));
 }
 
-// Each record and setting in which `merged` differs from `server`, told as a collision: what a
-// merge through a baseline that may be too old cannot tell apart from this device's own work.
-QList<model::sync::DocumentCollision> differencesFrom(const model::AppData& server, const model::AppData& merged)
+// The mark of an unanswered push in its file at `path`, in one step. A folder (or anything else no
+// file can replace) in its place is none of this program's: it is set aside, as a file that does
+// not read is, and the mark takes its place.
+std::expected<void, QString> writeMark(const QString& path, const QByteArray& bytes)
 {
-    using Kind = model::MergeCollision::Kind;
-    QList<model::sync::DocumentCollision> out;
-    platform::JsonFields<model::AppData>::fields.forEach([&](const auto& f) {
-        using M = std::remove_cvref_t<decltype(server.*f.member)>;
-        const M& s = server.*f.member;
-        const M& m = merged.*f.member;
-        if (s == m) return;
-        // What the app writes for itself is no one's work to ask about.
-        for (const auto& own : model::sync::ownBookkeeping())
-            if (own.list.empty() && own.row == f.key) return;
-        if constexpr (std::is_same_v<M, model::CustomCategories>) {
-            M same = m;
-            same.spendingVersion = s.spendingVersion;
-            same.assetVersion = s.assetVersion;
-            if (same == s) return;
-        }
-        const QString list = QString::fromUtf8(f.key.data(), qsizetype(f.key.size()));
-        if constexpr (model::record_merge_detail::List<M>::value) {
-            using E = typename model::record_merge_detail::List<M>::Element;
-            if constexpr (model::record_merge_detail::RecordWithId<E>) {
-                QHash<QString, const E*> held;
-                for (const E& e : s) held.insert(e.id, &e);
-                QSet<QString> seen;
-                for (const E& e : m) {
-                    seen.insert(e.id);
-                    const auto at = held.constFind(e.id);
-                    if (at == held.cend()) out.append({list, e.id, {QString(), Kind::changedMineRemovedTheirs}});
-                    else if (!(**at == e)) out.append({list, e.id, {QString(), Kind::bothChanged}});
-                }
-                for (const E& e : s)
-                    if (!seen.contains(e.id)) out.append({list, e.id, {QString(), Kind::removedMineChangedTheirs}});
-                return;
-            }
-        }
-        out.append({list, QString(), {list, Kind::bothChanged}});
-    });
-    return out;
+    auto written = platform::writeOwnerOnlyFile(path, bytes);
+    const QFileInfo entry(path);
+    if (written || !entry.exists() || entry.isSymLink() || entry.isFile()) return written;
+    auto aside = platform::keepAside(path);
+    if (!aside) return std::unexpected(aside.error());
+    qCWarning(lcSync) << "set aside what stood in the place of the unanswered push:" << *aside;
+    return platform::writeOwnerOnlyFile(path, bytes);
 }
 
-// `into`'s record `id` of `list` (or its setting `list` when `id` is empty) becomes `from`'s: the
-// same record in its place, added at the end, or removed when `from` has none.
-void takeEntry(model::AppData& into, const model::AppData& from, const QString& list, const QString& id)
-{
-    platform::JsonFields<model::AppData>::fields.forEach([&](const auto& f) {
-        if (list != QLatin1String(f.key.data(), qsizetype(f.key.size()))) return;
-        using M = std::remove_cvref_t<decltype(into.*f.member)>;
-        if constexpr (model::record_merge_detail::List<M>::value) {
-            using E = typename model::record_merge_detail::List<M>::Element;
-            if constexpr (model::record_merge_detail::RecordWithId<E>) {
-                if (!id.isEmpty()) {
-                    using L = model::record_merge_detail::List<M>;
-                    const M& have = into.*f.member;
-                    const M& take = from.*f.member;
-                    const auto at = [&id](const M& l) {
-                        for (qsizetype i = 0; i < l.size(); ++i)
-                            if (l[i].id == id) return i;
-                        return qsizetype(-1);
-                    };
-                    const qsizetype taken = at(take);
-                    const qsizetype had = at(have);
-                    M out;
-                    for (qsizetype i = 0; i < have.size(); ++i) {
-                        if (i != had) L::append(out, have, i);
-                        else if (taken >= 0) L::append(out, take, taken);
-                    }
-                    if (had < 0 && taken >= 0) L::append(out, take, taken);
-                    into.*f.member = std::move(out);
-                    return;
-                }
-            }
-        }
-        into.*f.member = from.*f.member;
-    });
-}
-
-// A merge through a baseline a push left in doubt, and the baseline its discard merges through.
-struct InDoubtMerge {
+// A merge through a baseline a push left in doubt, the baseline its discard merges through, and,
+// with collisions, what is sent meanwhile (see AroundCollisions).
+struct RoundMerge {
     model::sync::MergedDocument merged;
     model::AppData discardBase;
-    // With collisions: what is sent meanwhile (see AroundCollisions).
     std::optional<model::AppData> around = std::nullopt, aroundBaseline = std::nullopt, aroundDiscardBase = std::nullopt;
 };
 
@@ -215,24 +151,12 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
     const model::AppData mine = *m_state;
     // The changes of a push on this base whose answer never came, or all of this device's when
     // they are not known.
-    std::optional<std::optional<QSet<std::pair<QString, QString>>>> inDoubt;
+    PushDoubt inDoubt;
     if (unanswered && unanswered->isOn(m_revisions)) inDoubt = unanswered->changed;
     auto merge = [base, mine, server, clock = m_dayClock, inDoubt] {
-        InDoubtMerge out{model::sync::mergedDocuments(base, mine, server, model::MergeSide::mine, clock), base};
-        const qsizetype ownCollisions = out.merged.collisions.size();  // what is in doubt follows them
-        if (inDoubt) {
-            for (auto& doubt : differencesFrom(server, out.merged.document)) {
-                if (*inDoubt && !(*inDoubt)->contains({doubt.list, doubt.recordId})) continue;
-                const bool told = std::ranges::any_of(out.merged.collisions, [&](const auto& c) {
-                    return c.list == doubt.list && c.recordId == doubt.recordId;
-                });
-                if (told) continue;
-                // Discarding it keeps the server's copy: the baseline the answer merges through
-                // holds this device's side, as if the push had been stored.
-                takeEntry(out.discardBase, out.merged.document, doubt.list, doubt.recordId);
-                out.merged.collisions.append(std::move(doubt));
-            }
-        }
+        InDoubtMerge doubt = mergedInDoubt(base, mine, server, inDoubt, clock);
+        RoundMerge out{std::move(doubt.merged), std::move(doubt.discardBase)};
+        const qsizetype ownCollisions = doubt.ownCollisions;  // what is in doubt follows them
         if (out.merged.collisions.isEmpty()) return out;
         // The server's side of every collision, this device's work everywhere else.
         model::AppData around =
@@ -251,7 +175,7 @@ QCoro::Task<> AppDataStore::mergeAfterRefusal(server::APIError refusal, qint64 g
         out.aroundDiscardBase = std::move(discardBase);
         return out;
     };
-    InDoubtMerge result = co_await platform::runInPool(syncPool(), std::move(merge));
+    RoundMerge result = co_await platform::runInPool(syncPool(), std::move(merge));
     if (!self) co_return;
     model::sync::MergedDocument merged = std::move(result.merged);
     // Today's history entries follow from the merged records, as after any edit.
@@ -352,33 +276,35 @@ QCoro::Task<> AppDataStore::sendAroundCollisions(AroundCollisions around, model:
     const std::optional<UnansweredPush> prior = co_await unansweredPush();
     if (!self || dropped()) co_return;
     const std::optional<UnansweredPush> before = prior && prior->isOn(*m_revisions) ? prior : std::nullopt;
-    struct Taken {
-        std::vector<QByteArray> pieces;
-        std::expected<UnansweredPush, QString> unanswered;
-    };
     PushBody body{around.document, serverRevisions, server, false};
-    auto take = [body = std::move(body), memo = m_encodedMemo, cacheFile = m_cacheFile, prior,
-                 own = m_revisions->own.value_or(QString()), base = held->base]() -> std::expected<Taken, platform::EncodeError> {
+    auto take = [body = std::move(body), memo = m_encodedMemo]() -> std::expected<std::vector<QByteArray>, platform::EncodeError> {
         auto parts = pushBodyParts(body, *memo);
         if (!parts) return std::unexpected(std::move(parts.error()));
-        auto unanswered = markUnanswered(cacheFile, own, prior, base, body.state);
-        return Taken{std::move(*parts).pieces(), std::move(unanswered)};
+        return std::move(*parts).pieces();
     };
     auto encoded = co_await m_cacheWriter->run(std::move(take));
     if (!self) co_return;
-    if (!encoded || !encoded->unanswered) {
+    // The mark on a writer of its own, as every push's: no edit waits behind it.
+    std::optional<std::expected<UnansweredPush, QString>> unanswered;
+    if (encoded) {
+        auto mark = [cacheFile = m_cacheFile, prior, own = m_revisions->own.value_or(QString()), base = held->base,
+                     document = around.document] { return markUnanswered(cacheFile, own, prior, base, document); };
+        unanswered = co_await m_markWriter->run(std::move(mark));
+        if (!self) co_return;
+    }
+    if (!encoded || !unanswered || !*unanswered) {
         // Not sent: the question stands as it is, and the next push tries again.
         qCWarning(lcSync) << "could not send the work around the collisions";
         co_return;
     }
-    keepUnansweredPush(*encoded->unanswered);
+    notedUnansweredPush(**unanswered);
     auto neverLeft = [&] { keepUnansweredPush(before); };
     if (dropped()) {
         neverLeft();
         co_return;
     }
     server::APIRequest request = server::APIRequest::put(kSyncPath).withToken(m_token).withCancellation(cancel);
-    request.bodyPieces = std::move(encoded->pieces);
+    request.bodyPieces = std::move(*encoded);
     auto reply = co_await exchange<PushResponse>(m_client, std::move(request), around.document);
     if (!self) co_return;
     if (!reply) {
@@ -467,13 +393,14 @@ std::expected<AppDataStore::UnansweredPush, QString> AppDataStore::markUnanswere
     if (continuesPrior && !prior->changed) push.changed.reset();
     if (push.changed) {
         if (continuesPrior) *push.changed = *prior->changed;
-        for (const auto& change : differencesFrom(base, document)) push.changed->insert({change.list, change.recordId});
+        push.changed->unite(changesBetween(base, document));
     }
     // Without its cache file (the account's data deleted meanwhile) nothing is left to send again,
     // and its folder is not made again.
     if ((prior && *prior == push) || !QFileInfo::exists(cacheFile)) return push;
-    if (auto written = platform::writeOwnerOnlyFile(unansweredPushPathFor(cacheFile), encodeUnansweredPush(push)); !written)
-        return std::unexpected(written.error());
+    const QString path = unansweredPushPathFor(cacheFile);
+    if (auto written = writeMark(path, encodeUnansweredPush(push)); !written)
+        return std::unexpected(path + QStringLiteral(": ") + written.error());
     return push;
 }
 
@@ -482,7 +409,7 @@ QCoro::Task<std::optional<AppDataStore::UnansweredPush>> AppDataStore::unanswere
     QPointer<AppDataStore> self(this);
     if (!m_unansweredRead) {
         auto read = [path = unansweredPushPathFor(m_cacheFile)] { return readUnansweredPush(path); };
-        std::optional<UnansweredPush> found = co_await m_cacheWriter->run(std::move(read));
+        std::optional<UnansweredPush> found = co_await m_markWriter->run(std::move(read));
         if (!self) co_return std::nullopt;
         // A push that left meanwhile settled it first.
         if (!m_unansweredRead) {
@@ -498,19 +425,29 @@ void AppDataStore::keepUnansweredPush(std::optional<UnansweredPush> push)
     if (m_unansweredRead && m_unanswered == push) return;
     m_unansweredRead = true;
     m_unanswered = push;
-    // After what is queued on the writer, the marker of the push that just left included. Not
+    // After what is queued on the mark's writer, the mark of the push that just left included. Not
     // waited for: should it not reach the disk, what stays is a doubt too many, never one too few.
     std::function<void()> work = [cacheFile = m_cacheFile, path = unansweredPushPathFor(m_cacheFile), push = std::move(push)] {
         if (push) {
             if (!QFileInfo::exists(cacheFile)) return;
-            if (auto written = platform::writeOwnerOnlyFile(path, encodeUnansweredPush(*push)); !written)
+            if (auto written = writeMark(path, encodeUnansweredPush(*push)); !written)
                 qCWarning(lcSync) << "could not keep the unanswered push:" << written.error();
-        } else if (QFileInfo::exists(path)) {
+        } else if (const QFileInfo entry(path); entry.isDir() && !entry.isSymLink()) {
+            // A folder is none of this program's to empty.
+            if (auto aside = platform::keepAside(path); !aside)
+                qCWarning(lcSync) << "could not set aside what stands in the place of the unanswered push:" << aside.error();
+        } else if (entry.exists() || entry.isSymLink()) {
             if (auto removed = platform::removeWithoutFollowingLinks(path); !removed)
                 qCWarning(lcSync) << "could not remove the unanswered push:" << removed.error();
         }
     };
-    sendToWriter(*m_cacheWriter, std::move(work));
+    sendToWriter(*m_markWriter, std::move(work));
+}
+
+void AppDataStore::notedUnansweredPush(UnansweredPush push)
+{
+    m_unansweredRead = true;
+    m_unanswered = std::move(push);
 }
 
 // ---- Conflict choices ------------------------------------------------------------------------------

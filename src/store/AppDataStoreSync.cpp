@@ -367,28 +367,34 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     // a commit never waits behind a copy of the whole document and the push holds no copy of it.
     // What it changes is on the disk as unanswered before it leaves: killed while it is out, this
     // device must not take what the server may have stored of it for edits of its own next time.
-    struct Taken {
-        std::vector<QByteArray> pieces;
-        std::expected<UnansweredPush, QString> unanswered;
-    };
-    auto take = [body = std::move(body), memo = m_encodedMemo, cacheFile = m_cacheFile,
-                 prior]() -> std::expected<Taken, platform::EncodeError> {
+    // That mark is worked out and written on a writer of its own after the body is taken, so that
+    // an edit committed meanwhile never waits behind it; the request waits for it alone.
+    const model::AppData markBase = body.baseState ? *body.baseState : model::AppData::empty();
+    const QString sentOwn = body.baseRevisions.own.value_or(QString());
+    auto take = [body = std::move(body), memo = m_encodedMemo]() -> std::expected<std::vector<QByteArray>, platform::EncodeError> {
         platform::PhaseProbe::Scope phase("writer.pushBody");
         auto parts = pushBodyParts(body, *memo);
         if (!parts) return std::unexpected(std::move(parts.error()));
-        const model::AppData& base = body.baseState ? *body.baseState : model::AppData::empty();
-        auto unanswered = markUnanswered(cacheFile, body.baseRevisions.own.value_or(QString()), prior, base, body.state);
-        return Taken{std::move(*parts).pieces(), std::move(unanswered)};
+        return std::move(*parts).pieces();
     };
     phase.reset();
     auto encoded = co_await m_cacheWriter->run(std::move(take));
     if (!self) co_return;
+    std::optional<std::expected<UnansweredPush, QString>> unanswered;
+    if (encoded && !discarded()) {
+        auto mark = [cacheFile = m_cacheFile, sentOwn, prior, markBase, document] {
+            platform::PhaseProbe::Scope phase("mark.unanswered");
+            return markUnanswered(cacheFile, sentOwn, prior, markBase, document);
+        };
+        unanswered = co_await m_markWriter->run(std::move(mark));
+        if (!self) co_return;
+    }
     phase.emplace("gui.push.send");
-    if (encoded && encoded->unanswered) keepUnansweredPush(*encoded->unanswered);
+    if (unanswered && *unanswered) notedUnansweredPush(**unanswered);
     // This push never left: what was unanswered before still is.
     auto neverLeft = [&] { keepUnansweredPush(before); };
     if (discarded()) {
-        if (encoded) neverLeft();
+        if (unanswered) neverLeft();
         setIsSaving(false);
         co_return;
     }
@@ -396,15 +402,17 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
         pushFailed(server::APIError::encoding(encoded.error()), cancel);
         co_return;
     }
-    if (!encoded->unanswered) {
+    if (!unanswered || !*unanswered) {
         // Sent without its mark, a kill while it is out could bring back what another device
-        // deletes meanwhile: it waits, like an edit the disk refused.
-        qCWarning(lcSync) << "could not keep the push about to leave:" << encoded->unanswered.error();
-        pushFailedWithText(locale::localize(u"mac.saveChangeFailed"));
+        // deletes meanwhile: it waits, saved on this computer, and is tried again later.
+        const QString reason = unanswered ? unanswered->error() : QString();
+        qCWarning(lcSync) << "could not keep the push about to leave:" << reason;
+        pushFailedWithText(locale::localize(u"mac.syncWaitsForMark", {{u"reason", reason}}));
+        scheduleRetry();
         co_return;
     }
     server::APIRequest request = server::APIRequest::put(kSyncPath).withToken(m_token).withCancellation(cancel);
-    request.bodyPieces = std::move(encoded->pieces);
+    request.bodyPieces = std::move(*encoded);
     auto sending = exchange<PushResponse>(m_client, std::move(request), document);
     phase.reset();
     auto reply = co_await std::move(sending);

@@ -94,7 +94,8 @@ QByteArray encodeUnansweredPush(const UnansweredPush& push)
 
 std::optional<UnansweredPush> readUnansweredPush(const QString& path)
 {
-    auto bytes = platform::readOwnRegularFile(path, kUnansweredPushReadLimit);
+    // Never through a link: what another file says is no push of this account's.
+    auto bytes = platform::readOwnRegularFile(path, kUnansweredPushReadLimit, platform::LinksRead::refused);
     if (!bytes) {
         if (bytes.error() == platform::OwnFileRefusal::missing) return std::nullopt;
         return UnansweredPush{};  // there but not readable: a push of some base went unanswered

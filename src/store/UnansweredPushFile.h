@@ -40,7 +40,8 @@ QByteArray encodeUnansweredPush(const UnansweredPush& push);
 // Larger than any push's list of changes makes its file; a larger file is not read.
 inline constexpr qint64 kUnansweredPushReadLimit = 1 << 20;
 // The push the file at `path` records: none when there is no file, and a push of some base that
-// changed anything when it is there but cannot be read as ours (another's, too large, not a file).
+// changed anything when it is there but cannot be read as ours (another's, too large, not a file,
+// a link, which is never followed).
 std::optional<UnansweredPush> readUnansweredPush(const QString& path);
 
 }  // namespace pennrook::store

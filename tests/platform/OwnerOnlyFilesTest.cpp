@@ -20,10 +20,12 @@
 namespace ownerOnlyFilesTest {
 
 using pennrook::platform::ensureOwnerOnlySubfolder;
+using pennrook::platform::LinksRead;
 using pennrook::platform::OwnFileRefusal;
 using pennrook::platform::OwnerOnlySaveFile;
 using pennrook::platform::readOwnRegularFile;
 using pennrook::platform::removeWithoutFollowingLinks;
+using pennrook::platform::SaveFolder;
 using pennrook::platform::sweepUnfinishedSaves;
 using pennrook::platform::writeOwnerOnlyFile;
 
@@ -80,6 +82,26 @@ TEST(OwnerOnlySaveFile, ALinkAtTheNameIsReplacedAndWhatItNamesIsLeftAlone)
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"notes.txt"});
     // Nothing but the three files: no temporary file stays behind.
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 3);
+}
+
+// A file saved into a folder the user chose (a backup) is theirs alone; the folder, its setgid
+// bit included, stays as it was. One of ours is made owner-only.
+TEST(OwnerOnlySaveFile, AFolderTheUserChoseKeepsItsModeAndOnlyTheFileIsOwnerOnly)
+{
+    QTemporaryDir home;
+    const QString shared = home.filePath(QStringLiteral("Shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 02775), 0);
+    const mode_t before = modeOf(shared);
+    ASSERT_TRUE(writeOwnerOnlyFile(shared + QStringLiteral("/backup.json"), "{}", SaveFolder::asChosen));
+    EXPECT_EQ(modeOf(shared), before);
+    EXPECT_EQ(modeOf(shared + QStringLiteral("/backup.json")) & 07777, mode_t(0600));
+    EXPECT_EQ(contents(shared + QStringLiteral("/backup.json")), QByteArray("{}"));
+    // A chosen folder is never made either.
+    EXPECT_FALSE(writeOwnerOnlyFile(home.filePath(QStringLiteral("gone/backup.json")), "{}", SaveFolder::asChosen));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("gone"))));
+    ASSERT_TRUE(writeOwnerOnlyFile(shared + QStringLiteral("/ours.json"), "{}"));
+    EXPECT_EQ(modeOf(shared) & 07777, mode_t(0700));
 }
 
 TEST(OwnerOnlySaveFile, AFailedWriteSaysWhatTheSystemSaidAndKeepsTheOldFile)
@@ -221,6 +243,15 @@ TEST(ReadOwnRegularFile, ReadsRegularFilesOfTheUserUpToTheLimitAndNothingElse)
         {"another user's file", others, 1 << 20, std::unexpected(OwnFileRefusal::notOurs)},
     };
     for (const Case& c : cases) EXPECT_EQ(readOwnRegularFile(c.path, c.limit), c.read) << c.what;
+    // A reader that takes no link reads the file itself as before and no link, whatever it names.
+    const std::expected<QByteArray, OwnFileRefusal> link = std::unexpected(OwnFileRefusal::link);
+    for (const Case& c : cases) {
+        const bool isLink = QFileInfo(c.path).isSymLink();
+        EXPECT_EQ(readOwnRegularFile(c.path, c.limit, LinksRead::refused), isLink ? link : c.read) << c.what;
+    }
+    const QString dangling = home.filePath(QStringLiteral("dangling.json"));
+    ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("gone")), dangling));
+    EXPECT_EQ(readOwnRegularFile(dangling, 64, LinksRead::refused), link);
 }
 
 TEST(EnsureOwnerOnlySubfolder, WhatStandsInTheFoldersPlaceGivesWayAndWhatALinkNamesStays)

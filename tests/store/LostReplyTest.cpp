@@ -10,6 +10,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 
 #include <functional>
 #include <vector>
@@ -377,5 +378,116 @@ TEST_F(LostReply, AMarkThatDoesNotReadOutlivesAPushRefusedUnstored)
     again.reset();  // what it queued for the disk is written first
     EXPECT_EQ(pennrook::store::readUnansweredPush(mark), pennrook::store::UnansweredPush{});
 }
+
+namespace {
+
+// What stands in the place of the desk's mark when it starts again.
+enum class Damage { garbage, cut, empty, overItsBound, linkToAnother, folder };
+
+struct DamageCase {
+    const char* name;
+    Damage damage;
+};
+
+const std::vector<DamageCase>& damageCases()
+{
+    static const std::vector<DamageCase> table{
+        {"Garbage", Damage::garbage},         {"CutText", Damage::cut},
+        {"Empty", Damage::empty},             {"OverItsBound", Damage::overItsBound},
+        {"LinkToAnotherFile", Damage::linkToAnother}, {"Folder", Damage::folder},
+    };
+    return table;
+}
+
+// `mark` (whose bytes were `bytes`) replaced as `damage` says; the mark `aside` names the bill as sent.
+void damageMark(const QString& mark, const QByteArray& bytes, Damage damage, const QString& aside)
+{
+    const auto write = [](const QString& path, const QByteArray& content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(content), content.size());
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    };
+    ASSERT_TRUE(QFile::remove(mark));
+    switch (damage) {
+        case Damage::garbage: write(mark, QByteArray("\x89PNG\r\n\x1a\n\0\xff{\"own\"", 16)); break;
+        case Damage::cut: write(mark, bytes.left(bytes.size() / 2)); break;
+        case Damage::empty: write(mark, QByteArray()); break;
+        case Damage::overItsBound:
+            // What it says reads, but it is larger than any mark this program writes.
+            write(mark, bytes + QByteArray(qsizetype(pennrook::store::kUnansweredPushReadLimit), ' '));
+            break;
+        case Damage::linkToAnother:
+            // Another file that names the bill as sent: read through the link, the bill would be
+            // taken for one this desk had pushed.
+            write(aside, bytes);
+            ASSERT_TRUE(QFile::link(aside, mark));
+            break;
+        case Damage::folder: ASSERT_TRUE(QDir().mkdir(mark)); break;
+    }
+}
+
+class DamagedMark : public LostReply, public testing::WithParamInterface<size_t> {};
+
+}  // namespace
+
+// The desk adds a bill while cut off and is closed, its push unanswered; the laptop adds one of
+// its own; the desk's mark of its push is then damaged. Nothing tells the desk any more whether its
+// bill was ever sent: it is asked about as not on the server, never as deleted elsewhere, and the
+// answer that keeps the server's side keeps the bill too.
+TEST_P(DamagedMark, ABillThatMayNeverHaveArrivedIsAskedAboutAndKeptByADiscard)
+{
+    const DamageCase& c = damageCases()[GetParam()];
+    auto deskStore = start(*desk);
+    commitAndSettle(*deskStore, addBill("rent"));
+    if (HasFatalFailure()) return;
+    auto laptopStore = start(*laptop);
+
+    cutOff = true;
+    ASSERT_TRUE(run(deskStore->commit(addBill("D-k"))));
+    ASSERT_TRUE(eventually([&] { return settled(*deskStore); }, 60000));
+    deskStore.reset();
+    cutOff = false;
+    const QString mark = desk->folder.filePath(QStringLiteral("unanswered_push.json"));
+    QByteArray bytes;
+    {
+        QFile file(mark);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the push that never got its answer left no mark";
+        bytes = file.readAll();
+    }
+    const auto sent = pennrook::store::decodeUnansweredPush(bytes);
+    ASSERT_TRUE(sent.changed && sent.changed->contains({QStringLiteral("bills"), QStringLiteral("D-k")}));
+    QTemporaryDir elsewhere;
+    damageMark(mark, bytes, c.damage, elsewhere.filePath(QStringLiteral("other.json")));
+    if (HasFatalFailure()) return;
+
+    run(laptopStore->load());
+    commitAndSettle(*laptopStore, addBill("L-k"));
+    if (HasFatalFailure()) return;
+
+    auto again = start(*desk);
+    ASSERT_TRUE(again->saveError());
+    EXPECT_TRUE(pennrook::server::ServerMessages::isSyncConflict(*again->saveError())) << describe(again->saveError());
+    const QStringList asked = again->syncCollisions();
+    ASSERT_EQ(asked.size(), 1) << asked.join(u'\n').toStdString();
+    EXPECT_TRUE(asked.front().contains(u"D-k")) << asked.front().toStdString();
+
+    run(again->discardCollidingChanges());
+    ASSERT_TRUE(eventually([&] { return settled(*again); }, 60000));
+    EXPECT_FALSE(again->saveError()) << describe(again->saveError());
+    EXPECT_FALSE(again->hasPendingChanges());
+    const QStringList all{"rent", "D-k", "L-k"};
+    const auto sorted = [](QStringList ids) {
+        ids.sort();
+        return ids;
+    };
+    EXPECT_EQ(sorted(billIds(again->state())), sorted(all));
+    EXPECT_EQ(serverDocument(), again->state());
+    run(laptopStore->load());
+    EXPECT_EQ(laptopStore->state(), again->state());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDamage, DamagedMark, testing::Range(size_t(0), damageCases().size()),
+                         [](const testing::TestParamInfo<size_t>& info) { return std::string(damageCases()[info.param].name); });
 
 }  // namespace lostReplyTest
