@@ -204,10 +204,16 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceip
                                                     doc.customCategories.expense, model::capture::CaptureSource::receipt, clock);
     if (auto refused = capturedAmountRefusal(*capture)) co_return std::unexpected(std::move(*refused));
     auto storing = m_captures.storeReceiptImage(picture, capture->id);
-    capture->receiptFile = co_await storing;
+    const std::optional<QString> stored = co_await storing;
+    capture->receiptFile = stored;
     if (!model || !generation.isCurrent()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+    QPointer<store::CaptureStore> captures(&m_captures);
     auto delivering = deliverCapture(std::move(*capture));
-    co_return co_await delivering;
+    auto delivered = co_await delivering;
+    // Refused (locked meanwhile, a full inbox): the picture belongs to nothing that stays, and
+    // goes with the refusal rather than at the next start.
+    if (!delivered && stored && model && captures && generation.isCurrent()) captures->dropUnusedReceiptImage(*stored);
+    co_return delivered;
 }
 
 CaptureBusRefusal CaptureIntents::receiptsWaitingRefusal(int waiting) const

@@ -367,8 +367,9 @@ QCoro::Task<> DataTransferSettings::saveExport(QString path)
     if (m_exportBytes.isEmpty()) co_return;
     const QByteArray bytes = m_exportBytes;
     QPointer<DataTransferSettings> self(this);
-    // The backup holds the whole financial document: owner-only, written in one step.
-    auto write = [path, bytes] { return platform::writeOwnerOnlyFile(path, bytes); };
+    // The backup holds the whole financial document: owner-only, written in one step, into the
+    // folder the user chose as it is.
+    auto write = [path, bytes] { return platform::writeOwnerOnlyFile(path, bytes, platform::SaveFolder::asChosen); };
     const auto written = co_await platform::runInPool(dataTransferPool(), std::move(write));
     if (!self) co_return;
     if (!written) {

@@ -357,6 +357,19 @@ TEST_F(CaptureIntentsBus, ACaptureThatCannotBeKeptIsAnsweredSoNeverWithToReview)
     EXPECT_EQ(model->store()->state()->creditLines.first().transactions.size(), 1);
 }
 
+// A picture kept for its capture, which is then refused (no room left in To Review for a capture
+// that waits there, or the lock closed meanwhile), goes with the refusal: nothing names it any more.
+TEST_F(CaptureIntentsBus, APictureWhoseCaptureIsRefusedLeavesNothingInReceipts)
+{
+    allowAutomation(true, true);
+    fillInbox();
+    const QDBusMessage full = call("LogReceiptImage", pictureArgument(blankPng()));
+    EXPECT_EQ(errorOf(full), CaptureBus::errorName(CaptureBusRefusal::Kind::inboxFull));
+    const QDir receipts(captures->receiptsDirectory());
+    EXPECT_TRUE(receipts.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty())
+        << receipts.entryList().join(u' ').toStdString();
+}
+
 // A picture handed over is decoded reduced, off the GUI thread: one whose first frame says a pixel
 // and whose screen is 4096 wide is kept at most 2,400 wide; one claiming ten billion pixels is
 // refused from its header.

@@ -375,6 +375,16 @@ void CaptureStore::removeReceiptFile(const QString& name)
     m_imageOrder.removeAll(name);
 }
 
+void CaptureStore::dropUnusedReceiptImage(const QString& name)
+{
+    if (!isLoadedForActiveAccount()) return;
+    for (const model::capture::CapturedTransaction& c : std::as_const(m_inbox))
+        if (c.receiptFile == name) return;
+    for (const model::capture::CaptureRecord& r : std::as_const(m_records))
+        if (r.receiptFile == name) return;
+    removeReceiptFile(name);
+}
+
 void CaptureStore::removeFromInbox(const QString& captureId)
 {
     if (const auto item = inboxItem(captureId); item && item->receiptFile) removeReceiptFile(*item->receiptFile);

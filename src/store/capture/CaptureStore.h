@@ -106,6 +106,9 @@ public:
     // when the name is unsafe, the JPEG is larger than allowed, the write failed or the account
     // changed meanwhile.
     QCoro::Task<std::optional<QString>> storeReceiptImage(QImage image, QString name);
+    // A receipt file stored for a capture that was then refused: removed unless a capture of the
+    // inbox or a record names it.
+    void dropUnusedReceiptImage(const QString& name);
     // The decoded image of a receipt file (from a bounded cache when read before).
     QCoro::Task<std::optional<QImage>> receiptImage(std::optional<QString> name);
 
