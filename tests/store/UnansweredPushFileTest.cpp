@@ -3,8 +3,13 @@
 // every change of any base in doubt: a doubt lost would let an edit undone elsewhere come back.
 #include "store/UnansweredPushFile.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace unansweredPushFileTest {
@@ -70,6 +75,44 @@ TEST(UnansweredPushFile, EveryPushReadsBackAsItself)
     for (const UnansweredPush& push : pushes) {
         SCOPED_TRACE(encodeUnansweredPush(push).toStdString());
         EXPECT_EQ(decodeUnansweredPush(encodeUnansweredPush(push)), push);
+    }
+}
+
+// On the disk: only a file of its own says what a push carried. A link (to a mark that names a
+// record as sent, say), a folder or a file past the bound stands for a push whose changes are all
+// in doubt, and no file for none.
+TEST(UnansweredPushFile, OnlyItsOwnFileSaysWhatAPushCarried)
+{
+    QTemporaryDir folder;
+    const QString path = pennrook::store::unansweredPushPathFor(folder.filePath(QStringLiteral("cached_state.json")));
+    const UnansweredPush sent{QStringLiteral("7"), Changed{{QStringLiteral("bills"), QStringLiteral("D-k")}}};
+    const QByteArray bytes = encodeUnansweredPush(sent);
+    const QString other = folder.filePath(QStringLiteral("other.json"));
+    const auto put = [](const QString& at, const QByteArray& content) {
+        QFile file(at);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    };
+    put(other, bytes);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::optional<UnansweredPush> read;
+    };
+    const std::vector<Case> cases{
+        {"its own file", [&] { put(path, bytes); }, sent},
+        {"no file", [] {}, std::nullopt},
+        {"a link to a mark", [&] { ASSERT_TRUE(QFile::link(other, path)); }, anyBase},
+        {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("gone")), path)); }, anyBase},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(path)); }, anyBase},
+        {"past its bound", [&] { put(path, bytes + QByteArray(qsizetype(pennrook::store::kUnansweredPushReadLimit), ' ')); }, anyBase},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        c.make();
+        EXPECT_EQ(pennrook::store::readUnansweredPush(path), c.read);
     }
 }
 
