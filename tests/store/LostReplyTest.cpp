@@ -471,6 +471,7 @@ TEST_P(DamagedMark, ABillThatMayNeverHaveArrivedIsAskedAboutAndKeptByADiscard)
     const QStringList asked = again->syncCollisions();
     ASSERT_EQ(asked.size(), 1) << asked.join(u'\n').toStdString();
     EXPECT_TRUE(asked.front().contains(u"D-k")) << asked.front().toStdString();
+    EXPECT_TRUE(asked.front().contains(u"not on the server")) << asked.front().toStdString();
 
     run(again->discardCollidingChanges());
     ASSERT_TRUE(eventually([&] { return settled(*again); }, 60000));
