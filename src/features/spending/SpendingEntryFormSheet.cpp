@@ -1,6 +1,7 @@
 #include "features/spending/SpendingEntryFormSheet.h"
 
 #include "interface/CurrentChoices.h"
+#include "interface/LocalAccountData.h"
 #include "ui/page/TxWarningHint.h"
 #include "ui/page/TxCategoryChips.h"
 #include "features/spending/TxCurrencyToken.h"
@@ -133,7 +134,8 @@ model::spending::SpendingFormContext SpendingEntryFormSheet::context() const
     if (m_store) c.document = m_store->state();
     c.rates = *currency::FxContext::shared().snapshot();
     c.display = currency::MoneyDisplay::current();
-    c.usesMultipleCurrencies = model::currency::usesMultipleCurrencies(c.document, app::currentDisplayCodes());
+    c.usesMultipleCurrencies =
+        model::currency::usesMultipleCurrencies(c.document, app::currentDisplayCodes(), app::loadAddedCurrencyCodes());
     return c;
 }
 

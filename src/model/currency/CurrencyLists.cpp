@@ -114,9 +114,11 @@ QStringList suggestedCurrencyCodes(const std::optional<AppData>& document, const
     return out;
 }
 
-bool usesMultipleCurrencies(const std::optional<AppData>& document, const DisplayCodes& codes)
+bool usesMultipleCurrencies(const std::optional<AppData>& document, const DisplayCodes& codes, const QStringList& added)
 {
     const QString display = codes.display.toUpper();
+    if (std::any_of(added.cbegin(), added.cend(), [&](const QString& c) { return !c.isEmpty() && c.toUpper() != display; }))
+        return true;
     const QStringList inUse = currenciesInUse(document, codes.setting);
     if (std::any_of(inUse.cbegin(), inUse.cend(), [&](const QString& c) { return c != display; })) return true;
     if (display == locale::baseCurrencyCode()) return false;

@@ -42,8 +42,10 @@ QStringList availableCurrencyCodes(const std::optional<AppData>& document, const
                                    const QStringList& added);
 // The display currency, the currencies in use, then a fixed list of suggestions.
 QStringList suggestedCurrencyCodes(const std::optional<AppData>& document, const DisplayCodes& codes);
-// Whether the user works with more than one currency.
-bool usesMultipleCurrencies(const std::optional<AppData>& document, const DisplayCodes& codes);
+// Whether the user works with more than one currency: the document's or the display settings', or
+// one the user added to their list besides the display currency (IDR added with USD shown offers
+// the rupiah where an amount is typed).
+bool usesMultipleCurrencies(const std::optional<AppData>& document, const DisplayCodes& codes, const QStringList& added = {});
 
 // `currenciesInUse` and `availableCurrencyCodes` for a page that asks on every change of the
 // document: the entries' currencies, which take a walk over all of them, are gathered once for each

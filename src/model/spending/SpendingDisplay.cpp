@@ -1,5 +1,7 @@
 #include "model/spending/SpendingDisplay.h"
 
+#include "locale/BaseCurrency.h"
+
 #include "model/calendar/DayNumbers.h"
 #include "model/document/AppData.h"
 #include "model/document/CreditLineOperations.h"
@@ -57,6 +59,21 @@ const QString& SpendingDisplayEntry::cardName() const
 {
     static const QString none;
     return m_card ? m_card->name : none;
+}
+
+QString SpendingDisplayEntry::recordCurrency(const QString& main) const
+{
+    if (m_has & withNativeCurrency) return *m_extras->nativeCurrency;
+    const bool ownMain = m_card ? m_card->line->currency.has_value() : entry().foreignCurrency && entry().foreignAmount;
+    return ownMain ? main.toUpper() : locale::baseCurrencyCode();
+}
+
+double SpendingDisplayEntry::recordAmount() const
+{
+    if (!m_card) return entry().amount;
+    const Transaction& t = charge();
+    if (t.reimbursedAmount && *t.reimbursedAmount >= 0) return std::max(0.0, t.amount - *t.reimbursedAmount);
+    return t.amount;
 }
 
 const QString& SpendingDisplayEntry::lineId() const

@@ -84,6 +84,13 @@ public:
     }
     // The same text where the row keeps it (none when the row has none), for a pass over many rows.
     const QString* nativeCurrencyText() const { return m_has & withNativeCurrency ? m_extras->nativeCurrency : nullptr; }
+    // The currency the record is kept in, upper case: its native currency where the row has one;
+    // `main` for a record valued from its own amount in the main currency (an entry typed in it, a
+    // charge to a card kept in it); else the base currency.
+    QString recordCurrency(const QString& main) const;
+    // The row's amount as its record keeps it, in the base currency and not re-valued (a charge net
+    // of what was paid back to it).
+    double recordAmount() const;
 
     // Changing a rarer figure gives the row figures of its own; its copies keep theirs.
     void setAdminFee(std::optional<double> value) { setFigure(withAdminFee, &Extras::adminFee, value); }

@@ -9,6 +9,8 @@
 #include "model/document/AppData.h"
 #include "locale/Localize.h"
 
+#include <cmath>
+
 #include "currency/FxRates.h"
 
 namespace pennrook::model::spending {
@@ -94,6 +96,17 @@ SpendingAmounts convertSpendingAmounts(const SpendingEntryDraft& d, const pennro
     if (d.adminFee) a.baseFee = rate && a.typedFee ? *a.typedFee * *rate : *d.adminFee;
     if (d.reimbursedAmount) a.baseReimbursed = rate && typedReimbursed ? *typedReimbursed * *rate : *d.reimbursedAmount;
     a.net = a.typedNet ? *a.typedNet * *rate : d.amount + d.adminFee.value_or(0) - d.reimbursedAmount.value_or(0);
+    // A charge that follows the amount paid in another currency is worth that amount: converted from
+    // it, not from the charge cut to the card currency's decimals.
+    if (d.chargeFollowsPaid && d.foreignCurrency && d.foreignAmount) {
+        const QString code = d.foreignCurrency->toUpper();
+        const auto paid = code == locale::baseCurrencyCode() ? std::optional(1.0) : rates.rate(code, d.date);
+        const double base = paid && *paid > 0 ? *d.foreignAmount * *paid : std::nan("");
+        if (std::isfinite(base)) {
+            a.net += base - a.baseAmount;
+            a.baseAmount = base;
+        }
+    }
     return a;
 }
 

@@ -37,6 +37,9 @@ struct SpendingEntryDraft {
     std::optional<double> typedReimbursed;
     std::optional<QString> foreignCurrency;
     std::optional<double> foreignAmount;
+    // Whether the card's charge follows the amount paid in `foreignCurrency` at the rate (it was not
+    // typed apart): the base amount is then that amount's, so that what was paid reads back as typed.
+    bool chargeFollowsPaid = false;
     // For an edit: the draft the form's opening state makes with the same context. The save changes
     // only what differs between the entries the two make; without it, what differs from `existing`.
     std::shared_ptr<const SpendingEntryDraft> opening;

@@ -347,7 +347,15 @@ std::optional<double> SpendingEntryForm::baseAmount(const TxMoney& money, const 
 
 std::optional<double> SpendingEntryForm::amountBase(const SpendingFormContext& context) const
 {
-    if (paidInOtherCurrency(context)) return baseAmount(TxMoney{chargedText, {}, std::nullopt, std::nullopt}, context);
+    if (paidInOtherCurrency(context)) {
+        // While the charge follows today's rate, what was paid is the amount typed: the base value
+        // is read from it at its currency's rate, so that it reads back as typed, not from the
+        // charge cut to the card currency's decimals (IDR 1,000,000 as $61.98, then Rp999,961).
+        if (!chargedEdited)
+            if (const auto r = context.rate(*paidCurrency))
+                return spendingValueOf(pennrook::currency::readMoneyAtRate(amount.text, *r, pennrook::currency::moneyRule(*paidCurrency)));
+        return baseAmount(TxMoney{chargedText, {}, std::nullopt, std::nullopt}, context);
+    }
     return baseAmount(amount, context);
 }
 
@@ -446,6 +454,7 @@ SpendingEntryDraft SpendingEntryForm::draft(const SpendingFormContext& context) 
     if (paidInOtherCurrency(context)) {
         d.foreignCurrency = paidCurrency;
         d.foreignAmount = spendingTypedIn(amount.text, *paidCurrency);
+        d.chargeFollowsPaid = !chargedEdited;
     }
     return d;
 }

@@ -3,6 +3,7 @@
 #include "currency/MoneyText.h"
 #include "model/calendar/DayNumbers.h"
 #include "model/spending/SpendingHeatmap.h"
+#include "locale/BaseCurrency.h"
 #include "locale/FigureTexts.h"
 
 #include <QtCore/QDate>
@@ -300,14 +301,15 @@ QList<CurrencySum> currencySums(const QList<spending::SpendingDisplayEntry>& cou
     QList<CurrencySum> sums;
     QHash<QString, qsizetype> at;
     // Most rows are in the currency of the row before (the display currency, mostly): the sum of
-    // that currency is tried before the others are looked up.
-    const QString* lastCode = nullptr;
+    // that currency is tried before the others are looked up. A row counts in the currency its
+    // record is kept in: one in the base currency is no display-currency money.
+    QString lastCode;
     qsizetype last = -1;
     for (const spending::SpendingDisplayEntry& e : counted) {
         if (e.type != type) continue;
         const QString* native = e.nativeCurrencyText();
-        const QString& code = native ? *native : display;
-        if (last < 0 || (&code != lastCode && code != *lastCode)) {
+        const QString code = native ? *native : e.recordCurrency(display);
+        if (last < 0 || code != lastCode) {
             auto it = at.constFind(code);
             if (it == at.cend()) {
                 it = at.insert(code, sums.size());
@@ -315,10 +317,12 @@ QList<CurrencySum> currencySums(const QList<spending::SpendingDisplayEntry>& cou
             }
             last = *it;
         }
-        lastCode = &code;
+        lastCode = code;
         CurrencySum& s = sums[last];
         s.base += e.amount;
-        s.native += (e.amount < 0 ? -1.0 : 1.0) * e.nativeAmount().value_or(0);
+        if (native) s.native += (e.amount < 0 ? -1.0 : 1.0) * e.nativeAmount().value_or(0);
+        else if (code == locale::baseCurrencyCode()) s.native += e.recordAmount();
+        else s.native += e.amount;
     }
     if (sums.size() < 2) return {};
     std::stable_sort(sums.begin(), sums.end(), [](const CurrencySum& a, const CurrencySum& b) {

@@ -130,8 +130,10 @@ struct CurrencySum {
     double native = 0;  // amounts in the currency itself
     bool operator==(const CurrencySum&) const = default;
 };
-// Per currency of the entries of `type` (an entry without its own currency counts under
-// `display`), the larger base sum first and equal sums by code; empty with fewer than two.
+// Per currency of the entries of `type` (each in the currency its record is kept in: an entry typed
+// in the main currency `display` or charged to a card kept in it counts under `display`, one kept
+// in the base currency under that), the larger base sum first and equal sums by code; empty with
+// fewer than two.
 QList<CurrencySum> currencySums(const QList<spending::SpendingDisplayEntry>& counted, SpendingType type, const QString& display);
 
 // ---- Income against expense -----------------------------------------------------------------------
