@@ -395,13 +395,12 @@ private:
         };
         std::vector<Piece> kept;
         kept.reserve(std::size_t(t.size()));
-        QSet<QString> placed;
         bool onlyReplaced = true;  // every element of theirs stays at its place
         for (qsizetype i = 0; i < t.size(); ++i) {
             const E& te = t.at(i);
             const auto bAt = inBase.constFind(te.id);
             const auto mAt = inMine.constFind(te.id);
-            const QString at = elementKey(key, te.id);
+            const auto at = [&] { return elementKey(key, te.id); };
             Piece piece{&t, i, std::nullopt};
             if (bAt != inBase.cend()) {
                 const E& be = b.at(*bAt);
@@ -409,7 +408,7 @@ private:
                     // Removed on this side; changed on the other, it is a collision.
                     bool removed = true;
                     if (!(te == be)) {
-                        m_choices.collisions.append(MergeCollision{at, Kind::removedMineChangedTheirs});
+                        m_choices.collisions.append(MergeCollision{at(), Kind::removedMineChangedTheirs});
                         removed = minePrevails();
                     }
                     if (removed) {
@@ -423,15 +422,14 @@ private:
                     } else if (te == be) {
                         piece = Piece{&m, *mAt, std::nullopt};
                     } else {
-                        piece = Piece{nullptr, -1, record(be, me, te, at + u'.')};
+                        piece = Piece{nullptr, -1, record(be, me, te, at() + u'.')};
                     }
                 }
             } else if (mAt != inMine.cend() && !(m.at(*mAt) == te)) {
                 // Added on both sides, differently.
-                m_choices.collisions.append(MergeCollision{at, Kind::bothAdded});
+                m_choices.collisions.append(MergeCollision{at(), Kind::bothAdded});
                 if (minePrevails()) piece = Piece{&m, *mAt, std::nullopt};
             }
-            placed.insert(te.id);
             kept.push_back(std::move(piece));
         }
 
@@ -443,7 +441,8 @@ private:
         std::optional<QString> anchor;
         for (qsizetype j = 0; j < m.size(); ++j) {
             const E& me = m.at(j);
-            if (placed.contains(me.id)) {
+            // Held by the other side, so placed above (an element removed there is not here).
+            if (inTheirs.contains(me.id)) {
                 anchor = me.id;
                 continue;
             }

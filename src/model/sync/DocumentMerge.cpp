@@ -85,9 +85,18 @@ bool onlyOwnRowsMoved(const Record& base, Record changed, std::string_view list)
 
 bool isFollowingFigure(std::string_view list, const QString& key)
 {
+    for (const FollowingFigure& f : kFollowingFigures) {
+        if (f.list != list || f.alsoTyped) continue;
+        const QLatin1String figure(f.figure.data(), qsizetype(f.figure.size()));
+        if (key.startsWith(figure) && (key.size() == figure.size() || key.at(figure.size()) == u'[')) return true;
+    }
+    return false;
+}
+
+bool hasFollowingFigures(std::string_view list)
+{
     for (const FollowingFigure& f : kFollowingFigures)
-        if (f.list == list && !f.alsoTyped && (key == QLatin1String(f.figure.data(), qsizetype(f.figure.size()))
-                               || key.startsWith(QLatin1String(f.figure.data(), qsizetype(f.figure.size())) + u'['))) return true;
+        if (f.list == list) return true;
     return false;
 }
 
@@ -136,6 +145,7 @@ QHash<QString, const Record*> byId(const QList<Record>& list)
 // record's own (keys inside the record), to drop or add to. Records without such rows: nothing.
 template <class Record>
 struct Settle {
+    static constexpr bool nothing = true;
     static void after(Record&, const Record&, const Record&, const Record&, QList<MergeCollision>&, MergeSide,
                       const calendar::Clock&)
     {
@@ -348,6 +358,24 @@ QList<Record> placedCollisions(const QList<Record>& b, const QList<Record>& m, c
         }
         return std::nullopt;
     };
+    const auto inside = [&](const MergeCollision& c, const QString& id) {
+        MergeCollision at = c;
+        at.key = c.key.mid(listKey.size() + id.size() + 2);
+        if (at.key.startsWith(u'.')) at.key.remove(0, 1);
+        return at;
+    };
+
+    // Records with nothing to settle: the collisions as the list's merge met them, which is record
+    // by record already.
+    if (requires { Settle<Record>::nothing; } && !hasFollowingFigures(list) && !hasOwnRows(list)) {
+        out.reserve(out.size() + choices.collisions.size());
+        for (const MergeCollision& c : choices.collisions)
+            if (!recordOf(c.key)) out.append({listKey, QString(), c});  // the list merged whole (its ids repeat)
+        for (const MergeCollision& c : choices.collisions)
+            if (const std::optional<QString> id = recordOf(c.key)) out.append({listKey, *id, inside(c, *id)});
+        return merged;
+    }
+
     QHash<QString, QList<MergeCollision>> perRecord;
     QList<QString> order;
     QSet<QString> ordered;
@@ -359,14 +387,11 @@ QList<Record> placedCollisions(const QList<Record>& b, const QList<Record>& m, c
             wholeList.append(c);
             continue;
         }
-        MergeCollision inside = c;
-        inside.key = c.key.mid(listKey.size() + id->size() + 2);
-        if (inside.key.startsWith(u'.')) inside.key.remove(0, 1);
         if (!ordered.contains(*id)) {
             ordered.insert(*id);
             order.append(*id);
         }
-        perRecord[*id].append(std::move(inside));
+        perRecord[*id].append(inside(c, *id));
     }
 
     // Records both sides changed and the merge holds: their figures and bookkeeping settled.
