@@ -374,11 +374,44 @@ private:
         return true;
     }
 
+    // Whether the three lists hold the same ids at the same places, each id once (told by its hash:
+    // two ids of one hash send the list the longer way). The common case: nothing was added,
+    // removed or moved on either side.
+    template <class L>
+    static bool sameIdsInPlace(const L& b, const L& m, const L& t)
+    {
+        if (b.size() != m.size() || b.size() != t.size()) return false;
+        std::vector<size_t> hashes;
+        hashes.reserve(std::size_t(t.size()));
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QString& id = t.at(i).id;
+            if (!(b.at(i).id == id) || !(m.at(i).id == id)) return false;
+            hashes.push_back(qHash(id));
+        }
+        std::sort(hashes.begin(), hashes.end());
+        return std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end();
+    }
+
     template <class L>
     L byId(const L& b, const L& m, const L& t, const QString& key)
     {
         using E = typename List<L>::Element;
         using Kind = MergeCollision::Kind;
+        if (sameIdsInPlace(b, m, t)) {
+            // Each element merged with the ones at its place, as below, without a table of ids.
+            L out = t;
+            for (qsizetype i = 0; i < t.size(); ++i) {
+                const E& be = b.at(i);
+                const E& me = m.at(i);
+                const E& te = t.at(i);
+                if (me == be || me == te) continue;
+                if (te == be)
+                    List<L>::replace(out, i, m, i);
+                else
+                    List<L>::replace(out, i, record(be, me, te, elementKey(key, te.id) + u'.'));
+            }
+            return out;
+        }
         QHash<QString, qsizetype> inBase;
         QHash<QString, qsizetype> inMine;
         QHash<QString, qsizetype> inTheirs;

@@ -343,16 +343,39 @@ QList<Record> placedCollisions(const QList<Record>& b, const QList<Record>& m, c
     MergeChoices choices{side, {}};
     QList<Record> merged = mergedList(b, m, t, choices, listKey);
 
-    // Each collision's record, by the ids the three sides hold: the id is what stands between the
-    // list's key and a closing bracket followed by the end of the key, a row or an element.
-    const auto inBase = byId(b);
-    const auto inMine = byId(m);
-    const auto inTheirs = byId(t);
+    // Each collision's record: the id is what stands between the list's key and a closing bracket
+    // followed by the end of the key, a row or an element. Where an id holds such a bracket itself,
+    // the ids the three sides hold tell which.
+    QHash<QString, const Record*> inBase, inMine, inTheirs;
+    bool indexed = false;
+    const auto index = [&] {
+        if (indexed) return;
+        indexed = true;
+        inBase = byId(b);
+        inMine = byId(m);
+        inTheirs = byId(t);
+    };
     const auto recordOf = [&](const QString& key) -> std::optional<QString> {
         const qsizetype from = listKey.size() + 1;
         if (key.size() <= from || !key.startsWith(listKey) || key.at(listKey.size()) != u'[') return std::nullopt;
+        const auto isEnd = [&](qsizetype close) {
+            return close + 1 == key.size() || key.at(close + 1) == u'.' || key.at(close + 1) == u'[';
+        };
+        qsizetype first = -1;
+        bool several = false;
         for (qsizetype close = key.indexOf(u']', from); close >= 0; close = key.indexOf(u']', close + 1)) {
-            if (close + 1 < key.size() && key.at(close + 1) != u'.' && key.at(close + 1) != u'[') continue;
+            if (!isEnd(close)) continue;
+            if (first >= 0) {
+                several = true;
+                break;
+            }
+            first = close;
+        }
+        if (first < 0) return std::nullopt;
+        if (!several) return key.sliced(from, first - from);
+        index();
+        for (qsizetype close = first; close >= 0; close = key.indexOf(u']', close + 1)) {
+            if (!isEnd(close)) continue;
             const QString id = key.sliced(from, close - from);
             if (inMine.contains(id) || inTheirs.contains(id) || inBase.contains(id)) return id;
         }
@@ -376,6 +399,7 @@ QList<Record> placedCollisions(const QList<Record>& b, const QList<Record>& m, c
         return merged;
     }
 
+    index();
     QHash<QString, QList<MergeCollision>> perRecord;
     QList<QString> order;
     QSet<QString> ordered;
