@@ -15,6 +15,7 @@
 #include <optional>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 namespace pennrook::model::sync {
 
@@ -391,11 +392,14 @@ QList<Record> placedCollisions(const QList<Record>& b, const QList<Record>& m, c
     // Records with nothing to settle: the collisions as the list's merge met them, which is record
     // by record already.
     if (requires { Settle<Record>::nothing; } && !hasFollowingFigures(list) && !hasOwnRows(list)) {
+        std::vector<std::optional<QString>> ids;
+        ids.reserve(std::size_t(choices.collisions.size()));
+        for (const MergeCollision& c : choices.collisions) ids.push_back(recordOf(c.key));
         out.reserve(out.size() + choices.collisions.size());
-        for (const MergeCollision& c : choices.collisions)
-            if (!recordOf(c.key)) out.append({listKey, QString(), c});  // the list merged whole (its ids repeat)
-        for (const MergeCollision& c : choices.collisions)
-            if (const std::optional<QString> id = recordOf(c.key)) out.append({listKey, *id, inside(c, *id)});
+        for (qsizetype i = 0; i < choices.collisions.size(); ++i)
+            if (!ids[std::size_t(i)]) out.append({listKey, QString(), choices.collisions[i]});  // the list merged whole (its ids repeat)
+        for (qsizetype i = 0; i < choices.collisions.size(); ++i)
+            if (const std::optional<QString>& id = ids[std::size_t(i)]) out.append({listKey, *id, inside(choices.collisions[i], *id)});
         return merged;
     }
 
