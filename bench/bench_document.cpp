@@ -213,6 +213,60 @@ void BM_Decode(benchmark::State& state)
     reportPeak(state, [&] { benchmark::DoNotOptimize(platform::decodeJson<AppData>(f.json)); });
 }
 
+// The 40,000-transaction document as a newer version may have written it: a member this version
+// does not know in every record, first (where that version put it) or last (where this version
+// writes it back after its own). Each figure beside the plain document's: `times_plain`.
+struct NewerFixture {
+    QByteArray first, last;
+    AppData decoded;
+};
+const NewerFixture& newerFixture()
+{
+    static const NewerFixture built = [] {
+        NewerFixture f;
+        f.first = fixture(40000).json;
+        f.first.replace("{\"id\":", "{\"futureNote\":{\"v\":1},\"id\":");
+        f.decoded = platform::decodeJson<AppData>(f.first).value();
+        f.last = platform::encodeJson(f.decoded, 1 << 20).value();
+        return f;
+    }();
+    return built;
+}
+
+void BM_DecodeWithNewerMembers(benchmark::State& state)
+{
+    const NewerFixture& n = newerFixture();
+    const Fixture& f = fixture(40000);
+    const QByteArray& json = state.range(0) == 0 ? n.first : n.last;
+    const double s = measure(state, [&] { return platform::decodeJson<AppData>(json); });
+    std::vector<double> plain;
+    for (int i = 0; i < 7; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto decoded = platform::decodeJson<AppData>(f.json);
+        plain.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchmark::DoNotOptimize(decoded);
+    }
+    std::sort(plain.begin(), plain.end());
+    state.counters["times_plain"] = s / plain[plain.size() / 2];
+    state.counters["times_simdjson"] = s / f.simdjsonSeconds;
+}
+
+void BM_EncodeWithNewerMembers(benchmark::State& state)
+{
+    const NewerFixture& n = newerFixture();
+    const AppData plainDocument = platform::decodeJson<AppData>(fixture(40000).json).value();
+    const double s = measure(state, [&] { return platform::encodeJson(n.decoded, 1 << 16); });
+    std::vector<double> plain;
+    for (int i = 0; i < 7; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto encoded = platform::encodeJson(plainDocument, 1 << 16);
+        plain.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchmark::DoNotOptimize(encoded);
+    }
+    std::sort(plain.begin(), plain.end());
+    state.counters["times_plain"] = s / plain[plain.size() / 2];
+}
+
 // The whole validation of a document: write, read back, check.
 void BM_Validate(benchmark::State& state)
 {
@@ -542,6 +596,8 @@ BENCHMARK(BM_SimdjsonParse) PENNROOK_SIZES;
 BENCHMARK(BM_ParseTree) PENNROOK_SIZES;
 BENCHMARK(BM_ParseManySimilarKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode) PENNROOK_SIZES;
+BENCHMARK(BM_DecodeWithNewerMembers)->ArgName("last")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeWithNewerMembers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Validate) PENNROOK_SIZES;
 BENCHMARK(BM_ValidateDecoded) PENNROOK_SIZES;
 BENCHMARK(BM_CheckTree) PENNROOK_SIZES;

@@ -278,6 +278,40 @@ void writeField(JsonWriter& w, const R& record, const JsonField<Rule, R, M, Code
     }
 }
 
+// Whether `key` is a row of the record's table.
+template <class Record>
+bool isRowKey(std::string_view key)
+{
+    bool found = false;
+    JsonFields<Record>::fields.forEach([&](const auto& f) { found = found || f.key == key; });
+    return found;
+}
+
+// A reader in read order for the record: one that keeps unknown members passes them over.
+template <class Record>
+JsonObjectReader inReadOrder(const JsonReader& reader)
+{
+    if constexpr (KeepsUnknownMembers<Record>)
+        return JsonObjectReader(reader, JsonObjectReader::InReadOrder{}, &isRowKey<Record>);
+    else return JsonObjectReader(reader, JsonObjectReader::InReadOrder{});
+}
+
+// What a reader in read order passed over, kept in the record.
+template <class Record>
+void keepPassedOver(const JsonObjectReader& o, Record& record)
+{
+    if constexpr (KeepsUnknownMembers<Record>) {
+        if (!o.passedOverAny()) return;
+        UnknownMembers kept;
+        o.forEachPassedOver([&](std::string_view key, const JsonReader& value) {
+            JsonWriter w(64);
+            w.copy(value);
+            if (auto text = w.finish()) kept.append(QByteArray(key.data(), qsizetype(key.size())), std::move(*text));
+        });
+        record.unknownMembers = std::move(kept);
+    }
+}
+
 // The members no row read, kept in the record that keeps them.
 template <class Record>
 void keepUnread(const JsonObjectReader& o, Record& record)
@@ -307,10 +341,13 @@ std::expected<Record, DecodeError> decodeRecord(const JsonReader& reader, std::s
     // Records are read as they are written, keys in the table's order, so each key is first looked
     // for in the member after the last one read; anything else is read again the general way.
     if (exceptKey.empty()) {
-        JsonObjectReader o(reader, JsonObjectReader::InReadOrder{});
+        JsonObjectReader o = json_detail::inReadOrder<Record>(reader);
         Record record{};
         fields.forEach([&](const auto& f) { json_detail::readField(o, record, f); });
-        if (o.readAllInOrder()) return o.finish(std::move(record));
+        if (o.readAllInOrder()) {
+            json_detail::keepPassedOver(o, record);
+            return o.finish(std::move(record));
+        }
     }
     JsonObjectReader o(reader);
     Record record{};
@@ -330,9 +367,12 @@ std::optional<DecodeError> decodeRecordInto(const JsonReader& reader, Record& re
     static_assert(json_detail::namesEveryMemberOnce<Record>(fields),
                   "the field table must name every member of the record, each once and under its own key");
     {
-        JsonObjectReader o(reader, JsonObjectReader::InReadOrder{});
+        JsonObjectReader o = json_detail::inReadOrder<Record>(reader);
         fields.forEach([&](const auto& f) { json_detail::readField(o, record, f); });
-        if (o.readAllInOrder()) return std::nullopt;
+        if (o.readAllInOrder()) {
+            json_detail::keepPassedOver(o, record);
+            return std::nullopt;
+        }
     }
     record = Record{};
     JsonObjectReader o(reader);

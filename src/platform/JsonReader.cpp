@@ -247,6 +247,22 @@ JsonObjectReader::JsonObjectReader(const JsonReader& reader, InReadOrder) : m_re
     m_ordered = reader.m_node->v.uint64 == 0;
 }
 
+JsonObjectReader::JsonObjectReader(const JsonReader& reader, InReadOrder order, KnownKey known)
+    : JsonObjectReader(reader, order)
+{
+    m_known = known;
+}
+
+bool JsonObjectReader::passOverUnknown()
+{
+    if (!m_known || m_known(std::string_view(m_cursor->key, m_cursor->keyLength))) return false;
+    m_passedOver.push_back(m_cursor);
+    m_cursor = m_reader.m_base + m_cursor->next;
+    ++m_cursorIndex;
+    m_passingOver = true;
+    return true;
+}
+
 void JsonObjectReader::markRead(quint32 index)
 {
     if (wasRead(index)) return;
@@ -261,18 +277,24 @@ bool JsonObjectReader::wasRead(quint32 index) const
     return std::find(m_readHigh.cbegin(), m_readHigh.cend(), index) != m_readHigh.cend();
 }
 
-JsonReader JsonObjectReader::lookup(std::string_view key)
+JsonReader JsonObjectReader::lookup(std::string_view key, bool required)
 {
     const Node* node = m_reader.m_node;
     if (m_ordered) {
-        if (m_cursorIndex < node->length && m_cursor->keyLength == key.size()
-            && sameBytes(m_cursor->key, key.data(), key.size())) {
-            const Node* found = m_cursor;
-            m_cursor = m_reader.m_base + found->next;
-            ++m_cursorIndex;
-            return JsonReader(m_reader.m_base, found);
+        for (;;) {
+            if (m_cursorIndex < node->length && m_cursor->keyLength == key.size()
+                && sameBytes(m_cursor->key, key.data(), key.size())) {
+                const Node* found = m_cursor;
+                m_cursor = m_reader.m_base + found->next;
+                ++m_cursorIndex;
+                return JsonReader(m_reader.m_base, found);
+            }
+            // An optional member missing here is the common case, and costs nothing more; a
+            // required one, or any once the record showed members of a newer version, looks past
+            // those first.
+            if (m_cursorIndex < node->length && (required || m_passingOver) && passOverUnknown()) continue;
+            return m_reader.missing(key);
         }
-        return m_reader.missing(key);
     }
     if (!node || node->kind != Node::object || !(m_keys & keyBit(key.data(), key.size()))) return m_reader.missing(key);
     const Node* base = m_reader.m_base;

@@ -270,10 +270,26 @@ public:
     // is read again by a reader made without this.
     struct InReadOrder {};
     JsonObjectReader(const JsonReader& reader, InReadOrder);
-    bool readAllInOrder() const
+    // The same for a record that keeps the members it does not know (what a newer version wrote):
+    // a member `known` does not name is passed over where it stands, kept for `forEachPassedOver`,
+    // so that such a record is still read in one pass. Where one stands before a required member,
+    // or after the last one read, it is found at no cost to a record without any.
+    using KnownKey = bool (*)(std::string_view key);
+    JsonObjectReader(const JsonReader& reader, InReadOrder, KnownKey known);
+    bool readAllInOrder()
     {
-        return m_ordered && !m_error && m_reader.m_node && m_cursorIndex == m_reader.m_node->length;
+        if (!m_ordered || m_error || !m_reader.m_node) return false;
+        while (m_cursorIndex < m_reader.m_node->length && passOverUnknown()) {}
+        return m_cursorIndex == m_reader.m_node->length;
     }
+    // The members passed over by a reader in read order, in the object's order.
+    template <class F>  // f(std::string_view key, const JsonReader& value)
+    void forEachPassedOver(F&& f) const
+    {
+        for (const json_detail::Node* child : m_passedOver)
+            f(std::string_view(child->key, child->keyLength), JsonReader(m_reader.m_base, child));
+    }
+    bool passedOverAny() const { return !m_passedOver.empty(); }
 
     // Each read decodes with `Codec` (by default the value type's JsonCodec), so a field with a JSON
     // form of its own (Base64 bytes, a tolerant enumeration) reads like any other.
@@ -283,7 +299,7 @@ public:
     T required(std::string_view key)
     {
         if (m_error) return T{};
-        return take<T>(Codec::decode(lookup(key)));
+        return take<T>(Codec::decode(lookup(key, true)));
     }
     // Missing or null: absent; a present value that fails to decode fails the record.
     template <class T, class Codec = JsonCodec<T>>
@@ -364,7 +380,9 @@ public:
 private:
     // Records read their fields in the order their encoders write them, so the search starts where
     // the last one was found; a summary of the keys present answers most absent keys at once.
-    JsonReader lookup(std::string_view key);
+    JsonReader lookup(std::string_view key, bool required = false);
+    // In read order: the member at the cursor passed over when `m_known` does not name it.
+    bool passOverUnknown();
     static quint64 keyBit(const char* key, size_t length)
     {
         if (length == 0) return 1;
@@ -392,6 +410,10 @@ private:
     std::vector<quint32> m_readHigh;    // and any further ones (objects that large are rare)
     quint32 m_found = 0;
     bool m_ordered = false;
+    KnownKey m_known = nullptr;
+    // Once a member was passed over, each read that misses looks for more.
+    bool m_passingOver = false;
+    std::vector<const json_detail::Node*> m_passedOver;
 };
 
 namespace json_detail {

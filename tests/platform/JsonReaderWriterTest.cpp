@@ -265,6 +265,45 @@ TEST(JsonReader, OptionalNullAndLenientFields)
     EXPECT_EQ(rawString(Shade::light), "light");
 }
 
+// A record read in order passes over the members its table does not name, wherever they stand, and
+// says whether the one pass read it all; where it could not (a present member after one passed over
+// that an earlier read missed), the record is read the general way, as before.
+TEST(JsonReader, InReadOrderPassesOverMembersNoRowNames)
+{
+    const auto known = +[](std::string_view key) { return key == "id" || key == "note" || key == "amount"; };
+    struct Case {
+        const char* json;
+        bool inOnePass;
+        const char* passedOver;  // the members passed over, their keys joined
+    };
+    const Case cases[] = {
+        {R"({"id":"a","note":"n","amount":1})", true, ""},
+        {R"({"x":1,"id":"a","note":"n","amount":1})", true, "x"},
+        {R"({"id":"a","note":"n","x":1,"y":[2],"amount":1})", true, "xy"},
+        {R"({"id":"a","note":"n","amount":1,"x":1,"y":{}})", true, "xy"},
+        {R"({"x":1,"id":"a","y":2,"note":"n","z":3,"amount":1,"w":4})", true, "xyzw"},
+        // "note" is asked for while "x" stands before it, and looked past only once "amount" is.
+        {R"({"id":"a","x":1,"note":"n","amount":1})", false, "x"},
+        {R"({"id":"a","amount":1,"note":"n"})", false, ""},
+    };
+    for (const Case& c : cases) {
+        const auto doc = JsonDocument::parse(QByteArray(c.json)).value();
+        JsonObjectReader o(doc.root(), JsonObjectReader::InReadOrder{}, known);
+        const QString id = o.required<QString>("id");
+        const auto note = o.optional<QString>("note");
+        const double amount = o.required<double>("amount");
+        EXPECT_EQ(o.readAllInOrder(), c.inOnePass) << c.json;
+        std::string passed;
+        o.forEachPassedOver([&](std::string_view key, const JsonReader&) { passed += key; });
+        if (c.inOnePass) {
+            EXPECT_EQ(passed, c.passedOver) << c.json;
+            EXPECT_EQ(id, QStringLiteral("a"));
+            EXPECT_EQ(note, QStringLiteral("n")) << c.json;
+            EXPECT_EQ(amount, 1.0);
+        }
+    }
+}
+
 TEST(JsonWriter, KeysInOrderOptionalsLeftOutListsAlwaysWritten)
 {
     Box box;

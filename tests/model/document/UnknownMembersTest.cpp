@@ -53,6 +53,8 @@ struct Unwrapped<std::optional<T>> {
 class Seeder {
 public:
     std::set<std::string> kinds;
+    // Where in each record's object the newer version's members stand.
+    enum class Place { last, first, middle } place = Place::last;
 
     template <class T>
     void seed(json::value& value, int depth)
@@ -98,9 +100,21 @@ private:
         static_assert(KeepsUnknownMembers<V>, "every record of the document keeps what a newer version wrote");
         kinds.insert(typeid(V).name());
         // A value of every JSON kind, nested, with text that needs escaping and a large number.
-        object["futureNote"] = json::value{{"depth", depth}, {"tags", json::array{"a\"b", 1.5, false, nullptr}},
+        json::object future;
+        future["futureNote"] = json::value{{"depth", depth}, {"tags", json::array{"a\"b", 1.5, false, nullptr}},
                                            {"n", 9007199254740993LL}};
-        object["futureFlag"] = true;
+        future["futureFlag"] = true;
+        const size_t at = place == Place::last ? object.size() : place == Place::first ? 0 : object.size() / 2;
+        json::object placed;
+        size_t i = 0;
+        for (auto& member : object) {
+            if (i++ == at)
+                for (auto& f : future) placed[f.key()] = f.value();
+            placed[member.key()] = member.value();
+        }
+        if (at == object.size())
+            for (auto& f : future) placed[f.key()] = f.value();
+        object = std::move(placed);
     }
 };
 
@@ -119,7 +133,7 @@ struct Seeded {
     QByteArray text;
     std::set<std::string> kinds;
 };
-Seeded seededDocument()
+Seeded seededDocument(Seeder::Place place = Seeder::Place::last)
 {
     modeltest::RecordFiller filler(true);
     const AppData filled = filler.make<AppData>();
@@ -127,6 +141,7 @@ Seeded seededDocument()
     out.plain = encodeOrFail(filled);
     json::value doc = parsed(out.plain);
     Seeder seeder;
+    seeder.place = place;
     seeder.seed<AppData>(doc, 0);
     out.text = textOf(doc);
     out.kinds = std::move(seeder.kinds);
@@ -154,6 +169,18 @@ TEST(UnknownMembers, EveryRecordOfTheDocumentKeepsWhatANewerVersionWroteThroughD
     EXPECT_TRUE(written.endsWith(R"("futureFlag":true})"));
     EXPECT_EQ(decodeOrFail<AppData>(written), document);
     EXPECT_NE(document, decodeOrFail<AppData>(seeded.plain));
+}
+
+// Wherever a newer version puts its members in a record (before the ones this version knows, among
+// them or after them), the record reads the same, and its members are kept in the order read.
+TEST(UnknownMembers, TheyReadTheSameWhereverTheyStandInTheRecord)
+{
+    const AppData last = decodeOrFail<AppData>(seededDocument(Seeder::Place::last).text);
+    for (const Seeder::Place place : {Seeder::Place::first, Seeder::Place::middle}) {
+        const AppData read = decodeOrFail<AppData>(seededDocument(place).text);
+        EXPECT_EQ(read, last) << "placed " << int(place);
+        EXPECT_EQ(encodeOrFail(read), encodeOrFail(last));
+    }
 }
 
 // What this version changes in a record, or around it, leaves the newer version's members as they
