@@ -62,7 +62,7 @@ struct TesseractLibrary {
     decltype(&TessMonitorSetCancelFunc) setCancel = nullptr;
     decltype(&TessMonitorSetCancelThis) setCancelThis = nullptr;
     decltype(&TessMonitorDelete) deleteMonitor = nullptr;
-    // OpenMP's, which the engine brings (see readOnOneThread).
+    // OpenMP's, which the engine brings (see readWithTeam).
     void (*setMaxActiveLevels)(int) = nullptr;
 
     bool complete() const
@@ -85,14 +85,17 @@ void resolveSymbol(void* handle, F& into, const char* name)
 // the densest page took 7-8.7 s of processor time for 2.0-2.5 s on the clock, and the processor
 // cap counted the spinning as reading. Waiting asleep (a passive wait policy) costs a wake-up at
 // every barrier instead: 16 s on the clock for that page. On one thread it takes 1.6-1.8 s of
-// each, sooner than the team. So the engine reads on the thread that calls it, with no team to
-// wait for: no parallel part runs on more than one thread in this process (the setting is the
-// process's, and the engine is the only part of it whose OpenMP matters). The wait policy could
-// not be set here anyway: OpenMP reads it from the environment as it is loaded, before main()
-// (Qt's hashing library brings it).
-void readOnOneThread(const TesseractLibrary& library)
+// each, sooner than the team. A light picture goes the other way: a price screenshot takes a
+// quarter of the time with the team. So the readings that queue (receipts and statements sent by
+// automation, one after another while the user works) read on the thread that calls the engine,
+// with no team to wait for, and the picture the user chose and waits for has the team. The
+// setting is made before each reading, on the thread that reads (readings run one at a time on
+// the recognition worker), and the engine is the only part of the process whose OpenMP matters.
+// The wait policy could not be set here anyway: OpenMP reads it from the environment as it is
+// loaded, before main() (Qt's hashing library brings it).
+void readWithTeam(const TesseractLibrary& library, bool team)
 {
-    if (library.setMaxActiveLevels) library.setMaxActiveLevels(0);
+    if (library.setMaxActiveLevels) library.setMaxActiveLevels(team ? 1 : 0);
 }
 
 const TesseractLibrary* tesseractLibrary()
@@ -126,7 +129,6 @@ const TesseractLibrary* tesseractLibrary()
         // The library stays loaded for the life of the process: engines may live on threads
         // until their end.
         if (!loaded.complete()) return nullptr;
-        readOnOneThread(loaded);
         return &loaded;
     }();
     return library;
@@ -170,8 +172,8 @@ TesseractEngine* engineFor(const QString& languages)
     return &engine;
 }
 
-// The processor time the engine has spent reading on the calling thread, which it reads on alone
-// (see readOnOneThread): the reading's own work, whatever else the process does meanwhile.
+// The processor time the engine has spent reading on the calling thread (see readWithTeam): the
+// reading's own work, or the calling thread's share of it, whatever else the process does meanwhile.
 std::chrono::nanoseconds processorTimeOf(clockid_t clock)
 {
     timespec used{};
@@ -346,6 +348,7 @@ Reading readPicture(const QImage& image, const RecognitionOptions& options, cons
     }
     tess.setCancel(monitor.get(), &ReadingBudget::spent);
     tess.setCancelThis(monitor.get(), &budget);
+    readWithTeam(tess, options.priority == RecognitionPriority::user);
     const bool read = tess.recognize(engine->api, monitor.get()) == 0;
     // What a reading that made way had read is dropped: it is read again, whole.
     if (stop && stop->load()) {

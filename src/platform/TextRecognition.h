@@ -30,9 +30,11 @@ QStringList defaultRecognitionLanguages();
 // The most processor time the engine may spend reading one picture. The densest page read (a
 // statement page of seventy printed rows at 2,400 pixels) takes it 1.6-1.8 s, a receipt well under
 // one; a picture it still reads past this is noise it keeps trying to read as words (a file of a
-// few hundred bytes can hold a texture that takes it over a hundred). The engine reads on one
-// thread (see TextRecognition.cpp), so this is the reading's own work, whatever the machine does
-// beside it: four and a half times the densest page, room for a processor a few times slower.
+// few hundred bytes can hold a texture that takes it over a hundred). It is the processor time of
+// the thread that reads: the whole work of a reading that queues, which reads on that thread alone,
+// and about the time on the clock of one the user waits for, which has a team of threads beside it
+// (see TextRecognition.cpp); whatever the machine does beside it, four and a half times the densest
+// page, room for a processor a few times slower.
 inline constexpr std::chrono::milliseconds kRecognitionProcessorTime{8'000};
 
 // Whom a reading is for. The user's readings (a picture chosen, dropped or pasted in the window, a
