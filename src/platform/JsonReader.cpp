@@ -255,7 +255,11 @@ JsonObjectReader::JsonObjectReader(const JsonReader& reader, InReadOrder order, 
 
 bool JsonObjectReader::passOverUnknown()
 {
-    if (!m_known || m_known(std::string_view(m_cursor->key, m_cursor->keyLength))) return false;
+    if (!m_known || m_knownAt == m_cursorIndex) return false;
+    if (m_known(std::string_view(m_cursor->key, m_cursor->keyLength))) {
+        m_knownAt = m_cursorIndex;
+        return false;
+    }
     m_passedOver.push_back(m_cursor);
     m_cursor = m_reader.m_base + m_cursor->next;
     ++m_cursorIndex;

@@ -411,6 +411,7 @@ private:
     quint32 m_found = 0;
     bool m_ordered = false;
     KnownKey m_known = nullptr;
+    quint32 m_knownAt = ~quint32(0);  // the cursor's member, once `m_known` named it
     // Once a member was passed over, each read that misses looks for more.
     bool m_passingOver = false;
     std::vector<const json_detail::Node*> m_passedOver;

@@ -34,6 +34,23 @@ void UnknownMembers::append(QByteArray key, QByteArray json)
 {
     if (!m_d) m_d = new Data;
     else m_d.detach();
+    QByteArray& written = m_d->written;
+    written.reserve(written.size() + key.size() + json.size() + 4);
+    if (!written.isEmpty()) written.append(',');
+    const bool plainKey = std::ranges::none_of(key, [](char c) { return c == '"' || c == '\\' || quint8(c) < 0x20; });
+    if (plainKey) {
+        written.append('"').append(key).append("\":");
+    } else {
+        // Escaped as the writer escapes any key.
+        JsonWriter w(key.size() * 6 + 8);
+        w.beginObject();
+        w.key(viewOf(key));
+        w.null();
+        w.endObject();
+        const QByteArray member = w.finish().value_or(QByteArray("{\"\":null}"));
+        written.append(QByteArrayView(member).sliced(1, member.size() - 6));
+    }
+    written.append(json);
     m_d->members.push_back(Member{std::move(key), std::move(json)});
 }
 
@@ -57,6 +74,10 @@ UnknownMembers UnknownMembers::with(std::string_view key, const QByteArray* json
 
 void UnknownMembers::writeMembers(JsonWriter& writer) const
 {
+    if (writer.writesMembersAsText()) {
+        writer.writtenMembers(m_d->written);
+        return;
+    }
     for (const Member& m : m_d->members) {
         writer.key(viewOf(m.key));
         writer.raw(m.json);

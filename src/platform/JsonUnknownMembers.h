@@ -67,6 +67,9 @@ private:
 
     struct Data : QSharedData {
         std::vector<Member> members;
+        // The members as a writer puts them in an object, keys escaped, commas between them: what
+        // a record with them is written with, in one piece (made as the members are).
+        QByteArray written;
     };
     QExplicitlySharedDataPointer<Data> m_d;
 };

@@ -189,6 +189,15 @@ void JsonWriter::string(std::string_view utf8)
     if (m_text) putEscapedUtf8(utf8);
 }
 
+void JsonWriter::writtenMembers(QByteArrayView members)
+{
+    if (members.isEmpty()) return;
+    Frame& f = m_frames[size_t(m_depth - 1)];
+    if (!f.first) put(',');
+    f.first = false;
+    put(members.data(), members.size());
+}
+
 void JsonWriter::raw(QByteArrayView json)
 {
     if (m_sink) {

@@ -87,6 +87,11 @@ public:
         beforeValue();
         if (m_text) put(json.data(), json.size());
     }
+    // Whether `writtenMembers` can stand for members written one by one: text only, no sink.
+    bool writesMembersAsText() const { return m_text && !m_sink && m_depth > 0; }
+    // Members of the object being written, as this writer's kind wrote them before ("k":v,...):
+    // placed as they stand, after those written so far.
+    void writtenMembers(QByteArrayView members);
     // How many bytes of text are written so far.
     qsizetype size() const { return m_text ? qsizetype(m_pos - m_buffer.constData()) : 0; }
 

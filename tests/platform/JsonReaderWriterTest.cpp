@@ -1,5 +1,6 @@
 #include "platform/JsonReader.h"
 #include "platform/JsonListInParallel.h"
+#include "platform/JsonUnknownMembers.h"
 #include "platform/JsonWriter.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +303,24 @@ TEST(JsonReader, InReadOrderPassesOverMembersNoRowNames)
             EXPECT_EQ(amount, 1.0);
         }
     }
+}
+
+// Members a newer version wrote are written back in one piece, keys escaped as any key is.
+TEST(JsonWriter, KeptMembersAreWrittenAsTheyWereRead)
+{
+    const QByteArray object = R"({"plain":1,"q\"uote\\d":{"a":[true,null]},"tab\t":"x"})";
+    const auto doc = JsonDocument::parse(object).value();
+    const UnknownMembers kept = UnknownMembers::fromObject(doc.root());
+    ASSERT_EQ(kept.members().size(), size_t(3));
+    EXPECT_EQ(kept.toObjectText(), object);
+    // Beside members written one by one, and with a sink (which takes them one by one).
+    JsonWriter w;
+    w.beginObject();
+    w.key("id");
+    w.string("a");
+    kept.write(w);
+    w.endObject();
+    EXPECT_EQ(w.finish().value(), QByteArray(R"({"id":"a",)") + object.mid(1));
 }
 
 TEST(JsonWriter, KeysInOrderOptionalsLeftOutListsAlwaysWritten)
