@@ -302,13 +302,20 @@ void keepPassedOver(const JsonObjectReader& o, Record& record)
 {
     if constexpr (KeepsUnknownMembers<Record>) {
         if (!o.passedOverAny()) return;
-        UnknownMembers kept;
+        // Written in one piece, as a writer puts them in an object.
+        JsonWriter w(128);
+        w.beginObject();
         o.forEachPassedOver([&](std::string_view key, const JsonReader& value) {
-            JsonWriter w(64);
+            w.key(key);
             w.copy(value);
-            if (auto text = w.finish()) kept.append(QByteArray(key.data(), qsizetype(key.size())), std::move(*text));
         });
-        record.unknownMembers = std::move(kept);
+        w.endObject();
+        if (auto text = w.finish(); text && text->size() > 2) {
+            QByteArray members = std::move(*text);
+            members.chop(1);
+            members.remove(0, 1);
+            record.unknownMembers = UnknownMembers::fromWritten(std::move(members));
+        }
     }
 }
 

@@ -8,26 +8,37 @@
 namespace pennrook::platform {
 
 namespace {
-const std::vector<UnknownMembers::Member>& noMembers()
-{
-    static const std::vector<UnknownMembers::Member> none;
-    return none;
-}
-
 std::string_view viewOf(const QByteArray& bytes) { return {bytes.constData(), size_t(bytes.size())}; }
 }  // namespace
 
-const std::vector<UnknownMembers::Member>& UnknownMembers::members() const
+std::vector<UnknownMembers::Member> UnknownMembers::members() const
 {
-    return m_d ? m_d->members : noMembers();
+    std::vector<Member> out;
+    if (!m_d) return out;
+    const auto object = JsonDocument::parse(QByteArray('{' + m_d->written + '}'));
+    if (!object) return out;
+    object->root().forEachMember([&](std::string_view key, const JsonReader& value) {
+        JsonWriter w(64);
+        w.copy(value);
+        if (auto text = w.finish()) out.push_back(Member{QByteArray(key.data(), qsizetype(key.size())), std::move(*text)});
+    });
+    return out;
 }
 
-const QByteArray* UnknownMembers::find(std::string_view key) const
+std::optional<QByteArray> UnknownMembers::find(std::string_view key) const
 {
-    if (!m_d) return nullptr;
-    for (const Member& m : m_d->members)
-        if (viewOf(m.key) == key) return &m.json;
-    return nullptr;
+    for (Member& m : members())
+        if (viewOf(m.key) == key) return std::move(m.json);
+    return std::nullopt;
+}
+
+UnknownMembers UnknownMembers::fromWritten(QByteArray written)
+{
+    UnknownMembers out;
+    if (written.isEmpty()) return out;
+    out.m_d = new Data;
+    out.m_d->written = std::move(written);
+    return out;
 }
 
 void UnknownMembers::append(QByteArray key, QByteArray json)
@@ -51,7 +62,6 @@ void UnknownMembers::append(QByteArray key, QByteArray json)
         written.append(QByteArrayView(member).sliced(1, member.size() - 6));
     }
     written.append(json);
-    m_d->members.push_back(Member{std::move(key), std::move(json)});
 }
 
 UnknownMembers UnknownMembers::with(std::string_view key, const QByteArray* json) const
@@ -78,7 +88,7 @@ void UnknownMembers::writeMembers(JsonWriter& writer) const
         writer.writtenMembers(m_d->written);
         return;
     }
-    for (const Member& m : m_d->members) {
+    for (const Member& m : members()) {
         writer.key(viewOf(m.key));
         writer.raw(m.json);
     }
@@ -111,18 +121,18 @@ UnknownMembers UnknownMembers::merged(const UnknownMembers& base, const UnknownM
     if (theirs == base || theirs == mine) return mine;
     UnknownMembers out = theirs;
     // What this side changed against the base, laid over the other side's where that left it alone.
-    const auto sameIn = [](const QByteArray* a, const QByteArray* b) { return a == b || (a && b && *a == *b); };
+    const auto sameIn = [](const std::optional<QByteArray>& a, const std::optional<QByteArray>& b) { return a == b; };
     std::vector<QByteArray> keys;
     for (const Member& m : base.members()) keys.push_back(m.key);
     for (const Member& m : mine.members())
         if (std::find(keys.cbegin(), keys.cend(), m.key) == keys.cend()) keys.push_back(m.key);
     for (const QByteArray& key : keys) {
         const std::string_view k = viewOf(key);
-        const QByteArray* b = base.find(k);
-        const QByteArray* m = mine.find(k);
-        const QByteArray* t = theirs.find(k);
+        const std::optional<QByteArray> b = base.find(k);
+        const std::optional<QByteArray> m = mine.find(k);
+        const std::optional<QByteArray> t = theirs.find(k);
         if (sameIn(m, b) || !sameIn(t, b)) continue;
-        out = out.with(k, m);
+        out = out.with(k, m ? &*m : nullptr);
     }
     return out;
 }

@@ -13,6 +13,7 @@
 #include <QtCore/QExplicitlySharedDataPointer>
 #include <QtCore/QSharedData>
 
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -33,12 +34,17 @@ public:
     UnknownMembers() = default;
 
     bool isEmpty() const { return !m_d; }
-    const std::vector<Member>& members() const;
+    // The kept members, read from their text (what merges and the document's check need; a record's
+    // reading and writing never do).
+    std::vector<Member> members() const;
     // The value of `key`, or none.
-    const QByteArray* find(std::string_view key) const;
+    std::optional<QByteArray> find(std::string_view key) const;
 
     // Builds the kept members one at a time (each key once, as read).
     void append(QByteArray key, QByteArray json);
+    // The members as `JsonWriter::writtenMembers` takes them ("k":v,... as a writer wrote them, each
+    // key once), as a reader of a record makes them in one piece; empty for none.
+    static UnknownMembers fromWritten(QByteArray written);
     // The member `key` set to `json`, or left out when `json` is null; its place kept, a new one last.
     UnknownMembers with(std::string_view key, const QByteArray* json) const;
 
@@ -59,16 +65,15 @@ public:
 
     friend bool operator==(const UnknownMembers& a, const UnknownMembers& b)
     {
-        return a.m_d == b.m_d || (a.m_d && b.m_d && a.m_d->members == b.m_d->members);
+        return a.m_d == b.m_d || (a.m_d && b.m_d && a.m_d->written == b.m_d->written);
     }
 
 private:
     void writeMembers(JsonWriter& writer) const;
 
+    // The members as a writer puts them in an object, keys escaped, commas between them: one
+    // piece to keep, compare and write for a record, whatever it holds.
     struct Data : QSharedData {
-        std::vector<Member> members;
-        // The members as a writer puts them in an object, keys escaped, commas between them: what
-        // a record with them is written with, in one piece (made as the members are).
         QByteArray written;
     };
     QExplicitlySharedDataPointer<Data> m_d;

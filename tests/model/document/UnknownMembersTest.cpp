@@ -264,10 +264,10 @@ TEST(UnknownMembers, ChangesMadeAroundThemKeepThem)
     {
         AppData changed = document;
         changed.mainCurrency = QStringLiteral("SGD");
-        const QByteArray* note = document.unknownMembers.find("futureNote");
-        ASSERT_NE(note, nullptr);
+        const std::optional<QByteArray> note = document.unknownMembers.find("futureNote");
+        ASSERT_TRUE(note.has_value());
         const QByteArray other = QByteArrayLiteral(R"({"depth":1})");
-        changed.unknownMembers = document.unknownMembers.with("futureNote", &other).with("futureOther", note);
+        changed.unknownMembers = document.unknownMembers.with("futureNote", &other).with("futureOther", &*note);
         JsonWriter w;
         DocumentDelta::write(w, document, changed);
         const QByteArray delta = *w.finish();
