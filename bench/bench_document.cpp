@@ -249,6 +249,7 @@ void BM_DecodeWithNewerMembers(benchmark::State& state)
     std::sort(plain.begin(), plain.end());
     state.counters["times_plain"] = s / plain[plain.size() / 2];
     state.counters["times_simdjson"] = s / f.simdjsonSeconds;
+    state.counters["bytes_vs_plain"] = double(json.size()) / double(f.json.size());
 }
 
 void BM_EncodeWithNewerMembers(benchmark::State& state)
