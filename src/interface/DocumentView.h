@@ -28,6 +28,8 @@ struct RestoreNotice {
         editsMissing,     // part of the latest edits was damaged on the disk
         editsTooLarge,    // the latest edits were more than is ever read
         cacheUnreadable,  // the document kept here could not be read at all
+        cacheChanged,     // the document kept here changed after it was written: nothing is sent until seen
+        cacheMissing,     // the document kept here was gone: the edits beside it go onto the server's copy
     };
     Kind kind = Kind::editsMissing;
     std::optional<QString> keptAside;

@@ -166,6 +166,9 @@ public:
     QCoro::Task<> awaitCacheRestore();
     // Today's net-worth and asset-category entries recorded into `document` (on the worker).
     QCoro::Task<model::AppData> recordDailySnapshot(model::AppData document);
+    // `document` (the server's copy, in place of a cache file that was gone) with the edits of the
+    // journal that the start found beside no file, those that fit it; once.
+    QCoro::Task<model::AppData> withOrphanEdits(model::AppData document);
     // The validated document of the active account's cache file, without a store.
     static std::optional<model::AppData> cachedDocumentForActiveAccount();
     // Whether the restore applied what a read started before the store found (see EarlyCacheRead).
@@ -471,6 +474,11 @@ private:
     bool m_restoredFromEarlyRead = false;
     std::optional<QString> m_keptAsideCacheFile;
     std::optional<app::RestoreNotice> m_restoreNotice;
+    // The restore found the cache file changed under its journal: nothing is pushed until the user
+    // has seen the notice.
+    bool m_pushesHeldUntilTold = false;
+    // The journal's edits that lay beside no cache file wait for the server's copy.
+    bool m_orphanEditsWaiting = false;
 
     // Made with the store, dropped when it is retired or goes; GUI thread only.
     mutable std::unique_ptr<model::KeptResultsOwner> m_kept;  // made with the store

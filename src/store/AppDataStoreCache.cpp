@@ -149,7 +149,10 @@ void AppDataStore::applyRestore(CacheRestore restore)
         Cache& cache = *restore.cache;
         if (const auto& loss = restore.journalLoss) {
             using Kind = app::RestoreNotice::Kind;
-            m_restoreNotice = app::RestoreNotice{loss->tooLarge ? Kind::editsTooLarge : Kind::editsMissing, loss->keptAside};
+            const Kind kind = loss->tooLarge ? Kind::editsTooLarge : loss->cacheChanged ? Kind::cacheChanged : Kind::editsMissing;
+            m_restoreNotice = app::RestoreNotice{kind, loss->keptAside};
+            // What the file holds may be wrong: the user sees it before any of it leaves.
+            m_pushesHeldUntilTold = loss->cacheChanged;
             Q_EMIT restoreNoticeChanged();
         }
         replaceState(std::move(cache.state));
@@ -172,9 +175,15 @@ void AppDataStore::applyRestore(CacheRestore restore)
         break;
     }
     case CacheRestore::Kind::absent:
+        m_orphanEditsWaiting = restore.orphanEdits;
+        if (restore.journalLoss && restore.journalLoss->cacheMissing) {
+            m_restoreNotice = app::RestoreNotice{app::RestoreNotice::Kind::cacheMissing, restore.journalLoss->keptAside};
+            Q_EMIT restoreNoticeChanged();
+        }
         break;
     case CacheRestore::Kind::unreadable:
         setLoadError(locale::localize(u"nav.loadUnreadable"));
+        m_orphanEditsWaiting = restore.orphanEdits;
         m_keptAsideCacheFile = std::move(restore.keptAside);
         // Edits that had not reached the server are in the file set aside: the user is told where.
         if (m_keptAsideCacheFile) {
@@ -195,6 +204,15 @@ void AppDataStore::dismissRestoreNotice()
     if (!m_restoreNotice) return;
     m_restoreNotice.reset();
     Q_EMIT restoreNoticeChanged();
+    if (std::exchange(m_pushesHeldUntilTold, false)) retrySync();
+}
+
+QCoro::Task<model::AppData> AppDataStore::withOrphanEdits(model::AppData document)
+{
+    if (!std::exchange(m_orphanEditsWaiting, false) || !m_journal) co_return document;
+    auto replay = [journal = m_journal, document] { return journal->takeOrphanEdits(document); };
+    std::optional<model::AppData> made = co_await m_cacheWriter->run(std::move(replay));
+    co_return made ? std::move(*made) : document;
 }
 
 QCoro::Task<model::AppData> AppDataStore::recordDailySnapshot(model::AppData document)

@@ -290,7 +290,10 @@ QCoro::Task<> AppDataStore::pullOnce(platform::CancellationToken cancel)
     setLastUpdatedAt(parseServerTime(reply->updatedAt));
     m_returnMemoryWhenSettled = true;
 
-    const model::AppData withToday = co_await recordDailySnapshot(server);
+    // In place of a cache file that was gone: the edits of the journal beside it that fit.
+    model::AppData local = co_await withOrphanEdits(server);
+    if (!self) co_return;
+    const model::AppData withToday = co_await recordDailySnapshot(std::move(local));
     if (!self) co_return;
     hold.release();
     if (withToday == server) {
@@ -343,9 +346,12 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
 {
     QPointer<AppDataStore> self(this);
     // A store that has neither restored nor pulled revisions does not push; its pull will. A
-    // document taken before a discard holds the discarded edits: it never leaves.
+    // document taken before a discard holds the discarded edits: it never leaves. Nor does one read
+    // from a cache file that changed under its journal, before the user has seen the notice.
     std::optional<platform::PhaseProbe::Scope> phase(std::in_place, "gui.push.prepare");
-    if (!isSessionCurrent() || cancel.isCancelled() || !m_revisions || m_discardGeneration != discards) co_return;
+    if (!isSessionCurrent() || cancel.isCancelled() || !m_revisions || m_discardGeneration != discards
+        || m_pushesHeldUntilTold)
+        co_return;
     const qint64 household = m_householdGeneration;
     // After a discard, nothing this push learns is applied: not its document, not its failure.
     auto discarded = [&] { return m_discardGeneration != discards; };

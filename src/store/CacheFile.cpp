@@ -463,8 +463,9 @@ std::expected<void, QString> writeCacheFile(const QString& path, const Cache& ca
 
 void deleteCacheFile(const QString& path)
 {
-    QFile::remove(path);
+    // The journal first: beside no file, a journal's edits would be made onto the next document.
     QFile::remove(journalPathFor(path));
+    QFile::remove(path);
 }
 
 }  // namespace pennrook::store

@@ -51,6 +51,13 @@ quint32 crc32Of(QByteArrayView bytes, quint32 crc = 0);
 struct JournalLoss {
     std::optional<QString> keptAside;  // where the journal was set aside, when it could be moved
     bool tooLarge = false;             // larger than a journal is ever read: only its first part was
+    // The cache file is not the one the journal was written after (damaged, or put there by
+    // something else): the journal's edits were made by id onto it, and what it holds itself may be
+    // wrong, so nothing of it is pushed before the user has been told.
+    bool cacheChanged = false;
+    // No cache file lay beside the journal: its edits wait for the document that takes the file's
+    // place (CacheJournal::takeOrphanEdits).
+    bool cacheMissing = false;
     bool operator==(const JournalLoss&) const = default;
 };
 
@@ -66,8 +73,11 @@ struct CacheRestore {
     std::optional<QString> keptAside;
     // cached: the file read, so that an edit journal beside it can tell whether it follows it
     std::optional<CacheFileDigest> digest;
-    // cached: what of the edit journal could not be brought back
+    // cached: what of the edit journal could not be brought back; absent: the journal that lay
+    // beside no file
     std::optional<JournalLoss> journalLoss;
+    // absent, unreadable: the journal's edits wait for the document that takes the file's place
+    bool orphanEdits = false;
 
     static CacheRestore absent() { return {}; }
     static CacheRestore unreadable() { return {Kind::unreadable, {}, {}, {}, {}, {}, {}}; }

@@ -120,12 +120,17 @@ std::expected<WrittenRecord, QString> recordOf(const Cache& before, const Cache&
     w.optionalField("revisions", now.revisions);
     w.field("pending", now.pending);
     w.optionalField("partner", now.partner);
+    // Last, and of one digit: set once the frame's place is known (see `CacheJournal::append`).
+    w.field("room", qint64(0));
     w.endObject();
     auto bytes = w.finish();
     if (!bytes) return std::unexpected(bytes.error().message());
     out.bytes = std::move(*bytes);
     return out;
 }
+
+// How a record ends before its place is known.
+constexpr QByteArrayView kNoRoomMark = "\"room\":0}";
 
 // What a replay knows of the cache it makes: whether the document and the baseline are exactly what
 // the records left them, and which records last changed them.
@@ -423,6 +428,7 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
     m_onDisk.reset();
     m_base.reset();
     m_keptAside.reset();
+    m_orphan.reset();
     m_generation = 0;
     m_records = 0;
     m_bytes = 0;
@@ -463,9 +469,51 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
             parsed && parsed->root().contains("journal"))
             header = std::move(*parsed);
     }
+    // The cache file the journal says it follows: its first frame's, or without it the first
+    // record's that names one.
+    std::optional<CacheFileDigest> journalBase;
+    if (header) {
+        const auto root = header->root();
+        const auto account = root.member("account").toString();
+        const auto length = root.member("baseLength").exactInteger();
+        const auto crc = root.member("baseCrc").exactInteger();
+        const bool ours = root.member("journal").exactInteger() == kJournalFormat && account && *account == m_account
+                          && root.member("generation").exactInteger().has_value() && length && crc;
+        if (!ours) {
+            // Another account's, or none this version reads.
+            qCWarning(lcJournal) << "the edit journal is not one of this account's";
+            setAside(now);
+            return read;
+        }
+        m_generation = *root.member("generation").exactInteger();
+        journalBase = CacheFileDigest{*length, quint32(*crc)};
+    } else {
+        for (const Frame& frame : scan.frames) {
+            auto parsed = platform::JsonDocument::parse(frame.payload);
+            if (!parsed || !parsed->root().isObject()) continue;
+            const auto length = parsed->root().member("baseLength").exactInteger();
+            const auto crc = parsed->root().member("baseCrc").exactInteger();
+            if (!length || !crc) continue;
+            journalBase = CacheFileDigest{*length, quint32(*crc)};
+            break;
+        }
+    }
     if (!m_base) {
-        // No cache file that a journal could follow: the restore says what became of it.
+        // No cache file that a journal could follow. When this account's journal lies beside none
+        // (the file removed, or too damaged to read), the file that held the document is gone: the
+        // journal's edits are kept for the document that takes its place (`takeOrphanEdits`), and
+        // the user is told.
+        const bool orphan = journalBase && !tooLarge
+                            && (read.kind == CacheRestore::Kind::absent || read.kind == CacheRestore::Kind::unreadable);
+        if (orphan && !readOnly) m_orphan = QByteArray(data.constData(), data.size());
+        read.orphanEdits = m_orphan.has_value();
         setAside(now);
+        if (orphan && read.kind == CacheRestore::Kind::absent) {
+            qCWarning(lcJournal) << "the edit journal lies beside no cache file";
+            JournalLoss loss{m_keptAside, false};
+            loss.cacheMissing = true;
+            read.journalLoss = std::move(loss);
+        }
         return read;
     }
     // A compaction that ended before it removed the journal: the cache file holds all of it.
@@ -474,30 +522,26 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
         if (!readOnly) ::unlink(native.constData());
         return read;
     }
-    if (header) {
-        const auto root = header->root();
-        const auto account = root.member("account").toString();
-        const bool follows = root.member("journal").exactInteger() == kJournalFormat && account && *account == m_account
-                             && root.member("generation").exactInteger().has_value()
-                             && root.member("baseLength").exactInteger() == m_base->length
-                             && root.member("baseCrc").exactInteger() == qint64(m_base->crc);
-        if (!follows) {
-            // Another account's, one written after another cache file, or none this version reads.
-            qCWarning(lcJournal) << "the edit journal does not follow this cache file";
-            setAside(now);
-            return read;
-        }
-        m_generation = *root.member("generation").exactInteger();
-    }
+    // Every whole write of the cache file seals the journal first (see `writeWhole`), so a journal
+    // that follows another file, unsealed by this one, shows that the file changed under it (damaged,
+    // or put there by something else): its edits are made by id onto what the file now holds, and
+    // the user is told.
+    const bool cacheChanged = journalBase && *journalBase != *m_base;
+    if (cacheChanged) qCWarning(lcJournal) << "the cache file is not the one the edit journal follows";
+    const CacheFileDigest followed = journalBase ? *journalBase : *m_base;
 
     // Each record checked on its own (its CRC, the cache file it follows, its generation and its
     // place after the one before), and made where that is sound; see `replayRecord`.
     Cache& cache = *read.cache;
     ReplayState at;
+    if (cacheChanged) at.lose(cache);
     // The generation every record carries: the first frame's, or without it the first record's. A
     // flag and a value, not an optional, which GCC's optimiser takes for read uninitialised here.
     bool generationKnown = header.has_value();
     qint64 generation = header ? m_generation : 0;
+    // The last record read, and whether it was written into room already on the disk.
+    const Frame* lastRecord = nullptr;
+    bool lastInRoom = false;
     for (std::size_t i = header ? 1 : 0; i < scan.frames.size(); ++i) {
         auto parsed = platform::JsonDocument::parse(scan.frames[i].payload);
         if (!parsed || !parsed->root().isObject()) {
@@ -506,11 +550,13 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
         }
         const auto record = parsed->root();
         if (record.contains("sealedBy")) continue;
+        lastRecord = &scan.frames[i];
+        lastInRoom = record.member("room").exactInteger() == 1;
         const auto length = record.member("baseLength").exactInteger();
         const auto crc = record.member("baseCrc").exactInteger();
         const bool namesBase = length && crc;
         // Without its first frame, a record names the file it follows itself, or cannot be read.
-        if ((namesBase && (*length != m_base->length || *crc != qint64(m_base->crc))) || (!header && !namesBase)) {
+        if ((namesBase && (*length != followed.length || *crc != qint64(followed.crc))) || (!header && !namesBase)) {
             at.lose(cache);
             continue;
         }
@@ -539,6 +585,12 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
     // What followed the last record that could be read: a write that never ended was never
     // acknowledged; anything else may have been an edit.
     if ((scan.damagedTail && !scan.onlyFirstFrameDamaged) || tooLarge) at.lose(cache);
+    // A record written into room lies before bytes the file held when it was written: a file that
+    // ends with it (or inside it) was cut, and the records written after it may be gone with them.
+    if (lastInRoom && lastRecord->end >= data.size()) {
+        qCWarning(lcJournal) << "the edit journal ends with a record written into room it no longer has";
+        at.lose(cache);
+    }
     if (at.lastExact && !validateDocument(cache.state)) {
         // What was made by id does not stand as a document: the edits up to the first one missing.
         qCWarning(lcJournal) << "the edits after a missing one do not fit; kept up to it";
@@ -549,10 +601,10 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
     }
     if (at.lost) {
         // What the server already holds comes back with the next pull: revisions that would let a
-        // push of this document replace it are not kept, nor a baseline that may not be the one the
-        // server confirmed.
+        // push of this document replace it are not kept. The baseline stays, the last one made: the
+        // next sync merges from it, and one older than the server's only makes more of the server's
+        // changes its own.
         if (!at.stateExact) cache.revisions.reset();
-        if (!at.baselineExact) cache.baseline.reset();
         qCWarning(lcJournal) << "the edit journal could not be read whole:" << at.replayed << "records read;"
                              << (at.stateExact ? "the document is whole" : "edits may be missing");
     }
@@ -561,7 +613,16 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
     m_nextRevision = at.lastRevision + 1;
     m_lastState = at.stateAt;
     m_lastBaseline = at.baselineAt;
-    if (readOnly) return read;
+    const bool told = at.lost && (!at.stateExact || tooLarge);
+    const auto loss = [&] {
+        JournalLoss out{m_keptAside, tooLarge};
+        out.cacheChanged = cacheChanged;
+        return out;
+    };
+    if (readOnly) {
+        if (told) read.journalLoss = loss();
+        return read;
+    }
     const bool whole = header && !scan.damaged && !scan.tornTail && !scan.damagedTail && !at.lost;
     if (whole) {
         m_bytes = scan.frames.empty() ? 0 : scan.frames.back().end;
@@ -587,8 +648,28 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
         setAside(now);
         followNewCacheFile(digest);
     }
-    if (at.lost && (!at.stateExact || tooLarge)) read.journalLoss = JournalLoss{m_keptAside, tooLarge};
+    if (told) read.journalLoss = loss();
     return read;
+}
+
+std::optional<model::AppData> CacheJournal::takeOrphanEdits(const model::AppData& document)
+{
+    const std::optional<QByteArray> orphan = std::exchange(m_orphan, std::nullopt);
+    if (!orphan) return std::nullopt;
+    const Scan scan = scanFrames(*orphan);
+    model::AppData made = document;
+    int applied = 0;
+    for (const Frame& frame : scan.frames) {
+        auto parsed = platform::JsonDocument::parse(frame.payload);
+        if (!parsed || !parsed->root().isObject()) continue;
+        const auto delta = parsed->root().member("state");
+        if (delta.isMissing()) continue;
+        model::DocumentDelta::applyWhatFits(made, delta);
+        ++applied;
+    }
+    qCInfo(lcJournal) << applied << "records of an edit journal beside no cache file made onto the document that replaced it";
+    if (model::sameDocument(made, document) || !validateDocument(made)) return std::nullopt;
+    return made;
 }
 
 std::expected<void, QString> CacheJournal::write(const Cache& cache, bool validate, const QString& tooLargeText,
@@ -611,7 +692,7 @@ std::expected<void, QString> CacheJournal::write(const Cache& cache, bool valida
     if (!record) return std::unexpected(record.error());
     // A change of most of the document is as cheap written whole, and replays faster.
     if (record->bytes.size() > kJournalCompactBytes / 2) return writeWhole(cache, false, tooLargeText, language, memo);
-    if (auto appended = append(record->bytes); !appended) return appended;
+    if (auto appended = append(record->bytes, true); !appended) return appended;
     m_onDisk = cache;
     if (record->state) m_lastState = m_nextRevision;
     if (record->baseline) m_lastBaseline = m_nextRevision;
@@ -649,12 +730,19 @@ std::expected<void, QString> CacheJournal::startJournal()
     return {};
 }
 
-std::expected<void, QString> CacheJournal::append(const QByteArray& payload)
+std::expected<void, QString> CacheJournal::append(const QByteArray& payload, bool record)
 {
     if (m_fd < 0) {
         if (auto started = startJournal(); !started) return started;
     }
-    const QByteArray frame = frameOf(payload);
+    QByteArray frame = frameOf(payload);
+    // A record that goes into room the file already holds, with room left after it, says so: a file
+    // that ends with it was cut after it. The mark is one digit, so the frame keeps its length.
+    if (record && payload.endsWith(kNoRoomMark) && m_bytes + frame.size() < m_room->written) {
+        QByteArray marked = payload;
+        marked[marked.size() - 2] = '1';
+        frame = frameOf(marked);
+    }
     platform::PhaseProbe::Scope phase("writer.journalAppend");
     if (auto written = writeFrame(frame, true); !written) return written;
     m_lastWriteBytes = frame.size();
@@ -757,7 +845,6 @@ void CacheJournal::followNewCacheFile(const CacheFileDigest& digest)
 
 void CacheJournal::appendSeal(const CacheFileDigest& digest)
 {
-    if (m_fd < 0) return;
     platform::JsonWriter w(128);
     w.beginObject();
     w.key("sealedBy");
@@ -768,8 +855,24 @@ void CacheJournal::appendSeal(const CacheFileDigest& digest)
     w.endObject();
     auto payload = w.finish();
     if (!payload) return;
-    // Without it a crash after the rename only costs a journal set aside for nothing.
-    (void)writeFrame(frameOf(*payload), false);
+    // Without it a crash after the rename costs a notice that the cache file changed under the
+    // journal, though it holds all of it.
+    if (m_fd >= 0) {
+        (void)writeFrame(frameOf(*payload), false);
+        return;
+    }
+    // A journal left on the disk that this one no longer writes (a write that could not be undone,
+    // a replay that could not be written): the seal goes after whatever it ends with, on a line of
+    // its own so that a start finds it.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info{};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+        const QByteArray frame = '\n' + frameOf(*payload);
+        if (::write(fd, frame.constData(), size_t(frame.size())) != ssize_t(frame.size()) || ::fdatasync(fd) != 0)
+            qCWarning(lcJournal) << "the edit journal could not be sealed";
+    }
+    ::close(fd);
 }
 
 std::expected<void, QString> CacheJournal::compact(EncodedDocumentMemo& memo, bool editsFollow)

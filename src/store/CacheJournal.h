@@ -107,6 +107,10 @@ public:
     bool wantsCompaction() const;
     int recordCount() const { return m_records; }
     qint64 journalBytes() const { return m_bytes; }
+    // The edits of the journal that the last start found beside no cache file (removed, or too
+    // damaged to read), made by id onto `document`, the one that takes the file's place: those that
+    // fit it. None when there were none, or nothing of them fits. Once only.
+    std::optional<model::AppData> takeOrphanEdits(const model::AppData& document);
     // Where the last start set a journal aside; none when it did not.
     const std::optional<QString>& keptAside() const { return m_keptAside; }
     // The bytes the last `write` put on the disk.
@@ -131,7 +135,8 @@ private:
     std::expected<void, QString> writeWhole(const Cache& cache, bool validate, const QString& tooLargeText,
                                             locale::AppLanguage language, EncodedDocumentMemo& memo,
                                             bool editsFollow = true);
-    std::expected<void, QString> append(const QByteArray& payload);
+    // `record`: a record of `recordOf`, marked when it goes into room.
+    std::expected<void, QString> append(const QByteArray& payload, bool record = false);
     // One frame written where the last one ends and synced; on a failure the disk holds what it held.
     std::expected<void, QString> writeFrame(const QByteArray& frame, bool failable);
     std::expected<void, QString> startJournal();
@@ -168,6 +173,8 @@ private:
     std::unique_ptr<RoomWriter> m_room;  // writes room after `m_bytes` while `m_fd` is open
     bool m_readOnly = false;
     std::optional<QString> m_keptAside;
+    // The bytes of this account's journal that the last start found beside no cache file.
+    std::optional<QByteArray> m_orphan;
 };
 
 }  // namespace pennrook::store

@@ -127,9 +127,12 @@ Scan scanFrames(const QByteArray& data)
             // else, and whatever was written after them is gone with them.
             const bool inRoom = end < data.size();
             (inRoom && looksTorn(data, from, end) ? scan.tornTail : scan.damagedTail) = true;
+            // Bytes from the journal's start that hold no more than its first frame's two lines (cut
+            // anywhere in them, or damaged) held no edit.
             const qsizetype headEnd = data.indexOf('\n', from);
-            scan.onlyFirstFrameDamaged = scan.frames.empty() && from == 0 && headEnd >= 0 && headEnd < end - 1
-                                         && data.indexOf('\n', headEnd + 1) == end - 1;
+            const qsizetype payloadEnd = headEnd >= 0 && headEnd < end - 1 ? data.indexOf('\n', headEnd + 1) : -1;
+            scan.onlyFirstFrameDamaged = scan.frames.empty() && from == 0 && end <= kMaxFirstFrame
+                                         && (headEnd < 0 || headEnd >= end - 1 || payloadEnd < 0 || payloadEnd >= end - 1);
             break;
         }
         scan.damaged = true;

@@ -16,6 +16,8 @@ namespace pennrook::store::journal {
 
 // A frame's first line: the payload's length and its CRC-32, in a few bytes.
 inline constexpr qsizetype kMaxFrameHead = 32;
+// The journal's first frame names it (its account, generation and cache file): it is never longer.
+inline constexpr qsizetype kMaxFirstFrame = 1024;
 
 QByteArray frameOf(const QByteArray& payload);
 
@@ -47,8 +49,8 @@ struct Scan {
     bool damaged = false;      // bytes that are no frame before the last one
     bool tornTail = false;     // after the last frame, a write that never ended, the room after it
     bool damagedTail = false;  // after the last frame, bytes that are no frame
-    // Those bytes are no more than one frame at the journal's start: its first frame, which names
-    // the journal and holds no edit.
+    // Those bytes are no more than one frame at the journal's start, whole or cut anywhere: its
+    // first frame, which names the journal and holds no edit.
     bool onlyFirstFrameDamaged = false;
 };
 

@@ -204,6 +204,8 @@ protected:
         auto journal = std::make_unique<CacheJournal>(cachePath(), account);
         EXPECT_EQ(journal->restore().kind, CacheRestore::Kind::absent);
         EXPECT_TRUE(journal->write(cacheOf(base, false), true, QStringLiteral("too large"), {}, memo));
+        // Each record into room written ahead of it, as a journal's records are but in a burst.
+        journal->waitForRoom();
         for (const AppData& d : documents) EXPECT_TRUE(journal->write(cacheOf(d), true, QStringLiteral("too large"), {}, memo));
         // The room after the frames written, as it is ahead of the next edit.
         EXPECT_GT(journal->waitForRoom(), 0);
@@ -553,9 +555,9 @@ TEST_F(CacheJournalTornRecordTest, ATornLastWriteCostsNothingAndACutJournalIsTol
         cases.push_back({"torn at " + std::to_string(cut) + " in the room",
                          [&, cut]() -> QByteArray { return frames.left(cut) + zeros(frames.size() - cut + room); }, kept, true,
                          false});
-        // The file ends there, without the room a torn write leaves: cut by something else, and
-        // what was written after it may be gone.
-        cases.push_back({"cut at " + std::to_string(cut), [&, cut]() -> QByteArray { return frames.left(cut); }, kept, true, !whole});
+        // The file ends there, without the room the record was written into: cut by something else,
+        // and what was written after it may be gone, even when the record itself is whole.
+        cases.push_back({"cut at " + std::to_string(cut), [&, cut]() -> QByteArray { return frames.left(cut); }, kept, true, true});
     }
     // Cut inside the first of the two edits: both are gone, and the user hears of it.
     for (const qsizetype cut : {firstStart + 1, firstStart + 12, (firstStart + firstEnd) / 2, firstEnd - 2})
@@ -578,9 +580,10 @@ TEST_F(CacheJournalTornRecordTest, ATornLastWriteCostsNothingAndACutJournalIsTol
                          }, &second, true, at == room - 1});
     }
     // Killed while room was written, or before the record that would have used it: all of it kept.
+    // Without any room after it, the last record (written into room) shows the file was cut there.
     for (const qsizetype length : {qsizetype(0), qsizetype(1), qsizetype(512), room / 2, room})
         cases.push_back({"room of " + std::to_string(length), [&, length]() -> QByteArray { return frames + zeros(length); }, &second,
-                         false, false});
+                         length == 0, length == 0});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -559,10 +559,18 @@ void MainWindow::showRestoreNoticeIfNeeded()
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::Warning);
-    box->setText(localize(notice->kind == Kind::cacheUnreadable ? u"mac.cacheUnreadableTitle" : u"mac.editsMissingTitle"));
-    QString body = localize(notice->kind == Kind::cacheUnreadable ? u"mac.cacheUnreadableBody"
-                            : notice->kind == Kind::editsTooLarge ? u"mac.editsTooLargeBody"
-                                                                  : u"mac.editsMissingBody");
+    const auto [title, text] = [&]() -> std::pair<std::u16string_view, std::u16string_view> {
+        switch (notice->kind) {
+        case Kind::cacheUnreadable: return {u"mac.cacheUnreadableTitle", u"mac.cacheUnreadableBody"};
+        case Kind::cacheChanged: return {u"mac.cacheChangedTitle", u"mac.cacheChangedBody"};
+        case Kind::cacheMissing: return {u"mac.cacheMissingTitle", u"mac.cacheMissingBody"};
+        case Kind::editsTooLarge: return {u"mac.editsMissingTitle", u"mac.editsTooLargeBody"};
+        case Kind::editsMissing: break;
+        }
+        return {u"mac.editsMissingTitle", u"mac.editsMissingBody"};
+    }();
+    box->setText(localize(title));
+    QString body = localize(text);
     if (notice->keptAside)
         body += QStringLiteral("\n\n") + localize(u"mac.unreadableFileKeptAt", {{u"path", *notice->keptAside}});
     box->setInformativeText(body);
