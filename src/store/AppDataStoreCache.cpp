@@ -172,6 +172,13 @@ void AppDataStore::applyRestore(CacheRestore restore)
             setRevisions(revisions ? std::optional(std::move(*revisions)) : std::nullopt);
         }
         setBaselineState(std::move(restore.legacyBaseline));
+        // The older form's reader took a file this version wrote: damaged, as its journal shows.
+        if (restore.journalLoss) {
+            m_restoreNotice = app::RestoreNotice{app::RestoreNotice::Kind::cacheChanged, restore.journalLoss->keptAside};
+            m_pushesHeldUntilTold = true;
+            m_orphanEditsWaiting = restore.orphanEdits;
+            Q_EMIT restoreNoticeChanged();
+        }
         break;
     }
     case CacheRestore::Kind::absent:

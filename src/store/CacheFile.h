@@ -73,10 +73,10 @@ struct CacheRestore {
     std::optional<QString> keptAside;
     // cached: the file read, so that an edit journal beside it can tell whether it follows it
     std::optional<CacheFileDigest> digest;
-    // cached: what of the edit journal could not be brought back; absent: the journal that lay
-    // beside no file
+    // cached: what of the edit journal could not be brought back; absent, legacy: the journal that
+    // lay beside no file it could follow
     std::optional<JournalLoss> journalLoss;
-    // absent, unreadable: the journal's edits wait for the document that takes the file's place
+    // absent, legacy, unreadable: the journal's edits wait for the document that takes the file's place
     bool orphanEdits = false;
 
     static CacheRestore absent() { return {}; }

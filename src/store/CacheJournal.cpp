@@ -500,18 +500,18 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
     }
     if (!m_base) {
         // No cache file that a journal could follow. When this account's journal lies beside none
-        // (the file removed, or too damaged to read), the file that held the document is gone: the
-        // journal's edits are kept for the document that takes its place (`takeOrphanEdits`), and
-        // the user is told.
-        const bool orphan = journalBase && !tooLarge
-                            && (read.kind == CacheRestore::Kind::absent || read.kind == CacheRestore::Kind::unreadable);
+        // (the file removed, too damaged to read, or damaged into something only the older form's
+        // reader takes), the file it followed is gone: the journal's edits are kept for the document
+        // that takes its place (`takeOrphanEdits`), and the user is told (of an unreadable file,
+        // the restore tells already).
+        const bool orphan = journalBase && !tooLarge;
         if (orphan && !readOnly) m_orphan = QByteArray(data.constData(), data.size());
         read.orphanEdits = m_orphan.has_value();
         setAside(now);
-        if (orphan && read.kind == CacheRestore::Kind::absent) {
-            qCWarning(lcJournal) << "the edit journal lies beside no cache file";
+        if (orphan && read.kind != CacheRestore::Kind::unreadable) {
+            qCWarning(lcJournal) << "the edit journal lies beside no cache file it can follow";
             JournalLoss loss{m_keptAside, false};
-            loss.cacheMissing = true;
+            (read.kind == CacheRestore::Kind::absent ? loss.cacheMissing : loss.cacheChanged) = true;
             read.journalLoss = std::move(loss);
         }
         return read;
@@ -701,7 +701,7 @@ std::expected<void, QString> CacheJournal::write(const Cache& cache, bool valida
     return {};
 }
 
-std::expected<void, QString> CacheJournal::startJournal()
+std::expected<void, QString> CacheJournal::startJournal(bool withRoom)
 {
     platform::JsonWriter w(256);
     w.beginObject();
@@ -726,7 +726,7 @@ std::expected<void, QString> CacheJournal::startJournal()
         return std::unexpected(systemText(EIO));
     }
     m_bytes = frame.size();
-    followFile(m_bytes);
+    if (withRoom) followFile(m_bytes);
     return {};
 }
 
@@ -820,10 +820,14 @@ std::expected<void, QString> CacheJournal::writeWhole(const Cache& cache, bool v
     m_onDisk = cache;
     followNewCacheFile(digest);
     m_lastWriteBytes = digest.length;
-    // The next journal in its place at once, with room written after it behind this write.
-    if (editsFollow) {
-        if (auto started = startJournal(); started) return {};
-        else qCWarning(lcJournal) << "the next edit journal could not be started:" << started.error();
+    // The next journal in its place at once, with room written after it behind this write. At the
+    // store's end one of its first frame alone: it names the file just written, so that the next
+    // start tells that file from one that changed after it.
+    if (auto started = startJournal(editsFollow); started) {
+        if (!editsFollow) closeJournal();
+        return {};
+    } else {
+        qCWarning(lcJournal) << "the next edit journal could not be started:" << started.error();
     }
     if (::unlink(QFile::encodeName(m_path).constData()) != 0 && errno != ENOENT)
         qCWarning(lcJournal) << "the edit journal could not be removed:" << systemText(errno);

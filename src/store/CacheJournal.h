@@ -101,7 +101,7 @@ public:
     std::expected<void, QString> write(const Cache& cache, bool validate, const QString& tooLargeText,
                                        locale::AppLanguage language, EncodedDocumentMemo& memo);
     // Rewrites the cache file whole from what the disk holds and empties the journal: an empty one
-    // takes its place, or, when no edit is to follow (the store's end), none.
+    // takes its place, without room after it when no edit is to follow (the store's end).
     std::expected<void, QString> compact(EncodedDocumentMemo& memo, bool editsFollow = true);
     // Whether the journal has grown past its limits.
     bool wantsCompaction() const;
@@ -139,7 +139,7 @@ private:
     std::expected<void, QString> append(const QByteArray& payload, bool record = false);
     // One frame written where the last one ends and synced; on a failure the disk holds what it held.
     std::expected<void, QString> writeFrame(const QByteArray& frame, bool failable);
-    std::expected<void, QString> startJournal();
+    std::expected<void, QString> startJournal(bool withRoom = true);
     void closeJournal();
     // `m_fd` was opened on a journal of `size` bytes whose frames end at `m_bytes`.
     void followFile(qint64 size);

@@ -852,7 +852,9 @@ TEST_F(CacheJournalTest, ACompactionWritesTheCacheFileWholeAndACrashInItLosesNot
     journal->setHooks(nullptr);
     ASSERT_TRUE(journal->write(cacheOf(last), true, {}, {}, memo));
     ASSERT_TRUE(journal->compact(memo, false));
-    EXPECT_FALSE(QFileInfo::exists(journalPath()));
+    // Of its first frame alone, naming the file, without room after it.
+    EXPECT_EQ(journalBytes().count('\n'), 2);
+    EXPECT_FALSE(journalBytes().contains('\0'));
     EXPECT_TRUE(readCache(cachePath()).cache->state == last);
     journal.reset();
 

@@ -213,7 +213,9 @@ TEST_F(JournalStore, AnEndingStoreWritesItsEditsBackAndItsWriterLetsGoOfTheJourn
     std::weak_ptr<CacheJournal> journal = store->journalForTesting();
     store.reset();
     EXPECT_TRUE(journal.expired());
-    EXPECT_FALSE(QFileInfo::exists(journalFile()));
+    // Beside the file, a journal of its first frame alone that names it, without room.
+    EXPECT_EQ(fileBytes(journalFile()).count('\n'), 2);
+    EXPECT_FALSE(fileBytes(journalFile()).contains('\0'));
     const auto cache = pennrook::store::readCache(device.cacheFile());
     ASSERT_EQ(cache.kind, CacheRestore::Kind::cached);
     EXPECT_EQ(billIds(cache.cache->state), (QStringList{"a", "b"}));
