@@ -35,12 +35,23 @@ namespace pennrook::store {
 // (a record's place before a missing one's, its `lastState`, tells whether that one changed the
 // document at all). When an edit may be missing, the restore says so (`CacheRestore::journalLoss`)
 // and keeps no revisions, so that the next sync takes what the server holds instead of replacing
-// it. A write that never ended (the last frame cut short, or the room showing through it) was never
-// acknowledged and costs nothing; such a write lies in the room written ahead of it, so the room's
-// zeros follow it. A journal that ends inside a frame without them was cut by something else, and
-// the edits written after that point are missing. Whatever was damaged, the file is set aside whole (renamed, its
-// bytes as they were) and the cache file is written whole at once, so that what was read stands on
-// its own. A journal of another account, generation or cache file is set aside unread.
+// it; the baseline stays, the last one made, for that sync to merge from. A write that never ended
+// (the last frame cut short, or the room showing through it) was never acknowledged and costs
+// nothing; such a write lies in the room written ahead of it, so the room's zeros follow it. A
+// journal that ends inside a frame without them was cut by something else, and the edits written
+// after that point are missing; so was one that ends with a record that went into room (each record
+// says whether it did), whole or not. A first frame cut anywhere, with nothing after it, held no edit
+// and costs nothing. Whatever was damaged, the file is set aside whole (renamed, its bytes as they
+// were) and the cache file is written whole at once, so that what was read stands on its own. A
+// journal of another account, or of a form this version does not read, is set aside unread.
+//
+// Every whole write of the cache file seals the journal beside it first (below), so a journal that
+// follows another cache file than the one beside it, unsealed by it, shows that the file changed
+// under it (damaged, or replaced by something else): the records are made by id onto what the file
+// holds, the restore says so (`JournalLoss::cacheChanged`), and the store pushes nothing of it until
+// the user has been told. A journal of this account beside no cache file it can follow (removed, or
+// damaged past reading) is set aside and told of, and its edits are made by id onto the document
+// that takes the file's place (`takeOrphanEdits`).
 //
 // The journal keeps written room at its end: zeros written and synced ahead of need, on a thread of
 // its own, so that a record overwrites bytes the file already holds and its data sync has no new
@@ -49,7 +60,8 @@ namespace pennrook::store {
 // meets the end of the room before more is ready is written past it, as an append.
 //
 // Rewriting the cache file whole (compaction) writes it first and then replaces the journal with an
-// empty one that follows the new file (its first frame, room written after it). Before the new file
+// empty one that follows the new file (its first frame, room written after it; at the store's end
+// without room, so that the next start can still tell that file from one changed after it). Before the new file
 // takes the old one's place, the journal is sealed with the new file's digest: a start that finds
 // the journal beside that very file (the process was killed before the journal was replaced)
 // removes it, the file holding all of it; beside the old file, the seal is passed over.
