@@ -379,6 +379,29 @@ TEST_F(LostReply, AMarkThatDoesNotReadOutlivesAPushRefusedUnstored)
     EXPECT_EQ(pennrook::store::readUnansweredPush(mark), pennrook::store::UnansweredPush{});
 }
 
+// A folder in the mark's place is no reason to stop: the edit is saved, the folder is set aside
+// with what it holds, the mark takes its place, and the push goes out and is answered.
+TEST_F(LostReply, AFolderInTheMarksPlaceIsSetAsideAndSyncGoesOn)
+{
+    auto deskStore = start(*desk);
+    commitAndSettle(*deskStore, addBill("rent"));
+    if (HasFatalFailure()) return;
+    deskStore.reset();
+    const QString mark = desk->folder.filePath(QStringLiteral("unanswered_push.json"));
+    ASSERT_TRUE(QDir().mkpath(mark + QStringLiteral("/inside")));
+
+    auto again = start(*desk);
+    commitAndSettle(*again, addBill("A-1"));
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(again->saveError()) << describe(again->saveError());
+    EXPECT_FALSE(again->hasPendingChanges());
+    EXPECT_EQ(serverDocument(), again->state());
+    EXPECT_TRUE(billIds(serverDocument()).contains(QStringLiteral("A-1")));
+    const QStringList aside = QDir(desk->folder.path()).entryList({QStringLiteral("unanswered_push.unreadable-*")}, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(QFileInfo(desk->folder.filePath(aside.front() + QStringLiteral("/inside"))).isDir());
+}
+
 namespace {
 
 // What stands in the place of the desk's mark when it starts again.
