@@ -690,7 +690,7 @@ QCoro::Task<bool> AdminCustomerHistory::exportTo(QString path)
 {
     QPointer<AdminCustomerHistory> self(this);
     const QByteArray bytes = adminHistoryCsv(filteredEvents()).toUtf8();
-    auto write = [path, bytes] { return platform::writeOwnerOnlyFile(path, bytes); };
+    auto write = [path, bytes] { return platform::writeOwnerOnlyFile(path, bytes, platform::SaveFolder::asChosen); };
     const std::expected<void, QString> written = co_await platform::runInPool(historyExportPool(), std::move(write));
     if (!self) co_return false;
     if (!written) {

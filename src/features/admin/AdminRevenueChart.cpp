@@ -50,7 +50,7 @@ QThreadPool& exportPool()
 
 QCoro::Task<> writeExport(QString path, QByteArray bytes, std::function<void(QString)> failed, QPointer<QObject> owner)
 {
-    auto write = [path, bytes] { return platform::writeOwnerOnlyFile(path, bytes); };
+    auto write = [path, bytes] { return platform::writeOwnerOnlyFile(path, bytes, platform::SaveFolder::asChosen); };
     const auto written = co_await platform::runInPool(exportPool(), std::move(write));
     if (!owner) co_return;
     if (!written && failed) failed(QStringLiteral("Couldn't save the file: ") + written.error());

@@ -42,7 +42,7 @@ QCoro::Task<std::expected<void, QString>> AdminCsvExportButton::exportTo(QString
 {
     QPointer<AdminCsvExportButton> self(this);
     // The document is made here (it reads the page's figures); the file is written on a worker.
-    auto write = [path, bytes = m_document().toUtf8()] { return platform::writeOwnerOnlyFile(path, bytes); };
+    auto write = [path, bytes = m_document().toUtf8()] { return platform::writeOwnerOnlyFile(path, bytes, platform::SaveFolder::asChosen); };
     auto written = co_await platform::runInPool(*QThreadPool::globalInstance(), std::move(write));
     if (!self) co_return written;
     if (!written) {

@@ -427,7 +427,7 @@ namespace {
 QCoro::Task<> writeExport(QPointer<GrowthExportButton> button, QString path, QByteArray bytes,
                           std::function<void(GrowthExportButton*, const QString&, std::optional<QString>)> done)
 {
-    auto work = [path, bytes = std::move(bytes)] { return platform::writeOwnerOnlyFile(path, bytes); };
+    auto work = [path, bytes = std::move(bytes)] { return platform::writeOwnerOnlyFile(path, bytes, platform::SaveFolder::asChosen); };
     const auto written = co_await platform::runInPool(*QThreadPool::globalInstance(), std::move(work));
     if (!button) co_return;
     done(button, path, written ? std::nullopt : std::optional<QString>(written.error()));
