@@ -63,7 +63,7 @@ struct pennrook::platform::JsonFields<pennrook::model::Transaction> {
         field::optional("billed", &R::billed),
         field::optional("assetId", &R::assetId),
         field::optional("assetLotId", &R::assetLotId),
-        field::optional("currencyAmount", &R::currencyAmount),
+        field::optional<pennrook::model::json::WorkedOut>("currencyAmount", &R::currencyAmount),
     };
 };
 
@@ -359,7 +359,7 @@ struct pennrook::platform::JsonFields<pennrook::model::SpendingEntry> {
         field::optional("reimbursedAmount", &R::reimbursedAmount),
         field::optional("ownerAccountId", &R::ownerAccountId),
         field::optional("foreignCurrency", &R::foreignCurrency),
-        field::optional("foreignAmount", &R::foreignAmount),
+        field::optional<pennrook::model::json::WorkedOut>("foreignAmount", &R::foreignAmount),
         field::optional("recordedByAccountId", &R::recordedByAccountId),
         field::optional("captureSource", &R::captureSource),
         field::optional("reimbursedPending", &R::reimbursedPending),
@@ -379,7 +379,7 @@ struct pennrook::platform::JsonFields<pennrook::model::Budget> {
         field::required("amount", &R::amount),
         field::optional("ownerAccountId", &R::ownerAccountId),
         field::optional("currency", &R::currency),
-        field::optional("currencyAmount", &R::currencyAmount),
+        field::optional<pennrook::model::json::WorkedOut>("currencyAmount", &R::currencyAmount),
     };
 };
 
@@ -425,7 +425,7 @@ struct pennrook::platform::JsonFields<pennrook::model::RewardRedemption> {
         field::optional("createdAt", &R::createdAt),
         field::required("kind", &R::kind),
         field::optional("catalogId", &R::catalogId),
-        field::optional("miles", &R::miles),
+        field::optional<pennrook::model::json::WorkedOut>("miles", &R::miles),
         field::optional("transactionId", &R::transactionId),
         field::optional("coveredAmount", &R::coveredAmount),
         field::optional("ownerAccountId", &R::ownerAccountId),

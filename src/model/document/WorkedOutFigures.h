@@ -5,7 +5,11 @@
 // replayed from a holding's lots, a goal's saved amount grown by every addition, a wallet's limit
 // set to its balance plus what it spent. Each is a sum of values the document holds, so however
 // many of them there are it may pass the bound that every one of those values keeps: a document
-// whose records each pass would otherwise fail its own check through a figure nobody typed.
+// whose records each pass would otherwise fail its own check through a figure nobody typed. So are
+// the conversions and redemptions: a charge's amount in its card's currency, an entry's or a
+// budget's amount in the currency it was switched to, the miles a redemption gave. Each is an
+// entered value divided by a rate, and a rate below one takes it past that bound (Rp 1e15 at 0.64
+// IDR per dong is 1.5625e15 dong).
 //
 // Such a field says so where its key is declared, with the codec below in its record's table
 // (RecordFields.h); the document check reads the fields from the tables (`workedOutFields`), so a

@@ -1,5 +1,7 @@
 #include "model/rewards/RewardRedemptions.h"
 
+#include "model/document/StateValidation.h"
+
 #include "model/rewards/Rewards.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/document/AppData.h"
@@ -117,7 +119,9 @@ AppData payWithReward(const AppData& data, const QString& lineId, const QString&
         if (!(perPoint > 0)) return data;
         value = used * perPoint;
     }
-    if (!(value > 0)) return data;
+    // The credit is money on the card like any charge: a value past what an amount may be (points at
+    // the bound times a rate above one) is no credit the document could keep.
+    if (!(value > 0) || value > StateValidation::maxMagnitude) return data;
 
     Transaction credit;
     credit.id = records.settlementId;

@@ -7,9 +7,12 @@
 #include "model/assets/PlainAssetTransfers.h"
 #include "model/capture/CaptureChanges.h"
 #include "model/capture/CapturedTransaction.h"
+#include "model/currency/CurrencySettings.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/document/StateValidation.h"
 #include "model/document/WorkedOutFigures.h"
 #include "model/goals/GoalChanges.h"
+#include "model/rewards/RewardRedemptions.h"
 #include "model/wallet/BalanceChanges.h"
 
 #include <QtCore/QJsonArray>
@@ -93,6 +96,13 @@ void collectBeyond(const QJsonValue& v, const QString& path, double bound, QSet<
 QJsonObject jsonOf(const AppData& document)
 {
     return QJsonDocument::fromJson(modeltest::encodeOrFail(document)).object();
+}
+
+FxRates dongAt(double rate)
+{
+    FxRates rates;
+    rates.own.insert(QStringLiteral("VND"), rate);
+    return rates;
 }
 
 FxRates vndAtHalf()
@@ -232,6 +242,50 @@ TEST(WorkedOutFigures, FiguresMadeFromRecordsAtTheBoundKeepTheDocumentValid)
              vnd.transactions = TransactionList({t1, t2});
              d.creditLines = {vnd};
              return wallet::settingCardBalance(d, QStringLiteral("wallet"), maxMagnitude, vndAtHalf());
+         }},
+        {"a switch to the exact currency, worth less than the base, of records at the largest amount",
+         [&]() -> std::optional<AppData> {
+             AppData d;
+             d.creditLines = {line(QStringLiteral("card"), CreditLineType::creditCard, maxMagnitude,
+                                   {testdocs::tx(QStringLiteral("t1"), today, maxMagnitude, QStringLiteral("food"))})};
+             SpendingEntry e;
+             e.id = QStringLiteral("e1");
+             e.category = QStringLiteral("food");
+             e.amount = maxMagnitude;
+             e.date = today;
+             d.spendingEntries = {e};
+             Budget b;
+             b.id = QStringLiteral("b1");
+             b.categoryKey = QStringLiteral("food");
+             b.month = QStringLiteral("2025-06");
+             b.amount = maxMagnitude;
+             d.budgets = {b};
+             return currency::applyingExactCurrency(d, QStringLiteral("VND"), dongAt(0.64), std::nullopt);
+         }},
+        {"a charge of the largest amount on a card kept in a currency worth less than the base",
+         [&]() -> std::optional<AppData> {
+             AppData d;
+             CreditLine vnd = line(QStringLiteral("card"), CreditLineType::creditCard, 1e6);
+             vnd.currency = QStringLiteral("VND");
+             vnd.currencyLimit = 1e6 / 0.64;
+             d.creditLines = {addingTransaction(vnd, testdocs::tx(QStringLiteral("t1"), today, maxMagnitude, QStringLiteral("food")),
+                                                dongAt(0.64))};
+             return d;
+         }},
+        {"the most points redeemed at half a point a mile",
+         [&]() -> std::optional<AppData> {
+             AppData d;
+             CreditLine card = line(QStringLiteral("card"), CreditLineType::creditCard, 1e6);
+             PointsProgram points;
+             points.enabled = true;
+             points.pointsPerAmount = 1;
+             points.adjustment = maxMagnitude;
+             card.pointsProgram = points;
+             card.milesPrograms = QList<CardMilesProgram>{{QStringLiteral("m1"), QStringLiteral("airline"), 0.5}};
+             d.creditLines = {card};
+             return rewards::redeemMiles(d, QStringLiteral("card"), RewardSource::points, QStringLiteral("airline"), today,
+                                         maxMagnitude, {QStringLiteral("r1"), today + QStringLiteral("T08:00:00Z")},
+                                         calendar::Clock::atDay(QDate(2025, 6, 1)));
          }},
     };
 

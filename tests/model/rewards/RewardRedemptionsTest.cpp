@@ -176,4 +176,23 @@ TEST(RewardRedemptions, LoyaltyBalances)
     EXPECT_EQ(RR::loyaltyBalance(undated, "hilton_honors"), 45'000);  // every dated record counts
 }
 
+// Points paid at a rate that takes their value past what an amount may be make no credit: the
+// document could not keep it. At the bound itself the credit is made.
+TEST(RewardRedemptions, APaymentWorthMoreThanAnAmountMayBeMakesNoCredit)
+{
+    const struct {
+        double points, rupiahPerPoint;
+        bool credited;
+    } cases[] = {{9e14, 2, false}, {5e14, 2, true}, {1e15, 1, true}, {1e15, 1.5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + " at " + std::to_string(c.rupiahPerPoint));
+        const AppData d = cardWithPoints(c.points, c.rupiahPerPoint);
+        const AppData paid = payWithPoints(d, c.points);
+        EXPECT_EQ(paid.creditLines[1].transactions.size(), d.creditLines[1].transactions.size() + (c.credited ? 1 : 0));
+        if (!c.credited) {
+            EXPECT_EQ(paid, d);
+        }
+    }
+}
+
 }  // namespace rewardRedemptionsTest
