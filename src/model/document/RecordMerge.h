@@ -320,9 +320,9 @@ private:
         const L& resized = theirsResized || !mineResized ? t : m;
         const L& other = theirsResized || !mineResized ? m : t;
         const qsizetype held = std::min(b.size(), resized.size());
+        // The resized side changed an element too, or put one in elsewhere than at the end.
         bool apart = false;
-        for (qsizetype i = 0; i < held && !apart; ++i)
-            apart = !(b.at(i) == resized.at(i)) && resized.size() != b.size();
+        for (qsizetype i = 0; i < held && resized.size() != b.size() && !apart; ++i) apart = !(b.at(i) == resized.at(i));
         // What the other side changed in the elements the resized one removed would be lost.
         for (qsizetype i = held; i < b.size() && !apart; ++i) apart = !(other.at(i) == b.at(i));
         if (apart) return collided(m, t, key, MergeCollision::Kind::bothChanged);
