@@ -219,6 +219,29 @@ TEST_F(TransactionsPageTest, APeriodSwitchShowsItsCurrencyListAtOnce)
     EXPECT_FALSE(january->geometry().isEmpty());
 }
 
+// Two categories whose own colours are alike are drawn in two colours on the donut, the larger in
+// its own.
+TEST_F(TransactionsPageTest, TheDonutDrawsCategoriesOfOneColourInTwo)
+{
+    model::AppData d = document();
+    d.spendingEntries = {on("rent", 300'000, "2025-03-10", "housing_utilities"),
+                         on("phone", 200'000, "2025-03-11", "tech_electronics")};
+    open(d);
+    auto* donut = page->findChild<features::categories::CategoryDonutChart*>();
+    ASSERT_NE(donut, nullptr);
+    const auto& slices = donut->slices();
+    ASSERT_GE(slices.size(), 2);
+    ASSERT_LE(slices.size(), 8);
+    for (qsizetype i = 0; i < slices.size(); ++i)
+        for (qsizetype j = i + 1; j < slices.size(); ++j)
+            EXPECT_NE(slices[i].color, slices[j].color) << slices[i].id.toStdString() << " " << slices[j].id.toStdString();
+    for (const auto& slice : slices)
+        if (slice.id == QLatin1String("housing_utilities")) {
+            const auto own = model::categories::categoryColor(slice.id, app::currentCategoryLooks());
+            EXPECT_EQ(slice.color.light, QColor(own.light));
+        }
+}
+
 TEST_F(TransactionsPageTest, PeriodTypeMenuIsExclusiveAndStored)
 {
     platform::UserDefaults::standard().setString(TP::kPeriodTypeKey, QStringLiteral("Quarter"));  // not a raw value
