@@ -3,6 +3,7 @@
 #include "currency/FxRates.h"
 #include "model/calendar/Clock.h"
 #include "model/cards/StatementPayments.h"
+#include "model/document/CreditLineFigures.h"
 #include "model/spending/SpendingDisplay.h"
 #include "widgetexport/WidgetSnapshotFigures.h"
 
@@ -123,6 +124,31 @@ TEST(WidgetSnapshotFigures, ASharedLimitIsCountedOnceAndDebitCardsAreNoCards)
     // A card of its own colour is shaded from it; the others wear their theme.
     EXPECT_EQ(s.cards[1].gradient, (QList<QString>{"#2E2E2E", "#000000", "#000000"}));
     EXPECT_EQ(s.cards[0].gradient, (QList<QString>{"#3F3F46", "#27272A", "#09090B"}));
+}
+
+// A card kept in dollars shows the room left its page and the card pickers show: its dollar limit
+// at today's rate less what is in use, not the rupiah limit of the day it was made.
+TEST(WidgetSnapshotFigures, AForeignCardsRoomLeftIsTheOneOfItsPageAndPickers)
+{
+    auto usd = testlite::card("usd", model::CreditLineType::creditCard, std::nullopt,
+                              {testlite::charge("u1", 691.30 * 15'500, "2025-03-02")});
+    usd.currency = QStringLiteral("USD");
+    usd.currencyLimit = 3'000;
+    usd.totalLimit = 45'000'000;
+    usd.createdAt = QStringLiteral("2025-01-01T00:00:00Z");
+    usd.transactions.edit(0, [](model::Transaction& t) { t.currencyAmount = 691.30; });
+    const model::AppData d = testlite::withCategories({usd});
+    currency::FxRates rates;
+    rates.todayDate = QStringLiteral("2025-03-10");
+    rates.today.insert(QStringLiteral("USD"), 16'000);
+    const auto entries = model::spending::displayEntries(d, rates);
+    const WidgetSnapshot s = finishWidgetSnapshot(draftWidgetSnapshot(d, entries, rates, todayClock()), d, WidgetSnapshotSettings{},
+                                                  [](const model::CreditLine&) { return false; });
+    ASSERT_EQ(s.cards.size(), 1);
+    const auto figure = model::CreditLineFigures::of(d.creditLines.first(), d.creditLines, {}, {}, kToday, rates);
+    EXPECT_NEAR(s.cards.first().limit, 3'000 * 16'000.0, 1e-6);
+    EXPECT_NEAR(s.cards.first().remaining, (3'000 - 691.30) * 16'000, 1e-6);
+    EXPECT_DOUBLE_EQ(s.cards.first().remaining, figure.remaining);
 }
 
 TEST(WidgetSnapshotFigures, DuesKeepTheFirstEightThatCostSomething)
