@@ -121,9 +121,12 @@ AssetPricingWords assetPhrases(AppLanguage language, StringTables& tables)
     take(words.todayAt, u"price.time.todayAt");
     take(words.yesterday, u"price.time.yesterday");
     take(words.daysAgo, u"price.time.daysAgo");
-    for (const QString& category : pluralCategories(language))
+    for (const QString& category : pluralCategories(language)) {
         if (const QString* form = table.find(QString(QStringLiteral("price.time.daysAgo") + QChar(kPluralFormSeparator) + category)))
             words.daysAgoForms.insert(category, *form);
+        if (const QString* form = table.find(QString(QStringLiteral("price.time.minutesAgo") + QChar(kPluralFormSeparator) + category)))
+            words.minutesAgoForms.insert(category, *form);
+    }
     words.language = language;
     take(words.shares, kSharesKey);
     take(words.coins, kCoinsKey);

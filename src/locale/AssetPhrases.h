@@ -17,6 +17,8 @@ struct AssetPricingWords {
     QString never;
     QString justNow;
     QString minutesAgo;  // with "{n}"
+    // Its forms for the counts the rules set apart ("vor 1 Minute"), as daysAgoForms below.
+    QHash<QString, QString> minutesAgoForms{};
     QString todayAt;     // with "{time}"
     QString timeSeparator;
     QString yesterday;

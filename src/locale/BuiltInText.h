@@ -14,4 +14,13 @@ struct BuiltInText {
 
 using BuiltInFamily = std::span<const BuiltInText>;
 
+// A form of an English count text for the counts ICU's rules set apart ("bills.daysLeft#one"), as the
+// translated tables give theirs. English alone has them: Indonesian writes every count alike.
+struct BuiltInForm {
+    const char16_t* key;
+    const char16_t* en;
+};
+
+using BuiltInForms = std::span<const BuiltInForm>;
+
 }  // namespace pennrook::locale

@@ -49,6 +49,9 @@ QHash<QString, QString> buildTable(AppLanguage language)
         for (const BuiltInText& text : family)
             table.insert(QString::fromUtf16(text.key),
                          QString::fromUtf16(language == AppLanguage::id ? text.id : text.en));
+    if (language == AppLanguage::en)
+        for (const BuiltInForm& form : families::englishCountForms())
+            table.insert(QString::fromUtf16(form.key), QString::fromUtf16(form.en));
     return table;
 }
 

@@ -32,7 +32,7 @@ QString lookup(StringTables& tables, QStringView key, const LocalizeArg* args, q
             if (const MissingTextObserver observer = missingTextObserver.load(std::memory_order_acquire);
                 observer && tables.isCountText(key))
                 observer({key, language, false, true});
-    } else if (!language.isBuiltIn()) {
+    } else {
         const QString category = pluralCategoryOfAmount(*counted->count, language);
         if (category != u"other") {
             const QString formKey = key + QChar(kPluralFormSeparator) + category;

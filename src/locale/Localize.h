@@ -19,8 +19,8 @@ namespace pennrook::locale {
 // text then reads as its language says that number. A table may give a count text's other forms
 // under its key, "#" and the category of ICU's plural rules that asks for it ("bills.daysLeft#few",
 // "#one", "#two", "#many", "#zero"); the key's own text is the form of every count without one of its
-// own. English and Indonesian hold no such forms: their two forms are keys of their own ("…One",
-// "…Other"), between which the caller chooses.
+// own. English gives "#one" forms too; Indonesian, whose rules know one form, none. A text shown for
+// one thing alone may instead be a key of its own ("…One" beside "…Other"), which the caller chooses.
 struct LocalizeArg {
     QStringView name;
     QString value;

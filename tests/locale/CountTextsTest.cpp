@@ -39,6 +39,7 @@ QList<CountText> countTexts()
     QList<CountText> out;
     const QHash<QString, QString>& english = stringTable(AppLanguage::en).entries();
     for (auto it = english.cbegin(); it != english.cend(); ++it) {
+        if (it.key().contains(QChar(kPluralFormSeparator))) continue;  // English's own forms
         QRegularExpressionMatchIterator matches = countPlaceholder().globalMatch(it.value());
         CountText text{it.key(), {}, 0};
         while (matches.hasNext()) {
@@ -226,6 +227,15 @@ TEST(CountTexts, ACountTakesTheFormItsLanguagesRulesChoose)
         {AppLanguage::de, u"notifications.daysLeft", 21, "Noch 21 Tage"},
         {AppLanguage::ru, u"bills.daysLeft", 21, "Осталось 21 дн."},  // no forms: the one text
         {AppLanguage::en, u"bills.daysLeft", 1, "1d left"},            // English keeps its own texts
+        {AppLanguage::en, u"loans.months", 1, "1 month"},
+        {AppLanguage::en, u"loans.months", 2, "2 months"},
+        {AppLanguage::de, u"cards.importReviewSummary", 1, "1 Transaktion gefunden."},
+        {AppLanguage::fr, u"cards.billedAfterDays", 0, "0 jour"},      // French counts nought as one
+        {AppLanguage::ptBR, u"price.reviewBanner", 1, "Novo preço para 1 ativo"},
+        {AppLanguage::hi, u"budget.transactionCount", 1, "1 लेन-देन"},
+        {AppLanguage::ru, u"notifications.budgetWarnBody", 21, "Остался {left} на ближайший 21 день."},
+        {AppLanguage::ru, u"notifications.budgetWarnBody", 3, "Осталось {left} на ближайшие 3 дня."},
+        {AppLanguage::ru, u"notifications.budgetWarnBody", 5, "Осталось {left} на ближайшие 5 дней."},
     };
     for (const Case& c : cases) {
         const QString key = QString::fromUtf16(c.key);
@@ -237,6 +247,81 @@ TEST(CountTexts, ACountTakesTheFormItsLanguagesRulesChoose)
     EXPECT_EQ(pluralCategory(11, AppLanguage::ar), QStringLiteral("many"));
     EXPECT_EQ(pluralCategory(1, AppLanguage::ja), QStringLiteral("other"));
     EXPECT_EQ(pluralCategories(AppLanguage::ar).size(), 6);
+}
+
+// The count texts whose number is never a count of one given as a count: a figure the caller writes
+// out itself, a figure the server passes on as text, one day ago (which reads "yesterday"), a step's
+// place among the steps, and a count whose noun agrees with the fixed three it is out of.
+const QSet<QString>& countsNeverOne()
+{
+    static const QSet<QString> keys{QStringLiteral("cards.ptsSuffix"), QStringLiteral("serverError.emailCooldown"),
+                                    QStringLiteral("serverError.usernameCooldown"), QStringLiteral("price.time.daysAgo"),
+                                    QStringLiteral("tour.step"), QStringLiteral("automation.fieldsRead")};
+    return keys;
+}
+
+// Whether the program shows one thing alone under a key of its own ("…One" beside the key or beside
+// its "…Other"), so that the count text itself never reads a count of one.
+bool hasKeyForOne(const QString& key)
+{
+    const StringTable& english = stringTable(AppLanguage::en);
+    if (english.contains(QString(key + QStringLiteral("One")))) return true;
+    return key.endsWith(QStringLiteral("Other")) && english.contains(QString(key.chopped(5) + QStringLiteral("One")));
+}
+
+// Whether the number of a text stands apart from its words, so that nothing changes with it: in
+// brackets, as a label's value, at the end of its clause, or before a word of one form (an
+// abbreviated unit).
+bool standsApart(const QString& text, const QString& digits, AppLanguage language)
+{
+    const QRegularExpression number(QStringLiteral("(?<![0-9])") + digits + QStringLiteral("(?![0-9])"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch()) return false;
+    if (isBracketed(text, m.capturedStart(), m.capturedEnd()) || isLabelValue(text, m.capturedStart())) return true;
+    const QString after = wordAfter(text, m.capturedEnd());
+    return after.isEmpty() || wordsThatKeepTheirForm(language).contains(after);
+}
+
+// Every count text whose count can be one, in every language whose rules set one apart from two
+// (English among them), reads a count of one in the form its table gives for it, and a count of two in
+// the text of every other count, unless the number stands apart from the words. The keys come from
+// the tables, so a count text added later is read here too.
+TEST(CountTexts, ACountOfOneAndOfTwoReadInTheirOwnFormsInEveryLanguage)
+{
+    int read = 0;
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        const QString one = pluralCategory(1, language);
+        if (one == pluralCategory(2, language)) continue;  // one form for every count
+        const StringTable& table = stringTable(language);
+        for (const CountText& count : countTexts()) {
+            if (count.key.endsWith(QStringLiteral("One")) || hasKeyForOne(count.key) || countsNeverOne().contains(count.key))
+                continue;
+            SCOPED_TRACE(language.code().toStdString() + ' ' + count.key.toStdString());
+            // The text's other numbers and names ("{duplicates} already imported") are given as written.
+            const auto argsFor = [&](qint64 n) {
+                QList<LocalizeArg> args{{count.name, n}};
+                for (const QStringView other : {u"duplicates", u"transfers", u"days", u"total", u"left", u"amount", u"card"})
+                    if (other != count.name) args.append({other, QStringLiteral("3")});
+                return args;
+            };
+            const QString* oneForm = table.find(formKey(count.key, one));
+            const QString atOne = localize(count.key, argsFor(1), language), atTwo = localize(count.key, argsFor(2), language);
+            if (!oneForm) {
+                EXPECT_TRUE(standsApart(atTwo, QStringLiteral("2"), language))
+                    << "no form for one beside a word that changes with the number: " << atOne.toStdString();
+                continue;
+            }
+            ++read;
+            const QList<LocalizeArg> oneArgs = argsFor(1);
+            EXPECT_EQ(atOne, fillPlaceholders(*oneForm, oneArgs.constData(), oneArgs.size()));
+            const QString* twoForm = table.find(formKey(count.key, pluralCategory(2, language)));
+            const QString* other = twoForm ? twoForm : table.find(count.key);
+            ASSERT_NE(other, nullptr);
+            const QList<LocalizeArg> twoArgs = argsFor(2);
+            EXPECT_EQ(atTwo, fillPlaceholders(*other, twoArgs.constData(), twoArgs.size()));
+        }
+    }
+    EXPECT_GT(read, 300);
 }
 
 QStringList noticedCounts;

@@ -180,6 +180,7 @@ QStringList clashes(const LanguageTerms& terms, const EnglishCues& english, cons
     for (auto it = table.cbegin(); it != table.cend(); ++it) {
         const QString* englishText = englishOf(en, it.key());
         if (!englishText) continue;
+        const QString key = it.key().section(QChar(locale::kPluralFormSeparator), 0, 0);  // a form reads as its key
         QString text = it.value();
         for (const QRegularExpression& other : terms.otherSenses) text.replace(other, QStringLiteral(" "));
         text.replace(placeholder(), QStringLiteral(" "));
@@ -190,7 +191,7 @@ QStringList clashes(const LanguageTerms& terms, const EnglishCues& english, cons
                 bool named = false;
                 for (const QString& owner : english.concepts)
                     named = named || (terms.terms.value(owner).contains(word)
-                                      && englishNames(english, owner, it.key(), *englishText));
+                                      && englishNames(english, owner, key, *englishText));
                 if (!named) {
                     reported << word;
                     out << it.key() + QStringLiteral(" [") + thing + QStringLiteral("]: ") + it.value();
@@ -210,12 +211,13 @@ QStringList secondWords(const LanguageTerms& terms, const EnglishCues& english, 
     for (auto it = table.cbegin(); it != table.cend(); ++it) {
         const QString* englishText = englishOf(en, it.key());
         if (!englishText) continue;
+        const QString key = it.key().section(QChar(locale::kPluralFormSeparator), 0, 0);  // a form reads as its key
         QString text = it.value();
         text.replace(placeholder(), QStringLiteral(" "));
         QString englishWords = *englishText;
         englishWords.replace(placeholder(), QStringLiteral(" "));
         for (const QString& thing : english.concepts)
-            if (englishNamesPlainly(english, thing, it.key(), englishWords) && !usesAny(terms.terms.value(thing), text))
+            if (englishNamesPlainly(english, thing, key, englishWords) && !usesAny(terms.terms.value(thing), text))
                 out << it.key() + QStringLiteral(" [") + thing + QStringLiteral("]: ") + it.value();
     }
     out.sort();

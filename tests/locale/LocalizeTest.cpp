@@ -2,6 +2,7 @@
 #include "locale/Localize.h"
 #include "locale/StoredTexts.h"
 #include "locale/StringTable.h"
+#include "locale/strings/BuiltInFamilies.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -199,7 +200,21 @@ TEST(BuiltInTexts, BothLanguagesHaveEveryKeyOnceWithTheSamePlaceholders)
             EXPECT_EQ(placeholders(QString::fromUtf16(t.en)), placeholders(QString::fromUtf16(t.id))) << key.toStdString();
         }
     }
-    EXPECT_EQ(builtInTable(AppLanguage::en).size(), seen.size());
+    // English's forms of its count texts belong to a key of the families, name a category of
+    // English's rules and use no placeholder the key's text lacks; Indonesian has none.
+    QSet<QString> forms;
+    for (const BuiltInForm& form : families::englishCountForms()) {
+        const QString key = QString::fromUtf16(form.key);
+        const QString base = key.section(QChar(kPluralFormSeparator), 0, 0);
+        EXPECT_TRUE(seen.contains(base)) << key.toStdString();
+        EXPECT_TRUE(pluralCategories(AppLanguage::en).contains(key.section(QChar(kPluralFormSeparator), 1))) << key.toStdString();
+        const QStringList keyPlaceholders = placeholders(builtInTable(AppLanguage::en).value(base));
+        for (const QString& used : placeholders(QString::fromUtf16(form.en)))
+            EXPECT_TRUE(keyPlaceholders.contains(used)) << key.toStdString() << ' ' << used.toStdString();
+        EXPECT_FALSE(forms.contains(key)) << "duplicate " << key.toStdString();
+        forms.insert(key);
+    }
+    EXPECT_EQ(builtInTable(AppLanguage::en).size(), seen.size() + forms.size());
     EXPECT_EQ(builtInTable(AppLanguage::id).size(), seen.size());
     EXPECT_TRUE(builtInTable(AppLanguage::de).isEmpty());
 }

@@ -27,5 +27,6 @@ BuiltInFamily onboardingAndTour();      // "onboarding.", "tour."
 BuiltInFamily budget();                 // "budget."
 BuiltInFamily cardInspector();          // what the card inspector shows of "spending.", "rewards.", "cardDetails."
 BuiltInFamily syncMerge();              // "merge."
+BuiltInForms englishCountForms();       // "key#one": English count texts for a count of one
 
 }  // namespace pennrook::locale::families

@@ -87,7 +87,10 @@ QString priceUpdatedText(const std::optional<QString>& text, const PricingWords&
     const double seconds = double(point->msecsTo(now)) / 1000.0;
     const double minutes = roundAway(seconds / 60.0);
     if (minutes <= 0) return words.justNow;
-    if (minutes < 60) return replaced(words.minutesAgo, QStringLiteral("{n}"), QString::number(qint64(minutes)));
+    if (minutes < 60) {
+        const QString form = words.minutesAgoForms.value(locale::pluralCategory(qint64(minutes), words.language), words.minutesAgo);
+        return replaced(form, QStringLiteral("{n}"), QString::number(qint64(minutes)));
+    }
 
     const QDateTime local = point->toTimeZone(zone);
     if (local.date() == now.toTimeZone(zone).date()) {

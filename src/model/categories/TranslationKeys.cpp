@@ -2,6 +2,7 @@
 
 #include "model/categories/CategoryCatalog.h"
 #include "locale/BuiltInTexts.h"
+#include "locale/Localize.h"
 
 namespace pennrook::model::categories {
 
@@ -23,8 +24,12 @@ QMap<QString, TranslationSource> translationTableKeys()
     QMap<QString, TranslationSource> keys;
     const Names& english = locale::builtInTable(locale::AppLanguage::en);
     const Names& indonesian = locale::builtInTable(locale::AppLanguage::id);
-    for (auto it = english.cbegin(); it != english.cend(); ++it)
+    for (auto it = english.cbegin(); it != english.cend(); ++it) {
+        // English's forms of its count texts ("key#one") are no keys: each language gives the forms
+        // its own rules ask for.
+        if (it.key().contains(QChar(locale::kPluralFormSeparator))) continue;
         keys.insert(it.key(), {it.value(), indonesian.value(it.key(), it.value())});
+    }
     for (const CategoryKind kind : allCategoryKinds())
         addNames(keys, categoryLabelPrefix(kind), categoryNames(kind, BuiltInNames::english),
                  categoryNames(kind, BuiltInNames::indonesian));

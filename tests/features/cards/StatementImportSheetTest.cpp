@@ -277,7 +277,7 @@ TEST_F(StatementReview, TwoHundredRowsTickedReviewedAndImported)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, features::StatementReviewDelegate::boxRect(first).center().toPoint());
     EXPECT_TRUE(model->rows()[1].selected);
     EXPECT_TRUE(import->isEnabled());
-    EXPECT_EQ(import->label(), QStringLiteral("Import 1 Transactions"));
+    EXPECT_EQ(import->label(), QStringLiteral("Import 1 Transaction"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       features::StatementReviewDelegate::signRect(first, model->shownAmountText(1)).center().toPoint());
     EXPECT_FALSE(model->rows()[1].isCharge);

@@ -5,6 +5,7 @@
 #include "ui/page/AddMenuButton.h"
 #include "ui/page/SheetHost.h"
 #include "support/TestPaths.h"
+#include "locale/Localize.h"
 #include "locale/StringTable.h"
 
 #include <QtCore/QDirIterator>
@@ -102,6 +103,7 @@ TEST(ShellTexts, TheNotificationAndOnboardingTablesHoldTheirRows)
     int notifications = 0;
     int onboarding = 0;
     for (auto it = en.entries().begin(); it != en.entries().end(); ++it) {
+        if (it.key().contains(QChar(pennrook::locale::kPluralFormSeparator))) continue;  // English's forms of its count texts
         if (it.key().startsWith(QStringLiteral("notifications."))) ++notifications;
         if (it.key().startsWith(QStringLiteral("onboarding.")) || it.key().startsWith(QStringLiteral("tour."))) ++onboarding;
         if (it.key().startsWith(QStringLiteral("notifications.")) || it.key().startsWith(QStringLiteral("onboarding.")) ||

@@ -227,7 +227,10 @@ TEST(TranslationTables, EveryLanguageHoldsEveryKeyInItsOwnWordsWithTheEnglishPla
     const auto keys = model::categories::translationTableKeys();
     for (auto it = keys.cbegin(); it != keys.cend(); ++it) mainEnglish.insert(it.key(), it->english);
     ASSERT_FALSE(mainEnglish.isEmpty());
-    const QHash<QString, QString> overlayEnglish = resource(QStringLiteral("strings-mac-en"));
+    // English's forms of its count texts ("key#one") are no keys: each language gives the forms its
+    // own rules ask for, which the check of the forms below reads.
+    QHash<QString, QString> overlayEnglish = resource(QStringLiteral("strings-mac-en"));
+    overlayEnglish.removeIf([](const auto& entry) { return entry.key().contains(QChar(locale::kPluralFormSeparator)); });
     ASSERT_FALSE(overlayEnglish.isEmpty());
     for (const AppLanguage language : AppLanguage::allCases()) {
         if (language.isBuiltIn()) continue;

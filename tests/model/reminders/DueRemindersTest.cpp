@@ -78,7 +78,9 @@ TEST(DueReminders, ReminderAndCheckOfOneDue)
             EXPECT_EQ(due[0].route, "bills");
             EXPECT_EQ(due[0].timeSensitive, c.leadDay == 0) << c.what;
             EXPECT_EQ(due[0].body, c.leadDay == 0 ? QStringLiteral("2,500,000 is due today.")
-                                                  : QStringLiteral("2,500,000 is due in %1 days.").arg(c.leadDay));
+                                                  : QStringLiteral("2,500,000 is due in %1 %2.")
+                                                        .arg(c.leadDay)
+                                                        .arg(c.leadDay == 1 ? QStringLiteral("day") : QStringLiteral("days")));
         }
         if (!checks.isEmpty()) {
             EXPECT_EQ(checks[0].id, "pennrook.reminder.confirm.rent");
@@ -185,7 +187,7 @@ TEST(DueReminders, PointsStatementsAndSwitches)
     EXPECT_EQ(statement->title, "BCA Gold statement closes tomorrow");
     EXPECT_EQ(statement->route, "card:gold");
     EXPECT_EQ(findRequest(all, QStringLiteral("pennrook.reminder.due.gold"))->body,
-              QStringLiteral("\u2022\u2022\u2022\u2022\u2022 is due in 1 days."));
+              QStringLiteral("\u2022\u2022\u2022\u2022\u2022 is due in 1 day."));
 
     // Reminders off: the statement notice stays while its own switch is on; the checks too.
     prefs.reminders.isEnabled = false;

@@ -185,7 +185,7 @@ TEST(StatsFigures, InsightsOfBiggestExpenseTrendAndPace)
     const QStringList shareTexts = textsOf(monthFigures(share, {}));
     EXPECT_EQ(shareTexts.last(), QStringLiteral("You've logged 30 transactions this month, about 3 a day."));
     EXPECT_EQ(textsOf(monthFigures({expense("foods_groceries", 1, "2025-04-01")}, {}, 0, QDate(2025, 4, 1))).last(),
-              QStringLiteral("You've logged 1 transactions this month, about 1 a day."));
+              QStringLiteral("You've logged 1 transaction this month, about 1 a day."));
     const QStringList minor = textsOf(monthFigures({expense("foods_groceries", 125, "2025-04-01"),
                                                     expense("rent", 875, "2025-04-01")},
                                                    {}));
@@ -220,7 +220,7 @@ TEST(StatsFigures, APaceBelowATenthADayIsToldPerMonth)
         {200, AppLanguage::en, "You've logged 200 transactions in 2024, about 0.5 a day."},
         {40, AppLanguage::en, "You've logged 40 transactions in 2024, about 0.1 a day."},
         {10, AppLanguage::en, "You've logged 10 transactions in 2024, about 0.8 a month."},  // 10 / 366 × 30.4375
-        {1, AppLanguage::en, "You've logged 1 transactions in 2024, about 0.1 a month."},
+        {1, AppLanguage::en, "You've logged 1 transaction in 2024, about 0.1 a month."},
         {10, AppLanguage::id, "Kamu sudah mencatat 10 transaksi di 2024, sekitar 0.8 per bulan."},
     };
     const QDate today(2025, 4, 10);
