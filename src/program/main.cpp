@@ -46,6 +46,7 @@
 #include "store/EarlyCacheRead.h"
 #include "store/prices/PriceService.h"
 #include "ui/Theme.h"
+#include "locale/KeyNames.h"
 #include "locale/Localize.h"
 #include "widgetexport/WidgetExport.h"
 
@@ -299,6 +300,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pennrook"));
     QApplication::setApplicationVersion(QStringLiteral(PENNROOK_VERSION));
     QApplication::setDesktopFileName(platform::AppConfig::applicationId());
+    // The menus' and the hints' key names in the language the app shows.
+    QApplication::installTranslator(new locale::KeyNamesTranslator(&app));
     // Every picture reader of the process shares one allocation limit: set before any thread decodes.
     platform::installPictureAllocationLimit();
     // The session's end (SIGTERM) quits as File › Quit does, so that the files being written are.

@@ -9,6 +9,7 @@
 
 #include "platform/UserDefaults.h"
 #include "ui/Theme.h"
+#include "locale/KeyNames.h"
 #include "locale/LanguageStore.h"
 
 #include <QtCore/QCommandLineParser>
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennrook"));
+    // The key names of the menus and hints in the language drawn, as the app writes them.
+    QApplication::installTranslator(new pennrook::locale::KeyNamesTranslator(&app));
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Draws the kit's components, pages and sheets into PNG files."));
     options.addHelpOption();

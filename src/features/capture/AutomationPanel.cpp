@@ -13,6 +13,7 @@
 #include "ui/layout/KitLayouts.h"
 #include "ui/tokens/Capture.h"
 
+#include <QtGui/QKeySequence>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -121,11 +122,13 @@ AutomationPanel::AutomationPanel(app::WindowNavigation& navigation, app::Capture
         m_tiles.append(tile);
         return tile;
     };
-    auto* message = addTile(QStringLiteral("message.fill"), 0, QStringLiteral("Ctrl+Shift+N"), localize(u"mac.bankMessage"),
+    // The keys as the menus write them: the key sequence's own text.
+    const auto keys = [](QKeyCombination combination) { return QKeySequence(combination).toString(QKeySequence::NativeText); };
+    auto* message = addTile(QStringLiteral("message.fill"), 0, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N), localize(u"mac.bankMessage"),
                             localize(u"automation.bankMessages"), "tile.bankMessage");
     auto* receipt = addTile(QStringLiteral("doc.text.viewfinder"), 1, QString(), localize(u"mac.receiptScreenshot"),
                             localize(u"mac.dropReceiptPhotoScreenshotHere"), "tile.receipt");
-    auto* clipboard = addTile(QStringLiteral("doc.on.clipboard"), 2, QStringLiteral("Ctrl+Shift+V"),
+    auto* clipboard = addTile(QStringLiteral("doc.on.clipboard"), 2, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
                               localize(u"mac.logFromClipboard"), localize(u"mac.readMacTextIsnT"), "tile.clipboard");
     auto* scripts = addTile(QStringLiteral("bolt.fill"), 3, QString(), localize(u"automation.busTitle"),
                             localize(u"automation.busSubtitle"), "tile.scripts");

@@ -23,6 +23,7 @@
 #include "locale/Localize.h"
 #include "ui/tokens/Tray.h"
 
+#include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -320,10 +321,12 @@ void TrayPanel::rebuild()
     m_rowClipboard->setEnabled(canAdd);
     m_title->setText(localize(u"notifications.brand"));
     m_addButton->setLabel(localize(u"mac.addTransaction"));
-    m_rowAdd->setTexts(localize(u"mac.addTransaction"), QStringLiteral("Ctrl+N"));
-    m_rowClipboard->setTexts(localize(u"mac.logFromClipboard"), QStringLiteral("Shift+Ctrl+V"));
+    // The keys as the menus write them: the key sequence's own text, in its one order of modifiers.
+    const auto keys = [](QKeyCombination combination) { return QKeySequence(combination).toString(QKeySequence::NativeText); };
+    m_rowAdd->setTexts(localize(u"mac.addTransaction"), keys(Qt::CTRL | Qt::Key_N));
+    m_rowClipboard->setTexts(localize(u"mac.logFromClipboard"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     m_rowOpen->setTexts(localize(u"mac.openPennrook"), QString());
-    m_rowQuit->setTexts(localize(u"mac.quitPennrook"), QStringLiteral("Ctrl+Q"));
+    m_rowQuit->setTexts(localize(u"mac.quitPennrook"), keys(Qt::CTRL | Qt::Key_Q));
     // Wide enough for every action's title beside its shortcut.
     int widest = 0;
     for (const TrayRow* r : {m_rowAdd, m_rowClipboard, m_rowOpen, m_rowQuit}) widest = std::max(widest, r->sizeHint().width());

@@ -23,6 +23,7 @@ class TrayRow : public ui::KitButton {
 public:
     TrayRow(const QString& title, const QString& shortcut, QWidget* parent = nullptr);
     void setTexts(const QString& title, const QString& shortcut);
+    const QString& shortcut() const { return m_shortcut; }
     QSize sizeHint() const override;
 
 protected:

@@ -12,6 +12,10 @@ constexpr BuiltInText kCommonTexts[] = {
      u"Pakai \",\" di antara ribuan dan \".\" sebelum desimal, misalnya {example}"},
     {u"amount.noDecimals", u"This currency has no decimals", u"Mata uang ini tidak memakai desimal"},
     {u"amount.tooManyDecimals", u"At most {count} decimals", u"Paling banyak {count} angka desimal"},
+    // The modifier keys as a key sequence's text names them ("Ctrl+Shift+V").
+    {u"keys.ctrl", u"Ctrl", u"Ctrl"},
+    {u"keys.shift", u"Shift", u"Shift"},
+    {u"keys.alt", u"Alt", u"Alt"},
     {u"amount.negative", u"This can't be below zero", u"Tidak boleh kurang dari nol"},
     {u"amount.tooLarge", u"This amount is too large to keep", u"Jumlah ini terlalu besar untuk disimpan"},
     {u"amount.aboveZero", u"Type an amount above zero", u"Tulis jumlah di atas nol"},

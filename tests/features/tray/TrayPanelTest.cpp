@@ -8,7 +8,11 @@
 #include "features/tray/TrayPanel.h"
 #include "ui/controls/Figures.h"
 #include "ui/KitPainter.h"
+#include "locale/KeyNames.h"
 #include "locale/LanguageStore.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeySequence>
 
 namespace trayPanelTest {
 
@@ -125,6 +129,37 @@ TEST_F(Tray, SignedOutLockedAndLoadingShowAMessageInPlaceOfTheFigures)
     EXPECT_EQ(panel->status(), TrayPanel::Status::figures);
 }
 
+// The key hints are the key sequences' own text, as the menus write them, with the modifiers named
+// in the reader's language once the application's key names are installed: "Strg+Umschalt+V".
+TEST_F(Tray, TheKeyHintsAreTheKeySequencesOwnTextInTheReadersLanguage)
+{
+    using pennrook::locale::AppLanguage;
+    pennrook::locale::KeyNamesTranslator names;
+    QCoreApplication::installTranslator(&names);
+    const struct {
+        AppLanguage language;
+        const char* add;
+        const char* clipboard;
+    } cases[] = {{AppLanguage::en, "Ctrl+N", "Ctrl+Shift+V"},
+                 {AppLanguage::de, "Strg+N", "Strg+Umschalt+V"},
+                 {AppLanguage::fr, "Ctrl+N", "Ctrl+Maj+V"},
+                 {AppLanguage::ja, "Ctrl+N", "Ctrl+Shift+V"}};
+    for (const auto& c : cases) {
+        pennrook::locale::LanguageStore::shared().setLanguage(c.language);
+        panel->rebuild();
+        auto* add = panel->findChild<pennrook::features::TrayRow*>(QStringLiteral("tray.addTransaction"));
+        auto* clipboard = panel->findChild<pennrook::features::TrayRow*>(QStringLiteral("tray.logFromClipboard"));
+        ASSERT_TRUE(add && clipboard);
+        EXPECT_EQ(add->shortcut(), QString::fromUtf8(c.add)) << c.language.code().toStdString();
+        EXPECT_EQ(clipboard->shortcut(), QString::fromUtf8(c.clipboard)) << c.language.code().toStdString();
+    }
+    QCoreApplication::removeTranslator(&names);
+    pennrook::locale::LanguageStore::shared().setLanguage(AppLanguage::en);
+    panel->rebuild();
+    EXPECT_EQ(panel->findChild<pennrook::features::TrayRow*>(QStringLiteral("tray.addTransaction"))->shortcut(),
+              QStringLiteral("Ctrl+N"));
+}
+
 // Each action's title shows whole beside its shortcut in every language; the panel widens for the
 // longest one (German: "Aus der Zwischenablage erfassen") and keeps its width in English.
 TEST_F(Tray, EveryActionsTitleShowsWholeBesideItsShortcut)
@@ -136,13 +171,15 @@ TEST_F(Tray, EveryActionsTitleShowsWholeBesideItsShortcut)
         panel->rebuild();
         panel->adjustSize();
         if (language == AppLanguage::en) { EXPECT_EQ(panel->width(), 320); }
-        const std::pair<const char*, QString> rows[] = {{"tray.addTransaction", QStringLiteral("Ctrl+N")},
-                                                        {"tray.logFromClipboard", QStringLiteral("Shift+Ctrl+V")},
+        const auto keys = [](QKeyCombination c) { return QKeySequence(c).toString(QKeySequence::NativeText); };
+        const std::pair<const char*, QString> rows[] = {{"tray.addTransaction", keys(Qt::CTRL | Qt::Key_N)},
+                                                        {"tray.logFromClipboard", keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
                                                         {"tray.open", QString()},
-                                                        {"tray.quit", QStringLiteral("Ctrl+Q")}};
+                                                        {"tray.quit", keys(Qt::CTRL | Qt::Key_Q)}};
         for (const auto& [name, shortcut] : rows) {
             auto* row = panel->findChild<pennrook::features::TrayRow*>(QString::fromUtf8(name));
             ASSERT_NE(row, nullptr) << name;
+            EXPECT_EQ(row->shortcut(), shortcut) << name;
             // 10 at each end and 6 between the title and the shortcut.
             const double room = row->width() - 20 - (shortcut.isEmpty() ? 0 : pennrook::ui::paint::textWidth(font, shortcut) + 6);
             EXPECT_GE(room, pennrook::ui::paint::textWidth(font, row->label())) << int(language) << " " << name;

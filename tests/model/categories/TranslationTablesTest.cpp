@@ -48,6 +48,10 @@ const QSet<QString>& sameInEveryLanguage()
         QStringLiteral("cards.startingBalanceIdr"),
         QStringLiteral("cards.zeroPlaceholder"),
         QStringLiteral("common.ok"),
+        // Most languages write the modifier keys as English does.
+        QStringLiteral("keys.alt"),
+        QStringLiteral("keys.ctrl"),
+        QStringLiteral("keys.shift"),
         QStringLiteral("notifications.brand"),
         QStringLiteral("price.valueLine"),
     };
