@@ -9,12 +9,14 @@
 #include "model/admin/AdminCountryFigures.h"
 #include "ui/Surface.h"
 #include "ui/Theme.h"
+#include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/page/ShellKit.h"
 #include "ui/tokens/Admin.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -87,6 +89,22 @@ void AdminCountrySheet::build()
     m_loading->setMinimumHeight(T::admin::countryLoadingMinHeight);
     (new QHBoxLayout(m_loading))->addWidget(new ProgressSpinner(T::admin::spinnerSize, m_loading), 0, Qt::AlignCenter);
     figures->addWidget(m_loading);
+    // A load that brought nothing says so where the figures would stand, with a way to ask again.
+    m_failed = new QWidget(m_figures);
+    m_failed->setObjectName(QStringLiteral("countrySheet.failed"));
+    auto* failed = new QVBoxLayout(m_failed);
+    failed->setContentsMargins(0, 0, 0, 0);
+    failed->setSpacing(T::spacing::m);
+    auto* reason = new ui::EntryHint(QStringLiteral("This country's downloads couldn't be loaded. Check the connection to the "
+                                                    "server, then try again."),
+                                     Qt::AlignHCenter, m_failed);
+    reason->setObjectName(QStringLiteral("countrySheet.failedReason"));
+    failed->addWidget(reason);
+    auto* retry = new ui::PNCapsuleButton(QStringLiteral("Try Again"), {ui::PNCapsuleButtonStyle::Kind::secondary, true, false}, m_failed);
+    retry->setObjectName(QStringLiteral("countrySheet.retry"));
+    failed->addWidget(retry, 0, Qt::AlignHCenter);
+    connect(retry, &QAbstractButton::clicked, this, [this] { (void)loadCountry(); });
+    figures->addWidget(m_failed);
     addContent(m_figures);
 
     m_users = new QWidget(this);
@@ -105,10 +123,14 @@ QCoro::Task<> AdminCountrySheet::loadCountry()
 {
     QPointer<AdminCountrySheet> self(this);
     m_loadingCountry = true;
+    m_loadFailed = false;
     rebuild();
     co_await m_growth.loadCountryDownloads(m_code);
     if (!self) co_return;
     m_loadingCountry = false;
+    // Nothing came (the request failed or was refused): said in the sheet, not only in the
+    // console's banner behind it.
+    m_loadFailed = !m_growth.countryDownloads(m_code).has_value();
     rebuild();
 }
 
@@ -152,8 +174,9 @@ void AdminCountrySheet::rebuild()
     }
     m_cellsBox->setVisible(report.has_value());
     m_chartCard->setVisible(report.has_value());
-    // Turning only while the reply can still come: a failed load says so in the console's banner.
+    // Turning only while the reply can still come; a failed load says so here.
     m_loading->setVisible(!report && m_loadingCountry);
+    m_failed->setVisible(!report && !m_loadingCountry && m_loadFailed);
 
     auto* users = static_cast<QVBoxLayout*>(m_users->layout());
     growthClearLayout(users);

@@ -56,7 +56,9 @@ private:
     QWidget* m_chartCard;
     AdminDownloadsChart* m_chart;
     QWidget* m_loading;
+    QWidget* m_failed;
     bool m_loadingCountry = false;
+    bool m_loadFailed = false;
     QWidget* m_users;
 };
 

@@ -133,10 +133,14 @@ double wrappedHeight(const QFont& font, const QString& text, double width)
 
 // Where a row's parts sit, the row's top-left at the origin and `width` wide. The title and the
 // subtitle wrap onto as many lines as they need; the amount keeps one line and gives way to the
-// title no further than half of the room they share.
-AdminHistoryRowGeometry historyRowGeometry(const AdminHistoryEvent& e, const HistoryRowMetrics& m, double width, bool last)
+// title no further than half of the room they share. Right to left the row is mirrored: the icon
+// and the timeline at the right, the chevron (pointing left) at the left.
+AdminHistoryRowGeometry historyRowGeometry(const AdminHistoryEvent& e, const HistoryRowMetrics& m, double width, bool last,
+                                           Qt::LayoutDirection direction = Qt::LeftToRight)
 {
     AdminHistoryRowGeometry g;
+    g.icon = QRectF(QPointF(0, 0), m.icon);
+    g.line = m.lineInset;
     const double left = m.icon.width() + m.gap;
     g.chevron = QRectF(width - kChevronWidth, T::admin::historyChevronTop, kChevronWidth, T::admin::historyChevronHeight);
     const double room = std::max(0.0, g.chevron.left() - m.textsGap - left);
@@ -157,7 +161,19 @@ AdminHistoryRowGeometry historyRowGeometry(const AdminHistoryEvent& e, const His
         g.amount = QRectF(g.chevron.left() - m.textsGap - amountWidth, 0, amountWidth, ui::paint::lineHeight(titleFont));
     const double content = std::max({m.icon.height(), g.subtitle.bottom(), g.chevron.bottom()});
     g.divider = last ? -1 : content + m.textsBottom;
+    g.dividerStart = g.title.left();
+    g.dividerEnd = width;
     g.height = std::ceil(content + m.textsBottom + (last ? 0 : 1 + m.rowBottom));
+    if (direction == Qt::RightToLeft) {
+        const auto mirrored = [width](const QRectF& box) {
+            return box.isNull() ? box : QRectF(width - box.right(), box.top(), box.width(), box.height());
+        };
+        for (QRectF* box : {&g.icon, &g.title, &g.subtitle, &g.amount, &g.chevron}) *box = mirrored(*box);
+        g.line = width - g.line;
+        g.dividerStart = 0;
+        g.dividerEnd = g.title.right();
+    }
+    g.direction = direction;
     return g;
 }
 
@@ -179,7 +195,8 @@ public:
     AdminHistoryRowGeometry geometry(int row, double width) const
     {
         if (row < 0 || row >= m_model.events().size()) return {};
-        return historyRowGeometry(m_model.events()[row], m_metrics, width, row + 1 >= m_model.events().size());
+        return historyRowGeometry(m_model.events()[row], m_metrics, width, row + 1 >= m_model.events().size(),
+                                  m_list.layoutDirection());
     }
     double listWidth() const { return std::max(1, m_list.viewport()->width()); }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
@@ -197,21 +214,23 @@ public:
         const QColor tertiary = ctx.color(T::inkTertiary());
         const HistoryRowMetrics& m = m_metrics;
         const QRectF r(option.rect);
-        const AdminHistoryRowGeometry g = historyRowGeometry(e, m, r.width(), last);
+        const AdminHistoryRowGeometry g = historyRowGeometry(e, m, r.width(), last, option.direction);
+        const bool rtl = g.direction == Qt::RightToLeft;
         const QPointF at = r.topLeft();
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         // The timeline: from under this row's icon into the next row's.
         if (!last) {
             p->setPen(QPen(ui::withOpacity(tertiary, 0.3), 1));
-            const double x = r.left() + m.lineInset;
+            const double x = r.left() + g.line;
             p->drawLine(QPointF(x, r.top() + m.lineTop), QPointF(x, r.bottom() + T::admin::historyLineOverlap));
         }
         // The kind's symbol; a recovered payment carries a check.
-        const QRectF icon(r.topLeft(), m.icon);
+        const QRectF icon = g.icon.translated(at);
         ui::paintSymbol(*p, icon, kind.symbol, m.symbolSize, FontWeight::regular, color);
         if (kind.checkBadge) {
-            const QPointF c = icon.center() + QPointF(T::admin::historyBadgeOffsetX, T::admin::historyBadgeOffsetY);
+            const QPointF c = icon.center() + QPointF(rtl ? -T::admin::historyBadgeOffsetX : T::admin::historyBadgeOffsetX,
+                                                      T::admin::historyBadgeOffsetY);
             const QRectF badge(c.x() - T::admin::historyBadgeSide / 2, c.y() - T::admin::historyBadgeSide / 2, T::admin::historyBadgeSide,
                                T::admin::historyBadgeSide);
             p->setPen(Qt::NoPen);
@@ -221,21 +240,23 @@ public:
                             ctx.color(consoleGreen()));
         }
         // The texts, the amount and a chevron: the row opens the event.
-        ui::paintSymbol(*p, g.chevron.translated(at), QStringLiteral("chevron.right"), T::admin::historyChevronSymbolSize, FontWeight::semibold,
-                        tertiary);
+        ui::paintSymbolForDirection(*p, g.chevron.translated(at), QStringLiteral("chevron.right"), T::admin::historyChevronSymbolSize,
+                                    FontWeight::semibold, tertiary, g.direction);
         p->setPen(ctx.color(T::inkPrimary()));
-        historyTitleLayout(e, ui::kitFont(m.titleSize, FontWeight::regular), g.title.width(), p->layoutDirection())
+        historyTitleLayout(e, ui::kitFont(m.titleSize, FontWeight::regular), g.title.width(), g.direction)
             ->draw(p, g.title.translated(at).topLeft());
         if (!g.amount.isEmpty())
             ui::paint::drawTextLine(*p, g.amount.translated(at), historyAmountText(e), historyAmountFont(), ctx.color(T::inkSecondary()),
-                                    Qt::AlignRight | Qt::AlignVCenter, kAmountMinimumScale);
+                                    (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter, kAmountMinimumScale);
         p->setFont(historySubtitleFont());
         p->setPen(tertiary);
-        ui::paint::drawTextAsWritten(*p, g.subtitle.translated(at), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, historySubtitle(e));
+        ui::paint::drawTextAsWritten(*p, g.subtitle.translated(at),
+                                     Qt::TextWordWrap | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignTop,
+                                     historySubtitle(e));
         if (g.divider >= 0) {
             const double y = r.top() + g.divider + 0.5;
             p->setPen(QPen(ctx.color(T::divider()), T::dividerLine::thickness));
-            p->drawLine(QPointF(g.title.left() + r.left(), y), QPointF(r.right(), y));
+            p->drawLine(QPointF(r.left() + g.dividerStart, y), QPointF(r.left() + g.dividerEnd, y));
         }
         p->restore();
     }

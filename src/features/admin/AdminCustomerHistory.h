@@ -33,11 +33,15 @@ using AdminHistoryEvent = model::admin::AdminUserHistory::Event;
 // Where the parts of one history row sit, from the row's top-left corner: the title and the
 // subtitle wrap, so rows differ in height; the amount shrinks to 80 % of its size before it is cut.
 struct AdminHistoryRowGeometry {
+    QRectF icon;     // the kind's symbol, on the leading side
     QRectF title;
     QRectF subtitle;
     QRectF amount;  // empty without an amount
     QRectF chevron;
     double divider = -1;  // its height in the row; none in the last row
+    double dividerStart = 0, dividerEnd = 0;  // and its ends, under the texts
+    double line = 0;      // the timeline's distance from the row's left
+    Qt::LayoutDirection direction = Qt::LeftToRight;
     double height = 0;
     double amountSize = 0;         // the amount's size as drawn
     double naturalAmountSize = 0;  // and as designed

@@ -241,6 +241,11 @@ QString formatAdminDayMonthYear(const QDateTime& instant)
     return skeletonText(QStringLiteral("yMMMd"), adminUTCDayOf(instant), QStringLiteral("MMM d, yyyy"));
 }
 
+QString formatAdminWeekdayDate(QDate day)
+{
+    return skeletonText(QStringLiteral("yMMMMEEEEd"), day, QStringLiteral("dddd, MMMM d, yyyy"));
+}
+
 QString formatAdminCSVDate(const QDateTime& instant) { return adminUTCDayOf(instant).toString(Qt::ISODate); }
 
 QList<int> sampleIndices(int count, int wanted)

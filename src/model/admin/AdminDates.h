@@ -50,6 +50,9 @@ QDate adminUTCDayOf(const QDateTime& instant);
 // in the locale's order, and "2025-03-01" for the date columns of the exports.
 QString formatAdminDayMonth(const QDateTime& instant);
 QString formatAdminDayMonthYear(const QDateTime& instant);
+// A day with its weekday in full, in the language's own pattern ("Sunday, December 27, 2026",
+// "Minggu, 27 Desember 2026").
+QString formatAdminWeekdayDate(QDate day);
 QString formatAdminCSVDate(const QDateTime& instant);
 
 // Evenly spread label positions for a long axis: `wanted` indices from the middle of equal slices

@@ -276,7 +276,7 @@ QString adminDayHeaderText(const QString& key)
 {
     const auto at = cachedAdminDate(key);
     if (!at) return key;
-    return QLocale().toString(at->toLocalTime().date(), QStringLiteral("dddd, MMMM d, yyyy"));
+    return formatAdminWeekdayDate(at->toLocalTime().date());
 }
 
 std::optional<QString> adminActivityCaption(qsizetype loaded, qint64 total)

@@ -12,6 +12,7 @@
 #include "features/admin/AdminSidebar.h"
 #include "features/admin/AdminUsersView.h"
 #include "features/admin/kit/AdminKitButtons.h"
+#include "features/admin/kit/AdminKitInfo.h"
 #include "features/admin/kit/AdminKitMarks.h"
 #include "features/admin/kit/AdminKitSheet.h"
 #include "features/admin/kit/AdminPageNames.h"
@@ -197,6 +198,65 @@ TEST(AdminBannerLayout, TheTextLeavesTheIconsRoomInBothDirections)
                                             << text.right();
         if (direction == Qt::RightToLeft) EXPECT_GT(icon.left(), text.right());
         else EXPECT_LT(icon.right(), text.left());
+    }
+}
+
+// Where a widget's text is inked, in `within`'s coordinates: the box of the pixels that differ from
+// the picture's corner.
+QRect inkIn(QWidget* widget, QWidget* within)
+{
+    const QImage picture = widget->grab().toImage();
+    const QRgb ground = picture.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAbs(qGray(picture.pixel(x, y)) - qGray(ground)) > 60) ink |= QRect(x, y, 1, 1);
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect logical(int(ink.x() / ratio), int(ink.y() / ratio), int(ink.width() / ratio), int(ink.height() / ratio));
+    return logical.translated(widget->mapTo(within, QPoint(0, 0)));
+}
+
+// The label–value rows of the Feedback and Testers cards and of the history event's sheet are one
+// the other's mirror: the label at the leading edge, the value's lines at the trailing edge (the
+// left, right to left) and its first line level with the label, a value of two lines too.
+TEST(AdminLabelValueRows, AValueKeepsToTheTrailingEdgeLevelWithItsLabelInBothDirections)
+{
+    const QString longValue = QStringLiteral("a.very.long.address.of.someone@example-mail-provider.com");
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        const bool rtl = direction == Qt::RightToLeft;
+        AdminInfoCard card;
+        card.setLayoutDirection(direction);
+        QWidget* shortValue = card.addRow(QStringLiteral("Sent"), QStringLiteral("Mar 21, 2025"));
+        QWidget* twoLines = card.addRow(QStringLiteral("Email"), longValue);
+        card.resize(320, 220);
+        card.show();
+        QCoreApplication::processEvents();
+        AdminSheetRow row(QStringLiteral("Product"), longValue);
+        row.setLayoutDirection(direction);
+        row.resize(320, 120);
+        row.show();
+        QCoreApplication::processEvents();
+        const struct {
+            QWidget* value;
+            QWidget* within;
+        } rows[] = {{shortValue, &card}, {twoLines, &card}, {row.valueLabel(), &row}};
+        for (const auto& r : rows) {
+            const QRect ink = inkIn(r.value, r.within);
+            ASSERT_FALSE(ink.isEmpty());
+            const QRect box(r.value->mapTo(r.within, QPoint(0, 0)), r.value->size());
+            if (rtl) EXPECT_LE(ink.left(), box.left() + 3) << "the value stands away from the left edge";
+            else EXPECT_GE(ink.right(), box.right() - 3) << "the value stands away from the right edge";
+            // Its label at the other end, its first line's ink level with the label's.
+            QWidget* label = nullptr;
+            for (auto* l : r.value->parentWidget()->findChildren<QLabel*>())
+                if (l != r.value && l->parentWidget() == r.value->parentWidget()) label = l;
+            ASSERT_NE(label, nullptr);
+            const QRect labelInk = inkIn(label, r.within);
+            if (rtl) EXPECT_GT(labelInk.left(), ink.left());
+            else EXPECT_LT(labelInk.right(), ink.right());
+            EXPECT_NEAR(ink.top(), labelInk.top(), 4) << "the value sits lower than its label";
+        }
     }
 }
 

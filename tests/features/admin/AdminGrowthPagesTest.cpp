@@ -21,6 +21,7 @@
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassCapsuleButton.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/page/ShellKit.h"
 
@@ -634,7 +635,21 @@ TEST_F(AdminRetentionView, AFailedLoadLeavesNoSpinnerTurning)
     downloads.openCountry(QStringLiteral("ID"));
     ASSERT_NE(downloads.countrySheet(), nullptr);
     EXPECT_TRUE(turning(downloads.countrySheet()));
+    auto* failed = named<QWidget>(downloads.countrySheet(), QStringLiteral("countrySheet.failed"));
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(failed->isHidden());  // nothing to say while the reply can still come
     EXPECT_TRUE(eventually([&] { return !turning(downloads.countrySheet()); }));
+    // ...and then says why it stands empty, in the sheet, with a way to ask again.
+    EXPECT_TRUE(failed->isVisibleTo(downloads.countrySheet()));
+    EXPECT_TRUE(named<ui::EntryHint>(failed, QStringLiteral("countrySheet.failedReason"))->text().contains(QStringLiteral("couldn't be loaded")));
+    const qsizetype asked = console->builtIn->requests.size();
+    named<QAbstractButton>(failed, QStringLiteral("countrySheet.retry"))->click();
+    EXPECT_TRUE(turning(downloads.countrySheet()));
+    EXPECT_TRUE(failed->isHidden());
+    EXPECT_TRUE(eventually([&] { return !turning(downloads.countrySheet()); }));
+    EXPECT_GT(console->builtIn->requests.size(), asked);
+    EXPECT_EQ(console->builtIn->requests.last().query.value(QStringLiteral("country")), QStringLiteral("ID"));
+    EXPECT_TRUE(failed->isVisibleTo(downloads.countrySheet()));
 }
 
 // ---- the pages' figures

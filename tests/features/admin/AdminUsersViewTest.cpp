@@ -949,6 +949,25 @@ TEST_F(AdminUsersViewTest, HistoryRowsGrowWithTheirTitlesAndTheAmountShrinksBefo
         EXPECT_LE(g.amount.right(), g.chevron.left());
     }
     EXPECT_TRUE(history.rowGeometry(rowOf("o")).amount.isEmpty());
+
+    // Right to left a row is its mirror: the icon and the timeline at the right, then the texts and
+    // the amount, the chevron (pointing left) at the left, each as far from its edge as before.
+    layOut(420);
+    const AdminHistoryRowGeometry ltr = history.rowGeometry(shortRow);
+    history.setLayoutDirection(Qt::RightToLeft);
+    layOut(420);
+    const AdminHistoryRowGeometry rtl = history.rowGeometry(shortRow);
+    const double width = list->viewport()->width();
+    EXPECT_EQ(rtl.direction, Qt::RightToLeft);
+    EXPECT_GT(rtl.icon.left(), rtl.title.right());
+    EXPECT_LT(rtl.amount.right(), rtl.title.left());
+    EXPECT_LT(rtl.chevron.right(), rtl.amount.left());
+    for (const auto& [mine, mirror] : {std::pair{ltr.icon, rtl.icon}, {ltr.title, rtl.title}, {ltr.amount, rtl.amount}, {ltr.chevron, rtl.chevron}}) {
+        EXPECT_DOUBLE_EQ(mirror.right(), width - mine.left());
+        EXPECT_EQ(mirror.size(), mine.size());
+    }
+    EXPECT_DOUBLE_EQ(rtl.line, width - ltr.line);
+    EXPECT_DOUBLE_EQ(rtl.dividerEnd, rtl.title.right());
 }
 
 // The support IDs are set in a monospaced face (the title and "and N more" in the interface's

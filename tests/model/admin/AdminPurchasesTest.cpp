@@ -365,4 +365,22 @@ TEST(AdminPurchases, DayTotalsCaptionsAndWaitingPayments)
     EXPECT_TRUE(adminVisiblePending(std::nullopt, {}).isEmpty());
 }
 
+// A day's header writes the date in its language's own pattern, as the sheet beside it does, not in
+// one order of the words for every language ("Minggu, Desember 27, 2026").
+TEST(AdminPurchases, TheDayHeaderTakesItsLanguagesDatePattern)
+{
+    const QLocale before;
+    const struct {
+        const char* locale;
+        const char* header;
+    } cases[] = {{"en_US", "Sunday, December 27, 2026"},
+                 {"id_ID", "Minggu, 27 Desember 2026"},
+                 {"de_DE", "Sonntag, 27. Dezember 2026"}};
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(adminDayHeaderText(QStringLiteral("2026-12-27T12:00:00Z")), QString::fromUtf8(c.header)) << c.locale;
+    }
+    QLocale::setDefault(before);
+}
+
 }  // namespace adminPurchasesTest

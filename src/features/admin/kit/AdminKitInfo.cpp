@@ -43,7 +43,8 @@ QWidget* AdminInfoCard::addRow(const QString& title, const QString& value, bool 
     line->addStretch(1);
     auto* shown = new ui::ThemedLabel(value, mono ? T::typeSize::callout : T::typeSize::body, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, row);
     shown->setObjectName(QStringLiteral("admin.infoValue"));
-    shown->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
+    // A selectable label lays its lines out by the text's own direction: the side is given absolutely.
+    shown->setAlignment((isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignTop);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     if (mono) {
         QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -66,6 +67,18 @@ void AdminInfoCard::clear()
         delete item;
     }
     m_count = 0;
+}
+
+void AdminInfoCard::alignValues()
+{
+    for (auto* value : findChildren<QLabel*>(QStringLiteral("admin.infoValue")))
+        value->setAlignment((isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignTop);
+}
+
+void AdminInfoCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) alignValues();
 }
 
 void AdminInfoCard::paintEvent(QPaintEvent*)

@@ -21,7 +21,8 @@ namespace pennrook::features::admin {
 
 // A card of label–value rows with hairline dividers between them: the label on the leading side,
 // the value (plain text, selectable, wrapping with its lines at the trailing edge; monospaced for
-// identifiers and codes) on the trailing side.
+// identifiers and codes) on the trailing side, its first line level with the label. Right to left
+// the rows are mirrored: the value's lines keep to the card's left edge.
 class AdminInfoCard : public QWidget {
     Q_OBJECT
 public:
@@ -33,8 +34,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void alignValues();
+
     QVBoxLayout* m_rows;
     int m_count = 0;
 };
