@@ -12,6 +12,7 @@
 #include "model/admin/AdminInbox.h"
 #include "model/admin/AdminRevenue.h"
 #include "model/admin/AdminRevenueTotals.h"
+#include "platform/OutsideText.h"
 
 using namespace pennrook;
 using namespace pennrook::model::admin;
@@ -19,6 +20,16 @@ using namespace pennrook::model::admin;
 namespace PENNROOK_FUZZ_FILE {
 
 using fuzz::decodedOrExplained;
+
+// Whether a text that someone outside wrote reaches the console without the controls that could
+// turn the words around it (a line break of a message of several lines aside).
+bool plain(const QString& text)
+{
+    for (const QChar c : text)
+        if (c != u'\n' && c != u'\t' && c != u'\r' && platform::isStrayControl(c.unicode())) return false;
+    return true;
+}
+bool plain(const std::optional<QString>& text) { return !text || plain(*text); }
 
 }  // namespace PENNROOK_FUZZ_FILE
 
@@ -31,7 +42,10 @@ PENNROOK_FUZZ_TARGET(admin_replies)(const uint8_t* data, size_t size)
     switch (data[0] % 15) {
     case 0: decodedOrExplained<AdminUsersResponse>(body); break;
     case 1: decodedOrExplained<AdminUserDetail>(body); break;
-    case 2: decodedOrExplained<AdminUserHistory>(body); break;
+    case 2:
+        if (const auto h = decodedOrExplained<AdminUserHistory>(body))
+            for (const auto& e : h->events) PENNROOK_FUZZ_CHECK(plain(e.label) && plain(e.product));
+        break;
     case 3:
         if (const auto r = decodedOrExplained<AdminRevenue>(body)) {
             (void)periodTotal(*r, true);
@@ -51,8 +65,17 @@ PENNROOK_FUZZ_TARGET(admin_replies)(const uint8_t* data, size_t size)
     case 7: decodedOrExplained<AdminTestersResponse>(body); break;
     case 8: decodedOrExplained<AdminTesterEmailResult>(body); break;
     case 9: decodedOrExplained<AdminFeedbackResponse>(body); break;
-    case 10: decodedOrExplained<AdminErrorResponse>(body); break;
-    case 11: decodedOrExplained<AdminAlertsResponse>(body); break;
+    case 10:
+        if (const auto r = decodedOrExplained<AdminErrorResponse>(body)) {
+            if (r->stats) PENNROOK_FUZZ_CHECK(plain(r->stats->top));
+            for (const auto& e : r->errors) PENNROOK_FUZZ_CHECK(plain(e.message) && plain(e.context));
+        }
+        break;
+    case 11:
+        if (const auto r = decodedOrExplained<AdminAlertsResponse>(body))
+            for (const auto& a : r->notifications)
+                PENNROOK_FUZZ_CHECK(plain(a.data.title) && plain(a.data.message) && plain(a.data.subtitle));
+        break;
     case 12:
         // Where the flag is required, a reply has it exactly when the lenient reading found it.
         if (const auto r = decodedOrExplained<AdminOK>(body)) {
