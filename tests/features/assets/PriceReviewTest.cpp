@@ -107,7 +107,7 @@ TEST_F(PriceReviewViews, TheAssetsPageShowsTheBannerOnlyInReviewModeWithWhatWait
 
     // Dismissing one changes the count and the change; the button opens the sheet.
     prices.ignore(QStringLiteral("BBCA"), store().state()->assets);
-    EXPECT_EQ(page.reviewBanner()->title(), locale::localize(u"price.reviewBanner", {{u"count", QStringLiteral("1")}}));
+    EXPECT_EQ(page.reviewBanner()->title(), QStringLiteral("New price for 1 asset"));
     EXPECT_EQ(page.reviewBanner()->subtitle(),
               locale::localize(u"price.reviewBannerSub",
                                {{u"delta", QChar(0x2066) + QStringLiteral("-") + currency::formatMoney(20'000) + QChar(0x2069)}}));
