@@ -6,6 +6,7 @@
 #include "StoreTestSupport.h"
 #include "support/HouseholdRecords.h"
 
+#include "model/assets/AssetPricing.h"
 #include "model/goals/GoalChanges.h"
 #include "model/loans/MortgageChanges.h"
 #include "server/ServerMessages.h"
@@ -84,15 +85,24 @@ double historyOn(const AppData& d, const QString& day)
     return -1;
 }
 
+// The gold holding, valued from prices.
+Asset pricedGold()
+{
+    Asset gold = household::goldHolding();
+    gold.pricing = AssetPricingMode::automatic;
+    gold.instrument = AssetInstrument{InstrumentKind::gold, QStringLiteral("XAU"), QStringLiteral("Gold")};
+    return gold;
+}
+
+// What the app's price refresh writes: the price, and the value it gives.
 void refreshGoldPrice(AppData& d)
 {
-    for (Asset& a : d.assets) {
-        if (a.id != QStringLiteral("gold")) continue;
-        a.lastPrice = 1'050'000;
-        a.lastPriceCurrency = QStringLiteral("IDR");
-        a.lastPriceAt = calendar::Clock::system().nowStamp();
-        a.updatedAt = calendar::Clock::system().nowStamp();
-    }
+    assets::Valuation valuation;
+    valuation.price = 1'050'000;
+    valuation.value = 10'500'000;
+    valuation.currency = QStringLiteral("IDR");
+    for (Asset& a : d.assets)
+        if (a.id == QStringLiteral("gold")) a = assets::applyingValuation(valuation, a, calendar::Clock::system().nowStamp());
 }
 
 void deleteGold(AppData& d)
@@ -120,7 +130,7 @@ struct Case {
 
 std::vector<Case> cases()
 {
-    const auto gold = [](AppData& d) { d.assets = {household::goldHolding()}; };
+    const auto gold = [](AppData& d) { d.assets = {pricedGold()}; };
     const auto home = [](AppData& d) {
         d = loans::addingMortgage(d, household::homeLoan());
         d = withTiers(d, baseTiers());

@@ -74,10 +74,24 @@ bool hasOwnRows(std::string_view list)
     return false;
 }
 
+// What the app writes into a record along with its own rows, as `base` holds it: a refresh of a
+// holding valued from prices writes its value from the price too. Other records: nothing.
+template <class Record>
+void withFiguresOfOwnRowsFrom(const Record&, Record&)
+{
+}
+template <>
+void withFiguresOfOwnRowsFrom(const Asset& base, Asset& changed)
+{
+    const auto price = [](const Asset& a) { return std::tie(a.lastPrice, a.lastPriceCurrency, a.lastPriceAt, a.fxRate); };
+    if (base.isAutoPriced() && changed.isAutoPriced() && price(base) != price(changed)) changed.value = base.value;
+}
+
 // Whether `changed` differs from `base` only in the rows the app writes for itself.
 template <class Record>
 bool onlyOwnRowsMoved(const Record& base, Record changed, std::string_view list)
 {
+    withFiguresOfOwnRowsFrom(base, changed);
     platform::JsonFields<Record>::fields.forEach([&](const auto& f) {
         if (isOwnRow(list, std::string_view(f.key))) changed.*f.member = base.*f.member;
     });

@@ -5,6 +5,7 @@
 #include "model/sync/DocumentMerge.h"
 
 #include "support/HouseholdRecords.h"
+#include "model/assets/AssetPricing.h"
 #include "model/calendar/Clock.h"
 #include "model/goals/GoalChanges.h"
 #include "model/loans/MortgageChanges.h"
@@ -44,15 +45,24 @@ std::string described(const QList<DocumentCollision>& collisions)
     return out;
 }
 
-// What a price refresh writes into a holding, and nothing else.
+// What a price refresh writes into a holding valued from prices: its price, and the value it gives.
 void refreshGoldPrice(AppData& d)
 {
-    Asset& gold = d.assets[0];
-    gold.lastPrice = 1'050'000;
-    gold.lastPriceCurrency = QStringLiteral("IDR");
-    gold.lastPriceAt = kStamp;
-    gold.fxRate = 1;
-    gold.updatedAt = kStamp;
+    assets::Valuation valuation;
+    valuation.price = 1'050'000;
+    valuation.value = 10'500'000;
+    valuation.currency = QStringLiteral("IDR");
+    valuation.priceAt = kStamp;
+    d.assets[0] = assets::applyingValuation(valuation, d.assets[0], kStamp);
+}
+
+// The gold holding, valued from prices.
+Asset pricedGold()
+{
+    Asset gold = household::goldHolding();
+    gold.pricing = AssetPricingMode::automatic;
+    gold.instrument = AssetInstrument{InstrumentKind::gold, QStringLiteral("XAU"), QStringLiteral("Gold")};
+    return gold;
 }
 
 loans::MortgageContext mortgageContext() { return {kStamp, {}, kClock}; }
@@ -82,7 +92,7 @@ QList<double> ratesOf(const AppData& d)
 TEST(DocumentMergeRules, ADeletionStandsAgainstWhatTheAppWroteIntoTheRecord)
 {
     AppData base;
-    base.assets = {household::goldHolding(), household::goldHolding()};
+    base.assets = {pricedGold(), household::goldHolding()};
     base.assets[1].id = QStringLiteral("silver");
     const Edit deleteGold = [](AppData& d) { d.assets.removeFirst(); };
     const Edit renameSilver = [](AppData& d) { d.assets[1].name = QStringLiteral("Silver"); };
