@@ -631,6 +631,15 @@ std::optional<transactions::CardTransactionDraft> CardTransactionForm::draft(con
             d.amount = *r.base;
         }
     }
+    // While the charge follows the amount paid in another currency, that amount is what was paid:
+    // the base value is read from it at its currency's rate, so that it reads back as typed, not
+    // from the charge cut to the card currency's decimals (IDR 1,000,000 as $61.98, then 999,961).
+    if (charge && isForeignCharge() && !chargedEdited) {
+        const QString paid = upperTxCode(foreignCurrency);
+        const auto f = cardTxTypedIn(foreignAmountText, paid);
+        const auto rf = positiveRate(rates.currentRate(paid));
+        if (f && *f > 0 && rf && std::isfinite(*f * *rf)) d.amount = *f * *rf;
+    }
     std::optional<double> cardFee;
     if (charge && showAdminFee) {
         const Read r = rate ? readOwn(adminFee) : Read{};

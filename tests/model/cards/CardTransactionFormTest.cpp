@@ -155,6 +155,29 @@ TEST(CardTransactionForm, AForeignChargeFollowsTheRateUntilTheChargedAmountIsTyp
     EXPECT_EQ(draft->foreignCurrency, QStringLiteral("USD"));
     EXPECT_EQ(draft->foreignAmount, 100);
 
+    // While the charge follows the rate, what was paid is the amount typed: a rupiah amount on a
+    // dollar card keeps its rupiah exactly, the dollars cut to cents beside it.
+    const CreditLine dollars = [&] {
+        CreditLine l = line(QStringLiteral("U"));
+        l.currency = QStringLiteral("USD");
+        return l;
+    }();
+    const auto usdIn = inputs({dollars});
+    const auto quoted = rates({{"USD", 16'133.6}});
+    for (const auto& [typed, rupiah] : {std::pair{"1,000,000", 1'000'000.0}, std::pair{"35,000", 35'000.0}}) {
+        SCOPED_TRACE(typed);
+        CardTransactionForm taxi = newCharge(usdIn, dollars, quoted);
+        taxi.description = QStringLiteral("Taxi");
+        taxi.amount.text = QString::fromLatin1(typed);
+        taxi.pickCurrency(usdIn, QStringLiteral("IDR"), quoted);  // the base currency: no rate to fetch
+        ASSERT_TRUE(taxi.isForeignCharge());
+        const auto paid = taxi.draft(usdIn, quoted);
+        ASSERT_TRUE(paid);
+        EXPECT_EQ(paid->amount, rupiah);
+        EXPECT_EQ(paid->foreignAmount, rupiah);
+        EXPECT_NEAR(paid->currencyAmount.value_or(0), rupiah / 16'133.6, 0.005);
+    }
+
     // Without a positive foreign amount nothing saves; without a rate the charged figure waits.
     CardTransactionForm missing = newCharge(in, card, r);
     missing.description = QStringLiteral("Hotel");
