@@ -111,7 +111,8 @@ void fillDues(WidgetSnapshotDraft& draft, const model::AppData& document, const 
     const QDate today = clock.today();
     for (const model::calendar::UpcomingItem& item : model::reminders::upcomingPayments(document, rates, clock)) {
         if (draft.snapshot.dues.size() >= kMaxWidgetDues) break;
-        if (item.daysLeft < 0 || !(item.amount > 0)) continue;
+        // An overdue due stays, first in the list, as every other page shows it until it is paid.
+        if (!(item.amount > 0)) continue;
         WidgetSnapshot::Due due;
         due.id = item.id;
         due.name = item.name;

@@ -130,7 +130,7 @@ QList<UpcomingDue> upcomingDues(const Snapshot& snapshot, const QDateTime& date)
     QList<UpcomingDue> out;
     for (const Snapshot::Due& due : snapshot.dues) {
         const std::optional<int> days = shared::daysUntilDay(due.dueDate, date);
-        if (days && *days >= 0) out.append({due, *days});
+        if (days) out.append({due, *days});
     }
     return out;
 }

@@ -15,7 +15,8 @@ struct UpcomingDue {
     shared::WidgetSnapshot::Due due;
     int days = 0;
 };
-// The snapshot's dues in its order, without those whose day does not read or has passed.
+// The snapshot's dues in its order, without those whose day does not read; one whose day has passed
+// is overdue (negative days): the application writes a due down until it is paid.
 QList<UpcomingDue> upcomingDues(const shared::WidgetSnapshot& snapshot, const QDateTime& date);
 
 // The next-due widget: the next due on its own face (small) or the next three as a stack of cards

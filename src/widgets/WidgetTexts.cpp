@@ -194,6 +194,7 @@ QString dueDayText(int days, QStringView lang)
 {
     if (days > 1) return daysLeftText(days, lang);
     if (days == 1) return widgetText(u"tomorrow", lang);
+    if (days < 0) return widgetText(u"overdue", lang);
     return widgetText(u"today", lang);
 }
 

@@ -39,7 +39,7 @@ bool isRightToLeftWidgetLanguage(QStringView lang);
 // "ar@numbers=latn": Hindi and Arabic dates in Latin digits).
 QString widgetLocale(QStringView lang);
 
-// "Today" for 0 and before, "Tomorrow" for 1, "5d left" after that.
+// "Overdue" before 0, "Today" for 0, "Tomorrow" for 1, "5d left" after that.
 QString dueDayText(int days, QStringView lang = {});
 // The days still to go as one phrase of the language ("5d left", "あと5日", "Noch 5 Tage"); each
 // language words the count its own way, so the number and its word are never two texts joined.

@@ -170,7 +170,7 @@ void InstallmentsPage::refresh()
         const model::Installment& plan = m_sorted[i];
         const model::CreditLine* line = document ? model::loans::installmentPaymentCard(plan, document->creditLines) : nullptr;
         card->setContent({plan.name, plan.remainingBalance, model::loans::installmentRowSubtitle(plan, line, language, money),
-                          model::loans::installmentCardProgress(plan), model::loans::installmentMonthOfText(plan, language),
+                          model::loans::installmentCardProgress(plan), model::loans::installmentMonthOfText(plan, kept.installmentRows(plan, m_store.dayClock()), language),
                           localize(u"loans.ofTotal", {{u"total", currency::formatMoney(plan.totalAmount, money)}}),
                           selected && *selected == i});
         card->show();

@@ -142,7 +142,7 @@ MortgageFormSheet::MortgageFormSheet(app::LoanActions& loans, app::DocumentView&
         refresh();
     });
     group->addRow(original);
-    auto* remaining = new ui::EntryMoneyRow(localize(u"mac.remainingBalance"), QStringLiteral("0"), prefix, {}, false, group);
+    auto* remaining = new ui::EntryMoneyRow(localize(u"mac.remainingBalanceToday"), QStringLiteral("0"), prefix, {}, false, group);
     remaining->setObjectName(QStringLiteral("remainingBalance"));
     remaining->setText(m_input.remainingBalanceText);
     connect(remaining, &ui::EntryMoneyRow::textChanged, this, [this](const QString& t) {

@@ -62,7 +62,8 @@ QString billDueLabel(const Bill& bill, const calendar::Clock& clock)
     if (bill.frequency == BillFrequency::yearly && bill.dueMonth)
         return locale::formatDayMonth(billDayNumber(*bill.dueMonth), billDayNumber(bill.dueDay));
     if (bill.frequency == BillFrequency::weekly) return calendar::everyWeekdayLabel(bill.dueDay);
-    const QDate d = clock.today().addDays(daysUntilNextDue(bill, clock));
+    // The day of the current period, which an unpaid bill is still due on once it has passed.
+    const QDate d = currentDueDate(bill, clock);
     if (!d.isValid()) return locale::formatDayMonth(1, billDayNumber(bill.dueDay));
     return locale::formatDayMonth(d.month(), d.day());
 }

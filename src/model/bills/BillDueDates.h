@@ -20,7 +20,7 @@ QDate currentDueDate(const Bill& bill, const calendar::Clock& clock = calendar::
 qint64 daysUntilDue(const Bill& bill, const calendar::Clock& clock = calendar::Clock::system());
 // Days from today to the bill's next due date on or after today (never negative for sane fields).
 qint64 daysUntilNextDue(const Bill& bill, const calendar::Clock& clock = calendar::Clock::system());
-// The bill's due text: its day and month, or "Every <weekday>".
+// The bill's due text: the day and month of its current due date, or "Every <weekday>".
 QString billDueLabel(const Bill& bill, const calendar::Clock& clock = calendar::Clock::system());
 
 }  // namespace pennrook::model::bills

@@ -2,6 +2,7 @@
 
 #include "model/calendar/DueDates.h"
 #include "model/document/AppData.h"
+#include "model/loans/LoanNextDue.h"
 
 #include <algorithm>
 
@@ -11,11 +12,13 @@ namespace {
 
 QString billsLoanMonthKey(const calendar::Clock& clock) { return calendar::dayKey(clock.today()).left(7); }
 
+// The row a loan's next due stands for: the one its payment ticks.
 template <class Row>
-const Row* firstUnpaidLoanRowOfMonth(const QList<Row>& rows, const QString& monthKey)
+const Row* nextDueRow(const QList<Row>& rows, const std::optional<loans::LoanNextDue>& due)
 {
+    if (!due || !due->rowId) return nullptr;
     for (const Row& row : rows)
-        if (!row.paid && row.date.startsWith(monthKey)) return &row;
+        if (row.id == *due->rowId) return &row;
     return nullptr;
 }
 
@@ -29,7 +32,6 @@ QDate loanPaymentDueDate(const calendar::UpcomingItem& item, const calendar::Clo
 
 QList<BillsLoanPayment> BillsLoanPayment::all(const AppData& data, const loans::LoanRowSources& rows, const calendar::Clock& clock)
 {
-    const QString month = billsLoanMonthKey(clock);
     QList<BillsLoanPayment> payments;
     for (const calendar::UpcomingItem& item : loans::loanDueItemsThisMonth(data, rows, clock)) {
         BillsLoanPayment p;
@@ -42,7 +44,7 @@ QList<BillsLoanPayment> BillsLoanPayment::all(const AppData& data, const loans::
                                         [&](const Mortgage& x) { return x.id == item.id; });
             if (m != data.mortgages.cend()) {
                 const QList<loans::MortgageMonthlyRow> schedule = rows.mortgageRows(*m);
-                if (const auto* row = firstUnpaidLoanRowOfMonth(schedule, month)) {
+                if (const auto* row = nextDueRow(schedule, loans::mortgageNextDue(*m, schedule, clock))) {
                     p.mortgageRowId = row->id;
                     p.rowDate = row->date;
                 }
@@ -53,7 +55,7 @@ QList<BillsLoanPayment> BillsLoanPayment::all(const AppData& data, const loans::
                                            [&](const Installment& x) { return x.id == item.id; });
             if (plan != data.installments.cend()) {
                 const QList<loans::InstallmentMonthlyRow> schedule = rows.installmentRows(*plan);
-                if (const auto* row = firstUnpaidLoanRowOfMonth(schedule, month)) {
+                if (const auto* row = nextDueRow(schedule, loans::installmentNextDue(*plan, schedule, clock))) {
                     p.installmentRow = *row;
                     p.rowDate = row->date;
                 }

@@ -32,7 +32,8 @@ struct BillsLoanPayment {
     const QString& id() const { return item.id; }
     bool operator==(const BillsLoanPayment&) const = default;
 
-    // The unpaid payments of this month with the rows they stand for (the rows a payment marks).
+    // The loan payments due by the end of this month, an overdue one of an earlier month included,
+    // with the rows they stand for (the rows a payment marks).
     static QList<BillsLoanPayment> all(const AppData& data, const loans::LoanRowSources& rows, const calendar::Clock& clock);
     // The payments of this month already paid.
     static QList<BillsLoanPayment> paidThisMonth(const AppData& data, const loans::LoanRowSources& rows, const calendar::Clock& clock);

@@ -76,7 +76,10 @@ struct ScheduleFrame {
     int startYear = 0;
     int startMonth = 1;
     qint64 dueDay = 0;
-    bool startKnown = false;  // from the first payment month or a paid week, not from today
+    // The start is the plan's first payment month. Otherwise the schedule is anchored where the
+    // plan's next due falls (its earliest ticked month, else the upcoming due day) and the months
+    // paid before tracking began are laid before that anchor.
+    bool pinned = false;
     QSet<QString> listed;
 };
 
@@ -181,14 +184,15 @@ std::optional<ScheduleFrame> scheduleFrame(const Installment& installment, const
     const QList<QString> listed = installment.schedulePaidIds.value_or(QList<QString>{});
     std::optional<QDate> start;
     if (installment.firstPaymentMonth) start = installmentFirstPaymentDate(*installment.firstPaymentMonth, installment.dueDay);
+    f.pinned = start.has_value();
     if (!start && !listed.isEmpty()) {
         const QString smallest = *std::min_element(listed.cbegin(), listed.cend());
         start = installmentFirstPaymentDate(smallest.left(7), installment.dueDay);
     }
-    // The schedule starts in the calendar month of that date.
+    // The schedule starts (or, without a first payment month, is anchored) in the calendar month of
+    // that date.
     const QDate first = start ? *start : orToday(installmentUpcomingDueDate(installment.dueDay, clock.today()), clock);
     first.getDate(&f.startYear, &f.startMonth, nullptr);
-    f.startKnown = start.has_value();
     f.dueDay = installment.dueDay;
     f.listed = QSet<QString>(listed.cbegin(), listed.cend());
     return f;
@@ -204,16 +208,31 @@ double paidBeforeTracking(const ScheduleFrame& f, const std::vector<std::pair<qi
     return f.total - f.remaining - tickedAmount(f, ticked);
 }
 
+// The months of the schedule that what was paid before tracking covers, whole months only.
+qint64 impliedMonthCount(const ScheduleFrame& f, const std::vector<std::pair<qint64, int>>& ticked)
+{
+    const double implied = std::floor(paidBeforeTracking(f, ticked) / f.monthly + kAmountSlack);
+    return implied <= 0 ? 0 : qint64(std::min(implied, double(f.months)));
+}
+
 // The schedule with the months that were paid before tracking began: as many whole months as that
-// amount covers, the earliest ones no tick paid. A tick or an untick of another month leaves them
-// as they are, so a month changes only by its own tick.
+// amount covers, the earliest ones no tick paid. A plan without a first payment month keeps its
+// next due where it is (its earliest tick, else the upcoming due day) and has those months before
+// it, never after a tick. A tick or an untick of another month leaves them as they are, so a month
+// changes only by its own tick.
 std::optional<ScheduleFrame> impliedFrame(const Installment& installment, const calendar::Clock& clock)
 {
     std::optional<ScheduleFrame> f = scheduleFrame(installment, clock);
-    if (!f || !f->startKnown || !(f->remaining > 0)) return f;
-    const std::vector<std::pair<qint64, int>> ticked = tickedWeeks(*f, clock);
-    const double implied = std::floor(paidBeforeTracking(*f, ticked) / f->monthly + kAmountSlack);
-    const qint64 count = implied <= 0 ? 0 : qint64(std::min(implied, double(f->months)));
+    if (!f || !(f->remaining > 0)) return f;
+    std::vector<std::pair<qint64, int>> ticked = tickedWeeks(*f, clock);
+    const qint64 count = impliedMonthCount(*f, ticked);
+    if (!f->pinned && count > 0) {
+        const qint64 start = qint64(f->startYear) * 12 + f->startMonth - 1 - count;
+        const qint64 year = start >= 0 ? start / 12 : -((11 - start) / 12);
+        f->startYear = int(year);
+        f->startMonth = int(start - year * 12) + 1;
+        ticked = tickedWeeks(*f, clock);
+    }
     // Past the months whose four weeks are all ticked: those the balance says were paid by ticks.
     auto at = ticked.cbegin();
     qint64 untilMonth = 0;
@@ -316,7 +335,7 @@ QList<InstallmentMonthlyRow> installmentMonthlyRows(const Installment& installme
 
 double installmentPaidBeforeTracking(const Installment& installment, const calendar::Clock& clock)
 {
-    const std::optional<ScheduleFrame> frame = scheduleFrame(installment, clock);
+    const std::optional<ScheduleFrame> frame = impliedFrame(installment, clock);
     if (!frame) return installment.totalAmount - installment.remainingBalance;
     return paidBeforeTracking(*frame, tickedWeeks(*frame, clock));
 }
@@ -325,7 +344,7 @@ Installment installmentWithTickedFigures(Installment installment, double paidBef
 {
     double balance = installment.remainingBalance;
     // The weeks are priced by the schedule as it stands, whose length the balance is yet to move.
-    if (const std::optional<ScheduleFrame> frame = scheduleFrame(installment, clock)) {
+    if (const std::optional<ScheduleFrame> frame = impliedFrame(installment, clock)) {
         balance = installment.totalAmount - paidBeforeTracking - tickedAmount(*frame, tickedWeeks(*frame, clock));
         // Sums that meet but for the last bits of a fraction leave nothing owed, not a trace of it.
         if (std::abs(balance) <= kAmountSlack * std::max(std::abs(installment.totalAmount), frame->monthly)) balance = 0;
@@ -338,10 +357,32 @@ Installment installmentWithTickedFigures(Installment installment, double paidBef
     return installment;
 }
 
-QString installmentPaymentKey(const QString& installmentId, const QString& monthRowId)
+QString installmentPaymentKey(const QString& installmentId, const QString& month)
 {
-    return QStringLiteral("installment-") + installmentId + u'-' + monthRowId;
+    return QStringLiteral("installment-") + installmentId + u'-' + month;
 }
+
+namespace {
+
+// The calendar month a monthly row pays, "yyyy-MM" of its payment date: what names its tick.
+QString rowMonth(const InstallmentMonthlyRow& row) { return row.date.left(7); }
+
+// The key under which the month's tick noted its weeks: its own month's key, else (a tick made when
+// keys named positions) the key whose noted weeks are this month's. Keys that named a position
+// moved with the schedule, so the weeks, which name calendar weeks, tell which one it was.
+std::optional<QString> notedKeyOf(const QMap<QString, QList<QString>>& noted, const QString& key,
+                                  const InstallmentMonthlyRow& row, const QString& installmentId)
+{
+    if (noted.contains(key)) return key;
+    for (auto it = noted.cbegin(); it != noted.cend(); ++it) {
+        if (!isInstallmentPaymentRecordId(it.key(), installmentId)) continue;
+        if (std::any_of(it->cbegin(), it->cend(), [&](const QString& week) { return row.weekRowIds.contains(week); }))
+            return it.key();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<AppData> setInstallmentRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
                     const QString& createdAt, const pennrook::currency::FxRates& rates, const calendar::Clock& clock)
@@ -355,9 +396,11 @@ std::optional<AppData> setInstallmentRowsPaid(const InstallmentMonthlyRow& shown
     if (current->paid != shown.paid || current->impliedPaid) return std::nullopt;
     const bool tick = !shown.paid;
 
-    const QString key = installmentPaymentKey(installmentId, current->id);
+    const QString month = rowMonth(*current);
+    const QString key = installmentPaymentKey(installmentId, month);
     const QMap<QString, QList<QString>> noted = plan->schedulePaymentWeeks.value_or(QMap<QString, QList<QString>>{});
-    const std::optional<QList<QString>> stored = noted.contains(key) ? std::optional(noted.value(key)) : std::nullopt;
+    const std::optional<QString> notedKey = tick ? std::nullopt : notedKeyOf(noted, key, *current, installmentId);
+    const std::optional<QList<QString>> stored = notedKey ? std::optional(noted.value(*notedKey)) : std::nullopt;
     QList<InstallmentScheduleRow> targets;
     for (const InstallmentScheduleRow& w : installmentWeeklyRows(*plan, clock)) {
         if (!current->weekRowIds.contains(w.id) || w.month != current->month) continue;
@@ -388,11 +431,15 @@ std::optional<AppData> setInstallmentRowsPaid(const InstallmentMonthlyRow& shown
     if (tick) {
         weeks.insert(key, targetIds);
         for (const QString& id : targetIds) keep(id);
-    } else {
-        weeks.remove(key);
+    } else if (notedKey) {
+        weeks.remove(*notedKey);
     }
     updated.schedulePaymentWeeks = weeks;
     updated.schedulePaidIds = paid;
+    // A plan without a first payment month is anchored at its next due, which a tick of a later
+    // month would move: the tick writes down the start the user saw, so every other month stays.
+    if (!updated.firstPaymentMonth || !installmentFirstPaymentDate(*updated.firstPaymentMonth, updated.dueDay))
+        updated.firstPaymentMonth = rowMonth(months.first());
     // The balance moves by what the tick paid: what was paid before tracking stays as it was.
     updated = installmentWithTickedFigures(std::move(updated), installmentPaidBeforeTracking(*plan, clock), clock);
 
@@ -402,20 +449,29 @@ std::optional<AppData> setInstallmentRowsPaid(const InstallmentMonthlyRow& shown
     AppData out = data.withInstallments(std::move(installments));
 
     if (!tick) {
+        // The untick takes back exactly the payment its tick wrote: the record under the key the
+        // tick noted, or under this month's key. A tick of old, noted nowhere, wrote its record
+        // under the month's position then; that record is its own only while it is dated in this
+        // month.
+        const QString positionKey = installmentPaymentKey(installmentId, current->id);
+        const auto isTicksRecord = [&](const QString& id, const QString& date) {
+            if (id == key || (notedKey && id == *notedKey)) return true;
+            return !notedKey && id == positionKey && date.startsWith(month);
+        };
         // The records go with their links (a payback received for them, a funding mirror).
         while (true) {
             const auto entry = std::find_if(out.spendingEntries.cbegin(), out.spendingEntries.cend(),
-                                            [&](const SpendingEntry& e) { return e.id == key; });
+                                            [&](const SpendingEntry& e) { return isTicksRecord(e.id, e.date); });
             if (entry == out.spendingEntries.cend()) break;
-            out = TransactionLinks::deleteSpendingEntry(key, out);
+            out = TransactionLinks::deleteSpendingEntry(QString(entry->id), out);
         }
         for (bool found = true; found;) {
             found = false;
             for (const CreditLine& line : out.creditLines) {
-                if (std::none_of(line.transactions.cbegin(), line.transactions.cend(),
-                                 [&](const Transaction& t) { return t.id == key; }))
-                    continue;
-                out = TransactionLinks::deleteCardTransaction(key, line.id, out, clock);
+                const auto tx = std::find_if(line.transactions.cbegin(), line.transactions.cend(),
+                                             [&](const Transaction& t) { return isTicksRecord(t.id, t.date); });
+                if (tx == line.transactions.cend()) continue;
+                out = TransactionLinks::deleteCardTransaction(QString(tx->id), QString(line.id), out, clock);
                 found = true;
                 break;
             }
@@ -432,10 +488,14 @@ bool isInstallmentPaymentRecordId(QStringView recordId, const QString& installme
     // Cheap refusals first: this runs over every record of the document.
     if (recordId.isEmpty() || recordId.front() != u'i' || !recordId.startsWith(start)) return false;
     const QStringView rest = recordId.mid(start.size());
-    if (!rest.startsWith(installmentId) || !rest.mid(installmentId.size()).startsWith(u"-m")) return false;
-    const QStringView number = rest.mid(installmentId.size() + 2);
-    if (number.isEmpty()) return false;
-    return std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!rest.startsWith(installmentId)) return false;
+    const QStringView tail = rest.mid(installmentId.size());
+    const auto digits = [](QStringView text) {
+        return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    // "-yyyy-MM", the month a tick paid; "-m<n>", the position older ticks named.
+    if (tail.size() == 8 && tail[0] == u'-' && tail[5] == u'-') return digits(tail.mid(1, 4)) && digits(tail.mid(6, 2));
+    return tail.startsWith(u"-m") && digits(tail.mid(2));
 }
 
 std::optional<AppData> removingInstallmentPlan(const AppData& data, const QString& installmentId)

@@ -67,20 +67,25 @@ double installmentPaidBeforeTracking(const Installment& installment, const calen
 // are made from the ticks, never merged as values.
 Installment installmentWithTickedFigures(Installment installment, double paidBeforeTracking, const calendar::Clock& clock);
 
-// "installment-" + installment id + "-" + month row id: the month's payment record and its entry in
-// `schedulePaymentWeeks`.
-QString installmentPaymentKey(const QString& installmentId, const QString& monthRowId);
+// "installment-" + installment id + "-" + the month ticked, "yyyy-MM" of its payment date: the month's
+// payment record and its entry in `schedulePaymentWeeks`. The key names the calendar month, so it
+// stays the month's when the schedule's positions move (a first payment month given later). Ticks
+// of older versions named the month's position ("m3"); those keys are still read.
+QString installmentPaymentKey(const QString& installmentId, const QString& month);
 
 inline const QString kInstallmentPaymentCategory = QStringLiteral("installment_payment");
 
 // Whether `recordId` is the payment record of a month of plan `installmentId`: exactly
-// "installment-<id>-m<n>" with n a plain decimal number. A prefix test would not do: plan ids are
+// "installment-<id>-yyyy-MM" or, as older ticks wrote it, "installment-<id>-m<n>" with n a plain
+// decimal number. A prefix test would not do: plan ids are
 // free text, so the records of plan "a-b" ("installment-a-b-m1") begin with the prefix of plan "a".
 bool isInstallmentPaymentRecordId(QStringView recordId, const QString& installmentId);
 
 // Ticks the month that `shown` shows unpaid, or unticks the month it shows paid: the paid weeks, the
 // note of which weeks the tick added, the remaining balance and months, and the month's payment
-// record (a charge on the plan's card, else a manual expense). Nothing (so the caller can tell the
+// record (a charge on the plan's card, else a manual expense); an untick removes exactly the record
+// its tick wrote. A plan without a first payment month gets the start it was shown with as one, so
+// that no tick moves another month. Nothing (so the caller can tell the
 // user nothing happened) when the plan or the month is missing, the month's paid state is no longer
 // the one shown (so a repeated click does nothing), the month is paid by implication, or the weeks
 // to change add up to nothing.

@@ -2,6 +2,7 @@
 
 #include "model/calendar/DueDates.h"
 #include "model/document/AppData.h"
+#include "model/loans/LoanNextDue.h"
 
 #include <algorithm>
 
@@ -23,53 +24,20 @@ void sortLoanItemsByDaysLeft(QList<calendar::UpcomingItem>& items)
                      [](const calendar::UpcomingItem& a, const calendar::UpcomingItem& b) { return a.daysLeft < b.daysLeft; });
 }
 
-// A loan without schedule rows: its next due date on or after today, when that is this month.
-std::optional<QString> unscheduledDueThisMonth(BillFrequency frequency, qint64 dueDay, const calendar::Clock& clock)
-{
-    const QDate due = calendar::nextOccurrence(frequency, dueDay, std::nullopt, std::nullopt, clock);
-    const QDate today = clock.today();
-    if (!due.isValid() || due.year() != today.year() || due.month() != today.month()) return std::nullopt;
-    return calendar::dayKey(due);
-}
-
-template <class Row>
-const Row* firstUnpaidRowOfMonth(const QList<Row>& rows, const QString& monthKey)
-{
-    for (const Row& row : rows)
-        if (!row.paid && row.date.startsWith(monthKey)) return &row;
-    return nullptr;
-}
-
 }  // namespace
 
 QList<calendar::UpcomingItem> loanDueItemsThisMonth(const AppData& data, const LoanRowSources& rows, const calendar::Clock& clock)
 {
-    const QString month = loanMonthKey(clock);
     QList<calendar::UpcomingItem> items;
     for (const Mortgage& m : data.mortgages) {
         if (!(m.remainingBalance > 0)) continue;
-        const QList<MortgageMonthlyRow> schedule = rows.mortgageRows(m);
-        if (schedule.isEmpty()) {
-            const BillFrequency frequency = m.paymentFrequency == MortgagePaymentFrequency::weekly
-                                                ? BillFrequency::weekly
-                                                : BillFrequency::monthly;
-            if (auto due = unscheduledDueThisMonth(frequency, m.dueDay, clock))
-                items.append(loanItemOfDay(m.id, m.propertyName, calendar::UpcomingCategory::mortgage,
-                                           mortgageNextPaymentAmount(m, clock), *due, clock));
-        } else if (const auto* row = firstUnpaidRowOfMonth(schedule, month)) {
-            items.append(loanItemOfDay(m.id, m.propertyName, calendar::UpcomingCategory::mortgage, row->amount, row->date, clock));
-        }
+        if (const auto due = mortgageNextDue(m, rows.mortgageRows(m), clock); due && isDueByThisMonth(*due, clock))
+            items.append(loanItemOfDay(m.id, m.propertyName, calendar::UpcomingCategory::mortgage, due->amount, due->date, clock));
     }
     for (const Installment& plan : data.installments) {
         if (!(plan.remainingBalance > 0)) continue;
-        const QList<InstallmentMonthlyRow> schedule = rows.installmentRows(plan);
-        if (schedule.isEmpty()) {
-            if (auto due = unscheduledDueThisMonth(BillFrequency::monthly, plan.dueDay, clock))
-                items.append(loanItemOfDay(plan.id, plan.name, calendar::UpcomingCategory::installment, plan.monthlyInstallment,
-                                           *due, clock));
-        } else if (const auto* row = firstUnpaidRowOfMonth(schedule, month)) {
-            items.append(loanItemOfDay(plan.id, plan.name, calendar::UpcomingCategory::installment, row->amount, row->date, clock));
-        }
+        if (const auto due = installmentNextDue(plan, rows.installmentRows(plan), clock); due && isDueByThisMonth(*due, clock))
+            items.append(loanItemOfDay(plan.id, plan.name, calendar::UpcomingCategory::installment, due->amount, due->date, clock));
     }
     sortLoanItemsByDaysLeft(items);
     return items;

@@ -19,12 +19,12 @@ struct LoanRowSources {
     std::function<QList<InstallmentMonthlyRow>(const Installment&)> installmentRows;
 };
 
-// The loan payments of this month still to be made, fewest days first (stable): for each mortgage,
-// then each plan, with a balance left, its first unpaid row of this month. A month the schedule
-// counts as paid only because the remaining balance implies it (`impliedPaid`) is paid here too, so
-// it is not listed, though it is no paid payment either (below). A loan without schedule rows is
-// listed when its next due date falls in this month. The item id is the loan's id. Unlike the
-// upcoming dues, an unpaid row of an earlier month is not shown.
+// The loan payments still to be made by the end of this month, fewest days first (stable): for each
+// mortgage, then each plan, with a balance left, its next due (`mortgageNextDue`,
+// `installmentNextDue`) when it falls in this month or, overdue, before it; so the bills page shows
+// the same payment as the loan's page and the upcoming dues. A month the schedule counts as paid
+// only because the remaining balance implies it (`impliedPaid`) is paid here too, so it is not
+// listed, though it is no paid payment either (below). The item id is the loan's id.
 QList<calendar::UpcomingItem> loanDueItemsThisMonth(const AppData& data, const LoanRowSources& rows, const calendar::Clock& clock);
 // The loan payments of this month already paid, fewest days first (stable): every paid mortgage
 // row of this month ("<id>-m<month>"), then every installment month paid by the user, not only by

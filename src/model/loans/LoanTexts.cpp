@@ -132,8 +132,15 @@ QString installmentRowSubtitle(const Installment& installment, const CreditLine*
     return text.mid(start);
 }
 
-QString installmentMonthOfText(const Installment& installment, locale::AppLanguage language)
+QString installmentMonthOfText(const Installment& installment, const QList<InstallmentMonthlyRow>& rows,
+                               locale::AppLanguage language)
 {
+    if (!rows.isEmpty()) {
+        const auto next = std::find_if(rows.cbegin(), rows.cend(), [](const InstallmentMonthlyRow& r) { return !r.paid; });
+        const qint64 position = next != rows.cend() ? next->month : rows.last().month;
+        return locale::localize(u"loans.monthOf",
+                                {{u"paid", QString::number(position)}, {u"total", QString::number(rows.last().month)}}, language);
+    }
     qint64 paid = 0;
     if (installment.totalAmount > 0 && installment.monthlyInstallment > 0)
         paid = boundedMonthCount(

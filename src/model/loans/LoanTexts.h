@@ -3,6 +3,7 @@
 #include "model/calendar/Clock.h"
 #include "model/document/Installment.h"
 #include "model/document/Mortgage.h"
+#include "model/loans/InstallmentSchedule.h"
 
 #include "locale/AppLanguage.h"
 
@@ -71,8 +72,11 @@ QString mortgageRowSubtitle(const Mortgage& mortgage, locale::AppLanguage langua
 // without one), monthly amount and due day; it begins with the amount when there is no provider.
 QString installmentRowSubtitle(const Installment& installment, const CreditLine* paymentCard,
                                locale::AppLanguage language, const pennrook::currency::MoneyDisplay& money);
-// "Month 3 of 12": the months paid so far, from the amounts, and the remaining months.
-QString installmentMonthOfText(const Installment& installment, locale::AppLanguage language);
+// "Month 3 of 12": the position of the month due next (the last one once every month is paid) among
+// the schedule's months, as the detail's "Next Payment: Month 3" counts it. A plan without schedule
+// rows counts the months its amounts say are paid, and the remaining months.
+QString installmentMonthOfText(const Installment& installment, const QList<InstallmentMonthlyRow>& rows,
+                               locale::AppLanguage language);
 
 }  // namespace loans
 

@@ -128,12 +128,8 @@ std::optional<AppData> savingMortgageSchedule(const AppData& data, const QString
         return std::nullopt;
     if (found->schedule && !paidMortgageMonthsUnchanged(periods, *found->schedule)) return std::nullopt;
 
-    const QList<QString> paidIds = found->schedule ? found->schedule->paidIds : QList<QString>{};
     Mortgage updated = *found;
-    updated.schedule = rebuildMortgageSchedule(startDate, bankDueDay, periods, paidIds,
-                                                     found->prepayments.value_or(QList<MortgagePrepayment>{}),
-                                                     found->schedule, mortgageOpeningBalance(*found),
-                                                     context.clock);
+    updated.schedule = plannedMortgageSchedule(*found, startDate, bankDueDay, periods, context.clock);
     // Only the schedule changes; every mortgage with the id takes it.
     QList<Mortgage> mortgages = data.mortgages;
     for (Mortgage& m : mortgages)

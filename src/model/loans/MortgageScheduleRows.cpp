@@ -210,6 +210,62 @@ MortgageSchedule rebuildMortgageSchedule(const QString& startDate, qint64 bankDu
     return out;
 }
 
+MortgageSchedule plannedMortgageSchedule(const Mortgage& mortgage, const QString& startDate, qint64 bankDueDay,
+                                         const QList<MortgageSchedulePeriod>& periods, const calendar::Clock& clock)
+{
+    const QList<MortgagePrepayment> prepayments = mortgage.prepayments.value_or(QList<MortgagePrepayment>{});
+    const auto rebuilt = [&](const QList<QString>& paidIds, const std::optional<MortgageSchedule>& current, double opening) {
+        return rebuildMortgageSchedule(startDate, bankDueDay, periods, paidIds, prepayments, current, opening, clock);
+    };
+    // Only a first schedule, of a loan still owed with no extra payment to place among the months,
+    // reads the balance as today's; a loan that still owes all it was lent has paid no month yet.
+    const bool repaidNothing = mortgage.originalLoan > 0 && mortgage.remainingBalance >= mortgage.originalLoan;
+    if (mortgage.schedule || !(mortgage.remainingBalance > 0) || repaidNothing || !prepayments.isEmpty() ||
+        !parseMortgageDay(startDate))
+        return rebuilt(mortgage.schedule ? mortgage.schedule->paidIds : QList<QString>{}, mortgage.schedule,
+                       mortgageOpeningBalance(mortgage));
+
+    // The tier of each month due before today.
+    const StartMonth start = startMonth(startDate, clock);
+    const QDate today = clock.today();
+    QList<const MortgageSchedulePeriod*> tiers;
+    const QList<qint64> lengths = mortgageTierMonths(periods);
+    bool past = true;
+    for (qsizetype i = 0; i < lengths.size() && past; ++i)
+        for (qint64 n = 0; n < lengths[i] && past; ++n) {
+            past = dueDay(start, bankDueDay, tiers.size() + 1, clock) < today;
+            if (past) tiers.append(&periods[i]);
+        }
+    if (tiers.isEmpty()) return rebuilt({}, std::nullopt, mortgageOpeningBalance(mortgage));
+
+    // Back from today's balance: each month's interest on the balance before it, its principal the
+    // instalment less that interest, rounded as the rebuild rounds them.
+    QList<QList<double>> amortization(tiers.size());
+    double balance = mortgage.remainingBalance;
+    for (qsizetype k = tiers.size() - 1; k >= 0; --k) {
+        const double rate = tiers[k]->rate / 100 / 12;
+        const double instalment = tiers[k]->monthlyAmount;
+        const double before = (balance + instalment) / (1 + rate);
+        const double interest = roundHalfAway(tiers[k]->rate * before / 100 / 12);
+        double principal = roundHalfAway(instalment - interest);
+        if (!(principal >= 0) || !std::isfinite(principal)) principal = 0;
+        amortization[k] = {principal, std::isfinite(interest) ? interest : 0};
+        balance += principal;
+    }
+    // A loan never owed more than it was: the earliest months repaid less.
+    if (mortgage.originalLoan > 0)
+        for (qsizetype k = 0; k < amortization.size() && balance > mortgage.originalLoan; ++k) {
+            const double less = std::min(amortization[k][0], balance - mortgage.originalLoan);
+            amortization[k][0] -= less;
+            balance -= less;
+        }
+    MortgageSchedule before;
+    before.amortization = amortization;
+    QList<QString> paidIds;
+    for (qsizetype k = 0; k < tiers.size(); ++k) paidIds += mortgageWeekIds(0, k + 1);
+    return rebuilt(paidIds, before, balance);
+}
+
 QList<MortgageMonthlyRow> mortgageMonthlyRows(const Mortgage& mortgage, const calendar::Clock& clock)
 {
     QList<MortgageMonthlyRow> out;

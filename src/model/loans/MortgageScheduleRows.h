@@ -69,6 +69,16 @@ MortgageSchedule rebuildMortgageSchedule(const QString& startDate, qint64 bankDu
                          const std::optional<MortgageSchedule>& current, double openingBalance,
                          const calendar::Clock& clock);
 
+// The schedule that `startDate`, `bankDueDay` and `periods` make of `mortgage`: its amortisation
+// rebuilt from its opening balance, its paid weeks kept. A mortgage given its first schedule was
+// entered with the balance owed today, whenever the loan began: unless it still owes all it was
+// lent, the months due before today count as paid, with their principal and interest worked back
+// from that balance (never past the original loan), so the balance stays what was typed and the
+// later months run on from it. (Without a paid week the balance would otherwise be taken as owed
+// at the start, years ago, and ticking the months already paid would lower it again.)
+MortgageSchedule plannedMortgageSchedule(const Mortgage& mortgage, const QString& startDate, qint64 bankDueDay,
+                                         const QList<MortgageSchedulePeriod>& periods, const calendar::Clock& clock);
+
 // The monthly rows of a mortgage in month order, their balance running from its opening balance;
 // empty without a schedule. Months stored as [0, 0] (after the loan was paid off) give no row but
 // are counted.

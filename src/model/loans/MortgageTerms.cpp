@@ -15,14 +15,10 @@ std::optional<MortgageShortfall> mortgageShortfall(const Mortgage& mortgage, con
                                    const QList<MortgageSchedulePeriod>& periods, const calendar::Clock& clock)
 {
     Mortgage planned = mortgage;
-    const QList<QString> paidIds = mortgage.schedule ? mortgage.schedule->paidIds : QList<QString>{};
-    planned.schedule = rebuildMortgageSchedule(startKey, bankDueDay, periods, paidIds,
-                                                     mortgage.prepayments.value_or(QList<MortgagePrepayment>{}),
-                                                     mortgage.schedule, mortgageOpeningBalance(mortgage),
-                                                     clock);
+    planned.schedule = plannedMortgageSchedule(mortgage, startKey, bankDueDay, periods, clock);
     const QList<MortgageMonthlyRow> rows = mortgageMonthlyRows(planned, clock);
     // No row at all: nothing was owed, or nothing is ever paid (no interest, no instalment).
-    const double opening = mortgageOpeningBalance(mortgage);
+    const double opening = mortgageOpeningBalance(planned);
     const double left = rows.isEmpty() ? opening : rows.last().balance;
     // Below one unit of the base currency is the rounding of the monthly figures, not a debt.
     if (!(left >= 1)) return std::nullopt;

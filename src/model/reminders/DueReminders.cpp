@@ -46,18 +46,27 @@ ReminderRequest dueReminderRequest(const calendar::UpcomingItem& item, const QDa
 {
     const ItemRoute target = routeForItem(item.id, context.document, context.clock);
     const QString amount = context.moneyText(item.amount);
+    const bool overdue = item.daysLeft < 0;
     ReminderRequest r;
     r.id = reminderPrefix + QStringLiteral("due.") + item.id;
     r.fireAt = at;
     r.title = context.ownedName(item.name, item.ownerAccountId);
-    r.body = leadDay == 0 ? locale::localize(u"notifications.reminderBodyToday", {{u"amount", amount}})
-                          : locale::localize(u"notifications.reminderBodyDaysBefore",
-                                             {{u"amount", amount}, {u"days", qint64(leadDay)}});
+    r.body = overdue        ? locale::localize(u"notifications.reminderBodyOverdue", {{u"amount", amount}})
+             : leadDay == 0 ? locale::localize(u"notifications.reminderBodyToday", {{u"amount", amount}})
+                            : locale::localize(u"notifications.reminderBodyDaysBefore",
+                                               {{u"amount", amount}, {u"days", qint64(leadDay)}});
     r.route = target.route;
     r.pay = target.pay;
     r.payDue = cardPayDue(item, target, context.clock);
-    r.timeSensitive = leadDay == 0;
+    r.timeSensitive = overdue || leadDay == 0;
     return r;
+}
+
+// The next morning's reminder moment: today's, while it is still ahead, else tomorrow's.
+std::optional<QDateTime> nextMorning(const calendar::Clock& clock)
+{
+    if (const auto today = aheadOfNow(fireDate(0, kMorningHour, clock), clock)) return today;
+    return aheadOfNow(fireDate(1, kMorningHour, clock), clock);
 }
 
 void appendPointsReminders(const CreditLine& line, const ReminderContext& context, QList<ReminderRequest>& out)
@@ -143,9 +152,14 @@ QList<ReminderRequest> dueReminders(const ReminderContext& context)
         const qint64 leadDay = settings.leadDay;
         // The list is sorted by days left, so the cap keeps the soonest dues.
         for (const calendar::UpcomingItem& item : context.upcoming) {
-            if (dueIsWatchedOnly(item) || item.daysLeft < leadDay || item.daysLeft > kDueHorizonDays) continue;
-            if (const auto at = aheadOfNow(fireDate(item.daysLeft - leadDay, kMorningHour, clock), clock))
-                out.append(dueReminderRequest(item, *at, leadDay, context));
+            if (dueIsWatchedOnly(item) || item.daysLeft > kDueHorizonDays) continue;
+            // A payment whose day has passed unpaid is still owed: it is reminded of the next
+            // morning, and again each morning the plan is made while it stays overdue.
+            const std::optional<QDateTime> at = item.daysLeft < 0 ? (item.amount > 0 ? nextMorning(clock) : std::nullopt)
+                                                : item.daysLeft < leadDay
+                                                    ? std::nullopt
+                                                    : aheadOfNow(fireDate(item.daysLeft - leadDay, kMorningHour, clock), clock);
+            if (at) out.append(dueReminderRequest(item, *at, leadDay, context));
             if (out.size() >= kMaxDueReminders) break;
         }
         for (const CreditLine& line : context.document.creditLines)

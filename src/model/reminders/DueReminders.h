@@ -31,7 +31,8 @@ struct ItemRoute {
 ItemRoute routeForItem(const QString& itemId, const AppData& document, const calendar::Clock& clock);
 
 // With reminders on: the due reminders at 09:00, `leadDay` days ahead, of the soonest dues within
-// 60 days (at most 30), then the points-expiry notices 7 days and 1 day ahead. Whatever that
+// 60 days (at most 30), an overdue one (negative days) at the next 09:00, then the points-expiry
+// notices 7 days and 1 day ahead. Whatever that
 // switch says, the statement-closing notices the day before, when they are wanted.
 QList<ReminderRequest> dueReminders(const ReminderContext& context);
 

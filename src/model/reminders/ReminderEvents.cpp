@@ -40,7 +40,9 @@ void appendBudgetEvents(const ReminderContext& context, QList<ReminderEvent>& ou
     const QDate today = context.clock.today();
     const budgets::BudgetPeriod month = budgets::BudgetPeriod::containing(today, budgets::BudgetCycle::monthly);
     const QString monthLabel = month.start.left(7);
-    const qint64 daysLeft = month.dayCount() - month.elapsedDays(today) + 1;
+    // The days after today, as the budget page counts them ("29 days left" on the 2nd of a 31-day
+    // month); on the month's last day the notice says so instead of "0 days".
+    const qint64 daysLeft = month.dayCount() - month.elapsedDays(today);
     const bool on = context.preferences.notifications.limitAndBudget;
 
     QStringList keys;
@@ -70,9 +72,11 @@ void appendBudgetEvents(const ReminderContext& context, QList<ReminderEvent>& ou
             out.append({prefix + QStringLiteral("80"), on && ratio < 1.0,
                         locale::localize(u"notifications.budgetWarnTitle",
                                          {{u"name", name}, {u"percent", QString::number(eventPercent(ratio))}}),
-                        locale::localize(u"notifications.budgetWarnBody",
-                                         {{u"left", context.moneyText(amount->amount - spent)},
-                                          {u"days", qint64(daysLeft)}}),
+                        daysLeft > 0 ? locale::localize(u"notifications.budgetWarnBody",
+                                                        {{u"left", context.moneyText(amount->amount - spent)},
+                                                         {u"days", qint64(daysLeft)}})
+                                     : locale::localize(u"notifications.budgetWarnBodyLastDay",
+                                                        {{u"left", context.moneyText(amount->amount - spent)}}),
                         QStringLiteral("budget")});
     }
 }

@@ -8,7 +8,9 @@
 #include "model/calendar/DueDates.h"
 #include "model/loans/MortgageDueLabel.h"
 #include "model/bills/BillDueDates.h"
+#include "model/bills/BillStatus.h"
 #include "model/loans/InstallmentSchedule.h"
+#include "model/loans/LoanNextDue.h"
 #include "model/loans/MortgageScheduleRows.h"
 #include "model/rewards/Rewards.h"
 
@@ -164,36 +166,32 @@ QList<calendar::UpcomingItem> billDueItems(const QList<Bill>& bills, const calen
 {
     QList<calendar::UpcomingItem> items;
     for (const Bill& bill : bills) {
-        if (bill.paidPeriods && bill.paidPeriods->contains(calendar::dayKey(bills::currentDueDate(bill, clock)))) continue;
-        // An unpaid bill whose day in this period has passed counts to its next occurrence.
+        // The bill's current period, as the bills page and its badge count it: unpaid past its day,
+        // it is overdue (negative days) until its period ends, not due again next month.
+        const bills::BillPeriod period = bills::billPeriod(bill, clock);
+        if (period.paid) continue;
         items.append({bill.id, bill.name, calendar::UpcomingCategory::bill, bill.amount, bills::billDueLabel(bill, clock),
-                      bills::daysUntilNextDue(bill, clock), bill.ownerAccountId});
+                      period.daysLeft, bill.ownerAccountId});
     }
     return items;
 }
 
-calendar::UpcomingItem mortgageDueItem(const Mortgage& mortgage, const calendar::Clock& clock)
+std::optional<calendar::UpcomingItem> mortgageDueItem(const Mortgage& mortgage, const calendar::Clock& clock)
 {
-    for (const loans::MortgageMonthlyRow& row : loans::mortgageMonthlyRows(mortgage, clock))
-        if (!row.paid)
-            return {mortgage.id, mortgage.propertyName, calendar::UpcomingCategory::mortgage, row.amount,
-                    calendar::dayKeyLabel(row.date, clock), calendar::daysUntilDayKey(row.date, clock), mortgage.ownerAccountId};
-    const bool weekly = mortgage.paymentFrequency == MortgagePaymentFrequency::weekly;
-    return {mortgage.id, mortgage.propertyName, calendar::UpcomingCategory::mortgage, loans::mortgageNextPaymentAmount(mortgage, clock),
-            loans::mortgageDueLabel(mortgage),
-            weekly ? calendar::daysUntilWeekday(mortgage.dueDay, clock) : calendar::daysUntilMonthDay(mortgage.dueDay, clock),
-            mortgage.ownerAccountId};
+    const std::optional<loans::LoanNextDue> due = loans::mortgageNextDue(mortgage, loans::mortgageMonthlyRows(mortgage, clock), clock);
+    if (!due) return std::nullopt;
+    return calendar::UpcomingItem{mortgage.id, mortgage.propertyName, calendar::UpcomingCategory::mortgage, due->amount,
+                                  due->rowId ? calendar::dayKeyLabel(due->date, clock) : loans::mortgageDueLabel(mortgage),
+                                  calendar::daysUntilDayKey(due->date, clock), mortgage.ownerAccountId};
 }
 
-calendar::UpcomingItem installmentDueItem(const Installment& plan, const calendar::Clock& clock)
+std::optional<calendar::UpcomingItem> installmentDueItem(const Installment& plan, const calendar::Clock& clock)
 {
-    // A month covered only by the remaining balance still has to be paid.
-    for (const loans::InstallmentMonthlyRow& row : loans::installmentMonthlyRows(plan, clock))
-        if (!row.paid)
-            return {plan.id, plan.name, calendar::UpcomingCategory::installment, row.amount, calendar::dayKeyLabel(row.date, clock),
-                    calendar::daysUntilDayKey(row.date, clock), plan.ownerAccountId};
-    return {plan.id, plan.name, calendar::UpcomingCategory::installment, plan.monthlyInstallment,
-            calendar::dayOfMonthLabel(plan.dueDay), calendar::daysUntilMonthDay(plan.dueDay, clock), plan.ownerAccountId};
+    const std::optional<loans::LoanNextDue> due = loans::installmentNextDue(plan, loans::installmentMonthlyRows(plan, clock), clock);
+    if (!due) return std::nullopt;
+    return calendar::UpcomingItem{plan.id, plan.name, calendar::UpcomingCategory::installment, due->amount,
+                                  due->rowId ? calendar::dayKeyLabel(due->date, clock) : calendar::dayOfMonthLabel(plan.dueDay),
+                                  calendar::daysUntilDayKey(due->date, clock), plan.ownerAccountId};
 }
 
 namespace {
@@ -208,9 +206,9 @@ QList<calendar::UpcomingItem> itemsOf(const AppData& data, const pennrook::curre
     }
     items += billDueItems(data.bills, clock);
     for (const Mortgage& m : data.mortgages)
-        if (m.remainingBalance > 0) items.append(mortgageDueItem(m, clock));
+        if (auto item = mortgageDueItem(m, clock)) items.append(std::move(*item));
     for (const Installment& plan : data.installments)
-        if (plan.remainingBalance > 0) items.append(installmentDueItem(plan, clock));
+        if (auto item = installmentDueItem(plan, clock)) items.append(std::move(*item));
     sortByDaysLeft(items);
     return items;
 }

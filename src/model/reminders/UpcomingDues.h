@@ -54,11 +54,13 @@ QList<calendar::UpcomingItem> statementClosingItems(const QList<CreditLine>& lin
 std::optional<calendar::UpcomingItem> pointsExpiryItem(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
 QList<calendar::UpcomingItem> pointsExpiryItems(const QList<CreditLine>& lines, const calendar::Clock& clock = calendar::Clock::system());
 
-// The bills not paid for their current period, in stored order, each counting to its next due day.
+// The bills not paid for their current period, in stored order, each counting to its current due
+// day (`billPeriod`): negative days once that day has passed, as the bills page reads it overdue.
 QList<calendar::UpcomingItem> billDueItems(const QList<Bill>& bills, const calendar::Clock& clock = calendar::Clock::system());
 
-// A loan's first unpaid schedule row (negative days once its date has passed), else its next due day.
-calendar::UpcomingItem mortgageDueItem(const Mortgage& mortgage, const calendar::Clock& clock = calendar::Clock::system());
-calendar::UpcomingItem installmentDueItem(const Installment& plan, const calendar::Clock& clock = calendar::Clock::system());
+// A loan's next due (`mortgageNextDue`, `installmentNextDue`): negative days once its date has
+// passed. None once nothing remains owed.
+std::optional<calendar::UpcomingItem> mortgageDueItem(const Mortgage& mortgage, const calendar::Clock& clock = calendar::Clock::system());
+std::optional<calendar::UpcomingItem> installmentDueItem(const Installment& plan, const calendar::Clock& clock = calendar::Clock::system());
 
 }  // namespace pennrook::model::reminders

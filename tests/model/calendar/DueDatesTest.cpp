@@ -178,7 +178,8 @@ TEST(DueDates, Texts)
     EXPECT_EQ(dayOfMonthLabel(12), "Day 12");
     EXPECT_EQ(bills::billDueLabel(bill(BillFrequency::weekly, 1), clock), "Every Monday");
     EXPECT_EQ(bills::billDueLabel(bill(BillFrequency::yearly, 5, 3), clock), "Mar 5");
-    EXPECT_EQ(bills::billDueLabel(bill(BillFrequency::monthly, 5), clock), "Aug 5");
+    // The current period's day, which an unpaid bill is still due on (overdue) once it has passed.
+    EXPECT_EQ(bills::billDueLabel(bill(BillFrequency::monthly, 5), clock), "Jul 5");
     EXPECT_EQ(bills::billDueLabel(bill(BillFrequency::monthly, 25), clock), "Jul 25");
     EXPECT_EQ(dayKeyLabel(QStringLiteral("2025-07-25"), clock), "Jul 25");
     EXPECT_EQ(dayKeyLabel(QStringLiteral("2024-07-25"), clock), "Jul 25, 2024");

@@ -154,14 +154,20 @@ TEST(InstallmentSchedule, WhatGivesNoRowsAndWhereTheScheduleStarts)
         EXPECT_TRUE(Schedule::installmentWeeklyRows(none, kClock).isEmpty());
     EXPECT_EQ(Schedule::installmentMonthlyRows(plan(1e9, 1e9, 1), kClock).size(), 1200);
 
-    // Without a first month and a paid id, the upcoming due date starts the plan and nothing is
-    // implied; a stale remaining-months figure changes nothing.
+    // Without a first month and a paid id, the plan is next due on the upcoming due date, and the
+    // months paid before tracking lie before it; a stale remaining-months figure changes nothing.
     Installment noStart = plan(12'000'000, 9'000'000, 1'000'000, std::nullopt);
     noStart.remainingMonths = 99;
     const auto unknown = Schedule::installmentMonthlyRows(noStart, kClock);
     ASSERT_EQ(unknown.size(), 12);
-    EXPECT_FALSE(unknown[0].paid);
-    EXPECT_EQ(unknown[0].date, QStringLiteral("2025-07-10"));  // the 10th of June has passed
+    EXPECT_TRUE(unknown[0].impliedPaid);
+    EXPECT_EQ(unknown[0].date, QStringLiteral("2025-04-10"));
+    EXPECT_TRUE(unknown[2].impliedPaid);
+    EXPECT_FALSE(unknown[3].paid);
+    EXPECT_EQ(unknown[3].date, QStringLiteral("2025-07-10"));  // the 10th of June has passed
+    // Nothing paid yet: the plan starts on the upcoming due date.
+    EXPECT_EQ(Schedule::installmentMonthlyRows(plan(12'000'000, 12'000'000, 1'000'000, std::nullopt), kClock)[0].date,
+              QStringLiteral("2025-07-10"));
     EXPECT_EQ(Schedule::installmentUpcomingDueDate(15, QDate(2025, 6, 15)), QDate(2025, 6, 15));
     EXPECT_EQ(Schedule::installmentUpcomingDueDate(31, QDate(2025, 12, 31)), QDate(2025, 12, 31));
     EXPECT_EQ(Schedule::installmentUpcomingDueDate(14, QDate(2025, 12, 15)), QDate(2026, 1, 14));
@@ -210,10 +216,10 @@ TEST(InstallmentPayment, TickAndUntickMonthOneWithoutACard)
     EXPECT_EQ(after.remainingBalance, 11'000'000);
     EXPECT_EQ(after.remainingMonths, 11);
     EXPECT_EQ(after.schedulePaidIds, first.weekRowIds);
-    EXPECT_EQ(after.schedulePaymentWeeks->value(QStringLiteral("installment-phone-m1")), first.weekRowIds);
+    EXPECT_EQ(after.schedulePaymentWeeks->value(QStringLiteral("installment-phone-2025-01")), first.weekRowIds);
     ASSERT_EQ(paid->spendingEntries.size(), 1);
     const SpendingEntry& entry = paid->spendingEntries.first();
-    EXPECT_EQ(entry.id, QStringLiteral("installment-phone-m1"));
+    EXPECT_EQ(entry.id, QStringLiteral("installment-phone-2025-01"));
     EXPECT_EQ(entry.type, SpendingType::expense);
     EXPECT_EQ(entry.category, QStringLiteral("installment_payment"));
     EXPECT_EQ(entry.amount, 1'000'000);
@@ -240,7 +246,7 @@ TEST(InstallmentPayment, TickAndUntickMonthOneWithoutACard)
     // Ticked again: a new record under the same id, once.
     const std::optional<AppData> again = toggle(*unpaid, monthRow(*unpaid, 1));
     ASSERT_TRUE(again);
-    EXPECT_EQ(recordsWithId(*again, QStringLiteral("installment-phone-m1")), 1);
+    EXPECT_EQ(recordsWithId(*again, QStringLiteral("installment-phone-2025-01")), 1);
 }
 
 TEST(InstallmentPayment, TheRecordOnTheCardCarriesTheCardsCurrency)
@@ -278,7 +284,7 @@ TEST(InstallmentPayment, TheRecordOnTheCardCarriesTheCardsCurrency)
         const TransactionList& txs = paid->creditLines.first().transactions;
         ASSERT_EQ(txs.size(), 2);
         const Transaction& t = txs.first();  // put first
-        EXPECT_EQ(t.id, QStringLiteral("installment-phone-m1"));
+        EXPECT_EQ(t.id, QStringLiteral("installment-phone-2025-01"));
         EXPECT_EQ(t.amount, 1'000'000);
         EXPECT_EQ(t.date, QStringLiteral("2025-01-10"));
         EXPECT_EQ(t.category, QStringLiteral("installment_payment"));
@@ -314,7 +320,7 @@ TEST(InstallmentPayment, WeeksOneAndTwoAlreadyPaid)
     const std::optional<AppData> paid = toggle(d, first);
     ASSERT_TRUE(paid);
     const Installment& after = paid->installments.first();
-    EXPECT_EQ(after.schedulePaymentWeeks->value(QStringLiteral("installment-phone-m1")),
+    EXPECT_EQ(after.schedulePaymentWeeks->value(QStringLiteral("installment-phone-2025-01")),
               (QList<QString>{"2025-01-w3", "2025-01-w4"}));
     EXPECT_EQ(after.schedulePaidIds->size(), 4);
     EXPECT_EQ(after.remainingBalance, 11'500'000);
@@ -337,7 +343,8 @@ TEST(InstallmentPayment, WeeksOneAndTwoAlreadyPaid)
         QList<QString>{"2025-01-w1", "2025-01-w2", "2025-01-w3", "2025-01-w4", "2025-01-w4", "2025-02-w1"};
     listed.installments[0].remainingBalance = 11'000'000;
     SpendingEntry byHand;
-    byHand.id = QStringLiteral("installment-phone-m1");
+    byHand.id = QStringLiteral("installment-phone-m1");  // as ticks wrote it when keys named positions
+    byHand.date = QStringLiteral("2025-01-10");
     listed.spendingEntries = {byHand};
     const std::optional<AppData> cleared = toggle(listed, monthRow(listed, 1));
     ASSERT_TRUE(cleared);

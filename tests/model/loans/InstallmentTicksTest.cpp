@@ -68,14 +68,14 @@ TEST(InstallmentTicks, EveryReaderAgreesWithTheMonthsTicked)
         const char* months;            // as the rows read, month 1 first
         double owed;                   // the remaining balance, and the plan's part of net worth
         const char* due;               // the upcoming due's day, "" for none
-        const char* reminderAt;        // the due reminder's moment, "" for none
+        const char* reminderAt;        // the due reminder's moment (an overdue one's the next morning), "" for none
         const char* notice;            // the milestone notice, "" for none
     };
     const Case cases[] = {
         {"in order", 12'000'000, {1, 2}, "PP..........", 10'000'000, "2025-03-10", "2025-03-09T09:00:00Z", ""},
-        {"out of order", 12'000'000, {1, 3}, "P.P.........", 10'000'000, "2025-02-10", "", ""},
-        {"a later month alone", 12'000'000, {4}, "...P........", 11'000'000, "2025-01-10", "", ""},
-        {"an untick", 12'000'000, {1, 2, 3, -1}, ".PP.........", 10'000'000, "2025-01-10", "", ""},
+        {"out of order", 12'000'000, {1, 3}, "P.P.........", 10'000'000, "2025-02-10", "2025-02-21T09:00:00Z", ""},
+        {"a later month alone", 12'000'000, {4}, "...P........", 11'000'000, "2025-01-10", "2025-02-21T09:00:00Z", ""},
+        {"an untick", 12'000'000, {1, 2, 3, -1}, ".PP.........", 10'000'000, "2025-01-10", "2025-02-21T09:00:00Z", ""},
         {"every month but March", 12'000'000, {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "PP.PPPPPPPPP", 1'000'000, "2025-03-10",
          "2025-03-09T09:00:00Z", "installment-last|phone"},
         {"every month", 12'000'000, {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, "PPPPPPPPPPPP", 0, "", "",

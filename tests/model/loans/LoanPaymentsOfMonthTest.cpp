@@ -51,8 +51,10 @@ TEST(LoanPaymentsOfMonth, OpenAndPaidItemsOfThisMonth)
     Mortgage paidOff = loanMortgage("off", 5);
     paidOff.remainingBalance = 0;
     const Case cases[] = {
+        // An unpaid month of an earlier month is the loan's next due, overdue: listed as the
+        // loan's page and the upcoming dues show it.
         {"only last month's row unpaid", loanMortgage("late", 5),
-         {loanMonthRow(1, "2026-03-05", false), loanMonthRow(2, "2026-04-05", true)}, {}, {{"late-m2", -5}}},
+         {loanMonthRow(1, "2026-03-05", false), loanMonthRow(2, "2026-04-05", true)}, {{"late", -36}}, {{"late-m2", -5}}},
         {"this month's row open", loanMortgage("open", 5),
          {loanMonthRow(2, "2026-04-05", true), loanMonthRow(3, "2026-04-25", false)}, {{"open", 15}}, {{"open-m2", -5}}},
         {"no rows, due 31 in a 30-day month", loanMortgage("d31", 31), {}, {{"d31", 20}}, {}},

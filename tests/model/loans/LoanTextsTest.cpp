@@ -131,6 +131,41 @@ TEST(LoanTexts, RateTypesAndListLines)
     EXPECT_TRUE(loans::installmentRowSubtitle(plan, &card, AppLanguage::en, kIdr).startsWith(QStringLiteral("Kredivo ")));
 }
 
+// The card's counter names the month due next among the schedule's months, the month the detail's
+// "Next Payment" names, not the number of months paid.
+TEST(LoanTexts, MonthCounterNamesTheMonthDueNext)
+{
+    struct Case {
+        const char* name;
+        double remaining;
+        std::optional<QString> firstMonth;
+        QList<QString> ticked;  // paid weeks
+        const char* text;
+    };
+    const QList<QString> july = {QStringLiteral("2025-07-w1"), QStringLiteral("2025-07-w2"), QStringLiteral("2025-07-w3"),
+                                 QStringLiteral("2025-07-w4")};
+    const Case cases[] = {
+        {"two months paid before tracking", 10'000'000, QStringLiteral("2025-04"), {}, "Month 3 of 12"},
+        {"a later month ticked, an earlier one still due", 9'000'000, QStringLiteral("2025-04"), july, "Month 3 of 12"},
+        {"no first month: the paid months lie before the next due", 1'000'000, std::nullopt, {}, "Month 12 of 12"},
+        {"every month paid", 0, QStringLiteral("2025-04"), {}, "Month 12 of 12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installment i;
+        i.totalAmount = 12'000'000;
+        i.remainingBalance = c.remaining;
+        i.monthlyInstallment = 1'000'000;
+        i.remainingMonths = qint64(c.remaining / 1'000'000);
+        i.dueDay = 10;
+        i.firstPaymentMonth = c.firstMonth;
+        if (!c.ticked.isEmpty()) i.schedulePaidIds = c.ticked;
+        const auto rows = loans::installmentMonthlyRows(i, kClock);
+        EXPECT_EQ(loans::installmentMonthOfText(i, rows, AppLanguage::en), QString::fromLatin1(c.text));
+    }
+}
+
+// Without schedule rows the counter falls back on the amounts.
 TEST(LoanTexts, MonthCounter)
 {
     struct Case {
@@ -150,7 +185,7 @@ TEST(LoanTexts, MonthCounter)
         i.remainingBalance = c.remaining;
         i.monthlyInstallment = c.monthly;
         i.remainingMonths = c.remainingMonths;
-        EXPECT_EQ(loans::installmentMonthOfText(i, AppLanguage::en), QString::fromLatin1(c.text));
+        EXPECT_EQ(loans::installmentMonthOfText(i, {}, AppLanguage::en), QString::fromLatin1(c.text));
     }
 }
 

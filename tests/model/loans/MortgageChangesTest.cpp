@@ -52,9 +52,13 @@ Mortgage mortgage(const char* id = "home", std::optional<QString> paymentLine = 
     return m;
 }
 
+// The schedule as it is entered on the day the loan begins (months due before the day it is
+// entered count as paid already).
 AppData withSchedule(AppData data, const QString& id, QList<MortgageSchedulePeriod> periods)
 {
-    auto saved = Changes::savingMortgageSchedule(data, id, QStringLiteral("2024-01-25"), 25, periods, context());
+    Changes::MortgageContext onTheFirstDay = context();
+    onTheFirstDay.clock = calendar::Clock::atDay(QDate(2024, 1, 10), QTimeZone("Asia/Jakarta"));
+    auto saved = Changes::savingMortgageSchedule(data, id, QStringLiteral("2024-01-25"), 25, periods, onTheFirstDay);
     EXPECT_TRUE(saved.has_value());
     return saved.value_or(data);
 }

@@ -18,7 +18,7 @@ using reminders::SentEvents;
 
 namespace {
 
-const QDate kEventDay(2026, 3, 10);  // 22 days of March left, today included
+const QDate kEventDay(2026, 3, 10);  // 21 days of March left after today
 
 // A monthly food budget of 1,000 with `spent` spent on it this month.
 AppData budgetDocument(double spent, const char* month = "2026-03")
@@ -77,7 +77,7 @@ TEST(ReminderEvents, BudgetThresholds)
     }
     const QList<ReminderEvent> warn = eventsOf(budgetDocument(850));
     EXPECT_EQ(warn[0].title, QStringLiteral("food budget is at 85%"));
-    EXPECT_EQ(warn[0].body, "150 left for the next 22 days.");
+    EXPECT_EQ(warn[0].body, "150 left for the next 21 days.");
     EXPECT_EQ(warn[0].route, "budget");
 
     reminders::ReminderPreferences hidden;

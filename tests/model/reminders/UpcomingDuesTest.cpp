@@ -220,10 +220,11 @@ TEST(UpcomingDues, DayCountsAsTodayMoves)
         {"points expiring today", [&] { return pointsDays({2026, 3, 10}); }, 0},
         {"points expired yesterday", [&] { return pointsDays({2026, 3, 11}); }, std::nullopt},
         {"bill due 31st in a 30-day month", [&] { return billDays(monthly31, {2026, 4, 10}); }, 20},
-        {"bill due 5th, unpaid, on the 10th", [&] { return billDays(monthly5, {2026, 3, 10}); }, 26},
+        // Unpaid past its day, a bill is overdue until its period ends, as the bills page says.
+        {"bill due 5th, unpaid, on the 10th", [&] { return billDays(monthly5, {2026, 3, 10}); }, -5},
         {"... paid for this period", [&] { return billDays(paid5, {2026, 3, 10}); }, std::nullopt},
         {"weekly bill due Monday, on a Monday", [&] { return billDays(weekly, {2026, 3, 9}); }, 0},
-        {"... on a Tuesday", [&] { return billDays(weekly, {2026, 3, 10}); }, 6},
+        {"... on a Tuesday, still unpaid", [&] { return billDays(weekly, {2026, 3, 10}); }, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(c.days(), c.expected) << c.what;
 }
@@ -238,15 +239,15 @@ TEST(UpcomingDues, LoanItems)
     home.remainingBalance = 100;
     home.monthlyInstallment = 5'000;
     home.dueDay = 31;
-    const calendar::UpcomingItem unscheduled = reminders::mortgageDueItem(home, calendar::Clock::atDay(QDate(2026, 4, 10)));
+    const calendar::UpcomingItem unscheduled = *reminders::mortgageDueItem(home, calendar::Clock::atDay(QDate(2026, 4, 10)));
     EXPECT_EQ(unscheduled.daysLeft, 20);
     EXPECT_EQ(unscheduled.dueLabel, "Day 31");
     EXPECT_EQ(unscheduled.category, "Mortgage");
 
     home.paymentFrequency = MortgagePaymentFrequency::weekly;
     home.dueDay = 1;
-    EXPECT_EQ(reminders::mortgageDueItem(home, kDuesToday).daysLeft, 6);
-    EXPECT_EQ(reminders::mortgageDueItem(home, kDuesToday).dueLabel, "Every Monday");
+    EXPECT_EQ(reminders::mortgageDueItem(home, kDuesToday)->daysLeft, 6);
+    EXPECT_EQ(reminders::mortgageDueItem(home, kDuesToday)->dueLabel, "Every Monday");
 
     AppData d;
     home.remainingBalance = 0;
