@@ -5,10 +5,15 @@
 #include "model/loans/InstallmentSchedule.h"
 
 #include "../reminders/ReminderTestSupport.h"
+#include "../statistics/StatsTestRows.h"
 #include "model/assets/NetWorth.h"
+#include "model/bills/BillsLoanPayment.h"
 #include "model/calendar/DueDates.h"
+#include "model/loans/LoanNextDue.h"
+#include "model/loans/LoanTexts.h"
 #include "model/reminders/DueReminders.h"
 #include "model/reminders/ReminderEvents.h"
+#include "model/statistics/StatsFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +201,142 @@ TEST(InstallmentTicks, ASchedulePastTheUsualDatesReadsItsTicksAlike)
         EXPECT_EQ(doc.installments.first().remainingBalance, 8'000'000);
         EXPECT_EQ(loans::installmentPaidBeforeTracking(doc.installments.first(), kClock), 2'000'000);
     }
+}
+
+// A plan entered two years in, without a first payment month: 36 months of 1,000,000, 12 still owed,
+// due on the 10th, on the 2nd of January 2027. The 24 months paid before tracking lie before its next
+// due (January), which stays where it is through any tick; each tick pays its own month and each
+// untick takes back exactly the payment its tick wrote, also after a first payment month is given.
+TEST(InstallmentTicks, APlanWithoutAFirstMonthKeepsItsNextDueWhateverIsTicked)
+{
+    const calendar::Clock clock = clockAt(QDate(2027, 1, 2), 12);
+    const QString stamp = QStringLiteral("2027-01-02T12:00:00Z");
+    constexpr int kFirstMonthGiven = 0;  // a step: the user gives the plan the first month March 2025
+    struct Case {
+        const char* name;
+        QList<int> steps;              // month n ticked (n > 0) or unticked (n < 0), by position
+        QString months;                // as the rows read, month 1 first
+        double owed;                   // the remaining balance, and the plan's part of net worth
+        const char* due;               // the next due everywhere: rows, upcoming dues, bills, reminders
+        const char* reminderAt;        // the due reminder's moment, "" for none
+        QStringList payments;          // the payment records spending counts, "date amount"
+        double february;               // the statistics' expense of February 2027
+        const char* card;              // the card's counter
+        bool onBillsPage;              // due by the end of January
+    };
+    const QString before = QString(24, u'i');
+    const Case cases[] = {
+        {"nothing ticked", {}, before + QString(12, u'.'), 12'000'000, "2027-01-10", "2027-01-09T09:00:00Z", {}, 0,
+         "Month 25 of 36", true},
+        {"the next month ticked", {25}, before + u'P' + QString(11, u'.'), 11'000'000, "2027-02-10", "2027-02-09T09:00:00Z",
+         {"2027-01-10 1000000"}, 0, "Month 26 of 36", false},
+        {"a later month ticked", {26}, before + u'.' + u'P' + QString(10, u'.'), 11'000'000, "2027-01-10", "2027-01-09T09:00:00Z",
+         {"2027-02-10 1000000"}, 1'000'000, "Month 25 of 36", true},
+        {"a later month ticked and unticked", {26, -26}, before + QString(12, u'.'), 12'000'000, "2027-01-10",
+         "2027-01-09T09:00:00Z", {}, 0, "Month 25 of 36", true},
+        // March 2025 to February 2028: February 2027 is month 24 now, and 24 months paid before
+        // tracking take the plan to February; its untick still removes its payment.
+        {"a later month ticked, a first month given, then unticked", {26, kFirstMonthGiven, -24}, before + QString(12, u'.'),
+         12'000'000, "2027-03-10", "", {}, 0, "Month 25 of 36", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppData doc;
+        Installment plan = phonePlan(12'000'000);
+        plan.totalAmount = 36'000'000;
+        plan.firstPaymentMonth = std::nullopt;
+        doc.installments = {plan};
+        for (const int step : c.steps) {
+            if (step == kFirstMonthGiven) {
+                doc.installments[0].firstPaymentMonth = QStringLiteral("2025-03");
+                continue;
+            }
+            const auto rows = loans::installmentMonthlyRows(doc.installments.first(), clock);
+            ASSERT_LE(std::abs(step), rows.size());
+            const loans::InstallmentMonthlyRow shown = rows.at(std::abs(step) - 1);
+            ASSERT_EQ(shown.paid, step < 0) << "month " << std::abs(step);
+            const auto changed = loans::setInstallmentRowsPaid(shown, plan.id, doc, stamp, {}, clock);
+            ASSERT_TRUE(changed) << "month " << std::abs(step);
+            doc = *changed;
+        }
+        const Installment& now = doc.installments.first();
+        const auto rows = loans::installmentMonthlyRows(now, clock);
+        ASSERT_EQ(rows.size(), 36);
+        EXPECT_EQ(monthsRead(rows), c.months);
+        EXPECT_EQ(now.remainingBalance, c.owed);
+        EXPECT_EQ(assets::installmentDebt(doc), c.owed);
+        EXPECT_EQ(loans::installmentMonthOfText(now, rows, pennrook::locale::AppLanguage::en), QString::fromLatin1(c.card));
+
+        // The one next due, read by every list: the rows, the upcoming dues (and the widget's
+        // payments), the bills page.
+        const std::optional<loans::LoanNextDue> next = loans::installmentNextDue(now, rows, clock);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->date, QString::fromLatin1(c.due));
+        const Rebuild rebuild(doc, remindersOn(1), clock);
+        for (const auto& list : {rebuild.upcoming, reminders::upcomingPayments(doc, rebuild.rates, clock)}) {
+            QStringList dues;
+            for (const auto& item : list)
+                if (item.id == plan.id) dues.append(calendar::dayKey(calendar::addingDays(clock.today(), item.daysLeft)));
+            EXPECT_EQ(dues, QStringList{QString::fromLatin1(c.due)});
+        }
+        const loans::LoanRowSources sources{[&](const Mortgage& m) { return loans::mortgageMonthlyRows(m, clock); },
+                                            [&](const Installment& i) { return loans::installmentMonthlyRows(i, clock); }};
+        const QList<bills::BillsLoanPayment> onBills = bills::BillsLoanPayment::all(doc, sources, clock);
+        ASSERT_EQ(onBills.size(), c.onBillsPage ? 1 : 0);
+        if (c.onBillsPage) {
+            EXPECT_EQ(onBills[0].rowDate, QString::fromLatin1(c.due));
+            EXPECT_EQ(onBills[0].installmentRow->id, next->rowId);
+        }
+
+        QStringList reminders;
+        for (const auto& r : reminders::dueReminders(rebuild.context()))
+            if (r.id == reminders::reminderPrefix + QStringLiteral("due.phone")) reminders.append(r.fireAt.toUTC().toString(Qt::ISODate));
+        EXPECT_EQ(reminders, *c.reminderAt ? QStringList{QString::fromLatin1(c.reminderAt)} : QStringList{});
+
+        QStringList payments;
+        QList<spending::SpendingDisplayEntry> february;
+        for (const auto& e : rebuild.spending) {
+            if (e.category() == loans::kInstallmentPaymentCategory) payments.append(e.date() + u' ' + QString::number(e.amount, 'f', 0));
+            if (e.date().startsWith(QStringLiteral("2027-02"))) february.append(e);
+        }
+        EXPECT_EQ(payments, c.payments);
+        const auto stats = statistics::StatsFigures::build(statistics::StatsPeriod::make(statistics::StatsPeriodKind::month, 1, clock.today()),
+                                                           february, {}, doc.creditLines, statsTestRows::context(clock.today()));
+        EXPECT_EQ(stats.expense, c.february);
+    }
+}
+
+// A month ticked when payment keys named a position ("m2", when the schedule began that January)
+// is unticked with its payment, though the schedule has moved since.
+TEST(InstallmentTicks, AnOlderTickNamedByItsPositionGoesWithItsPayment)
+{
+    const calendar::Clock clock = clockAt(QDate(2027, 1, 2), 12);
+    AppData doc;
+    Installment plan = phonePlan(11'000'000);
+    plan.totalAmount = 36'000'000;
+    plan.firstPaymentMonth = QStringLiteral("2025-01");
+    const QList<QString> february = {"2027-02-w1", "2027-02-w2", "2027-02-w3", "2027-02-w4"};
+    plan.schedulePaidIds = february;
+    plan.schedulePaymentWeeks = QMap<QString, QList<QString>>{{QStringLiteral("installment-phone-m2"), february}};
+    doc.installments = {plan};
+    SpendingEntry paid;
+    paid.id = QStringLiteral("installment-phone-m2");
+    paid.category = loans::kInstallmentPaymentCategory;
+    paid.amount = 1'000'000;
+    paid.date = QStringLiteral("2027-02-10");
+    SpendingEntry other = paid;  // another plan's payment, whose id only begins alike
+    other.id = QStringLiteral("installment-phone-x-m2");
+    doc.spendingEntries = {paid, other};
+
+    const auto rows = loans::installmentMonthlyRows(doc.installments.first(), clock);
+    ASSERT_TRUE(rows[25].paid);
+    EXPECT_FALSE(rows[25].impliedPaid);
+    const auto unticked = loans::setInstallmentRowsPaid(rows[25], plan.id, doc, QStringLiteral("2027-01-02T12:00:00Z"), {}, clock);
+    ASSERT_TRUE(unticked);
+    EXPECT_EQ(unticked->installments.first().remainingBalance, 12'000'000);
+    EXPECT_TRUE(unticked->installments.first().schedulePaymentWeeks->isEmpty());
+    ASSERT_EQ(unticked->spendingEntries.size(), 1);
+    EXPECT_EQ(unticked->spendingEntries.first().id, other.id);
 }
 
 }  // namespace installmentTicksTest
