@@ -24,23 +24,31 @@ Snapshot fiveDues()
     Snapshot::Due card = fixtureDue(u"1"_s, u"Visa"_s, 125, u"2025-03-10"_s);
     card.cardId = u"card-7"_s;
     card.kind = u"card"_s;
-    s.dues = {fixtureDue(u"0"_s, u"Overdue"_s, 10, u"2025-03-09"_s), card,
-              fixtureDue(u"2"_s, u"Water"_s, 40, u"2025-03-11"_s), fixtureDue(u"bad"_s, u"Unreadable"_s, 1, u"soon"_s),
+    s.dues = {card, fixtureDue(u"2"_s, u"Water"_s, 40, u"2025-03-11"_s), fixtureDue(u"bad"_s, u"Unreadable"_s, 1, u"soon"_s),
               fixtureDue(u"3"_s, u"Rent"_s, 900, u"2025-3-12"_s), fixtureDue(u"4"_s, u"Gym"_s, 30, u"2025-03-20"_s)};
     return s;
 }
 
-TEST(DueWidget, KeepsOnlyDuesFromTheEntrysDayInSnapshotOrder)
+// The application writes a due down until it is paid: one whose day has passed is overdue, first as
+// the application sorts it, and only a day that does not read leaves a due out.
+Snapshot withOverdue()
 {
-    const QList<UpcomingDue> dues = upcomingDues(fiveDues(), fixtureNow());
+    Snapshot s = fiveDues();
+    s.dues.prepend(fixtureDue(u"0"_s, u"Phone"_s, 10, u"2025-03-09"_s));
+    return s;
+}
+
+TEST(DueWidget, KeepsEveryDueWhoseDayReadsInSnapshotOrder)
+{
+    const QList<UpcomingDue> dues = upcomingDues(withOverdue(), fixtureNow());
     QStringList names;
     QList<int> days;
     for (const UpcomingDue& d : dues) {
         names.append(d.due.name);
         days.append(d.days);
     }
-    EXPECT_EQ(names, (QStringList{u"Visa"_s, u"Water"_s, u"Rent"_s, u"Gym"_s}));
-    EXPECT_EQ(days, (QList<int>{0, 1, 2, 10}));
+    EXPECT_EQ(names, (QStringList{u"Phone"_s, u"Visa"_s, u"Water"_s, u"Rent"_s, u"Gym"_s}));
+    EXPECT_EQ(days, (QList<int>{-1, 0, 1, 2, 10}));
 }
 
 TEST(DueWidget, SmallShowsTheNextDueWithItsCountdownAndOpensBills)
@@ -49,7 +57,6 @@ TEST(DueWidget, SmallShowsTheNextDueWithItsCountdownAndOpensBills)
     EXPECT_TRUE(c.hasText(u"Visa"_s));
     EXPECT_TRUE(c.hasText(u"Today"_s));
     EXPECT_TRUE(c.hasText(u"$125"_s));
-    EXPECT_FALSE(c.hasText(u"Overdue"_s));
     EXPECT_FALSE(c.hasText(u"Water"_s));
     // Even the card's own due opens the bills page in the small size.
     EXPECT_EQ(c.linkAt({85, 85}), fixtureLink(u"bills"_s));
@@ -83,11 +90,20 @@ TEST(DueWidget, MessagesWithoutSnapshotOrWithNothingDue)
     EXPECT_EQ(signedOut.texts(), (QStringList{u"Next due"_s, u"Open Pennrook to get started"_s, u"Open Pennrook"_s}));
     EXPECT_EQ(signedOut.linkAt({100, 100}), fixtureLink(u"bills"_s));
 
-    Snapshot past = fixtureSnapshot(u"id"_s);
-    past.dues = {fixtureDue(u"0"_s, u"Overdue"_s, 10, u"2025-03-09"_s)};
-    const WidgetCanvas nothing = drawnDues(past, WidgetFamily::small);
+    Snapshot unreadable = fixtureSnapshot(u"id"_s);
+    unreadable.dues = {fixtureDue(u"0"_s, u"Phone"_s, 10, u"soon"_s)};
+    const WidgetCanvas nothing = drawnDues(unreadable, WidgetFamily::small);
     EXPECT_TRUE(nothing.hasText(u"Belum ada tagihan"_s));
     EXPECT_TRUE(nothing.hasText(u"Semua beres"_s));
+}
+
+TEST(DueWidget, AnOverdueDueComesFirstAndSaysSo)
+{
+    const WidgetCanvas small = drawnDues(withOverdue(), WidgetFamily::small);
+    for (const char* text : {"Phone", "Overdue", "$10"}) EXPECT_TRUE(small.hasText(QString::fromLatin1(text))) << text;
+    EXPECT_FALSE(small.hasText(u"Visa"_s));
+    const WidgetCanvas medium = drawnDues(withOverdue(), WidgetFamily::medium);
+    for (const char* text : {"Phone", "Overdue", "Visa", "Today", "Water"}) EXPECT_TRUE(medium.hasText(QString::fromLatin1(text))) << text;
 }
 
 TEST(DueWidget, TileFallsBackFromLogoToSymbolToInitial)
