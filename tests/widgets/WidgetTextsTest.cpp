@@ -31,7 +31,7 @@ WidgetSnapshot::NetWorth historyOf(const QStringList& months)
 
 TEST(WidgetTexts, EveryLanguageHasEveryKeyWithTheSamePlaceholders)
 {
-    ASSERT_EQ(widgetTextKeys().size(), 65);
+    ASSERT_EQ(widgetTextKeys().size(), 66);
     ASSERT_EQ(widgetLanguageCodes().size(), 13);
     for (const QString& lang : widgetLanguageCodes()) {
         for (const QString& key : widgetTextKeys()) {
@@ -120,7 +120,8 @@ TEST(WidgetTexts, LookUpWithEnglishFallbackAndCounts)
 TEST(WidgetTexts, DueDaysAndCardCounts)
 {
     EXPECT_EQ(dueDayText(0), QStringLiteral("Today"));
-    EXPECT_EQ(dueDayText(-3), QStringLiteral("Today"));
+    EXPECT_EQ(dueDayText(-3), QStringLiteral("Overdue"));
+    EXPECT_EQ(dueDayText(-3, u"id"), QStringLiteral("Terlambat"));
     EXPECT_EQ(dueDayText(1), QStringLiteral("Tomorrow"));
     EXPECT_EQ(dueDayText(5), QStringLiteral("5d left"));
     EXPECT_EQ(dueDayText(5, u"id"), QStringLiteral("5h tersisa"));

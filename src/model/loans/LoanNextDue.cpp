@@ -1,17 +1,20 @@
 #include "model/loans/LoanNextDue.h"
 
 #include "model/calendar/DueDates.h"
+#include "model/loans/InstallmentList.h"
+#include "model/loans/MortgageDetailFigures.h"
 
 namespace pennrook::model::loans {
 
 namespace {
 
+// The row the loan's page names as its next payment, as the due of every other place.
 template <class Row>
-std::optional<LoanNextDue> firstUnpaid(const QList<Row>& rows)
+std::optional<LoanNextDue> dueOfRow(const QList<Row>& rows, std::optional<qsizetype> index)
 {
-    for (const Row& row : rows)
-        if (!row.paid) return LoanNextDue{row.date, row.amount, row.id};
-    return std::nullopt;
+    if (!index) return std::nullopt;
+    const Row& row = rows.at(*index);
+    return LoanNextDue{row.date, row.amount, row.id};
 }
 
 std::optional<LoanNextDue> unscheduled(calendar::Frequency frequency, qint64 dueDay, double amount, const calendar::Clock& clock)
@@ -27,7 +30,7 @@ std::optional<LoanNextDue> mortgageNextDue(const Mortgage& mortgage, const QList
                                            const calendar::Clock& clock)
 {
     if (!(mortgage.remainingBalance > 0)) return std::nullopt;
-    if (!rows.isEmpty()) return firstUnpaid(rows);
+    if (!rows.isEmpty()) return dueOfRow(rows, firstUnpaidMortgageRow(rows));
     const bool weekly = mortgage.paymentFrequency == MortgagePaymentFrequency::weekly;
     return unscheduled(weekly ? calendar::Frequency::weekly : calendar::Frequency::monthly, mortgage.dueDay,
                        mortgageNextPaymentAmount(mortgage, clock), clock);
@@ -38,7 +41,7 @@ std::optional<LoanNextDue> installmentNextDue(const Installment& plan, const QLi
 {
     if (!(plan.remainingBalance > 0)) return std::nullopt;
     // A month covered only by the remaining balance still has to be paid.
-    if (!rows.isEmpty()) return firstUnpaid(rows);
+    if (!rows.isEmpty()) return dueOfRow(rows, nextInstallmentRowIndex(rows));
     return unscheduled(calendar::Frequency::monthly, plan.dueDay, plan.monthlyInstallment, clock);
 }
 

@@ -7,6 +7,7 @@
 #include "features/loans/InstallmentDetail.h"
 #include "features/loans/InstallmentsPage.h"
 #include "features/loans/LoanCard.h"
+#include "features/loans/LoanCardLabel.h"
 #include "features/loans/LoanDetailHeader.h"
 #include "features/loans/LoanSection.h"
 #include "model/loans/InstallmentSchedule.h"
@@ -243,7 +244,7 @@ TEST_F(InstallmentsPageTest, DetailTicksAndUnticksAWholeMonth)
     EXPECT_EQ(detail->header()->title(), QStringLiteral("Phone"));
 
     detail->markPaidButton()->click();
-    const QString record = QStringLiteral("installment-a-m1");
+    const QString record = QStringLiteral("installment-a-2025-01");  // the month the tick paid
     ASSERT_TRUE(eventually([&] { return stored(*store().state(), "a").remainingBalance == 11e6; }));
     const auto recorded = [&] {
         for (const auto& e : store().state()->spendingEntries)
@@ -281,6 +282,13 @@ TEST_F(InstallmentsPageTest, ScheduleShowsSixMonthsAroundTheNextOneUntilAskedFor
     EXPECT_TRUE(rows[0]->row().impliedPaid);
     EXPECT_EQ(rows[0]->toolTip(), locale::localize(u"mac.paidBeforeTrackingStarted"));
     EXPECT_TRUE(rows[2]->isNext());
+    // The card counts the month the detail names as the next payment.
+    auto* next = detail->findChild<features::loans::LoanCardLabel*>(QStringLiteral("installmentNextLabel"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->text(), locale::localize(u"installments.nextPayment", {{u"month", QStringLiteral("6")}}));
+    ASSERT_EQ(p->cards().size(), 1);
+    EXPECT_EQ(p->cards().first()->content().footerLeading,
+              locale::localize(u"loans.monthOf", {{u"paid", QStringLiteral("6")}, {u"total", QStringLiteral("12")}}));
 
     // A month paid by implication takes no clicks.
     const model::AppData before = *store().state();

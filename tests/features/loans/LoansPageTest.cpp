@@ -87,6 +87,8 @@ protected:
         SheetTest::SetUp();
         locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
         store().setDayClockForTesting(model::calendar::Clock::atDay(kLoansTestToday));
+        // The changes run on the same day as the pages: a schedule is saved as of that day.
+        model->setClockForTesting(model::calendar::Clock::atDay(kLoansTestToday));
         install(scheduledDocument());
     }
     const Mortgage& stored(const char* id)
