@@ -394,8 +394,9 @@ QWidget* InstallmentDetail::scheduleSection(const std::optional<qsizetype>& next
 
 void InstallmentDetail::refreshEnabled()
 {
+    // A month paid before tracking began is no control: it stays disabled, its tooltip saying why.
     for (const auto& row : m_monthRows)
-        if (row) row->setEnabled(!m_updating.contains(row->row().id));
+        if (row) row->setEnabled(!row->row().impliedPaid && !m_updating.contains(row->row().id));
     if (m_markPaid && m_next) m_markPaid->setEnabled(!m_next->impliedPaid && !m_updating.contains(m_next->id));
 }
 
