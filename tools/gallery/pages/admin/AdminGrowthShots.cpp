@@ -210,7 +210,8 @@ QList<AdminTester> testers(AdminTesterStatus status, int count)
     return out;
 }
 
-QWidget* countrySheet()
+// The sheet of Indonesia; `loaded` false: its country's load brought nothing.
+QWidget* countrySheet(bool loaded = true)
 {
     auto* growth = new GalleryGrowth;
     growth->downloadsReport = downloadsReport(30, 30);
@@ -218,7 +219,7 @@ QWidget* countrySheet()
     AdminDownloads id = downloadsReport(30, 30);
     id.country = QStringLiteral("ID");
     id.countries = {id.countries.front()};
-    growth->countries.insert(QStringLiteral("ID"), id);
+    if (loaded) growth->countries.insert(QStringLiteral("ID"), id);
     auto* sheet = new features::admin::AdminCountrySheet(*growth, QStringLiteral("ID"));
     sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     growth->setParent(sheet);
@@ -345,6 +346,7 @@ void addShots(Registry& r)
             page->scrollArea()->verticalScrollBar()->setValue(card->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y() - 24);
     };
     r.addScreen(admin, QStringLiteral("countrySheet"), QStringLiteral("indonesia"), {}, [] { return countrySheet(); });
+    r.addScreen(admin, QStringLiteral("countrySheet"), QStringLiteral("loadFailed"), {}, [] { return countrySheet(false); });
     // Another admin app alone: its figures since launch beside the chart.
     r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("sinceLaunch"), {}, [] {
         return consoleWithGrowth(AdminPage::downloads, 2, QStringLiteral("5B1D"),
