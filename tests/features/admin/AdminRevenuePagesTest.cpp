@@ -18,6 +18,7 @@
 #include "features/admin/kit/AdminKitSheet.h"
 #include "features/admin/kit/AdminKitTimeline.h"
 #include "model/admin/AdminPurchases.h"
+#include "platform/OutsideText.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/controls/ThemedLabel.h"
@@ -470,6 +471,26 @@ TEST_F(AdminMoneyPages, ClosedWebPaymentsStayClosedWhileTheConsoleLives)
     AdminTransactionsPage again(bridge, navigation(), nullptr, [] { return kNow; });
     run(console->store->refresh(AdminPage::transactions, false, false));
     EXPECT_EQ(again.findChild<AdminPendingBanner*>(), nullptr);
+}
+
+// A web payment's buyer and product are what a customer and the checkout wrote: a right-to-left
+// override in them must not turn the words of the waiting payments' banner around.
+TEST_F(AdminMoneyPages, AWaitingPaymentsOutsideTextsLoseTheirDirectionControls)
+{
+    QByteArray body = report(120000);
+    body.replace("\"x@example.com\"", "\"elpmaxe\\u202E@x.com\"");
+    body.replace("\"Premium Yearly\"", "\"Premium\\u2067 Yearly\\u202E\"");
+    open(withRevenue(body));
+    AdminTransactionsPage page(bridge, navigation(), nullptr, [] { return kNow; });
+    run(console->store->refresh(AdminPage::transactions, false, false));
+    auto* banner = page.findChild<AdminPendingBanner*>(QStringLiteral("admin-pending-lynk-banner"));
+    ASSERT_NE(banner, nullptr);
+    const QStringList texts = labelTexts(banner);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Premium Yearly"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [](const QString& t) { return t.startsWith(QStringLiteral("elpmaxe@x.com")); }))
+        << texts.join(u'|').toStdString();
+    for (const QString& text : labelTexts(&page))
+        for (const QChar c : text) EXPECT_FALSE(pennrook::platform::isStrayControl(c.unicode())) << text.toStdString();
 }
 
 TEST_F(AdminMoneyPages, TransactionSheetListsTheFactsAndLooksForTheBuyer)

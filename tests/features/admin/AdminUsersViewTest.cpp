@@ -19,6 +19,7 @@
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplay.h"
 #include "model/admin/AdminUserFacts.h"
+#include "platform/OutsideText.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ElidedLabel.h"
@@ -84,6 +85,10 @@ FakeApp::Answerer accounts(int count, std::shared_ptr<QList<QString>> searches =
                 {"id": "e4", "type": "billing_issue", "label": "Card declined", "source": "app_store", "at": "2025-03-02T10:00:00Z"},
                 {"id": "e5", "type": "last_seen", "label": "Last seen", "source": "account", "at": "2025-03-05T10:00:00Z"}]})"};
         if (r.path == QLatin1String("/api/console/users/6/history")) return {500, R"({"error": "Database is locked"})"};
+        // 12: texts a store and a customer wrote, with direction controls in them.
+        if (r.path == QLatin1String("/api/console/users/12/history"))
+            return {200, R"({"events": [{"id": "c", "type": "purchased", "label": "Bought \u202EPremium Monthly",
+                 "product": "Premium Monthly\u2066", "source": "app_store", "at": "2025-02-01T10:00:00Z"}]})"};
         // 10: a title too long for one line and a large amount; 11: a plan with a long name.
         if (r.path == QLatin1String("/api/console/users/10/history"))
             return {200, R"({"events": [
@@ -823,6 +828,28 @@ TEST_F(AdminUsersViewTest, TheHistorysHeaderStacksWhereTitleAndFilterDoNotFitSid
 
 // A failed read shows its mark beside the store's text; while the history is read again the
 // export row turns a spinner.
+// A history event's label and product are what the store and the customer wrote: a right-to-left
+// override in them must turn neither the row's title nor its sheet's around.
+TEST_F(AdminUsersViewTest, AHistoryEventsOutsideTextsLoseTheirDirectionControls)
+{
+    open(accounts(12));
+    AdminUser user = serverAccount(12);
+    run(bridge.users().loadHistory(user, true));
+    AdminCustomerHistory history(bridge.users(), user, AdminCustomerHistory::Form::full);
+    history.show();
+    const QList<AdminHistoryEvent> events = history.shownEvents();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].label, QStringLiteral("Bought Premium Monthly"));
+    EXPECT_EQ(events[0].product, QStringLiteral("Premium Monthly"));
+    std::unique_ptr<pennrook::ui::DetailSheet> sheet(history.openEvent(events[0]));
+    sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* title = sheet->findChild<QLabel*>(QStringLiteral("admin.historyEventSheet.title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->text().contains(QStringLiteral("<b>Premium Monthly</b>"))) << title->text().toStdString();
+    for (const AdminSheetRow* row : sheet->findChildren<AdminSheetRow*>())
+        for (const QChar c : row->value()) EXPECT_FALSE(pennrook::platform::isStrayControl(c.unicode())) << row->title().toStdString();
+}
+
 TEST_F(AdminUsersViewTest, TheHistorysFailureMarkAndReadingSpinner)
 {
     open(accounts(8));
