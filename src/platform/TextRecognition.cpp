@@ -64,6 +64,7 @@ struct TesseractLibrary {
     decltype(&TessMonitorDelete) deleteMonitor = nullptr;
     // OpenMP's, which the engine brings (see readWithTeam).
     void (*setMaxActiveLevels)(int) = nullptr;
+    void (*setDynamic)(int) = nullptr;
 
     bool complete() const
     {
@@ -88,13 +89,16 @@ void resolveSymbol(void* handle, F& into, const char* name)
 // each, sooner than the team. A light picture goes the other way: a price screenshot takes a
 // quarter of the time with the team. So the readings that queue (receipts and statements sent by
 // automation, one after another while the user works) read on the thread that calls the engine,
-// with no team to wait for, and the picture the user chose and waits for has the team. The
+// with no team to wait for, and the picture the user chose and waits for has the team, as large as
+// the machine's load leaves cores free (a team larger than the free cores spins at every barrier
+// for a core: a price page took five times as long so on a busy machine). The
 // setting is made before each reading, on the thread that reads (readings run one at a time on
 // the recognition worker), and the engine is the only part of the process whose OpenMP matters.
 // The wait policy could not be set here anyway: OpenMP reads it from the environment as it is
 // loaded, before main() (Qt's hashing library brings it).
 void readWithTeam(const TesseractLibrary& library, bool team)
 {
+    if (team && library.setDynamic) library.setDynamic(1);
     if (library.setMaxActiveLevels) library.setMaxActiveLevels(team ? 1 : 0);
 }
 
@@ -126,6 +130,7 @@ const TesseractLibrary* tesseractLibrary()
         resolveSymbol(handle, loaded.setCancelThis, "TessMonitorSetCancelThis");
         resolveSymbol(handle, loaded.deleteMonitor, "TessMonitorDelete");
         resolveSymbol(handle, loaded.setMaxActiveLevels, "omp_set_max_active_levels");
+        resolveSymbol(handle, loaded.setDynamic, "omp_set_dynamic");
         // The library stays loaded for the life of the process: engines may live on threads
         // until their end.
         if (!loaded.complete()) return nullptr;
