@@ -332,13 +332,13 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
         // reader takes), the file it followed is gone: the journal's edits are kept for the document
         // that takes its place (`takeOrphanEdits`), and the user is told (of an unreadable file,
         // the restore tells already).
-        const bool orphan = journalBase && !tooLarge;
-        if (orphan && !readOnly) m_orphan = QByteArray(data.constData(), data.size());
+        // (A journal that names another account was set aside above.)
+        if (!tooLarge && !readOnly) m_orphan = QByteArray(data.constData(), data.size());
         read.orphanEdits = m_orphan.has_value();
         setAside(now);
-        if (orphan && read.kind != CacheRestore::Kind::unreadable) {
+        if (read.kind != CacheRestore::Kind::unreadable) {
             qCWarning(lcJournal) << "the edit journal lies beside no cache file it can follow";
-            JournalLoss loss{m_keptAside, false};
+            JournalLoss loss{m_keptAside, tooLarge};
             (read.kind == CacheRestore::Kind::absent ? loss.cacheMissing : loss.cacheChanged) = true;
             read.journalLoss = std::move(loss);
         }

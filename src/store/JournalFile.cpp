@@ -73,14 +73,24 @@ constexpr qsizetype kRoomShowingThrough = 8;
 bool looksTorn(const QByteArray& data, qsizetype from, qsizetype end)
 {
     const char* bytes = data.constData();
-    qsizetype zeros = 0;
-    for (qsizetype i = from; i < end; ++i) {
-        zeros = bytes[i] == 0 ? zeros + 1 : 0;
-        if (zeros >= kRoomShowingThrough) return true;
-    }
     const char* begin = data.constData() + from;
     const qsizetype headRoom = std::min(end - from, kMaxFrameHead + 1);
     const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', size_t(headRoom)));
+    // The room shows through where the frame's own bytes should be, as far as its head says it
+    // reaches: zeros after that are the room after a frame that was written whole.
+    qsizetype reach = end;
+    if (newline) {
+        const QByteArrayView head(begin, newline - begin);
+        const qsizetype space = head.indexOf(' ');
+        bool lengthOk = false;
+        const qint64 length = space > 0 ? head.first(space).toLongLong(&lengthOk) : 0;
+        if (lengthOk && length >= 0) reach = qsizetype(std::min<qint64>(end, (newline - bytes) + 1 + length + 1));
+    }
+    qsizetype zeros = 0;
+    for (qsizetype i = from; i < reach; ++i) {
+        zeros = bytes[i] == 0 ? zeros + 1 : 0;
+        if (zeros >= kRoomShowingThrough) return true;
+    }
     if (!newline) return end - from <= kMaxFrameHead;  // a head cut short
     const qsizetype start = newline - data.constData() + 1;
     if (std::memchr(data.constData() + start, '\n', size_t(end - start))) return false;  // whole, and damaged
