@@ -286,11 +286,20 @@ std::expected<double, locale::AmountIssue> CaptureIntents::loggedAmount(double a
     return locale::readTypedAmount(text, currency::moneyRule(locale::baseCurrencyCode()));
 }
 
+namespace {
+// Longer than this, a plain amount is no longer one a person reads at a glance.
+constexpr std::ptrdiff_t kPlainAmountLength = 40;
+}  // namespace
+
 CaptureBusRefusal CaptureIntents::amountRefusal(double amount, locale::AmountIssue issue)
 {
-    // The amount as short as it reads back ("5e-324", "9007199254740992", "nan").
-    char digits[64];
-    const auto written = std::to_chars(digits, digits + sizeof digits, amount);
+    // The amount as a person writes it, digits without an exponent ("10000000000000000", "0.125"), as
+    // short as it reads back; one whose plain form would run past a line (the smallest subnormal has
+    // 326 characters) as short as it reads back ("5e-324"), as is "nan".
+    char digits[512];
+    auto written = std::to_chars(digits, digits + sizeof digits, amount, std::chars_format::fixed);
+    if (written.ec != std::errc() || written.ptr - digits > kPlainAmountLength)
+        written = std::to_chars(digits, digits + sizeof digits, amount);
     const QString shown = written.ec == std::errc() ? QString::fromLatin1(digits, qsizetype(written.ptr - digits)) : QString();
     const QString reason = locale::amountIssueText(issue, currency::moneyRule(locale::baseCurrencyCode()));
     return {CaptureBusRefusal::Kind::invalidAmount,

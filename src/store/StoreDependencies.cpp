@@ -22,6 +22,16 @@ QString textOf(const model::DocumentError& error, locale::AppLanguage language)
     qCWarning(lcDocumentCheck).noquote() << "The account document was refused:" << error.message();
     const model::InvalidDocument* invalid = error.invalid();
     if (invalid && invalid->kind == model::InvalidDocument::Kind::tooLarge) return locale::localize(invalid->textKey(), {}, language);
+    using Reason = model::InvalidDocument::Reason;
+    switch (invalid ? invalid->reason : Reason::value) {
+    case Reason::repeatedId: return locale::localize(u"mac.dataRepeatedId", {}, language);
+    case Reason::badId: return locale::localize(u"mac.dataBadId", {}, language);
+    case Reason::tooMany:
+        if (invalid->path.endsWith(QLatin1String(".transactions")))
+            return locale::localize(u"mac.dataTooManyTransactions", {}, language);
+        return locale::localize(u"mac.dataTooManyEntries", {}, language);
+    case Reason::value: break;
+    }
     return locale::localize(u"mac.dataNotKeepable", {}, language);
 }
 

@@ -280,6 +280,11 @@ TEST(CaptureIntentsAmounts, ALoggedAmountIsHeldToTheRuleOfTypedAmountsAndTheRefu
               QStringLiteral("The amount 9007199254740992 can't be logged. This amount is too large to keep."));
     EXPECT_EQ(CaptureIntents::amountRefusal(5e-324, AmountIssue::decimals).message,
               QStringLiteral("The amount 5e-324 can't be logged. This currency has no decimals."));
+    // As a person writes it, not in the notation of a double.
+    EXPECT_EQ(CaptureIntents::amountRefusal(1e16, AmountIssue::tooLarge).message,
+              QStringLiteral("The amount 10000000000000000 can't be logged. This amount is too large to keep."));
+    EXPECT_EQ(CaptureIntents::amountRefusal(1e-5, AmountIssue::decimals).message,
+              QStringLiteral("The amount 0.00001 can't be logged. This currency has no decimals."));
 }
 
 TEST_F(CaptureIntentsBus, ALockClosedWhileCapturesWaitToBeSavedRefusesEveryOneNotSaved)

@@ -307,7 +307,7 @@ TEST_F(SyncTest, AServerDocumentThatIsUnreadableOrInvalidInstallsNothing)
     ASSERT_TRUE(run(other.client->send(std::move(invalid))));
     run(store->load());
     ASSERT_TRUE(store->loadError());
-    EXPECT_EQ(*store->loadError(), QStringLiteral("Some of this data is outside what Pennrook can keep."));
+    EXPECT_EQ(*store->loadError(), QStringLiteral("An item in this data has no ID, or one Pennrook can't use."));
     EXPECT_EQ(billIds(store->state()), QStringList{QStringLiteral("kept")});
 
     auto restore = storetest::storedCache(device->cacheFile());

@@ -1,5 +1,6 @@
 #include "StoreTestSupport.h"
 
+#include "model/document/StateValidation.h"
 #include "platform/AccountGeneration.h"
 #include "platform/JsonWriter.h"
 #include "platform/UserDefaults.h"
@@ -285,6 +286,50 @@ TEST_F(OfflineStore, ARefusedChangeIsToldInWordsAndOnlyToWhoeverAsked)
     EXPECT_FALSE(store->saveError()->contains(QStringLiteral("state.")));
     EXPECT_EQ(*store->state(), recordedToday(withBills({"a"})));
     EXPECT_FALSE(store->hasPendingChanges());
+}
+
+// What the check found wrong, said in words the person can follow.
+TEST_F(OfflineStore, ARefusedChangeSaysWhatIsWrongWithIt)
+{
+    auto store = restoredStore(withBills({"a", "b"}));
+    const auto withTransactions = [](qsizetype count) {
+        return [count](const AppData& d) {
+            pennrook::model::CreditLine line;
+            line.id = QStringLiteral("card");
+            line.bankName = QStringLiteral("Bank");
+            line.totalLimit = 1000;
+            line.dueDay = 5;
+            QList<pennrook::model::Transaction> transactions;
+            for (qsizetype i = 0; i < count; ++i) {
+                pennrook::model::Transaction t;
+                t.id = QStringLiteral("t%1").arg(i);
+                t.date = QStringLiteral("2025-03-01");
+                t.description = QStringLiteral("Kopi");
+                t.amount = 1;
+                transactions.append(t);
+            }
+            line.transactions = pennrook::model::TransactionList(transactions.begin(), transactions.end());
+            return std::optional(d.withCreditLines({line}));
+        };
+    };
+    const struct {
+        const char* name;
+        AppDataStore::Change change;
+        const char* text;
+    } cases[] = {
+        {"two bills of one id", addBill("a"), "Two items in this data have the same ID, so Pennrook can't tell them apart."},
+        {"a bill without an id", addBill(""), "An item in this data has no ID, or one Pennrook can't use."},
+        {"a card with too many transactions", withTransactions(pennrook::model::StateValidation::maxListElements + 1),
+         "A card in this data has more transactions than Pennrook can keep on one card."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(run(store->commit(c.change)));
+        ASSERT_TRUE(store->saveError());
+        EXPECT_EQ(*store->saveError(), QString::fromUtf8(c.text));
+        EXPECT_EQ(billIds(store->state()), (QStringList{"a", "b"}));
+        store->setSaveError(std::nullopt);
+    }
 }
 
 TEST_F(OfflineStore, AHouseholdResetWaitsForTheCommitThatHoldsTheLockAndDropsItsResult)

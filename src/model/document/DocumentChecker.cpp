@@ -187,9 +187,10 @@ std::expected<void, InvalidDocument> DocumentChecker::result() const
     if (m_walkFailure) return std::unexpected(*m_walkFailure);
     for (const auto& failure : m_collectionFailures)
         if (failure) return std::unexpected(*failure);
-    if (m_creditLinesAreObjects
-        && (m_transactionIdsFailed || (!m_allowDuplicates && hasDuplicate(m_transactionIds))))
-        return std::unexpected(InvalidDocument::data(QStringLiteral("transactions.id")));
+    if (m_creditLinesAreObjects && m_transactionIdsFailed)
+        return std::unexpected(InvalidDocument::data(QStringLiteral("transactions.id"), InvalidDocument::Reason::badId));
+    if (m_creditLinesAreObjects && !m_allowDuplicates && hasDuplicate(m_transactionIds))
+        return std::unexpected(InvalidDocument::data(QStringLiteral("transactions.id"), InvalidDocument::Reason::repeatedId));
     if (m_billFailure) return std::unexpected(*m_billFailure);
     if (m_mortgageFailure) return std::unexpected(*m_mortgageFailure);
     if (m_negativeSpending) return std::unexpected(InvalidDocument::data(QStringLiteral("spendingEntries.amount")));
@@ -286,19 +287,19 @@ QString DocumentChecker::pathOfFrames(size_t objectFramesUpTo) const
     return path;
 }
 
-void DocumentChecker::walkFailure(QString path)
+void DocumentChecker::walkFailure(QString path, InvalidDocument::Reason reason)
 {
     for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it) {
         if (!it->array) continue;
-        if (!it->inner) it->inner = InvalidDocument::data(std::move(path));
+        if (!it->inner) it->inner = InvalidDocument::data(std::move(path), reason);
         return;
     }
-    if (!m_walkFailure) m_walkFailure = InvalidDocument::data(std::move(path));
+    if (!m_walkFailure) m_walkFailure = InvalidDocument::data(std::move(path), reason);
 }
 
 void DocumentChecker::countValue()
 {
-    if (++m_count == maxValues + 1) walkFailure(QStringLiteral("too many values"));
+    if (++m_count == maxValues + 1) walkFailure(QStringLiteral("too many values"), InvalidDocument::Reason::tooMany);
 }
 
 bool DocumentChecker::isElementIdMember() const
@@ -507,12 +508,13 @@ void DocumentChecker::endList(Frame& f)
     // Duplicates matter to the walk, to the record collections and to the transactions.
     const bool duplicateId = f.allObjects && (f.anyId || f.role == Role::collection) && hasDuplicate(f.ids);
     std::optional<InvalidDocument> own;
+    using Reason = InvalidDocument::Reason;
     if (f.count > maxListElements)
-        own = InvalidDocument::data(path());
+        own = InvalidDocument::data(path(), Reason::tooMany);
     else if (f.allObjects && f.anyId && (f.idProblems > 0 || (duplicateId && !duplicatesAllowed)))
-        own = InvalidDocument::data(path() + QStringLiteral(".id"));
+        own = InvalidDocument::data(path() + QStringLiteral(".id"), f.idProblems > 0 ? Reason::badId : Reason::repeatedId);
     std::optional<InvalidDocument> failure = own ? std::move(own) : std::move(f.inner);
-    if (failure) walkFailure(std::move(failure->path));
+    if (failure) walkFailure(std::move(failure->path), failure->reason);
 
     if (!m_frames.empty()) {
         Frame& parent = m_frames.back();
@@ -533,7 +535,8 @@ void DocumentChecker::endList(Frame& f)
         if (!f.allObjects)
             m_collectionFailures[size_t(f.collection)] = InvalidDocument::data(key);
         else if (f.idProblems > 0 || duplicateId)
-            m_collectionFailures[size_t(f.collection)] = InvalidDocument::data(key + QStringLiteral(".id"));
+            m_collectionFailures[size_t(f.collection)] =
+                InvalidDocument::data(key + QStringLiteral(".id"), f.idProblems > 0 ? Reason::badId : Reason::repeatedId);
         if (key == QLatin1String("creditLines")) m_creditLinesAreObjects = f.allObjects;
         break;
     }

@@ -137,7 +137,7 @@ private:
     // The path of the innermost list.
     QString listPath() const { return pathOfFrames(m_frames.size() - 1); }
 
-    void walkFailure(QString path);
+    void walkFailure(QString path, InvalidDocument::Reason reason = InvalidDocument::Reason::value);
 
     void countValue();
 

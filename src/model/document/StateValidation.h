@@ -21,11 +21,19 @@ struct InvalidDocument {
         data,      // a value breaks a rule; `path` says where ("state.bills.dueDay", "bills.id", ...)
         tooLarge,  // the file is larger than the importer accepts
     };
+    // What is wrong with the data at `path`, for words the person can follow.
+    enum class Reason {
+        value,       // a value that breaks its rule
+        repeatedId,  // two records of one list share an id
+        badId,       // a record without an id, or with one that is empty, too long or holds path characters
+        tooMany,     // a list longer than is kept
+    };
     Kind kind = Kind::data;
     QString path;
+    Reason reason = Reason::value;
 
-    static InvalidDocument data(QString path) { return {Kind::data, std::move(path)}; }
-    static InvalidDocument tooLarge() { return {Kind::tooLarge, {}}; }
+    static InvalidDocument data(QString path, Reason reason = Reason::value) { return {Kind::data, std::move(path), reason}; }
+    static InvalidDocument tooLarge() { return {Kind::tooLarge, {}, Reason::value}; }
 
     // The text shown to the user who handed the data over (a backup, a file): a localisation key
     // and its arguments, resolved where it is shown; it names the place in the file. The account's
