@@ -212,6 +212,8 @@ inline constexpr double width = 2;
 inline constexpr double separation = 1;
 // The corners of the ring around a row or a day that has no shape of its own.
 inline constexpr double rowRadius = 8;
+// Over a card's artwork (dark or bright, whatever the page is): a light band inside the accent one.
+inline constexpr double artworkBand = 2;
 }  // namespace focusRing
 
 // Glass: the capsule that holds a row of controls and the material itself.

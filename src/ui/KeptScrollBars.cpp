@@ -75,6 +75,13 @@ bool copyFits(const QPainter& painter, const QRect& rect, double& ratio)
 
 KeptScrollBarStyle::KeptScrollBarStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
+int KeptScrollBarStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                                  QStyleHintReturn* returnData) const
+{
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 void KeptScrollBarStyle::drawScrollBar(const QStyle* fusion, const QStyleOptionSlider* bar, QPainter* painter,
                                        const QWidget* widget)
 {

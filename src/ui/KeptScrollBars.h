@@ -28,6 +28,10 @@ public:
     // right-to-left menu.
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    // Fusion's hints, but Alt pressed and released alone takes the keys to the menu bar (its first
+    // title, the arrows and the titles' letters from there), as the desktop's other programs do.
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
     // Fusion's texts of labels and controls, drawn as Fusion draws them but from kept line layouts
     // (see paint::drawTextKept), each in its own direction as the kit draws its texts
     // (paint::drawTextAsWritten): a page made afresh draws the same labels as the last one did,

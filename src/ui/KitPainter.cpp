@@ -496,6 +496,15 @@ void drawFocusRing(QPainter& painter, const QRectF& rect, double radius, const P
                  ctx.color(DesignTokens::pageBackground()), R::separation);
 }
 
+void drawFocusRingOnArtwork(QPainter& painter, const QRectF& rect, double radius, const PaintContext& ctx)
+{
+    namespace R = DesignTokens::focusRing;
+    strokeInside(painter, rect, radius, ctx.accentFill(), R::width);
+    const double in = R::width;
+    strokeInside(painter, rect.adjusted(in, in, -in, -in), std::max(0.0, radius - in), ctx.color(DesignTokens::onCardFill()),
+                 R::artworkBand);
+}
+
 }  // namespace paint
 
 }  // namespace pennrook::ui

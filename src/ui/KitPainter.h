@@ -91,6 +91,9 @@ void drawGlass(QPainter& painter, const QRectF& rect, double radius, const Paint
 // The keyboard focus ring of a shape, in the accent colour, drawn inside `rect` so that a widget
 // passing its own rectangle shows the whole ring.
 void drawFocusRing(QPainter& painter, const QRectF& rect, double radius, const PaintContext& ctx);
+// The ring over a card's artwork, whose colours the page's do not tell: the accent band, and a
+// light band inside it that shows on a dark or a deep-coloured face as the accent does on a light one.
+void drawFocusRingOnArtwork(QPainter& painter, const QRectF& rect, double radius, const PaintContext& ctx);
 
 // The direction the painter lays text out in: its own when set, else that of the widget it paints
 // (so a leading or trailing alignment follows the row, not the direction of the text itself).

@@ -47,4 +47,57 @@ QString shownMnemonicText(const QString& text)
 
 bool makesMnemonic(const QString& text) { return withoutMnemonics(shownMnemonicText(text)) != text; }
 
+namespace {
+
+// Whether one key of a keyboard laid out for the character's script types it: not so for the
+// ideographs, kana and syllables that an input method composes.
+bool typedByOneKey(QChar c)
+{
+    if (!c.isLetterOrNumber()) return false;
+    switch (c.script()) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo: return false;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+QStringList withMnemonics(const QStringList& texts, const QStringList& fallbacks)
+{
+    QStringList out;
+    out.reserve(texts.size());
+    QList<QChar> taken;
+    const auto free = [&](QChar c) { return typedByOneKey(c) && !taken.contains(c.toLower()); };
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString& text = texts[i];
+        // A word's first letter reads best, any other letter of the text next.
+        qsizetype at = -1;
+        for (const bool initials : {true, false})
+            for (qsizetype k = 0; k < text.size() && at < 0; ++k) {
+                const bool initial = k == 0 || !text[k - 1].isLetterOrNumber();
+                if ((initial || !initials) && !text[k].isSurrogate() && free(text[k])) at = k;
+            }
+        if (at >= 0) {
+            taken.append(text[at].toLower());
+            out.append(withoutMnemonics(text.left(at)) + u'&' + withoutMnemonics(text.mid(at)));
+            continue;
+        }
+        // Else a letter in brackets: the English title's, or the first still free.
+        QString marked = withoutMnemonics(text);
+        const QString fallback = (i < fallbacks.size() ? fallbacks[i] : QString()) + QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        for (const QChar c : fallback)
+            if (c.unicode() < 0x80 && free(c)) {
+                taken.append(c.toLower());
+                marked += QStringLiteral("(&") + c.toUpper() + u')';
+                break;
+            }
+        out.append(marked);
+    }
+    return out;
+}
+
 }  // namespace pennrook::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class QMessageBox;
 class QWidget;
@@ -30,5 +31,14 @@ QString withoutMnemonics(const QString& text);
 QString shownMnemonicText(const QString& text);
 // Whether Qt would take part of the text for a mnemonic: it holds an "&" not doubled.
 bool makesMnemonic(const QString& text);
+
+// The texts of one menu (a menu bar's titles, the items of one menu), escaped as withoutMnemonics
+// does, each with a mnemonic of its own so that Alt and a letter (in an open menu, the letter)
+// reach it: the first letter or digit of the text that no text before it took, a word's first letter
+// before the others. A text without one to spare, or whose letters no key types alone (Chinese,
+// Japanese, Korean), gets the first free letter of its `fallbacks` entry (the English title), else
+// the first free letter of all, after it in brackets: "ファイル(&F)". Texts beyond the 26 letters
+// keep none.
+QStringList withMnemonics(const QStringList& texts, const QStringList& fallbacks = {});
 
 }  // namespace pennrook::ui

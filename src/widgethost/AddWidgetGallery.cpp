@@ -223,8 +223,11 @@ void AddWidgetGallery::showPreviews()
             delete column;
             continue;
         }
-        // A preview shows; it does not react (its links and buttons belong to a placed widget).
+        // A preview shows; it does not react (its links and buttons belong to a placed widget), to a
+        // click nor to the keys: none of its parts is a stop of the Tab order where Space does nothing.
         preview->setAttribute(Qt::WA_TransparentForMouseEvents);
+        preview->setFocusPolicy(Qt::NoFocus);
+        for (QWidget* part : preview->findChildren<QWidget*>()) part->setFocusPolicy(Qt::NoFocus);
         stack->addWidget(preview, 0, Qt::AlignTop | Qt::AlignHCenter);
         auto* add = new QPushButton(literalMenuText(locale::localize(u"mac.widgetHostAdd")), column);
         add->setObjectName(QStringLiteral("galleryAdd-") + platform::widgetFamilyName(family));

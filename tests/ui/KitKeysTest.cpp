@@ -12,9 +12,11 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/entry/EntrySheet.h"
+#include "locale/AppAppearance.h"
 #include "locale/LanguageStore.h"
 
 #include <QtCore/QStringListModel>
+#include <QtGui/QPainter>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -169,9 +171,9 @@ TEST_F(KitKeys, ASheetOpensWithTheKeysInItsFirstField)
     }
 }
 
-// A menu opened from the keys starts on its first choice, so Return takes it; one opened by a
-// click leaves the choice to the pointer.
-TEST_F(KitKeys, AMenuOpenedFromTheKeysStartsOnItsFirstChoice)
+// A menu starts on its first choice however it was opened, so the same keys pick the same item:
+// Return takes the first, Down moves to the second.
+TEST_F(KitKeys, AMenuStartsOnItsFirstChoiceHoweverItWasOpened)
 {
     QWidget window;
     auto* column = new QVBoxLayout(&window);
@@ -183,11 +185,13 @@ TEST_F(KitKeys, AMenuOpenedFromTheKeysStartsOnItsFirstChoice)
     QAction* disabled = menu.addAction(QStringLiteral("disabled"));
     disabled->setEnabled(false);
     QAction* first = menu.addAction(QStringLiteral("first"));
-    menu.addAction(QStringLiteral("second"));
+    QAction* second = menu.addAction(QStringLiteral("second"));
     button->clearFocus();
     popUpMenuBelow(&menu, button);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    EXPECT_EQ(menu.activeAction(), nullptr);
+    EXPECT_EQ(menu.activeAction(), first);
+    QTest::keyClick(&menu, Qt::Key_Down);
+    EXPECT_EQ(menu.activeAction(), second);
     menu.close();
     button->setFocus();
     popUpMenuBelow(&menu, button);
@@ -196,6 +200,42 @@ TEST_F(KitKeys, AMenuOpenedFromTheKeysStartsOnItsFirstChoice)
     QSignalSpy taken(first, &QAction::triggered);
     QTest::keyClick(&menu, Qt::Key_Return);
     EXPECT_EQ(taken.count(), 1);
+}
+
+// A sheet that closes gives the keys back to the control that had them as it opened, though the
+// window under it moved them meanwhile (a page redrawn behind the sheet); a control gone or hidden
+// by then leaves them where they are.
+TEST_F(KitKeys, ASheetThatClosesGivesTheKeysBackToWhatOpenedIt)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* home = new QPushButton(QStringLiteral("home"));
+    auto* opener = new QPushButton(QStringLiteral("opener"));
+    column->addWidget(home);
+    column->addWidget(opener);
+    show(window);
+    for (const bool hidden : {false, true}) {
+        opener->show();
+        opener->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == opener; }, 2000));
+        EntrySheet sheet(&window, 420, 600);
+        auto* name = new EntryNameField(QStringLiteral("Name"));
+        sheet.addContent(name);
+        sheet.present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name->field(); }, 2000));
+        home->setFocus();
+        if (hidden) opener->hide();
+        sheet.reject();
+        window.activateWindow();  // as the desktop does once the sheet is gone
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (!hidden) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == opener; }, 2000));
+        } else {
+            QTest::qWait(50);
+            EXPECT_EQ(QApplication::focusWidget(), home);
+        }
+    }
 }
 
 // A widget that takes clicks without being a button: a stop of the Tab order, the ring over it
@@ -234,6 +274,43 @@ TEST_F(KitKeys, AClickableWidgetTakesTheKeysWithTheRing)
     const QImage part = picture(row);
     EXPECT_NE(part, without);
     EXPECT_EQ(part.copy(60, 0, 100, 40), without.copy(60, 0, 100, 40));
+}
+
+// The ring over a card's artwork shows on a dark face: a light band inside the accent one, in the
+// light and the dark appearance, where the page's ring leaves only the accent, dark on dark.
+TEST_F(KitKeys, TheRingOverACardsArtworkShowsOnADarkFace)
+{
+    class DarkFace : public QWidget {
+    public:
+        DarkFace() { setFixedSize(160, 60); }
+
+    protected:
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0x1c, 0x1c, 0x22)); }
+    };
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        pennrook::locale::AppAppearanceStore::shared().setAppearance(dark ? pennrook::locale::AppAppearance::dark
+                                                                          : pennrook::locale::AppAppearance::light);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* face = new DarkFace;
+        KeyboardReach* reach = KeyboardReach::install(face, [] {}, DesignTokens::surfaceCard::radius);
+        column->addWidget(face);
+        show(window);
+        const auto brightest = [&] {
+            face->setFocus();
+            const QImage shown = picture(face);
+            int most = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) most = std::max(most, qGray(shown.pixel(x, y)));
+            face->clearFocus();
+            return most;
+        };
+        EXPECT_LT(brightest(), 160) << "the page's ring";
+        reach->setRingOnArtwork(true);
+        EXPECT_GT(brightest(), 230) << "the artwork's ring";
+    }
+    pennrook::locale::AppAppearanceStore::shared().setAppearance(pennrook::locale::AppAppearance::light);
 }
 
 // A list's rows by keys: the list takes the keys with its first row, the ring stands on the row

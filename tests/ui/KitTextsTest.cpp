@@ -129,6 +129,52 @@ TEST_F(KitTexts, TheGalleryCheckFindsTextsThatWouldMakeAMnemonic)
               (QStringList{both, QStringLiteral("Miles & Points"), QStringLiteral("Discard & Leave")}));
 }
 
+// A menu's texts each get a mnemonic of their own: the first letter no text before took, else (where
+// no key types the language's letters alone) the English title's in brackets; an "&" of the text
+// itself stays a character.
+TEST_F(KitTexts, EveryTextOfAMenuGetsAMnemonicOfItsOwn)
+{
+    const struct {
+        QStringList texts;
+        QStringList english;
+        QStringList marked;
+    } cases[] = {
+        {{QStringLiteral("File"), QStringLiteral("Go")}, {}, {QStringLiteral("&File"), QStringLiteral("&Go")}},
+        {{QStringLiteral("Add"), QStringLiteral("Add Transaction"), QStringLiteral("Add Bill")},
+         {},
+         {QStringLiteral("&Add"), QStringLiteral("Add &Transaction"), QStringLiteral("Add &Bill")}},
+        // A word's first letter before the others; a text whose letters are all taken, a free one in brackets.
+        {{QStringLiteral("Statistics"), QStringLiteral("Spending"), QStringLiteral("Tips")},
+         {},
+         {QStringLiteral("&Statistics"), QStringLiteral("S&pending"), QStringLiteral("&Tips")}},
+        {{QStringLiteral("Ab"), QStringLiteral("Ba"), QStringLiteral("Ab")},
+         {},
+         {QStringLiteral("&Ab"), QStringLiteral("&Ba"), QStringLiteral("Ab(&C)")}},
+        {{QStringLiteral("Datei"), QStringLiteral("Gehe zu")}, {}, {QStringLiteral("&Datei"), QStringLiteral("&Gehe zu")}},
+        {{QStringLiteral("Файл"), QStringLiteral("Переход")}, {}, {QStringLiteral("&Файл"), QStringLiteral("&Переход")}},
+        {{QStringLiteral("ファイル"), QStringLiteral("移動")},
+         {QStringLiteral("File"), QStringLiteral("Go")},
+         {QStringLiteral("ファイル(&F)"), QStringLiteral("移動(&G)")}},
+        {{QStringLiteral("파일"), QStringLiteral("이동")},
+         {QStringLiteral("File"), QStringLiteral("Fly")},
+         {QStringLiteral("파일(&F)"), QStringLiteral("이동(&L)")}},
+        {{QStringLiteral("Bills & Cards"), QStringLiteral("Bb")}, {}, {QStringLiteral("&Bills && Cards"), QStringLiteral("Bb(&A)")}},
+    };
+    for (const auto& c : cases) {
+        const QStringList marked = withMnemonics(c.texts, c.english);
+        EXPECT_EQ(marked, c.marked) << c.texts.join(u'|').toStdString();
+        // What the menu shows is the text (and the bracketed letter), and no two share a key.
+        QList<QKeySequence> keys;
+        for (qsizetype i = 0; i < marked.size(); ++i) {
+            EXPECT_TRUE(shownMnemonicText(marked[i]).startsWith(c.texts[i])) << marked[i].toStdString();
+            const QKeySequence key = QKeySequence::mnemonic(marked[i]);
+            if (key.isEmpty()) continue;
+            EXPECT_FALSE(keys.contains(key)) << marked[i].toStdString();
+            keys.append(key);
+        }
+    }
+}
+
 TEST_F(KitTexts, TheGalleryCheckTellsATextKeyFromAHostName)
 {
     const struct {

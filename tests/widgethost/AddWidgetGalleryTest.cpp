@@ -149,6 +149,19 @@ TEST_F(AddWidgetGalleryTest, TheKeysReachEveryKindAndAddButtonAndAdd)
 
     auto* kinds = gallery.findChild<QListWidget*>(QStringLiteral("galleryKinds"));
     ASSERT_NE(kinds, nullptr);
+    // Of every kind (the Add Expense tile too), the stops are the list and the Add buttons: a
+    // preview's parts, which do nothing for the keys, are none.
+    for (int row = 0; row < kinds->count(); ++row) {
+        gallery.selectKind(row);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<QWidget>& stop : testsupport::walkByKeys(&gallery).stops) {
+            if (!stop) continue;
+            EXPECT_TRUE(stop == kinds || stop->objectName().startsWith(QLatin1String("galleryAdd-")))
+                << kinds->item(row)->text().toStdString() << ": " << testsupport::widgetName(stop).toStdString();
+        }
+    }
+    kinds->setCurrentRow(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     kinds->setFocus();
     QTest::keyClick(kinds, Qt::Key_Down);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -265,6 +265,8 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
         },
         T::surfaceCard::radius);
     reach->setRing([this] { return shownShape(QSizeF(size()), m_visibleHeight); });
+    // The card's face is dark or deep-coloured in either appearance: the accent alone hardly shows on it.
+    reach->setRingOnArtwork(true);
 }
 
 void BillsPaymentCard::build()

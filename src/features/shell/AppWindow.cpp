@@ -15,6 +15,7 @@
 #include "locale/Localize.h"
 
 #include <QtGui/QScreen>
+#include <QtGui/QShortcut>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -54,6 +55,9 @@ AppCommands::AppCommands(app::AreaContext& app, QMainWindow& window, std::functi
     m_file->addSeparator();
     m_close = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_W), &window, &QWidget::close);
     m_quit = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_Q), qApp, &QCoreApplication::quit);
+    // Quitting is the application's, from any of its windows (the settings window too); a window a
+    // sheet blocks still leaves it to the sheet.
+    m_quit->setShortcutContext(Qt::ApplicationShortcut);
 
     m_go = bar->addMenu(QString());
     m_go->setObjectName(QStringLiteral("menu.go"));
@@ -71,6 +75,18 @@ AppCommands::AppCommands(app::AreaContext& app, QMainWindow& window, std::functi
         if (i < 9) action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
         m_pages.append(action);
     }
+
+    // F10 opens the menu bar at its first menu, as Alt and a title's letter open that title's menu.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), &window);
+    menuKey->setObjectName(QStringLiteral("command.menuBar"));
+    connect(menuKey, &QShortcut::activated, this, [this, bar] {
+        bar->setActiveAction(m_file->menuAction());
+        for (QAction* action : m_file->actions())
+            if (!action->isSeparator() && action->isVisible() && action->isEnabled()) {
+                m_file->setActiveAction(action);
+                break;
+            }
+    });
 
     connect(&events, &app::AppEvents::accountChanged, this, &AppCommands::refresh);
     for (auto signal : {&app::AppEvents::isLockedChanged, &app::AppEvents::isDemoChanged})
@@ -93,37 +109,78 @@ void AppCommands::rebuildAddMenu()
 {
     m_add->clear();
     const bool canAdd = m_app.session().canEdit() && m_app.document();
-    for (const std::optional<AddMenuButton::Item>& entry : AddMenuButton::entries(m_app.navigation().page())) {
+    const QList<std::optional<AddMenuButton::Item>> entries = AddMenuButton::entries(m_app.navigation().page());
+    QStringList titles, english;
+    for (const std::optional<AddMenuButton::Item>& entry : entries) {
+        if (!entry) continue;
+        titles << localize(AddMenuButton::titleKey(*entry));
+        english << localize(AddMenuButton::titleKey(*entry), {}, locale::AppLanguage::en);
+    }
+    const QStringList marked = ui::withMnemonics(titles, english);
+    qsizetype next = 0;
+    for (const std::optional<AddMenuButton::Item>& entry : entries) {
         if (!entry) {
             m_add->addSeparator();
             continue;
         }
         const AddMenuButton::Item item = *entry;
         const QString key = AddMenuButton::titleKey(item);
-        QAction* action = m_add->addAction(ui::withoutMnemonics(localize(key)), &m_app.events(),
+        QAction* action = m_add->addAction(marked[next++], &m_app.events(),
                                            [this, item] { AddMenuButton::perform(item, m_app.navigation()); });
         action->setObjectName(QStringLiteral("command.add.") + key);
         action->setEnabled(canAdd);
     }
 }
 
+namespace {
+
+// Titles the language's texts with a mnemonic each, one menu (or the bar) at a time; the English
+// texts stand in where the language's letters take no key of their own.
+class MenuTitles {
+public:
+    void add(QAction* action, const QString& key)
+    {
+        m_actions.append(action);
+        m_texts.append(localize(key));
+        m_english.append(localize(key, {}, locale::AppLanguage::en));
+    }
+    void apply() const
+    {
+        const QStringList marked = ui::withMnemonics(m_texts, m_english);
+        for (qsizetype i = 0; i < m_actions.size(); ++i) m_actions[i]->setText(marked[i]);
+    }
+
+private:
+    QList<QAction*> m_actions;
+    QStringList m_texts;
+    QStringList m_english;
+};
+
+}  // namespace
+
 void AppCommands::retitle()
 {
-    const auto title = [](QAction* action, const char16_t* key) {
-        action->setText(ui::withoutMnemonics(localize(QStringView(key))));
-    };
-    m_file->setTitle(ui::withoutMnemonics(localize(u"mac.file")));
-    m_add->setTitle(ui::withoutMnemonics(localize(u"nav.add")));
-    title(m_addTransaction, u"mac.addTransaction");
-    title(m_logMessage, u"mac.logFromMessageReceipt");
-    title(m_logClipboard, u"mac.logFromClipboard");
-    title(m_settings, u"mac.settingsEllipsis");
-    title(m_close, u"mac.closeWindow");
-    title(m_quit, u"mac.quitPennrook");
-    m_go->setTitle(ui::withoutMnemonics(localize(u"mac.go")));
-    m_admin->setText(ui::withoutMnemonics(m_app.navigation().adminPage() ? localize(u"mac.backPennrook") : localize(u"mac.adminConsole")));
+    MenuTitles bar;
+    bar.add(m_file->menuAction(), QStringLiteral("mac.file"));
+    bar.add(m_go->menuAction(), QStringLiteral("mac.go"));
+    bar.apply();
+    MenuTitles file;
+    file.add(m_add->menuAction(), QStringLiteral("nav.add"));
+    file.add(m_addTransaction, QStringLiteral("mac.addTransaction"));
+    file.add(m_logMessage, QStringLiteral("mac.logFromMessageReceipt"));
+    file.add(m_logClipboard, QStringLiteral("mac.logFromClipboard"));
+    file.add(m_settings, QStringLiteral("mac.settingsEllipsis"));
+    file.add(m_close, QStringLiteral("mac.closeWindow"));
+    file.add(m_quit, QStringLiteral("mac.quitPennrook"));
+    file.apply();
+    MenuTitles go;
+    // The console's item takes a letter only where it shows (for administrators).
+    const QString adminKey = m_app.navigation().adminPage() ? QStringLiteral("mac.backPennrook") : QStringLiteral("mac.adminConsole");
+    if (m_app.session().isAdminUser()) go.add(m_admin, adminKey);
+    else m_admin->setText(ui::withoutMnemonics(localize(adminKey)));
     const QList<Page> order = app::Pages::sidebarOrder();
-    for (qsizetype i = 0; i < order.size(); ++i) m_pages[i]->setText(ui::withoutMnemonics(app::Pages::title(order[i])));
+    for (qsizetype i = 0; i < order.size(); ++i) go.add(m_pages[i], app::Pages::titleKey(order[i]));
+    go.apply();
 }
 
 void AppCommands::refresh()

@@ -51,14 +51,13 @@ void popUpMenuBelow(QMenu* menu, QWidget* anchor)
                           ? anchor->mapToGlobal(QPoint(anchor->width() - menu->sizeHint().width(), below))
                           : anchor->mapToGlobal(QPoint(0, below));
     menu->popup(at);
-    // Opened from the keys (its button has them), the menu starts on its first choice, so Return
-    // takes it and the arrows move from it; a click leaves the pointer to choose.
-    if (anchor->hasFocus())
-        for (QAction* action : menu->actions())
-            if (!action->isSeparator() && action->isEnabled() && action->isVisible()) {
-                menu->setActiveAction(action);
-                break;
-            }
+    // The menu starts on its first choice however it was opened, so the same keys always pick the
+    // same item: Return takes the first, Down moves to the second.
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->isEnabled() && action->isVisible()) {
+            menu->setActiveAction(action);
+            break;
+        }
 }
 
 // ---- GlassCapsule

@@ -233,8 +233,8 @@ private:
     PNCapsuleButtonStyle m_style;
 };
 
-// Opens a menu under a widget without a nested event loop; on its first choice when the widget has
-// the keys.
+// Opens a menu under a widget without a nested event loop, on its first choice whether a click or
+// the keys opened it.
 void popUpMenuBelow(QMenu* menu, QWidget* anchor);
 // Elides the entries of a menu (and of its submenus) that are wider than a menu may grow, such as
 // a name typed at great length; the whole text stays in the entry's tooltip.

@@ -2,8 +2,11 @@
 
 #include "ui/KitPainter.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QWidget>
 
@@ -37,7 +40,15 @@ void FocusRingOverlay::paintEvent(QPaintEvent*)
     if (ring.isEmpty() || !m_keys || !m_keys->hasFocus()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paint::drawFocusRing(painter, ring, m_radius, PaintContext::current(parentWidget()));
+    if (m_onArtwork) paint::drawFocusRingOnArtwork(painter, ring, m_radius, PaintContext::current(parentWidget()));
+    else paint::drawFocusRing(painter, ring, m_radius, PaintContext::current(parentWidget()));
+}
+
+void FocusRingOverlay::setOnArtwork(bool onArtwork)
+{
+    if (m_onArtwork == onArtwork) return;
+    m_onArtwork = onArtwork;
+    update();
 }
 
 KeyboardReach::KeyboardReach(QWidget* widget, std::function<void()> activate, double radius)
@@ -69,6 +80,12 @@ void KeyboardReach::setRing(std::function<QRectF()> ring)
     ringMoved();
 }
 
+void KeyboardReach::setRingOnArtwork(bool onArtwork)
+{
+    m_onArtwork = onArtwork;
+    if (m_view) m_view->setOnArtwork(onArtwork);
+}
+
 void KeyboardReach::ringMoved()
 {
     if (m_view && m_view->isVisible()) m_view->update();
@@ -87,7 +104,10 @@ bool KeyboardReach::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         // Made the first time the widget takes the keys: a widget that never does (a row out of
         // sight, made later) carries no child for it.
-        if (!m_view) m_view = new FocusRingOverlay(m_target, m_target, m_radius, [this] { return ringRect(); });
+        if (!m_view) {
+            m_view = new FocusRingOverlay(m_target, m_target, m_radius, [this] { return ringRect(); });
+            m_view->setOnArtwork(m_onArtwork);
+        }
         m_view->setGeometry(m_target->rect());
         m_view->raise();
         m_view->show();
@@ -157,6 +177,51 @@ void giveKeysTo(QWidget* view)
     QWidget* home = kept ? kept->home() : nullptr;
     if (!takesKeysIn(view, home)) home = firstStop(view);
     if (home) home->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+// Notes, as its sheet shows, which control of the window under it has the keys, and hands them
+// back to it as the sheet hides.
+class KeysReturn : public QObject {
+public:
+    static constexpr const char* kName = "keysReturn";
+    explicit KeysReturn(QDialog* sheet) : QObject(sheet), m_sheet(sheet)
+    {
+        setObjectName(QLatin1String(kName));
+        sheet->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_sheet) return false;
+        if (event->type() == QEvent::Show) {
+            QWidget* under = m_sheet->parentWidget() ? m_sheet->parentWidget()->window() : nullptr;
+            // The window's own record of its focused control: the sheet may already have the keys.
+            m_opener = under ? under->focusWidget() : nullptr;
+        } else if (event->type() == QEvent::Hide && m_opener) {
+            // After the hide is done with, when the window under the sheet is the one to get the keys.
+            QTimer::singleShot(0, m_opener, [opener = m_opener] {
+                if (!opener || !opener->isVisible() || !opener->isEnabled()) return;
+                if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != opener->window()) return;
+                opener->setFocus(Qt::OtherFocusReason);
+            });
+            m_opener = nullptr;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QDialog> m_sheet;
+    QPointer<QWidget> m_opener;
+};
+
+}  // namespace
+
+void returnKeysOnClose(QDialog* sheet)
+{
+    if (!sheet || sheet->findChild<KeysReturn*>(QLatin1String(KeysReturn::kName), Qt::FindDirectChildrenOnly)) return;
+    new KeysReturn(sheet);
 }
 
 }  // namespace pennrook::ui

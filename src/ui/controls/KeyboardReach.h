@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QDialog;
 class QScrollArea;
 
 namespace pennrook::ui {
@@ -16,6 +17,8 @@ namespace pennrook::ui {
 class FocusRingOverlay : public QWidget {
 public:
     FocusRingOverlay(QWidget* parent, QWidget* keys, double radius, std::function<QRectF()> ring = {});
+    // Draws the ring for a card's artwork (paint::drawFocusRingOnArtwork) instead of the page's.
+    void setOnArtwork(bool onArtwork);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,6 +27,7 @@ private:
     QPointer<QWidget> m_keys;
     double m_radius;
     std::function<QRectF()> m_ring;
+    bool m_onArtwork = false;
 };
 
 // What the kit's buttons have for the keyboard, given to a widget that takes clicks without being
@@ -40,6 +44,8 @@ public:
     // Rings part of the widget instead of all of it (a card's visible strip, a day of a grid), in
     // the widget's coordinates; an empty rectangle rings nothing.
     void setRing(std::function<QRectF()> ring);
+    // The widget shows a card's artwork (a bill's card of a stack): its ring is the one made for it.
+    void setRingOnArtwork(bool onArtwork);
     // Draws the ring again where `setRing` now says (the part with the keys moved).
     void ringMoved();
     QRectF ringRect() const;
@@ -56,7 +62,8 @@ private:
     std::function<void()> m_activate;
     std::function<QRectF()> m_ring;
     double m_radius;
-    QPointer<QWidget> m_view;
+    bool m_onArtwork = false;
+    QPointer<FocusRingOverlay> m_view;
 };
 
 // A scroll area that is no stop of the Tab order itself (it takes the focus by default and shows
@@ -71,5 +78,11 @@ void setKeysHome(QWidget* view, std::function<QWidget*()> home);
 void giveKeysTo(QWidget* view);
 // The view's first stop in the Tab order that is shown and enabled; none when it has no stop.
 QWidget* firstStop(QWidget* view);
+
+// Gives the keys back, as `sheet` closes, to the control of the window under it that had them as
+// the sheet opened (the row, the button, the field that opened it), where that control still takes
+// them: left to itself, the window gave them to whatever its focus chain met first. Safe to call
+// more than once.
+void returnKeysOnClose(QDialog* sheet);
 
 }  // namespace pennrook::ui

@@ -6,6 +6,7 @@
 #include "ui/PlainText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/tokens/Kit.h"
@@ -316,6 +317,7 @@ EntrySheet::EntrySheet(QWidget* parent, double width, double maxHeight)
     setWindowModality(Qt::WindowModal);
     setFixedWidth(int(width));
     keepSheetPlaced(this);
+    returnKeysOnClose(this);
     m_cancel->setObjectName(QStringLiteral("sheetCancel"));
     m_save->setObjectName(QStringLiteral("sheetSave"));
 
@@ -468,6 +470,7 @@ DetailSheet::DetailSheet(const QString& title, const QString& subtitle, QWidget*
     setWindowModality(Qt::WindowModal);
     setFixedWidth(int(width));
     keepSheetPlaced(this);
+    returnKeysOnClose(this);
     m_close->setObjectName(QStringLiteral("sheetClose"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

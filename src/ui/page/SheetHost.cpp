@@ -2,6 +2,7 @@
 
 #include "ui/page/ShellKit.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/entry/SheetPlacement.h"
@@ -76,6 +77,7 @@ void presentSheet(QDialog* sheet)
     if (!sheet) return;
     sheet->setWindowModality(Qt::WindowModal);
     ui::keepSheetPlaced(sheet);
+    ui::returnKeysOnClose(sheet);
     if (auto* entry = qobject_cast<ui::EntrySheet*>(sheet)) entry->present();
     else if (auto* detail = qobject_cast<ui::DetailSheet*>(sheet)) detail->present();
     else sheet->open();
@@ -103,6 +105,7 @@ void SheetPresenter::sync(bool replace)
     if (!dialog) return;
     dialog->setWindowModality(Qt::WindowModal);
     ui::keepSheetPlaced(dialog);
+    ui::returnKeysOnClose(dialog);
     track(dialog);
     if (auto* entry = qobject_cast<ui::EntrySheet*>(dialog)) entry->present();
     else if (auto* detail = qobject_cast<ui::DetailSheet*>(dialog)) detail->present();

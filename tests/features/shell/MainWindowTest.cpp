@@ -16,8 +16,16 @@
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
 
+#include "locale/LanguageStore.h"
+#include "ui/PlainText.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtGui/QShortcut>
+#include <QtTest/QSignalSpy>
 #include <QtCore/QVariantAnimation>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include <algorithm>
 
@@ -91,6 +99,71 @@ TEST_F(MainWindowTest, GoMenuSidebarAndKeysReachEveryPage)
     EXPECT_FALSE(commands->addTransaction()->isEnabled());
     model->setLocked(false);
     EXPECT_TRUE(commands->pageAction(Page::bills)->isEnabled());
+}
+
+// The menu bar by the keyboard alone: every title and item has a letter of its own (in Japanese the
+// English one in brackets), Alt and a title's letter open its menu, F10 opens the first menu on its
+// first item, and Alt alone takes the keys to the bar. Quitting reaches from another of the
+// application's windows (the settings window) too.
+TEST_F(MainWindowTest, TheMenuBarOpensFromTheKeyboard)
+{
+    auto* commands = window->commands();
+    QMenuBar* bar = window->menuBar();
+    const auto english = qScopeGuard([] { pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en); });
+    for (const auto language : {pennrook::locale::AppLanguage::en, pennrook::locale::AppLanguage::de, pennrook::locale::AppLanguage::ja,
+                                pennrook::locale::AppLanguage::ar}) {
+        pennrook::locale::LanguageStore::shared().setLanguage(language);
+        for (QMenu* menu : {static_cast<QMenu*>(nullptr), commands->fileMenu(), commands->goMenu(), commands->addMenu()}) {
+            const QList<QAction*> actions = menu ? menu->actions() : bar->actions();
+            QList<QKeySequence> keys;
+            for (const QAction* a : actions) {
+                if (a->isSeparator() || !a->isVisible()) continue;
+                const QKeySequence key = QKeySequence::mnemonic(a->text());
+                EXPECT_FALSE(key.isEmpty()) << int(language) << " " << a->text().toStdString();
+                EXPECT_FALSE(keys.contains(key)) << int(language) << " " << a->text().toStdString();
+                keys.append(key);
+            }
+        }
+    }
+    pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
+    EXPECT_EQ(commands->fileMenu()->title(), QStringLiteral("&File"));
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // As the user leaves them: Escape closes the menu, then leaves the bar.
+    const auto closeMenus = [&] {
+        for (int i = 0; i < 4 && QApplication::activePopupWidget(); ++i) QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        if (bar->activeAction()) QTest::keyClick(bar, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(bar->activeAction(), nullptr);
+        window->activateWindow();  // as the desktop gives it back once the menu is gone
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    };
+    auto* menuKey = window->findChild<QShortcut*>(QStringLiteral("command.menuBar"));
+    ASSERT_NE(menuKey, nullptr);
+    QSignalSpy pressed(menuKey, &QShortcut::activated);
+    QTest::keyClick(window.get(), Qt::Key_F10);
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_TRUE(eventually([&] { return commands->fileMenu()->isVisible(); }));
+    ASSERT_NE(commands->fileMenu()->activeAction(), nullptr);
+    EXPECT_EQ(commands->fileMenu()->activeAction(), commands->addMenu()->menuAction());
+    closeMenus();
+
+    QTest::keyClick(window.get(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(eventually([&] { return commands->goMenu()->isVisible(); }));
+    closeMenus();
+
+    QTest::keyClick(window.get(), Qt::Key_Alt);
+    EXPECT_TRUE(eventually([&] { return bar->activeAction() == commands->fileMenu()->menuAction(); }));
+    closeMenus();
+
+    // Quit from a window of its own that is not the main one.
+    QAction* quit = nullptr;
+    for (QAction* a : commands->fileMenu()->actions())
+        if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Q)) quit = a;
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->shortcutContext(), Qt::ApplicationShortcut);
 }
 
 // A switch puts the new page in place at once (the old one is gone at once); only pictures of the
@@ -242,14 +315,14 @@ TEST_F(MainWindowTest, TheAdminEntryShowsOnlyForAdministrators)
     model->setDemoAdmin(true);
     EXPECT_TRUE(main()->sidebar()->showsAdmin());
     EXPECT_TRUE(window->commands()->adminAction()->isVisible());
-    EXPECT_EQ(window->commands()->adminAction()->text(), QStringLiteral("Admin Console"));
+    EXPECT_EQ(pennrook::ui::shownMnemonicText(window->commands()->adminAction()->text()), QStringLiteral("Admin Console"));
 
     // Ctrl+0 toggles between the pages and the console; clicking the entry changes no page.
     const Page before = model->page();
     click(main()->sidebar()->adminRow());
     EXPECT_EQ(model->adminPage(), pennrook::app::AdminPage::overview);
     EXPECT_EQ(model->page(), before);
-    EXPECT_EQ(window->commands()->adminAction()->text(), QStringLiteral("Back to Pennrook"));
+    EXPECT_EQ(pennrook::ui::shownMnemonicText(window->commands()->adminAction()->text()), QStringLiteral("Back to Pennrook"));
     window->commands()->adminAction()->trigger();
     EXPECT_FALSE(model->adminPage());
 
@@ -373,7 +446,7 @@ TEST_F(MainWindowTest, FileAddReachesEveryFormOfTheAddMenu)
         QStringList fromFile;
         for (const QAction* a : add->actions()) {
             EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
-            fromFile << (a->isSeparator() ? QStringLiteral("---") : a->text());
+            fromFile << (a->isSeparator() ? QStringLiteral("---") : pennrook::ui::shownMnemonicText(a->text()));
         }
         EXPECT_EQ(fromFile, fromToolbar) << pennrook::app::Pages::rawValue(page).toStdString();
     }
