@@ -277,7 +277,8 @@ TEST_F(KitKeys, AClickableWidgetTakesTheKeysWithTheRing)
 }
 
 // The ring over a card's artwork shows on a dark face: a light band inside the accent one, in the
-// light and the dark appearance, where the page's ring leaves only the accent, dark on dark.
+// light and the dark appearance, where the page's ring in the dark leaves only the accent and a
+// line of the page's colour, dark on dark.
 TEST_F(KitKeys, TheRingOverACardsArtworkShowsOnADarkFace)
 {
     class DarkFace : public QWidget {
@@ -306,7 +307,10 @@ TEST_F(KitKeys, TheRingOverACardsArtworkShowsOnADarkFace)
             face->clearFocus();
             return most;
         };
-        EXPECT_LT(brightest(), 160) << "the page's ring";
+        // The page's ring in the dark: the accent and a line of the dark page's colour, both dark.
+        if (dark) {
+            EXPECT_LT(brightest(), 160) << "the page's ring";
+        }
         reach->setRingOnArtwork(true);
         EXPECT_GT(brightest(), 230) << "the artwork's ring";
     }

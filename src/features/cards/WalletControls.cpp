@@ -1,5 +1,7 @@
 #include "features/cards/WalletControls.h"
 
+#include "ui/controls/KeyboardReach.h"
+
 #include "interface/CurrentChoices.h"
 #include "locale/LanguageStore.h"
 #include "currency/Currency.h"
@@ -68,10 +70,14 @@ WalletCurrencyRow::WalletCurrencyRow(const QString& selection, CurrencyViewConte
     const auto* known = currency::Currency::lookup(code);
     const QString value = (known ? known->name : code) + QStringLiteral(" · ") + code;
     if (!enabled) {
-        // Shown only: one element that reads as the currency's name and code.
+        // Shown only: one element that reads as the currency's name and code. The keys reach it as
+        // they reach every other row of the form, so that it is read in its turn; there is nothing
+        // for them to press.
         auto* shown = new CurrencyMenuLabel(code, ui::DesignTokens::inkSecondary(), false, this);
         shown->setObjectName(QStringLiteral("currencyRowLabel"));
-        shown->setAccessibleName(value);
+        shown->setAccessibleName(localize(u"cards.currency"));
+        shown->setAccessibleDescription(value);
+        ui::KeyboardReach::install(shown, {}, ui::DesignTokens::focusRing::rowRadius);
         setTrailing(shown);
         return;
     }

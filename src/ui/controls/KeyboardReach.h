@@ -37,7 +37,8 @@ private:
 class KeyboardReach : public QObject {
     Q_OBJECT
 public:
-    // `activate` is what a click does; `radius` the corner radius of the widget's shape.
+    // `activate` is what a click does (none for a value shown only, which the keys reach to read it);
+    // `radius` the corner radius of the widget's shape.
     static KeyboardReach* install(QWidget* widget, std::function<void()> activate, double radius = 0);
     static KeyboardReach* of(const QWidget* widget);
 
@@ -46,6 +47,7 @@ public:
     void setRing(std::function<QRectF()> ring);
     // The widget shows a card's artwork (a bill's card of a stack): its ring is the one made for it.
     void setRingOnArtwork(bool onArtwork);
+    bool ringOnArtwork() const { return m_onArtwork; }
     // Draws the ring again where `setRing` now says (the part with the keys moved).
     void ringMoved();
     QRectF ringRect() const;

@@ -14,6 +14,7 @@
 #include "model/bills/BillBrand.h"
 #include "model/bills/BillsSections.h"
 #include "platform/UserDefaults.h"
+#include "ui/controls/KeyboardReach.h"
 #include "ui/Motion.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/KitLabel.h"
@@ -673,6 +674,9 @@ TEST_F(BillsPageTest, CardsShowWithTheStackAndACardMadeOnScreenShowsToo)
         // The strip spans the card as the stack placed it, not the size the card was made at.
         EXPECT_GT(amount->mapTo(card, QPoint()).x(), card->width() / 2);
         EXPECT_LE(amount->mapTo(card, QPoint(amount->width(), 0)).x(), card->width());
+        // Its focus ring is the one that shows on a card's dark or deep-coloured face.
+        ASSERT_NE(ui::KeyboardReach::of(card), nullptr);
+        EXPECT_TRUE(ui::KeyboardReach::of(card)->ringOnArtwork());
     };
     ASSERT_NE(page->cardStack(), nullptr);
     ASSERT_GE(page->cardStack()->cards().size(), 2);

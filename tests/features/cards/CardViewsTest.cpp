@@ -11,6 +11,7 @@
 #include "platform/AccountGeneration.h"
 #include "platform/UserDefaults.h"
 #include "support/FakeHttpServer.h"
+#include "support/KeyWalk.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryCalendar.h"
 #include "ui/entry/EntryChips.h"
@@ -518,6 +519,34 @@ TEST(CardArtGallerySheet, MoreListsTheRemainingCountriesAndPicksOne)
     for (int row = 0; row < sheet.tiles()->rowCount(); ++row)
         EXPECT_EQ(sheet.tiles()->row(row).countryCode(), picked) << row;
     fake.releaseHeld();
+}
+
+// Every row of the card form is a stop of the Tab order, the currency's too: a currency that can
+// still change opens its list, one that cannot (the card has transactions) is read in its turn.
+TEST(CardFormSheet, TheCurrencyRowIsAStopWhetherOrNotItCanChange)
+{
+    for (const bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded ? "with transactions" : "without");
+        Unbound app;
+        model::CreditLine line = rewardedCard();
+        if (recorded) {
+            model::Transaction t;
+            t.id = QStringLiteral("t");
+            t.date = QStringLiteral("2025-03-02");
+            t.amount = 1000;
+            line.transactions = {t};
+        }
+        features::CardFormSheet sheet(app.lent, line, model::CreditLineType::creditCard);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        const testsupport::KeyWalkReport walked = testsupport::walkByKeys(&sheet);
+        EXPECT_TRUE(walked.holds()) << walked.describe();
+        auto* row = child<QWidget>(&sheet, "currencyRow");
+        ASSERT_TRUE(row);
+        const bool reached = std::any_of(walked.stops.begin(), walked.stops.end(),
+                                         [&](const QPointer<QWidget>& stop) { return stop && row->isAncestorOf(stop); });
+        EXPECT_TRUE(reached) << walked.describe();
+    }
 }
 
 // A foreign amount on a history row keeps its currency's minor units: 12.50 dollars are "$12.50".

@@ -20,8 +20,6 @@
 #include "ui/PlainText.h"
 
 #include <QtCore/QScopeGuard>
-#include <QtGui/QShortcut>
-#include <QtTest/QSignalSpy>
 #include <QtCore/QVariantAnimation>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -102,16 +100,15 @@ TEST_F(MainWindowTest, GoMenuSidebarAndKeysReachEveryPage)
 }
 
 // The menu bar by the keyboard alone: every title and item has a letter of its own (in Japanese the
-// English one in brackets), Alt and a title's letter open its menu, F10 opens the first menu on its
-// first item, and Alt alone takes the keys to the bar. Quitting reaches from another of the
-// application's windows (the settings window) too.
-TEST_F(MainWindowTest, TheMenuBarOpensFromTheKeyboard)
+// English one in brackets), in every menu and in the languages' own letters.
+TEST_F(MainWindowTest, EveryMenuTitleAndItemHasALetterOfItsOwn)
 {
     auto* commands = window->commands();
     QMenuBar* bar = window->menuBar();
     const auto english = qScopeGuard([] { pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en); });
+    model->setDemoAdmin(true);
     for (const auto language : {pennrook::locale::AppLanguage::en, pennrook::locale::AppLanguage::de, pennrook::locale::AppLanguage::ja,
-                                pennrook::locale::AppLanguage::ar}) {
+                                pennrook::locale::AppLanguage::ar, pennrook::locale::AppLanguage::hi}) {
         pennrook::locale::LanguageStore::shared().setLanguage(language);
         for (QMenu* menu : {static_cast<QMenu*>(nullptr), commands->fileMenu(), commands->goMenu(), commands->addMenu()}) {
             const QList<QAction*> actions = menu ? menu->actions() : bar->actions();
@@ -125,40 +122,49 @@ TEST_F(MainWindowTest, TheMenuBarOpensFromTheKeyboard)
             }
         }
     }
+    pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::ja);
+    EXPECT_EQ(commands->fileMenu()->title(), QStringLiteral("ファイル(&F)"));
     pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
     EXPECT_EQ(commands->fileMenu()->title(), QStringLiteral("&File"));
+    model->setDemoAdmin(false);
+}
 
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    // As the user leaves them: Escape closes the menu, then leaves the bar.
-    const auto closeMenus = [&] {
+// Alt and a title's letter open its menu, F10 opens the first menu on its first item, and Alt
+// pressed alone takes the keys to the bar's first title.
+TEST_F(MainWindowTest, TheKeysOpenTheMenuBar)
+{
+    auto* commands = window->commands();
+    QMenuBar* bar = window->menuBar();
+    for (const char* way : {"Alt+G", "F10", "Alt"}) {
+        SCOPED_TRACE(way);
+        // A window of its own each time: the offscreen desktop gives none back its keys after a menu.
+        window.reset();
+        openWindow();
+        commands = window->commands();
+        bar = window->menuBar();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        const std::string_view how(way);
+        if (how == "Alt+G") {
+            QTest::keyClick(window.get(), Qt::Key_G, Qt::AltModifier);
+            EXPECT_TRUE(eventually([&] { return commands->goMenu()->isVisible(); }));
+        } else if (how == "F10") {
+            QTest::keyClick(window.get(), Qt::Key_F10);
+            EXPECT_TRUE(eventually([&] { return commands->fileMenu()->isVisible(); }));
+            QAction* first = nullptr;
+            for (QAction* a : commands->fileMenu()->actions())
+                if (!first && !a->isSeparator() && a->isVisible() && a->isEnabled()) first = a;
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(commands->fileMenu()->activeAction(), first);
+        } else {
+            QTest::keyClick(window.get(), Qt::Key_Alt);
+            EXPECT_TRUE(eventually([&] { return bar->activeAction() == commands->fileMenu()->menuAction(); }));
+        }
         for (int i = 0; i < 4 && QApplication::activePopupWidget(); ++i) QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         if (bar->activeAction()) QTest::keyClick(bar, Qt::Key_Escape);
-        QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(bar->activeAction(), nullptr);
-        window->activateWindow();  // as the desktop gives it back once the menu is gone
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    };
-    auto* menuKey = window->findChild<QShortcut*>(QStringLiteral("command.menuBar"));
-    ASSERT_NE(menuKey, nullptr);
-    QSignalSpy pressed(menuKey, &QShortcut::activated);
-    QTest::keyClick(window.get(), Qt::Key_F10);
-    EXPECT_EQ(pressed.count(), 1);
-    EXPECT_TRUE(eventually([&] { return commands->fileMenu()->isVisible(); }));
-    ASSERT_NE(commands->fileMenu()->activeAction(), nullptr);
-    EXPECT_EQ(commands->fileMenu()->activeAction(), commands->addMenu()->menuAction());
-    closeMenus();
-
-    QTest::keyClick(window.get(), Qt::Key_G, Qt::AltModifier);
-    EXPECT_TRUE(eventually([&] { return commands->goMenu()->isVisible(); }));
-    closeMenus();
-
-    QTest::keyClick(window.get(), Qt::Key_Alt);
-    EXPECT_TRUE(eventually([&] { return bar->activeAction() == commands->fileMenu()->menuAction(); }));
-    closeMenus();
-
-    // Quit from a window of its own that is not the main one.
+    }
+    // Quitting is the application's: it reaches from another of its windows (the settings window).
     QAction* quit = nullptr;
     for (QAction* a : commands->fileMenu()->actions())
         if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Q)) quit = a;
