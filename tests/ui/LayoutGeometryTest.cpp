@@ -351,6 +351,12 @@ TEST(ScheduleWindow, SixRowsAroundTheCurrentOne)
     EXPECT_EQ(scheduleWindow(rows.mid(0, 7), qsizetype(6)), (QList<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(scheduleWindow(rows.mid(0, 6), qsizetype(5)), rows.mid(0, 6));
     EXPECT_EQ(scheduleWindow(QList<int>{}, std::nullopt), QList<int>{});
+    // Kept where the user sees it, wherever the current row moves, while six rows are left from it.
+    const struct { std::optional<qsizetype> current; std::optional<qsizetype> kept; qsizetype start; } kept[] = {
+        {5, 0, 0}, {12, 3, 3}, {std::nullopt, 8, 8}, {4, 18, 18}, {4, 19, 2}, {4, -1, 2}};
+    for (const auto& c : kept) EXPECT_EQ(scheduleWindowStart(rows, c.current, c.kept), c.start) << c.kept.value_or(-9);
+    EXPECT_EQ(scheduleWindow(rows, qsizetype(12), qsizetype(3)), range(3));
+    EXPECT_EQ(scheduleWindowStart(rows.mid(0, 6), qsizetype(5), qsizetype(3)), 0);
 }
 
 }  // namespace layoutGeometryTest

@@ -211,13 +211,15 @@ void InstallmentDetail::setShowsAllRows(bool showsAll)
 {
     if (m_showsAllRows == showsAll) return;
     m_showsAllRows = showsAll;
+    // Back to six rows, they begin around the next month again.
+    m_windowStart.reset();
     rebuild(true);
 }
 
 QList<model::loans::InstallmentMonthlyRow> InstallmentDetail::shownRows() const
 {
     if (m_showsAllRows) return m_rows;
-    return ui::scheduleWindow(m_rows, model::loans::nextInstallmentRowIndex(m_rows));
+    return ui::scheduleWindow(m_rows, model::loans::nextInstallmentRowIndex(m_rows), m_windowStart);
 }
 
 QList<InstallmentMonthRow*> InstallmentDetail::monthRows() const
@@ -243,6 +245,7 @@ void InstallmentDetail::rebuild(bool force)
     m_rows = std::move(rows);
     const std::optional<qsizetype> nextIndex = model::loans::nextInstallmentRowIndex(m_rows);
     m_next = nextIndex ? std::optional(m_rows[*nextIndex]) : std::nullopt;
+    if (!m_showsAllRows) m_windowStart = ui::scheduleWindowStart(m_rows, nextIndex, m_windowStart);
     m_header->setTexts(m_installment.name, from.subtitle);
 
     if (m_body) {

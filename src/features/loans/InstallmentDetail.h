@@ -99,6 +99,8 @@ private:
     QList<model::loans::InstallmentMonthlyRow> m_rows;
     QSet<QString> m_updating;
     bool m_showsAllRows = false;
+    // Where the six rows shown begin, kept while the plan shows (a tick leaves the rows in place).
+    std::optional<qsizetype> m_windowStart;
     QVBoxLayout* m_column;
     LoanDetailHeader* m_header;
     QPointer<QWidget> m_body;

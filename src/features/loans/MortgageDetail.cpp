@@ -379,8 +379,11 @@ QWidget* MortgageDetail::buildSchedule()
         connect(all, &QAbstractButton::clicked, this, [this] { setShowsAllRows(!m_showsAllRows); });
         trailing = all;
     }
-    const QList<Row> shown =
-        m_showsAllRows ? periodRows : ui::scheduleWindow(periodRows, Figures::firstUnpaidMortgageRow(periodRows));
+    if (m_showsAllRows || m_windowOf != m_mortgage.id || m_windowPeriod != activePeriodIndex()) m_windowStart.reset();
+    m_windowOf = m_mortgage.id;
+    m_windowPeriod = activePeriodIndex();
+    if (!m_showsAllRows) m_windowStart = ui::scheduleWindowStart(periodRows, Figures::firstUnpaidMortgageRow(periodRows), m_windowStart);
+    const QList<Row> shown = m_showsAllRows ? periodRows : ui::scheduleWindow(periodRows, std::nullopt, m_windowStart);
     const auto next = Figures::nextMortgageRow(m_rows);
     auto* list = new MortgageScheduleList;
     list->setObjectName(QStringLiteral("paymentSchedule"));

@@ -83,6 +83,11 @@ private:
     std::optional<qint64> m_selectedPeriod;
     QSet<QString> m_updatingRows;
     bool m_showsAllRows = false;
+    // Where the six schedule rows shown begin, kept while the mortgage and its period show: a tick
+    // leaves the rows in place.
+    std::optional<qsizetype> m_windowStart;
+    std::optional<qint64> m_windowPeriod;
+    QString m_windowOf;
     QVBoxLayout* m_layout;
     QPointer<QWidget> m_body;
     QPointer<MortgageScheduleList> m_scheduleList;

@@ -116,6 +116,14 @@ MortgageFormSheet::MortgageFormSheet(app::LoanActions& loans, app::DocumentView&
                                  ui::DesignTokens::warning(), this);
     m_missing->setObjectName(QStringLiteral("mortgageMissingName"));
     m_missing->setAlignment(Qt::AlignCenter);
+    // Its room is kept while it says nothing: a line that came as the first letter of a name is
+    // typed would push every row under it down, and the next click would land in the wrong one.
+    m_missing->setText(localize(u"loans.enterPropertyName"));
+    m_missing->setMinimumHeight(m_missing->sizeHint().height());
+    m_missing->setText(QString());
+    QSizePolicy keptRoom = m_missing->sizePolicy();
+    keptRoom.setRetainSizeWhenHidden(true);
+    m_missing->setSizePolicy(keptRoom);
     m_missing->hide();
     addContent(m_missing);
 

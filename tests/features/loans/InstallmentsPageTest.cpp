@@ -304,6 +304,35 @@ TEST_F(InstallmentsPageTest, ScheduleShowsSixMonthsAroundTheNextOneUntilAskedFor
     EXPECT_EQ(detail->monthRows().size(), 12);
 }
 
+// Ticking the months one after another leaves the six rows where they stand: the row under the
+// pointer is the next month each time, never one the list slid there.
+TEST_F(InstallmentsPageTest, TickingMonthsLeavesTheScheduleRowsWhereTheyStand)
+{
+    model::AppData d = testlite::withCategories();
+    d.installments = {plan("a", "Phone", 12e6, 12e6)};
+    install(d);
+    auto p = page();
+    InstallmentDetail* detail = p->detail();
+    ASSERT_EQ(detail->shownRows().size(), 6);
+    ASSERT_EQ(detail->shownRows().first().month, 1);
+    for (int month = 1; month <= 4; ++month) {
+        SCOPED_TRACE(month);
+        const auto rows = detail->monthRows();
+        ASSERT_EQ(rows.size(), 6);
+        ASSERT_EQ(rows[month - 1]->row().month, month);
+        ASSERT_FALSE(rows[month - 1]->row().paid);
+        rows[month - 1]->click();
+        const double left = 12e6 - month * 1e6;
+        ASSERT_TRUE(eventually([&] { return stored(*store().state(), "a").remainingBalance == left && detail->updating().isEmpty(); }));
+        EXPECT_EQ(detail->shownRows().first().month, 1);
+        EXPECT_TRUE(detail->monthRows()[month - 1]->row().paid);
+    }
+    // Shown whole and back to six, the rows begin around the next month again.
+    detail->setShowsAllRows(true);
+    detail->setShowsAllRows(false);
+    EXPECT_EQ(detail->shownRows().first().month, 3);
+}
+
 TEST_F(InstallmentsPageTest, DeletingAPlanRemovesItsPaymentsAndShowsTheNextPlan)
 {
     model::AppData d = testlite::withCategories();

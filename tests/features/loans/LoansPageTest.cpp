@@ -169,8 +169,9 @@ TEST_F(LoansViews, ScheduleRowsPayAndUnpayAMonthOnceAtATime)
             if (rows[i].id == QLatin1String(id)) return i;
         return qsizetype(-1);
     };
-    // The window moves on with the first unpaid month, which is now the next payment.
-    EXPECT_EQ(detail.scheduleList()->rows().first().id, QStringLiteral("m2"));
+    // The window stays where the user sees it (the rows do not slide under the pointer); the first
+    // unpaid month is now the next payment.
+    EXPECT_EQ(detail.scheduleList()->rows().first().id, QStringLiteral("m1"));
     EXPECT_EQ(detail.scheduleList()->pillText(shownAt("m3")), QStringLiteral("Paid"));
     EXPECT_EQ(detail.scheduleList()->pillText(shownAt("m4")), QStringLiteral("Next payment"));
 
@@ -468,11 +469,20 @@ TEST_F(LoansViews, MortgageFormSaysWhichNameItLacksBeforeItCanSave)
     const auto* missing = add.findChild<ui::KitLabel*>(QStringLiteral("mortgageMissingName"));
     ASSERT_TRUE(missing);
     EXPECT_FALSE(missing->isVisible());  // nothing typed yet: nothing to say
+    // The rows under the line stay where they are as it comes and goes.
+    const auto* frequency = add.findChild<QWidget*>(QStringLiteral("mortgageFrequency"));
+    ASSERT_TRUE(frequency);
+    const auto rowsAt = [&] {
+        QCoreApplication::processEvents();
+        return frequency->mapTo(&add, QPoint(0, 0));
+    };
+    const QPoint before = rowsAt();
     type("remainingBalance", QStringLiteral("300000000"));
     type("tenorMonths", QStringLiteral("120"));
     type("mortgageInstallment", QStringLiteral("3000000"));
     EXPECT_FALSE(add.canSave());
     EXPECT_TRUE(missing->isVisible());
+    EXPECT_EQ(rowsAt(), before);
     EXPECT_EQ(missing->text(), locale::localize(u"loans.enterPropertyName"));
     type("propertyName", QStringLiteral("Villa"));
     EXPECT_FALSE(add.canSave());
@@ -480,6 +490,32 @@ TEST_F(LoansViews, MortgageFormSaysWhichNameItLacksBeforeItCanSave)
     type("bankName", QStringLiteral("BNI"));
     EXPECT_TRUE(add.canSave());
     EXPECT_FALSE(missing->isVisible());
+    EXPECT_EQ(rowsAt(), before);
+}
+
+// A rate above 100 % is refused, as every rate of the loan sheets is, and the sheet says so under
+// its figures; 100 itself saves.
+TEST_F(LoansViews, MortgageFormRefusesARateAbove100AndSaysSo)
+{
+    features::loans::MortgageFormSheet add(*model, store(), areaContext().services().cards(), std::nullopt);
+    add.show();
+    model::loans::MortgageInput in = add.input();
+    in.propertyName = QStringLiteral("Villa");
+    in.bankName = QStringLiteral("BNI");
+    in.remainingBalanceText = QStringLiteral("300,000,000");
+    in.tenorText = QStringLiteral("120");
+    in.monthlyText = QStringLiteral("3,000,000");
+    const auto* issue = add.findChild<ui::EntryIssueLine*>(QStringLiteral("mortgageFiguresIssue"));
+    ASSERT_TRUE(issue);
+    for (const auto& [rate, saves] : {std::pair{"180", false}, std::pair{"100", true}, std::pair{"7.5", true}}) {
+        in.interestText = QString::fromLatin1(rate);
+        add.setInput(in);
+        EXPECT_EQ(add.canSave(), saves) << rate;
+        EXPECT_EQ(issue->isVisible(), !saves) << rate;
+        if (!saves) {
+            EXPECT_TRUE(issue->text().startsWith(locale::localize(u"loans.interestRateOptional"))) << issue->text().toStdString();
+        }
+    }
 }
 
 TEST_F(LoansViews, MortgageFormAddsAndEditsWithoutTouchingTheSchedule)
