@@ -3,7 +3,11 @@
 
 #include "features/FeatureDocuments.h"
 #include "features/transactions/TxOwnerAvatar.h"
+#include "currency/CardCurrency.h"
+#include "currency/FxContext.h"
 #include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "model/document/CreditLineFigures.h"
 #include "ui/page/TxCardThumb.h"
 #include "ui/page/TxCardToken.h"
 #include "ui/page/TxCategoryChips.h"
@@ -11,7 +15,9 @@
 #include "ui/page/services/CardServices.h"
 #include "ui/RowContent.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QImage>
+#include <QtWidgets/QMenu>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QDialog>
@@ -97,6 +103,34 @@ TEST(FormParts, CardFacesAreDrawnByTheCardServicesTheyAreGiven)
     piece.paintPicture(painter, QRectF(0, 0, 26, 17));
     painter.end();
     EXPECT_TRUE(paintedOnlyThisLine());
+}
+
+// The card picker's room left on a card kept in dollars is the card page's: its dollar limit at
+// today's rate less what is in use, shown in dollars.
+TEST(FormParts, ThePickersRoomLeftOnADollarCardIsItsPages)
+{
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    currency::FxRates rates;
+    rates.todayDate = QStringLiteral("2025-03-10");
+    rates.today.insert(QStringLiteral("USD"), 16'000);
+    currency::FxContext::shared().update([&](const currency::FxRates&) { return rates; });
+    const auto restore = qScopeGuard([] { currency::FxContext::shared().update([](const currency::FxRates&) { return currency::FxRates(); }); });
+    model::CreditLine usd = testlite::card("usd", CreditLineType::creditCard, QStringLiteral("USD"),
+                                           {testlite::charge("u1", 691.30 * 15'500, "2025-03-02")});
+    usd.currencyLimit = 3'000;
+    usd.totalLimit = 45'000'000;
+    usd.transactions.edit(0, [](model::Transaction& t) { t.currencyAmount = 691.30; });
+    model::AppData d;
+    d.creditLines = {usd};
+    const FaceRecorder faces;
+    features::transactions::TxCardToken token(&faces);
+    token.setState(d.creditLines, std::nullopt, std::nullopt, d, false, QStringLiteral("Card"), false);
+    const auto figure = model::CreditLineFigures::of(usd, d.creditLines, {}, {}, QDate(2025, 3, 10), rates);
+    ASSERT_NEAR(figure.remaining, (3'000 - 691.30) * 16'000, 1e-6);
+    const QString left = locale::localize(u"cards.pickerLeft", {{u"amount", currency::CardCurrency{usd.currency}.formatAmount(figure.remaining)}});
+    ASSERT_EQ(token.menu()->actions().size(), 1);
+    EXPECT_TRUE(token.menu()->actions().first()->text().endsWith(left)) << token.menu()->actions().first()->text().toStdString();
+    EXPECT_TRUE(left.contains(QStringLiteral("2,308.70"))) << left.toStdString();
 }
 
 TEST(FormParts, CategoryChipsChooseAndToggle)
