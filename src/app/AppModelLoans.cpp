@@ -90,12 +90,21 @@ QCoro::Task<RecordSaveResult> AppModel::saveInstallmentEdits(QString planId, mod
 
 QCoro::Task<RecordSaveResult> AppModel::saveMortgageSchedule(QString mortgageId, model::RecordPatch<model::Mortgage> edits)
 {
-    Change change = [mortgageId, edits, context = loanContext(m_clock)](const model::AppData& d) -> std::optional<model::AppData> {
-        auto saved = model::loans::savingRateScheduleEdits(d, mortgageId, edits, context);
+    // Tiers changed meanwhile in a way the sheet's tiers cannot be merged with (both changed how
+    // many there are) would be replaced in silence: the save is refused and says so, the sheet's
+    // tiers still in it.
+    auto replacing = std::make_shared<bool>(false);
+    Change change = [mortgageId, edits, context = loanContext(m_clock), replacing](const model::AppData& d) -> std::optional<model::AppData> {
+        QStringList replaced;
+        auto saved = model::loans::savingRateScheduleEdits(d, mortgageId, edits, context, &replaced);
+        *replacing = saved && !replaced.isEmpty();
+        if (*replacing) return std::nullopt;
         return saved ? *saved : std::nullopt;
     };
     auto saving = changingStoredMortgage(*this, mortgageId, std::move(change));
-    co_return co_await std::move(saving);
+    RecordSaveResult result = co_await std::move(saving);
+    if (!result.saved && *replacing) result.refusal = model::SaveOverRecordError::changedMeanwhile;
+    co_return result;
 }
 
 QCoro::Task<RecordSaveResult> AppModel::addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId)

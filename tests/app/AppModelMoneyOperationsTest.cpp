@@ -177,6 +177,31 @@ TEST_F(AppModelMoneyOperations, LoanSheetsLearnWhetherTheirChangeWasApplied)
     EXPECT_FALSE(gone.saved);
     EXPECT_EQ(gone.refusal, SaveOverRecordError::recordDeleted);
     ASSERT_TRUE(run(model->saveMortgageSchedule(QStringLiteral("home"), schedule(periods))).saved);
+    {
+        // A sheet opened on the one tier saves three, after another sheet (or a sync) made it two:
+        // saving would undo the two in silence, so nothing is saved and the sheet says why.
+        const QList<MortgageSchedulePeriod> two{{QStringLiteral("Fixed"), 6, 0, 1'000'000, MortgageRateType::fixed},
+                                                {QStringLiteral("Floating"), 6, 0, 1'000'000, MortgageRateType::floating}};
+        const QList<MortgageSchedulePeriod> three{{QStringLiteral("Fixed"), 4, 0, 1'000'000, MortgageRateType::fixed},
+                                                  {QStringLiteral("Fixed"), 4, 0, 1'000'000, MortgageRateType::fixed},
+                                                  {QStringLiteral("Floating"), 4, 0, 1'000'000, MortgageRateType::floating}};
+        const loans::RateScheduleFields opened{QStringLiteral("2025-01-25"), 25, periods};
+        ASSERT_TRUE(run(model->saveMortgageSchedule(
+                            QStringLiteral("home"), loans::rateScheduleEdits(opened, {QStringLiteral("2025-01-25"), 25, two})))
+                        .saved);
+        const AppData before = doc();
+        const pennrook::app::RecordSaveResult stale = run(model->saveMortgageSchedule(
+            QStringLiteral("home"), loans::rateScheduleEdits(opened, {QStringLiteral("2025-01-25"), 25, three})));
+        EXPECT_FALSE(stale.saved);
+        EXPECT_EQ(stale.refusal, SaveOverRecordError::changedMeanwhile);
+        EXPECT_TRUE(stale.message().value_or(QString()).contains(u"another device")) << stale.message().value_or(QString()).toStdString();
+        EXPECT_EQ(doc(), before);
+        // Back to the one tier, for what follows.
+        ASSERT_TRUE(run(model->saveMortgageSchedule(
+                            QStringLiteral("home"), loans::rateScheduleEdits({{QStringLiteral("2025-01-25"), 25, two}},
+                                                                             {QStringLiteral("2025-01-25"), 25, periods})))
+                        .saved);
+    }
     // A month shown paid is not there to unpay; shown unpaid it is paid, and a second click from
     // the same stale screen changes nothing.
     EXPECT_FALSE(run(model->recordMortgagePayment(QStringLiteral("m1"), true, QStringLiteral("home"))));

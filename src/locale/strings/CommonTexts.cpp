@@ -30,6 +30,10 @@ constexpr BuiltInText kCommonTexts[] = {
     // A form whose record was deleted while it was open (here, or by a sync from another computer).
     {u"forms.recordDeleted", u"This was deleted while the form was open, here or on another device. Nothing was saved.",
      u"Ini sudah dihapus saat formulir terbuka, di sini atau di perangkat lain. Tidak ada yang disimpan."},
+    // A form whose save would undo what another device changed meanwhile, in a way the two do not merge.
+    {u"forms.changedMeanwhile",
+     u"This was changed on another device while the form was open, and saving would undo that change. Nothing was saved: close the form and open it again to see both.",
+     u"Ini diubah di perangkat lain saat formulir terbuka, dan menyimpannya akan membatalkan perubahan itu. Tidak ada yang disimpan: tutup formulir lalu buka lagi untuk melihat keduanya."},
     {u"common.save", u"Save", u"Simpan"},
     {u"common.saving", u"Saving…", u"Menyimpan…"},
     {u"common.cancel", u"Cancel", u"Batal"},
