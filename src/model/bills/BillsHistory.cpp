@@ -7,8 +7,10 @@
 #include "locale/FigureTexts.h"
 #include "model/bills/BillBrand.h"
 #include "model/categories/CategoryStyle.h"
+#include "model/loans/MortgageRemoval.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 
 #include <algorithm>
 #include <array>
@@ -345,6 +347,27 @@ namespace {
 // How far ahead of reading a period's text a walk over the periods or the records asks for it.
 constexpr qsizetype kPeriodsAhead = 24;
 
+// The ids of the mortgage payment records the document holds, when a mortgage has a paid month at
+// all. A paid month counts as a payment with its record only: the months before a loan was first
+// followed here (marked paid when its schedule was entered part-way through) were paid elsewhere,
+// and spending holds nothing of them either.
+QSet<QString> mortgagePaymentRecords(const AppData& data, const QList<QList<loans::MortgageMonthlyRow>>& mortgageRows)
+{
+    QSet<QString> ids;
+    const bool anyPaid = std::any_of(mortgageRows.cbegin(), mortgageRows.cend(), [](const auto& rows) {
+        return std::any_of(rows.cbegin(), rows.cend(), [](const loans::MortgageMonthlyRow& r) { return r.paid; });
+    });
+    if (!anyPaid) return ids;
+    static const QString prefix = QStringLiteral("mortgage-");
+    const auto note = [&](const QString& id) {
+        if (!id.isEmpty() && id.front() == u'm' && id.startsWith(prefix)) ids.insert(id);
+    };
+    for (const SpendingEntry& e : data.spendingEntries) note(e.id);
+    for (const CreditLine& line : data.creditLines)
+        for (const Transaction& t : line.transactions) note(t.id);
+    return ids;
+}
+
 // The records from inputs already looked up: each bill's brand and icon, each loan's rows.
 QList<BillsHistoryRecord> billsRecordsOf(const AppData& data, const BillPaymentAmounts& recorded,
                                          const QList<const BillBrand*>& brands, const QList<QString>& icons,
@@ -376,9 +399,10 @@ QList<BillsHistoryRecord> billsRecordsOf(const AppData& data, const BillPaymentA
         }
     }
     if (!mortgageRows || !installmentRows) return records;
+    const QSet<QString> mortgagePayments = mortgagePaymentRecords(data, *mortgageRows);
     for (qsizetype m = 0; m < data.mortgages.size(); ++m)
         for (const auto& row : (*mortgageRows)[m])
-            if (row.paid)
+            if (row.paid && mortgagePayments.contains(loans::mortgagePaymentRecordId(data.mortgages[m].id, row.id)))
                 records.append({QStringLiteral("Mortgage"), row.amount, row.date, data.mortgages[m].propertyName,
                                 nullptr, kHistoryMortgageIcon});
     for (qsizetype i = 0; i < data.installments.size(); ++i)

@@ -253,10 +253,15 @@ TEST(BillsHistory, RecordsMemoFollowsWhatTheRecordsAreMadeOf)
     EXPECT_EQ(memo.records(d, false, kNoLoanRows, {}, kNoBrands), first) << "an equal document again";
 
     Mortgage home;
+    home.id = QStringLiteral("home");
     home.propertyName = QStringLiteral("Home");
     AppData withLoan = d;
     withLoan.mortgages = {home};
+    SpendingEntry payment;
+    payment.id = QStringLiteral("mortgage-home-m1");
+    withLoan.spendingEntries.append(payment);
     loans::MortgageMonthlyRow row;
+    row.id = QStringLiteral("m1");
     row.paid = true;
     row.date = QStringLiteral("2026-02-10");
     const loans::LoanRowSources rows{[&](const Mortgage&) { return QList{row}; },
@@ -361,9 +366,20 @@ TEST(BillsHistory, LoanRecordsOnlyWithLoansShown)
     d.mortgages = {home};
     d.installments = {plan};
     loans::MortgageMonthlyRow paidRow;
+    paidRow.id = QStringLiteral("m2");
     paidRow.date = QStringLiteral("2026-02-12");
     paidRow.amount = 7'000;
     paidRow.paid = true;
+    CreditLine card;
+    card.id = QStringLiteral("card");
+    Transaction payment;
+    payment.id = QStringLiteral("mortgage-home-m2");
+    card.transactions = {payment};
+    d.creditLines = {card};
+    // Paid before the loan was followed here: no payment of it was recorded, in spending or here.
+    loans::MortgageMonthlyRow paidBefore = paidRow;
+    paidBefore.id = QStringLiteral("m1");
+    paidBefore.date = QStringLiteral("2026-01-12");
     loans::InstallmentMonthlyRow implied;
     implied.paid = true;
     implied.impliedPaid = true;
@@ -371,7 +387,7 @@ TEST(BillsHistory, LoanRecordsOnlyWithLoansShown)
     ticked.date = QStringLiteral("2026-02-20");
     ticked.amount = 500;
     ticked.paid = true;
-    const loans::LoanRowSources rows{[&](const Mortgage&) { return QList{paidRow, loans::MortgageMonthlyRow{}}; },
+    const loans::LoanRowSources rows{[&](const Mortgage&) { return QList{paidBefore, paidRow, loans::MortgageMonthlyRow{}}; },
                               [&](const Installment&) { return QList{implied, ticked}; }};
     EXPECT_EQ(bills::billsHistoryRecords(d, false, rows, {}, kNoBrands).size(), 1);
     const QList<BillsHistoryRecord> records = bills::billsHistoryRecords(d, true, rows, {}, kNoBrands);

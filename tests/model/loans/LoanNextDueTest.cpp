@@ -8,6 +8,7 @@
 #include "../reminders/ReminderTestSupport.h"
 #include "model/assets/NetWorth.h"
 #include "model/bills/BillStatus.h"
+#include "model/bills/BillsHistory.h"
 #include "model/bills/BillsDue.h"
 #include "model/bills/BillsLoanPayment.h"
 #include "model/calendar/DueDates.h"
@@ -61,6 +62,19 @@ AppData phoneBill(qint64 dueDay, bool paid)
     AppData d;
     d.bills = {b};
     return d;
+}
+
+// What Bills' history (its total paid) counts of the mortgage.
+double mortgagePaidInHistory(const AppData& doc)
+{
+    const loans::LoanRowSources sources{[](const Mortgage& m) { return loans::mortgageMonthlyRows(m, kToday); },
+                                        [](const Installment& i) { return loans::installmentMonthlyRows(i, kToday); }};
+    const bills::BillBrandLookup noBrands{[](const QString&) -> const bills::BillBrand* { return nullptr; },
+                                          [](const QString&) { return false; }};
+    double sum = 0;
+    for (const auto& r : bills::billsHistoryRecords(doc, true, sources, {}, noBrands))
+        if (r.category == QLatin1String("Mortgage")) sum += r.amount;
+    return sum;
 }
 
 QString dayOf(qint64 daysLeft) { return calendar::dayKey(calendar::addingDays(kToday.today(), daysLeft)); }
@@ -156,12 +170,14 @@ TEST(LoanNextDue, AMortgageEnteredYearsInPaysOnFromTheBalanceTyped)
     EXPECT_EQ(rows[70].date, QStringLiteral("2027-01-05"));
     EXPECT_EQ(loans::mortgageOpeningBalance(home), 750'000'000);
     EXPECT_TRUE(spending::displayEntries(doc, {}).isEmpty());
+    EXPECT_EQ(mortgagePaidInHistory(doc), 0);
 
     const loans::MortgageContext context{QStringLiteral("2027-01-02T12:00:00Z"), {}, kToday};
     const auto ticked = loans::togglingMortgageMonthPaid(doc, home.id, rows[70].id, false, context);
     ASSERT_TRUE(ticked);
     EXPECT_EQ(ticked->mortgages.first().remainingBalance, 395'000'000);
     EXPECT_EQ(spending::displayEntries(*ticked, {}).size(), 1);
+    EXPECT_EQ(mortgagePaidInHistory(*ticked), 5'000'000);
     const auto unticked = loans::togglingMortgageMonthPaid(*ticked, home.id, rows[70].id, true, context);
     ASSERT_TRUE(unticked);
     EXPECT_EQ(unticked->mortgages.first().remainingBalance, 400'000'000);
