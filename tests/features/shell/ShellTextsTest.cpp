@@ -110,7 +110,7 @@ TEST(ShellTexts, TheNotificationAndOnboardingTablesHoldTheirRows)
             it.key().startsWith(QStringLiteral("tour.")))
             expectInBothLanguages(it.key(), QStringLiteral("table"));
     }
-    EXPECT_EQ(notifications, 102);
+    EXPECT_EQ(notifications, 104);
     EXPECT_EQ(onboarding, 38);
     EXPECT_EQ(*id.find(u"notifications.actionSnooze"), QStringLiteral("Ingatkan Besok Pagi"));
     EXPECT_EQ(*en.find(u"notifications.and"), QStringLiteral(" and "));
