@@ -314,7 +314,22 @@ private:
     {
         const bool mineResized = m.size() != b.size();
         const bool theirsResized = t.size() != b.size();
-        if (mineResized && theirsResized) return collided(m, t, key, MergeCollision::Kind::bothResized);
+        if (mineResized && theirsResized) {
+            // Both removed the same elements at the end (or appended the same), one side doing
+            // nothing else: the other side's edits of the places both hold stand, and its list is
+            // the merge.
+            const qsizetype held = std::min(b.size(), m.size());
+            const auto onlyResized = [&](const L& side) {
+                for (qsizetype i = 0; i < held; ++i)
+                    if (!(side.at(i) == b.at(i))) return false;
+                return true;
+            };
+            bool sameEnds = m.size() == t.size();
+            for (qsizetype i = held; i < m.size() && sameEnds; ++i) sameEnds = m.at(i) == t.at(i);
+            if (sameEnds && onlyResized(t)) return m;
+            if (sameEnds && onlyResized(m)) return t;
+            return collided(m, t, key, MergeCollision::Kind::bothResized);
+        }
         // One side appended or removed at the end at most (else neither changed the length): the
         // places both still hold merge one by one, on that side's length.
         const L& resized = theirsResized || !mineResized ? t : m;
