@@ -30,6 +30,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace generatedMergeTest {
 
@@ -395,6 +396,8 @@ QList<Edit> editsFor(int side, std::mt19937& random)
     const QString tx = card == u"card" ? QStringList{"taxi", "lunch", "books"}.at(pick(3)) : QStringList{"hotel", "train"}.at(pick(2));
     QList<Edit> out;
     const int count = 1 + pick(4);
+    bool resized = false;  // the tiers' length, changed once at most
+    bool typed = false;    // the goal's amount, typed once at most
     for (int n = 0; n < count; ++n) {
         const QString fresh = QStringLiteral("s%1n%2").arg(side).arg(n);
         switch (pick(22)) {
@@ -413,15 +416,25 @@ QList<Edit> editsFor(int side, std::mt19937& random)
         case 12: out.append(deleteRecord(QStringLiteral("creditLines"), card)); break;
         case 13: out.append(tickMonth(side == 1 ? 1 + pick(5) : 6 + pick(5))); break;
         case 14: out.append(deposit(fresh, 100'000 * side)); break;
-        case 15: out.append(goalAmountTyped(side)); break;
+        case 15:
+            if (!std::exchange(typed, true)) out.append(goalAmountTyped(side));
+            break;
         case 16: out.append(buyLot(fresh, 1 + side)); break;
         case 17: out.append(refreshPrice(side)); break;
         case 18: out.append(deleteRecord(QStringLiteral("assets"), QStringLiteral("gold"))); break;
         case 19: out.append(historyDay(pick(2) ? QStringLiteral("2025-06-14") : QStringLiteral("2025-06-1%1").arg(4 + side), side)); break;
-        case 20: out.append(pick(2) ? tierRate(pick(3), side) : tierAppended(side)); break;
-        case 21: out.append(pick(2) ? tierRemovedAtEnd() : tierInsertedInTheMiddle(side)); break;
+        case 20:
+            if (pick(2)) out.append(tierRate(pick(3), side));
+            else if (!std::exchange(resized, true)) out.append(tierAppended(side));
+            break;
+        case 21:
+            if (!std::exchange(resized, true)) out.append(pick(2) ? tierRemovedAtEnd() : tierInsertedInTheMiddle(side));
+            break;
         }
     }
+    // An amount typed without an entry is typed last: a deposit after it would write it down as an
+    // entry of its own.
+    std::stable_partition(out.begin(), out.end(), [](const Edit& e) { return e.what != "goal amount typed"; });
     return out;
 }
 
@@ -615,23 +628,49 @@ AppData promised(const AppData& base, const AppData& winnerDoc, const QList<Edit
             if (c.id == gone.id) from = &c;
         CreditLine* to = find(out.creditLines, gone.id);
         if (!from || !to) continue;
-        for (qsizetype i = 0; i < from->transactions.size(); ++i)
+        const auto held = std::ranges::any_of(to->transactions, [&](const Transaction& t) { return t.id == l.removesTransaction; });
+        for (qsizetype i = 0; i < from->transactions.size() && !held; ++i)
             if (from->transactions.at(i).id == l.removesTransaction) to->transactions.append(from->transactions.at(i));
     }
     return out;
 }
 
-// A tier list both sides changed where neither only appended or removed at the end: the whole
-// list is one collision, and the choice takes the winner's mortgage whole.
-bool tiersCollide(const QList<Edit>& mine, const QList<Edit>& theirs)
+// How two sides' rate tiers meet, by the rule for lists without ids: element by element while
+// neither changed the length; where one only appended or removed at the end, the other's edits of
+// the tiers both still hold by place too (both removing or appending the same ones counts as one);
+// otherwise the whole list collides. `element`: both edited one tier both hold, differently.
+enum class TiersMeet { apart, element, whole };
+TiersMeet tiersMeet(const AppData& base, const AppData& mine, const AppData& theirs)
 {
-    bool collide = false;
-    for (const Edit& m : mine)
-        for (const Edit& t : theirs)
-            for (const Atom& a : m.atoms)
-                for (const Atom& b : t.atoms)
-                    if (a.list == u"mortgages" && meet(a, b)) collide = true;
-    return collide;
+    const auto periods = [](const AppData& d) {
+        for (const Mortgage& m : d.mortgages)
+            if (m.id == u"home" && m.schedule) return m.schedule->periods;
+        return QList<MortgageSchedulePeriod>{};
+    };
+    const auto b = periods(base);
+    const auto m = periods(mine);
+    const auto t = periods(theirs);
+    const auto onlyAtEnd = [&](const QList<MortgageSchedulePeriod>& side) {
+        return side.size() != b.size() && side.mid(0, std::min(side.size(), b.size())) == b.mid(0, std::min(side.size(), b.size()));
+    };
+    const auto elementwise = [&](qsizetype held) {
+        for (qsizetype i = 0; i < held; ++i)
+            if (!(m[i] == b[i]) && !(t[i] == b[i]) && !(m[i] == t[i])) return TiersMeet::element;
+        return TiersMeet::apart;
+    };
+    if (m == b || t == b || m == t) return TiersMeet::apart;
+    if (m.size() == b.size() && t.size() == b.size()) return elementwise(b.size());
+    for (const auto* resized : {&m, &t}) {
+        const auto& other = resized == &m ? t : m;
+        if (!onlyAtEnd(*resized)) continue;
+        if (other.size() != b.size() && !(other.size() == resized->size() && other.mid(b.size()) == resized->mid(b.size())))
+            continue;
+        // What the other side changed in the tiers the resized side removed would be lost.
+        bool lost = false;
+        for (qsizetype i = resized->size(); i < b.size() && i < other.size(); ++i) lost = lost || !(other[i] == b[i]);
+        if (!lost) return TiersMeet::apart;
+    }
+    return TiersMeet::whole;
 }
 
 }  // namespace
@@ -642,7 +681,7 @@ TEST(GeneratedMerge, EveryPairOfEditsKeepsTheMergePromise)
     std::mt19937 random(20250615);
     int quiet = 0;
     int asked = 0;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         const QList<Edit> mineEdits = endingWithRemovals(editsFor(1, random));
         const QList<Edit> theirsEdits = endingWithRemovals(editsFor(2, random));
         const AppData mine = applied(base, mineEdits);
@@ -655,6 +694,7 @@ TEST(GeneratedMerge, EveryPairOfEditsKeepsTheMergePromise)
             for (const Edit& t : theirsEdits)
                 for (const Atom& a : m.atoms)
                     for (const Atom& b : t.atoms) {
+                        if (a.list == u"mortgages") continue;  // by the rule for tiers, below
                         if (!meet(a, b) || (a.own && b.own) || (a.own && t.deletes) || (b.own && m.deletes)) continue;
                         if (m.sameOnEitherSide && m.what == t.what) continue;
                         // Both removed it: nothing to ask.
@@ -663,6 +703,8 @@ TEST(GeneratedMerge, EveryPairOfEditsKeepsTheMergePromise)
                         met.insert(a.list + u'/' + a.id);
                     }
 
+        const TiersMeet tiers = tiersMeet(base, mine, theirs);
+        if (tiers != TiersMeet::apart) met.insert(QStringLiteral("mortgages/home"));
         const auto kept = mergedDocuments(base, mine, theirs, MergeSide::mine, kClock);
         const auto dropped = mergedDocuments(base, mine, theirs, MergeSide::theirs, kClock);
         EXPECT_EQ(kept.collisions, dropped.collisions);
@@ -686,7 +728,7 @@ TEST(GeneratedMerge, EveryPairOfEditsKeepsTheMergePromise)
 
         AppData keep = promised(base, mine, mineEdits, theirsEdits, true);
         AppData discard = promised(base, theirs, theirsEdits, mineEdits, false);
-        if (tiersCollide(mineEdits, theirsEdits)) {
+        if (tiers == TiersMeet::whole) {
             takeRecord(keep, mine, QStringLiteral("mortgages"), QStringLiteral("home"));
             takeRecord(discard, theirs, QStringLiteral("mortgages"), QStringLiteral("home"));
         }
@@ -695,8 +737,8 @@ TEST(GeneratedMerge, EveryPairOfEditsKeepsTheMergePromise)
             << "Discard" << differences(inOrder(dropped.document), inOrder(discard));
     }
     // The generator reaches both kinds of case.
-    EXPECT_GT(quiet, 50);
-    EXPECT_GT(asked, 50);
+    EXPECT_GT(quiet, 300);
+    EXPECT_GT(asked, 300);
 }
 
 }  // namespace generatedMergeTest
