@@ -130,25 +130,19 @@ TEST_F(MainWindowTest, EveryMenuTitleAndItemHasALetterOfItsOwn)
 }
 
 // Alt and a title's letter open its menu, F10 opens the first menu on its first item, and Alt
-// pressed alone takes the keys to the bar's first title.
-TEST_F(MainWindowTest, TheKeysOpenTheMenuBar)
-{
-    auto* commands = window->commands();
-    QMenuBar* bar = window->menuBar();
-    for (const char* way : {"Alt+G", "F10", "Alt"}) {
-        SCOPED_TRACE(way);
-        // A window of its own each time: the offscreen desktop gives none back its keys after a menu.
-        window.reset();
-        openWindow();
-        commands = window->commands();
-        bar = window->menuBar();
+// pressed alone takes the keys to the bar's first title; Escape leaves them all.
+class MenuBarKeys : public MainWindowTest {
+protected:
+    void press(std::string_view way)
+    {
+        auto* commands = window->commands();
+        QMenuBar* bar = window->menuBar();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        const std::string_view how(way);
-        if (how == "Alt+G") {
+        if (way == "Alt+G") {
             QTest::keyClick(window.get(), Qt::Key_G, Qt::AltModifier);
             EXPECT_TRUE(eventually([&] { return commands->goMenu()->isVisible(); }));
-        } else if (how == "F10") {
+        } else if (way == "F10") {
             QTest::keyClick(window.get(), Qt::Key_F10);
             EXPECT_TRUE(eventually([&] { return commands->fileMenu()->isVisible(); }));
             QAction* first = nullptr;
@@ -163,10 +157,19 @@ TEST_F(MainWindowTest, TheKeysOpenTheMenuBar)
         for (int i = 0; i < 4 && QApplication::activePopupWidget(); ++i) QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         if (bar->activeAction()) QTest::keyClick(bar, Qt::Key_Escape);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(bar->activeAction(), nullptr);
     }
-    // Quitting is the application's: it reaches from another of its windows (the settings window).
+};
+
+TEST_F(MenuBarKeys, AltAndATitlesLetterOpenItsMenu) { press("Alt+G"); }
+TEST_F(MenuBarKeys, F10OpensTheFirstMenuOnItsFirstItem) { press("F10"); }
+TEST_F(MenuBarKeys, AltAloneTakesTheKeysToTheBar) { press("Alt"); }
+
+// Quitting is the application's: it reaches from another of its windows (the settings window).
+TEST_F(MainWindowTest, QuittingReachesFromEveryWindowOfTheApplication)
+{
     QAction* quit = nullptr;
-    for (QAction* a : commands->fileMenu()->actions())
+    for (QAction* a : window->commands()->fileMenu()->actions())
         if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Q)) quit = a;
     ASSERT_NE(quit, nullptr);
     EXPECT_EQ(quit->shortcutContext(), Qt::ApplicationShortcut);
