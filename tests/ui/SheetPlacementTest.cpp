@@ -161,6 +161,30 @@ TEST(SheetPlacement, AShownSheetGrowsDownwardAndKeepsItsHeaderUnderThePointer)
     EXPECT_TRUE(available.contains(sheet.frameGeometry()));
 }
 
+// The window under an open sheet moves (the desktop places it late, having mapped it for the
+// sheet; the user drags it): the sheet stays over it, centred across as it opened.
+TEST(SheetPlacement, ASheetFollowsTheWindowUnderItWhenThatMoves)
+{
+    QWidget window;
+    const QRect available = window.screen()->availableGeometry();
+    window.setGeometry(QRect(available.topLeft() + QPoint(10, 10), QSize(500, 420)));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    pennrook::ui::EntrySheet sheet(&window, 420, 300);
+    sheet.addContent(new QLineEdit);
+    sheet.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const auto centredAcross = [&] {
+        return std::abs(sheet.frameGeometry().center().x() - window.frameGeometry().center().x()) <= 1;
+    };
+    EXPECT_TRUE(centredAcross());
+    const int below = sheet.frameGeometry().top() - window.frameGeometry().top();
+    window.move(window.pos() + QPoint(150, 60));
+    EXPECT_TRUE(QTest::qWaitFor(centredAcross, 2000)) << sheet.frameGeometry().x() << " " << window.frameGeometry().x();
+    EXPECT_EQ(sheet.frameGeometry().top() - window.frameGeometry().top(), below);
+    sheet.reject();
+}
+
 // A window of its own (the settings window) larger than the screen, with a minimum larger too:
 // it opens centred and within the available area, and so it stays when it grows while it shows.
 TEST(SheetPlacement, AWindowOfItsOwnOpensCentredWithinTheScreenAndStaysThere)

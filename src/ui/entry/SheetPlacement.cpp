@@ -102,11 +102,25 @@ public:
     {
         setObjectName(QStringLiteral("sheetPlacer"));
         sheet->installEventFilter(this);
+        // The window under the sheet, watched too: a desktop that places a window as it maps it
+        // (a plain window manager) may move it after the sheet opened over where it stood a moment
+        // before (shown and brought up for the sheet from another window), and a window the user
+        // moves takes its sheet along.
+        if (QWidget* under = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr) {
+            m_under = under;
+            under->installEventFilter(this);
+        }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_sheet || m_placing) return false;
+        if (m_placing) return false;
+        if (watched == m_under && watched != m_sheet) {
+            if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_sheet && m_sheet->isVisible())
+                placeNow(std::nullopt);
+            return false;
+        }
+        if (watched != m_sheet) return false;
         switch (event->type()) {
         case QEvent::Show:
             m_seen = false;
@@ -138,6 +152,7 @@ private:
     }
 
     QPointer<QDialog> m_sheet;
+    QPointer<QWidget> m_under;
     std::optional<int> m_top;
     QMargins m_frame;
     bool m_seen = false;
