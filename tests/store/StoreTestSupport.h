@@ -110,6 +110,13 @@ inline bool settled(const AppDataStore& store)
            !store.isCheckingServer();
 }
 
+// What the store's user is told: its save error and each collision it asks about.
+inline std::string told(const AppDataStore& store)
+{
+    return store.saveError() ? store.saveError()->toStdString() + " | " + store.syncCollisions().join(u" | ").toStdString()
+                             : std::string("(nothing)");
+}
+
 inline std::string describe(const std::optional<QString>& text)
 {
     return text ? text->toStdString() : std::string("(none)");

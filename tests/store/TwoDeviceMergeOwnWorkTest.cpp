@@ -26,17 +26,6 @@ namespace household = testsupport::household;
 
 namespace {
 
-bool settled(const AppDataStore& store)
-{
-    return !store.isSaving() && !store.isCommitLocked() && !store.pushTask().isRunning() && !store.loadTask().isValid();
-}
-
-std::string told(const AppDataStore& store)
-{
-    return store.saveError() ? store.saveError()->toStdString() + " | " + store.syncCollisions().join(u" | ").toStdString()
-                             : std::string("(nothing)");
-}
-
 loans::MortgageContext mortgageContext() { return {calendar::Clock::system().nowStamp(), {}, calendar::Clock::system()}; }
 
 MortgageSchedulePeriod tier(const char* label, double rate)

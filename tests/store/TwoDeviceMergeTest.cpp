@@ -32,17 +32,6 @@ namespace household = testsupport::household;
 
 namespace {
 
-bool settled(const AppDataStore& store)
-{
-    return !store.isSaving() && !store.isCommitLocked() && !store.pushTask().isRunning() && !store.loadTask().isValid();
-}
-
-std::string told(const AppDataStore& store)
-{
-    return store.saveError() ? store.saveError()->toStdString() + " | " + store.syncCollisions().join(u" | ").toStdString()
-                             : std::string("(nothing)");
-}
-
 // Two documents' JSON, told apart where they first differ.
 std::string difference(const std::optional<AppData>& a, const std::optional<AppData>& b)
 {
