@@ -196,6 +196,14 @@ struct Application {
         QObject::connect(&store::CaptureStore::shared(), &store::CaptureStore::settingsChanged, &model,
                          [this] { captureBus.setPublished(captureIntents.automationAllowed()); });
         model.setCaptureRecordRemover([](const QString& id) { store::CaptureStore::shared().removeRecord(id); });
+        // A capture whose transaction was lost with edits the start could not read goes back to the inbox.
+        QObject::connect(&model, &app::AppActions::storeChanged, &model, [this] {
+            if (store::AppDataStore* current = model.store())
+                QObject::connect(current, &store::AppDataStore::lostEditsSettled, current,
+                                 [](const model::AppData& document, const QDateTime& since) {
+                                     store::CaptureStore::shared().returnCapturesMissingFrom(document, since);
+                                 });
+        });
         captureBus.setPublished(captureIntents.automationAllowed());
         // Another instance of another user, or a stale one, may hold the name: the request then
         // waits in the preferences and is taken when the main window appears.

@@ -249,6 +249,10 @@ public:
     platform::SerialWorker& cacheWriter() { return *m_cacheWriter; }
 
 Q_SIGNALS:
+    // After a start that could not read back every edit made since `since`, once the document
+    // agrees with the server: what the edits left in `document` (see CaptureStore's
+    // returnCapturesMissingFrom).
+    void lostEditsSettled(const model::AppData& document, const QDateTime& since);
     void revisionsChanged();
     void baselineStateChanged();
     void pushTaskChanged();
@@ -479,6 +483,9 @@ private:
     bool m_pushesHeldUntilTold = false;
     // The journal's edits that lay beside no cache file wait for the server's copy.
     bool m_orphanEditsWaiting = false;
+    // The start could not read back every edit made since then; told once the document settles.
+    std::optional<QDateTime> m_lostEditsSince;
+    void settleLostEdits();
 
     // Made with the store, dropped when it is retired or goes; GUI thread only.
     mutable std::unique_ptr<model::KeptResultsOwner> m_kept;  // made with the store

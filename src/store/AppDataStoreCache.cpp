@@ -199,11 +199,21 @@ void AppDataStore::applyRestore(CacheRestore restore)
         }
         break;
     }
+    // Edits the start could not read back may have held captures: once the document agrees with
+    // the server, those whose transactions it lacks go back to the inbox.
+    if (m_restoreNotice && restore.journalStarted) m_lostEditsSince = restore.journalStarted;
     if (m_state) {
         setIsLoading(false);
         setCategoryOverrides(*m_state);
         prefetchCardArt(*m_state);
     }
+}
+
+void AppDataStore::settleLostEdits()
+{
+    if (!m_lostEditsSince || m_hasPendingChanges || m_isOffline || !m_state) return;
+    const QDateTime since = *std::exchange(m_lostEditsSince, std::nullopt);
+    Q_EMIT lostEditsSettled(*m_state, since);
 }
 
 void AppDataStore::dismissRestoreNotice()

@@ -298,6 +298,7 @@ QCoro::Task<> AppDataStore::pullOnce(platform::CancellationToken cancel)
     hold.release();
     if (withToday == server) {
         settleMemory();
+        settleLostEdits();
         finishPull(household);
         co_return;
     }
@@ -529,6 +530,7 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     setHasPendingChanges(false);
     finishAcceptedPush(hold, reply->updatedAt);
     settleMemory();
+    settleLostEdits();
 }
 
 namespace {

@@ -78,9 +78,17 @@ struct CacheRestore {
     std::optional<JournalLoss> journalLoss;
     // absent, legacy, unreadable: the journal's edits wait for the document that takes the file's place
     bool orphanEdits = false;
+    // When the edit journal read beside the file began (every edit it held was made after), when the
+    // file system tells
+    std::optional<QDateTime> journalStarted;
 
     static CacheRestore absent() { return {}; }
-    static CacheRestore unreadable() { return {Kind::unreadable, {}, {}, {}, {}, {}, {}}; }
+    static CacheRestore unreadable()
+    {
+        CacheRestore r;
+        r.kind = Kind::unreadable;
+        return r;
+    }
 };
 
 // Checks a document before it is stored or installed: the user-facing text (in `language`) of the

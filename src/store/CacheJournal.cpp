@@ -278,6 +278,7 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
         setAside(now);
         return read;
     }
+    if (const QDateTime born = QFileInfo(m_path).birthTime(); born.isValid()) read.journalStarted = born;
     const auto bytes = readJournalBytes(m_path, kMaxJournalBytes);
     if (!bytes) {
         qCWarning(lcJournal) << "the edit journal could not be read";

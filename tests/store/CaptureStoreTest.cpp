@@ -1,5 +1,7 @@
 #include "store/capture/CaptureStore.h"
 
+#include "model/document/AppData.h"
+
 #include "../support/Await.h"
 
 #include <QtCore/QBuffer>
@@ -258,6 +260,48 @@ TEST(CaptureStore, InboxConfirmAndAccountSwitch)
     store.reloadForActiveAccount();
     store.addToInbox(storeCapture(QStringLiteral("ghi")));
     EXPECT_TRUE(store.inbox().isEmpty());
+}
+
+// After a start that lost edits made since a moment: the captures confirmed since then whose
+// transactions the document lacks go back to the inbox with what their records kept, and their
+// records go; the others stay as they are.
+TEST(CaptureStore, ACaptureWhoseTransactionWasLostReturnsToTheInbox)
+{
+    CaptureStoreFixture f;
+    CaptureStore store(f.places());
+    for (const char* id : {"kept", "lost", "older"}) store.addToInbox(storeCapture(QString::fromLatin1(id)));
+    store.recordConfirmed(*store.inboxItem(QStringLiteral("kept")), QStringLiteral("t-kept"), QStringLiteral("2026-03-05T10:00:00Z"));
+    store.recordConfirmed(*store.inboxItem(QStringLiteral("lost")), QStringLiteral("t-lost"), QStringLiteral("2026-03-05T10:00:01Z"));
+    store.recordConfirmed(*store.inboxItem(QStringLiteral("older")), QStringLiteral("t-older"), QStringLiteral("2026-03-05T09:00:00Z"));
+    ASSERT_TRUE(store.inbox().isEmpty());
+
+    model::AppData document;
+    model::CreditLine line;
+    line.id = QStringLiteral("card");
+    model::Transaction kept;
+    kept.id = QStringLiteral("t-kept");
+    line.transactions = {kept};
+    document.creditLines = {line};
+    // The edits were lost from the journal that began at 10:00:00.500.
+    const QDateTime since = QDateTime::fromString(QStringLiteral("2026-03-05T10:00:00.500Z"), Qt::ISODateWithMs);
+    EXPECT_EQ(store.returnCapturesMissingFrom(document, since), 1);
+    ASSERT_EQ(store.inbox().size(), 1);
+    const auto back = store.inbox().first();
+    EXPECT_EQ(back.id, QStringLiteral("lost"));
+    EXPECT_EQ(back.amount, 25'000);
+    EXPECT_EQ(back.source, model::capture::CaptureSource::receipt);
+    EXPECT_EQ(back.heldForReview, true);
+    EXPECT_FALSE(store.record(QStringLiteral("t-lost")).has_value());
+    EXPECT_TRUE(store.record(QStringLiteral("t-kept")).has_value());
+    // One confirmed before the journal began was no edit of it: a deletion elsewhere, say.
+    EXPECT_TRUE(store.record(QStringLiteral("t-older")).has_value());
+    EXPECT_EQ(store.returnCapturesMissingFrom(document, since), 0);
+
+    // On the disk too.
+    EXPECT_TRUE(testsupport::eventually([&] {
+        const QByteArray bytes = f.read(f.file());
+        return !bytes.contains("\"t-lost\"") && bytes.contains("\"t-kept\"") && bytes.contains("\"lost\"");
+    }));
 }
 
 TEST(CaptureStoreBackup, ReceiptsAreJpegPicturesUnderPlainNamesBeforeAnythingIsKept)

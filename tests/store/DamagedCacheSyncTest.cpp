@@ -159,7 +159,14 @@ TEST_F(DamagedCache, AJournalBesideAMissingCacheFileIsToldAndItsEditsGoOntoTheSe
 {
     killStore();
     ASSERT_TRUE(QFile::remove(device->cacheFile()));
-    startAgain();
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    store = device->makeStore();
+    // What the edits left once the document agrees with the server, for the captures they held.
+    QList<AppData> settledAfterLoss;
+    QObject::connect(store.get(), &AppDataStore::lostEditsSettled, store.get(),
+                     [&](const AppData& document, const QDateTime&) { settledAfterLoss.append(document); });
+    run(store->load());
+    ASSERT_TRUE(eventually([&] { return settled(*store); }, 20000));
     ASSERT_TRUE(store->restoreNotice().has_value());
     EXPECT_EQ(store->restoreNotice()->kind, RestoreNotice::Kind::cacheMissing);
     ASSERT_TRUE(store->restoreNotice()->keptAside.has_value());
@@ -169,6 +176,8 @@ TEST_F(DamagedCache, AJournalBesideAMissingCacheFileIsToldAndItsEditsGoOntoTheSe
     EXPECT_EQ(billAmount(store->state(), "rent"), 51000);
     EXPECT_EQ(billAmount(store->state(), "water"), 100);
     EXPECT_EQ(billAmount(serverDocument(), "rent"), 51000);
+    ASSERT_EQ(settledAfterLoss.size(), 1);
+    EXPECT_EQ(billAmount(settledAfterLoss.first(), "rent"), 51000);
     // A start after it finds the document whole, and says nothing.
     store.reset();
     store = device->makeStore();

@@ -59,6 +59,25 @@ CaptureRecord CaptureRecord::of(const CapturedTransaction& capture, const QStrin
     return r;
 }
 
+CapturedTransaction CaptureRecord::capturedAgain() const
+{
+    CapturedTransaction c;
+    if (captureId) c.id = *captureId;
+    c.source = source;
+    c.createdAt = capturedAt;
+    c.amount = sourceAmount;
+    c.date = capturedAt.left(10);
+    c.rawText = rawText;
+    c.receiptFile = receiptFile;
+    c.walletCardName = walletCardName;
+    c.currency = currency;
+    c.items = items;
+    c.bankFingerprint = bankFingerprint;
+    c.notificationApp = notificationApp;
+    c.heldForReview = true;
+    return c;
+}
+
 std::expected<CaptureRecord, DecodeError> CaptureRecord::decode(const JsonReader& reader)
 {
     return platform::decodeRecord<CaptureRecord>(reader);

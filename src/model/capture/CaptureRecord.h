@@ -26,6 +26,10 @@ struct CaptureRecord {
     // The record of `capture` confirmed at `confirmedAt`, its receipt kept as `receiptFile`.
     static CaptureRecord of(const CapturedTransaction& capture, const QString& confirmedAt,
                             const std::optional<QString>& receiptFile);
+    // The capture again, as far as the record keeps it (its text, picture, amount and source; the
+    // description, card and category went into the transaction), to be checked once more in the
+    // inbox: for a transaction that was lost before it could be kept.
+    CapturedTransaction capturedAgain() const;
 
     static std::expected<CaptureRecord, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

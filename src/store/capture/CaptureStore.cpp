@@ -5,6 +5,7 @@
 #include "store/capture/CaptureFileWriter.h"
 
 #include "locale/Localize.h"
+#include "model/document/AppData.h"
 #include "model/document/StateValidation.h"
 #include "platform/AccountGeneration.h"
 #include "platform/JsonWriter.h"
@@ -398,6 +399,32 @@ std::optional<model::capture::CapturedTransaction> CaptureStore::inboxItem(const
     for (const model::capture::CapturedTransaction& c : m_inbox)
         if (c.id == captureId) return c;
     return std::nullopt;
+}
+
+int CaptureStore::returnCapturesMissingFrom(const model::AppData& document, const QDateTime& since)
+{
+    if (!isLoadedForActiveAccount() || !since.isValid()) return 0;
+    QSet<QString> held;
+    for (const model::CreditLine& line : document.creditLines)
+        for (const model::Transaction& t : line.transactions) held.insert(t.id);
+    for (const model::SpendingEntry& e : document.spendingEntries) held.insert(e.id);
+    // Stamps are kept to the second.
+    const QDateTime from = since.toUTC().addMSecs(-since.time().msec());
+    QStringList lost;
+    for (auto it = m_records.cbegin(); it != m_records.cend(); ++it) {
+        const QDateTime confirmed = QDateTime::fromString(it->confirmedAt, Qt::ISODateWithMs);
+        if (confirmed.isValid() && confirmed >= from && !held.contains(it.key())) lost.append(it.key());
+    }
+    if (lost.isEmpty()) return 0;
+    takeBackUnwritten();
+    for (const QString& id : lost) {
+        qCWarning(captureStoreLog) << "a capture whose transaction was lost returns to the inbox";
+        m_inbox.prepend(m_records.take(id).capturedAgain());
+    }
+    Q_EMIT inboxChanged();
+    Q_EMIT recordsChanged();
+    save();
+    return int(lost.size());
 }
 
 void CaptureStore::recordConfirmed(const model::capture::CapturedTransaction& capture, const QString& transactionId,

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/capture/CaptureRecord.h"
+#include "model/document/AppDataFwd.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QCache>
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QObject>
@@ -98,6 +100,10 @@ public:
     // after the transaction and takes it out of the inbox.
     void recordConfirmed(const model::capture::CapturedTransaction& capture, const QString& transactionId,
                          const QString& confirmedAt);
+    // The captures confirmed at or after `since` whose transactions `document` does not hold (the
+    // start could not read back the edits that held them): back in the inbox, their records gone.
+    // How many came back.
+    int returnCapturesMissingFrom(const model::AppData& document, const QDateTime& since);
     // Forgets the record of a deleted transaction and deletes its receipt image.
     void removeRecord(const QString& transactionId);
     std::optional<model::capture::CaptureRecord> record(const QString& transactionId) const;
