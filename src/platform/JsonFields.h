@@ -302,20 +302,18 @@ void keepPassedOver(const JsonObjectReader& o, Record& record)
 {
     if constexpr (KeepsUnknownMembers<Record>) {
         if (!o.passedOverAny()) return;
-        // Written in one piece, as a writer puts them in an object.
-        JsonWriter w(128);
+        // Written in one piece, as a writer puts them in an object, by one writer each thread keeps
+        // for it (a document of a newer version has such members in every record).
+        thread_local JsonWriter w(256);
+        w.restart();
         w.beginObject();
         o.forEachPassedOver([&](std::string_view key, const JsonReader& value) {
             w.key(key);
             w.copy(value);
         });
         w.endObject();
-        if (auto text = w.finish(); text && text->size() > 2) {
-            QByteArray members = std::move(*text);
-            members.chop(1);
-            members.remove(0, 1);
-            record.unknownMembers = UnknownMembers::fromWritten(std::move(members));
-        }
+        const QByteArrayView text = w.writtenSoFar();
+        if (text.size() > 2) record.unknownMembers = UnknownMembers::fromWritten(text.sliced(1, text.size() - 2).toByteArray());
     }
 }
 

@@ -92,6 +92,15 @@ public:
     // Members of the object being written, as this writer's kind wrote them before ("k":v,...):
     // placed as they stand, after those written so far.
     void writtenMembers(QByteArrayView members);
+    // A writer used again for many small texts: what was written is dropped, the storage kept.
+    void restart()
+    {
+        m_error.reset();
+        m_depth = 0;
+        if (m_text) m_pos = m_buffer.data();
+    }
+    // The text written so far, valid until the next write.
+    QByteArrayView writtenSoFar() const { return m_text ? QByteArrayView(m_buffer.constData(), size()) : QByteArrayView(); }
     // How many bytes of text are written so far.
     qsizetype size() const { return m_text ? qsizetype(m_pos - m_buffer.constData()) : 0; }
 
