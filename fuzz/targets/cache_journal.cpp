@@ -104,9 +104,10 @@ Acknowledged acknowledged(const QString& folder, const QString& account)
     return out;
 }
 
-// `bytes` cut and changed as the input says. A cut lands after `keep` bytes: a journal cut at or
-// before the end of its first frame looks like one that has had no record yet (as it is between
-// its start and its first record), and is taken to have held none.
+// `bytes` cut and changed as the input says. A cut lands after `keep` bytes: a journal cut before
+// the last bytes of its first frame (the mark that says records follow it) looks like one that has
+// had no record yet (as it is between its start and its first record), and is taken to have held
+// none.
 QByteArray damaged(QByteArray bytes, const uint8_t* data, size_t size, qsizetype keep = 0)
 {
     if (bytes.isEmpty()) return bytes;
@@ -183,7 +184,7 @@ PENNROOK_FUZZ_TARGET(cache_journal)(const uint8_t* data, size_t size)
 
     const int mode = size > 0 && data[0] >= 0xf1 && data[0] <= 0xf3 ? data[0] - 0xf0 : 0;
     if (mode == 1) {
-        expectEditsBackOrTold(damagedFolder, account, written, written.cache, damaged(written.journal, data + 1, size - 1, written.firstFrame));
+        expectEditsBackOrTold(damagedFolder, account, written, written.cache, damaged(written.journal, data + 1, size - 1, written.firstFrame - 3));
         return 0;
     }
     if (mode == 2) {
@@ -192,7 +193,7 @@ PENNROOK_FUZZ_TARGET(cache_journal)(const uint8_t* data, size_t size)
     }
     if (mode == 3) {
         expectEditsBackOrTold(damagedFolder, account, written, std::nullopt,
-                              damaged(written.journal, data + 1, size - 1, written.firstFrame));
+                              damaged(written.journal, data + 1, size - 1, written.firstFrame - 3));
         return 0;
     }
 

@@ -34,6 +34,10 @@ namespace pennrook::store {
 namespace {
 
 constexpr qint64 kJournalFormat = 1;
+// The first frame's last member: whether a record was written after it. It turns to 1 with the
+// first record, so that a file cut right after its first frame tells that records are gone from it,
+// where a journal that never had one says nothing. One digit, so the frame keeps its length.
+constexpr QByteArrayView kNoRecordsMark = "\"records\":0}";
 
 using journal::Frame;
 using journal::RecordPlace;
@@ -414,6 +418,17 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
     // What followed the last record that could be read: a write that never ended was never
     // acknowledged; anything else may have been an edit.
     if ((scan.damagedTail && !scan.onlyFirstFrameDamaged) || tooLarge) at.lose(cache);
+    // A first frame cut short that had said records follow it: they were cut off with it.
+    if (scan.onlyFirstFrameDamaged && data.contains(QByteArrayView("\"records\":1"))) {
+        qCWarning(lcJournal) << "the edit journal was cut inside its first frame, after records had followed it";
+        at.lose(cache);
+    }
+    // A first frame that says records follow it, in a file that holds none of them, was cut.
+    const bool headerTellsRecords = header && header->root().member("records").exactInteger() == 1;
+    if (headerTellsRecords && !lastRecord && !scan.damagedTail) {
+        qCWarning(lcJournal) << "the edit journal lost every record after its first frame";
+        at.lose(cache);
+    }
     // A record written into room lies before bytes the file held when it was written: a file that
     // ends with it (or inside it) was cut, and the records written after it may be gone with them.
     if (lastInRoom && lastRecord->end >= data.size()) {
@@ -455,6 +470,8 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
     const bool whole = header && !scan.damaged && !scan.tornTail && !scan.damagedTail && !at.lost;
     if (whole) {
         m_bytes = scan.frames.empty() ? 0 : scan.frames.back().end;
+        m_header = QByteArray(scan.frames.front().payload.constData(), scan.frames.front().payload.size());
+        m_headerTellsRecords = headerTellsRecords;
         m_fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         if (m_fd < 0) m_base.reset();  // the next write goes whole
         else followFile(data.size());
@@ -539,10 +556,13 @@ std::expected<void, QString> CacheJournal::startJournal(bool withRoom)
     w.field("generation", m_generation);
     w.field("baseLength", qint64(m_base->length));
     w.field("baseCrc", qint64(m_base->crc));
+    w.field("records", qint64(0));
     w.endObject();
     auto header = w.finish();
     if (!header) return std::unexpected(header.error().message());
     const QByteArray frame = frameOf(*header);
+    m_header = *header;
+    m_headerTellsRecords = false;
     // In one step, owner-only, in place of whatever entry has the name (a link is replaced, never
     // written through).
     if (auto written = platform::writeOwnerOnlyFile(m_path, frame); !written) return written;
@@ -573,6 +593,16 @@ std::expected<void, QString> CacheJournal::append(const QByteArray& payload, boo
         frame = frameOf(marked);
     }
     platform::PhaseProbe::Scope phase("writer.journalAppend");
+    // The first record: the first frame says from now on that records follow it, through to the
+    // disk with the record.
+    if (record && !m_headerTellsRecords && m_header.endsWith(kNoRecordsMark)) {
+        QByteArray told = m_header;
+        told[told.size() - 2] = '1';
+        const QByteArray headerFrame = frameOf(told);
+        if (auto written = writeAt(m_fd, headerFrame.constData(), headerFrame.size(), 0); !written) return written;
+        m_header = told;
+        m_headerTellsRecords = true;
+    }
     if (auto written = writeFrame(frame, true); !written) return written;
     m_lastWriteBytes = frame.size();
     return {};

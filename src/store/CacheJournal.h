@@ -177,6 +177,10 @@ private:
     qint64 m_lastState = 0;
     qint64 m_lastBaseline = 0;
     int m_records = 0;
+    // The journal's first frame as written, and whether it says yet that records follow it (see
+    // `startJournal`).
+    QByteArray m_header;
+    bool m_headerTellsRecords = false;
     qint64 m_bytes = 0;
     qint64 m_lastWriteBytes = 0;
     int m_maxRecords = kJournalCompactRecords;

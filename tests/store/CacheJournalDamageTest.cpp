@@ -167,16 +167,18 @@ TEST_F(JournalDamage, AChangedByteAnywhereInTheCacheFileKeepsTheJournalsEditsOrI
     EXPECT_GT(changedUnder, 0);
 }
 
-TEST_F(JournalDamage, EveryCutOfTheLastTwoFramesKeepsTheEditsBeforeItAndTellsOfAnyAfter)
+TEST_F(JournalDamage, EveryCutAroundTheFirstRecordOrThroughTheLastTwoFramesKeepsTheEditsBeforeItAndTellsOfAnyAfter)
 {
     const std::vector<qsizetype> starts = frameStarts();
     ASSERT_EQ(starts.size(), 8u);  // the first frame, six records, and the end
-    const qsizetype from = starts[starts.size() - 3];
     int told = 0;
     // Each cut as the file's end (cut by something else: all six edits were acknowledged), and as a
-    // write that never ended in room (the edit it held was never acknowledged).
+    // write that never ended in room (the edit it held was never acknowledged): around the end of
+    // the first frame and through the first record, and through the last two frames.
+    const std::pair<qsizetype, qsizetype> ranges[] = {{starts[1] - 2, starts[2] + 1}, {starts[starts.size() - 3], frames.size()}};
     for (const bool inRoom : {false, true}) {
-        for (qsizetype cut = from; cut <= frames.size(); ++cut) {
+        for (const auto& [from, to] : ranges)
+        for (qsizetype cut = from; cut <= to; ++cut) {
             SCOPED_TRACE("cut at " + std::to_string(cut) + (inRoom ? " in room" : ""));
             const QByteArray journal = frames.left(cut) + (inRoom ? QByteArray(4096, '\0') : QByteArray());
             const CacheRestore restored = restoreFrom(cacheBytes, journal);
@@ -189,8 +191,9 @@ TEST_F(JournalDamage, EveryCutOfTheLastTwoFramesKeepsTheEditsBeforeItAndTellsOfA
             if (HasFatalFailure()) return;
             EXPECT_TRUE(restored.cache->state == written);
             if (restored.journalLoss) ++told;
-            // A file that ends with all of its frames but none of the room they were written into was cut.
-            if (!inRoom && cut >= starts[starts.size() - 2]) {
+            // A file that ends with all of its frames but none of the room they were written into was
+            // cut, and so was one that ends with its first frame, which says records followed it.
+            if (!inRoom && (cut >= starts[starts.size() - 2] || cut == starts[1])) {
                 EXPECT_TRUE(restored.journalLoss.has_value());
             }
         }
