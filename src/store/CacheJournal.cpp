@@ -425,7 +425,7 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
     }
     // A first frame that says records follow it, in a file that holds none of them, was cut.
     const bool headerTellsRecords = header && header->root().member("records").exactInteger() == 1;
-    if (headerTellsRecords && !lastRecord && !scan.damagedTail) {
+    if (headerTellsRecords && !lastRecord && !scan.damagedTail && !scan.tornTail) {
         qCWarning(lcJournal) << "the edit journal lost every record after its first frame";
         at.lose(cache);
     }
@@ -593,17 +593,18 @@ std::expected<void, QString> CacheJournal::append(const QByteArray& payload, boo
         frame = frameOf(marked);
     }
     platform::PhaseProbe::Scope phase("writer.journalAppend");
-    // The first record: the first frame says from now on that records follow it, through to the
-    // disk with the record.
+    if (auto written = writeFrame(frame, true); !written) return written;
+    // After the first record is on the disk, the first frame says that records follow it (on the
+    // disk with the next flush): a journal whose first record's write never ended says nothing.
     if (record && !m_headerTellsRecords && m_header.endsWith(kNoRecordsMark)) {
         QByteArray told = m_header;
         told[told.size() - 2] = '1';
         const QByteArray headerFrame = frameOf(told);
-        if (auto written = writeAt(m_fd, headerFrame.constData(), headerFrame.size(), 0); !written) return written;
+        if (auto marked = writeAt(m_fd, headerFrame.constData(), headerFrame.size(), 0); !marked)
+            qCWarning(lcJournal) << "the edit journal's first frame could not say that records follow it:" << marked.error();
         m_header = told;
         m_headerTellsRecords = true;
     }
-    if (auto written = writeFrame(frame, true); !written) return written;
     m_lastWriteBytes = frame.size();
     return {};
 }
