@@ -20,18 +20,7 @@ using pennrook::model::SyncRevisions;
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 AppData smallDocument()
 {
@@ -68,8 +57,8 @@ protected:
         }
         last = d;
         journal.waitForRoom();
-        cacheBytes = bytesOf(cachePath());
-        const QByteArray bytes = bytesOf(journalPath());
+        cacheBytes = storetest::fileBytes(cachePath());
+        const QByteArray bytes = storetest::fileBytes(journalPath());
         frames = bytes.left(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'));
         ASSERT_GT(bytes.size(), frames.size());
     }
@@ -91,8 +80,8 @@ protected:
     {
         round.emplace();
         const QString path = round->filePath(kCacheFileName);
-        if (cache) writeBytes(path, *cache);
-        if (journal) writeBytes(round->filePath(kJournalFileName), *journal);
+        if (cache) storetest::writeFileBytes(path, *cache);
+        if (journal) storetest::writeFileBytes(round->filePath(kJournalFileName), *journal);
         return CacheJournal(path, account).restore();
     }
     QStringList keptAside() const
@@ -115,7 +104,7 @@ protected:
         }
         ASSERT_TRUE(restored.journalLoss.has_value()) << "edits missing untold; kind " << int(restored.kind);
         ASSERT_TRUE(restored.journalLoss->keptAside.has_value());
-        EXPECT_EQ(bytesOf(*restored.journalLoss->keptAside), journal);
+        EXPECT_EQ(storetest::fileBytes(*restored.journalLoss->keptAside), journal);
         // Damaged into what only the older form's reader takes: the journal's edits wait for the
         // server's copy.
         if (restored.kind == CacheRestore::Kind::legacy) {
@@ -141,7 +130,7 @@ protected:
 
 TEST_F(JournalDamage, AChangedByteAnywhereInTheCacheFileKeepsTheJournalsEditsOrIsTold)
 {
-    const QByteArray journal = bytesOf(journalPath());
+    const QByteArray journal = storetest::fileBytes(journalPath());
     int changedUnder = 0;
     for (qsizetype at = 0; at < cacheBytes.size(); ++at) {
         SCOPED_TRACE("byte " + std::to_string(at) + " of " + std::to_string(cacheBytes.size()));
@@ -203,17 +192,17 @@ TEST_F(JournalDamage, EveryCutAroundTheFirstRecordOrThroughTheLastTwoFramesKeeps
 
 TEST_F(JournalDamage, AJournalBesideNoCacheFileIsToldAndItsEditsGoOntoTheServersCopy)
 {
-    const QByteArray journal = bytesOf(journalPath());
+    const QByteArray journal = storetest::fileBytes(journalPath());
     round.emplace();
     const QString path = round->filePath(kCacheFileName);
-    writeBytes(round->filePath(kJournalFileName), journal);
+    storetest::writeFileBytes(round->filePath(kJournalFileName), journal);
     CacheJournal restoring(path, account);
     const CacheRestore restored = restoring.restore();
     EXPECT_EQ(restored.kind, CacheRestore::Kind::absent);
     ASSERT_TRUE(restored.journalLoss.has_value());
     EXPECT_TRUE(restored.journalLoss->cacheMissing);
     ASSERT_TRUE(restored.journalLoss->keptAside.has_value());
-    EXPECT_EQ(bytesOf(*restored.journalLoss->keptAside), journal);
+    EXPECT_EQ(storetest::fileBytes(*restored.journalLoss->keptAside), journal);
     EXPECT_TRUE(restored.orphanEdits);
 
     // The server's copy, which has one edit already and another record of its own: the others are
@@ -239,8 +228,8 @@ TEST_F(JournalDamage, AJournalCutInsideItsFirstFrameLosesNothingAndKeepsTheSyncS
         ASSERT_TRUE(journal.restore().cache->state == last);
         ASSERT_TRUE(journal.compact(memo));
     }
-    const QByteArray cache = bytesOf(cachePath());
-    QByteArray header = bytesOf(journalPath());
+    const QByteArray cache = storetest::fileBytes(cachePath());
+    QByteArray header = storetest::fileBytes(journalPath());
     if (header.contains('\0')) header.truncate(header.indexOf('\0'));
     ASSERT_EQ(header.count('\n'), 2);
     for (qsizetype cut = 1; cut < header.size(); ++cut) {

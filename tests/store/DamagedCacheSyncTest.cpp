@@ -17,18 +17,7 @@ using pennrook::app::RestoreNotice;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // A change that adds a bill of that amount.
 AppDataStore::Change addingBill(const char* id, double amount)
@@ -73,8 +62,8 @@ protected:
         const QByteArray cache = fileBytes(device->cacheFile());
         const QByteArray journal = fileBytes(journalFile());
         store.reset();
-        writeBytes(device->cacheFile(), cache);
-        writeBytes(journalFile(), journal);
+        writeFileBytes(device->cacheFile(), cache);
+        writeFileBytes(journalFile(), journal);
     }
     // One digit of the cache file's document changed.
     void changeDigit(const QByteArray& from, char to)
@@ -83,7 +72,7 @@ protected:
         const qsizetype at = bytes.indexOf(from);
         ASSERT_GE(at, 0);
         bytes[at] = to;
-        writeBytes(device->cacheFile(), bytes);
+        writeFileBytes(device->cacheFile(), bytes);
     }
     // The first digit of the cache file's document changed, whatever figure it is part of.
     void changeFirstDigit()
@@ -94,7 +83,7 @@ protected:
         while (at < bytes.size() && !(bytes[at] >= '1' && bytes[at] <= '8')) ++at;
         ASSERT_LT(at, bytes.size());
         bytes[at] = char(bytes[at] + 1);
-        writeBytes(device->cacheFile(), bytes);
+        writeFileBytes(device->cacheFile(), bytes);
     }
     void startAgain()
     {

@@ -27,11 +27,6 @@ using pennrook::store::CacheRestore;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A store with its edit journal, started from a synchronised cache file; the server is a small
 // script of the sync routes that takes every push and counts them.

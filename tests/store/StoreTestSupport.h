@@ -2,6 +2,7 @@
 
 #include "currency/FxContext.h"
 #include "model/document/AppData.h"
+#include "model/document/SyncResponse.h"
 #include "model/calendar/Clock.h"
 #include "model/assets/NetWorth.h"
 #include "platform/JsonReader.h"
@@ -18,6 +19,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
@@ -108,6 +110,19 @@ inline bool settled(const AppDataStore& store)
 {
     return !store.isSaving() && !store.isCommitLocked() && !store.pushTask().isRunning() && !store.loadTask().isValid() &&
            !store.isCheckingServer();
+}
+
+// A file's bytes (none when it cannot be read), and bytes written as a file's whole content.
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+inline void writeFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 // What the store's user is told: its save error and each collision it asks about.
@@ -231,6 +246,47 @@ protected:
     testsupport::DevServerProcess server;
     std::unique_ptr<Device> device;
     QString token;
+};
+
+// Two computers of one account, the desk (`device`) and the laptop, with a third client (`probe`)
+// that stores and reads the server's document as another client would.
+class TwoComputersTest : public SyncTest {
+protected:
+    void SetUp() override
+    {
+        SyncTest::SetUp();
+        if (HasFatalFailure()) return;
+        laptop = std::make_unique<Device>(server.baseUrl());
+        laptop->signIn(logIn(QStringLiteral("ann")));
+        probe = std::make_unique<Device>(server.baseUrl());
+        probe->signIn(logIn(QStringLiteral("ann")));
+    }
+    // The document both start from, stored on the server over whatever it held.
+    void storeOnServer(const QByteArray& documentJson)
+    {
+        auto put = pennrook::server::APIRequest::put(QStringLiteral("/api/sync"));
+        put.body = "{\"state\":" + documentJson + ",\"baseRevisions\":{},\"keepMine\":true}";
+        auto sent = run(probe->client->send(std::move(put)));
+        ASSERT_TRUE(sent.has_value()) << sent.error().message().toStdString();
+    }
+    std::optional<pennrook::model::AppData> serverDocument()
+    {
+        auto reply = run(probe->client->request<pennrook::model::SyncResponse>(
+            pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
+        EXPECT_TRUE(reply.has_value());
+        return reply ? reply->state : std::nullopt;
+    }
+    // A store of `on`, loaded and settled with nothing to tell.
+    std::unique_ptr<AppDataStore> start(Device& on)
+    {
+        auto store = on.makeStore();
+        run(store->load());
+        EXPECT_TRUE(eventually([&] { return settled(*store); }, 60000));
+        EXPECT_FALSE(store->saveError()) << told(*store);
+        return store;
+    }
+
+    std::unique_ptr<Device> laptop, probe;
 };
 
 }  // namespace storetest

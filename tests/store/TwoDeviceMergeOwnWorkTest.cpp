@@ -161,39 +161,9 @@ std::vector<Case> cases()
     };
 }
 
-class TwoDeviceMergeOwnWork : public SyncTest, public testing::WithParamInterface<size_t> {
+class TwoDeviceMergeOwnWork : public TwoComputersTest, public testing::WithParamInterface<size_t> {
 protected:
-    void SetUp() override
-    {
-        SyncTest::SetUp();
-        if (HasFatalFailure()) return;
-        laptop = std::make_unique<Device>(server.baseUrl());
-        laptop->signIn(logIn(QStringLiteral("ann")));
-        probe = std::make_unique<Device>(server.baseUrl());
-        probe->signIn(logIn(QStringLiteral("ann")));
-    }
-    void storeOnServer(const AppData& document)
-    {
-        auto put = pennrook::server::APIRequest::put(QStringLiteral("/api/sync"));
-        put.body = "{\"state\":" + *pennrook::platform::encodeJson(document) + ",\"baseRevisions\":{},\"keepMine\":true}";
-        auto sent = run(probe->client->send(std::move(put)));
-        ASSERT_TRUE(sent.has_value()) << sent.error().message().toStdString();
-    }
-    std::optional<AppData> serverDocument()
-    {
-        auto reply = run(probe->client->request<pennrook::model::SyncResponse>(
-            pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
-        EXPECT_TRUE(reply.has_value());
-        return reply ? reply->state : std::nullopt;
-    }
-    std::unique_ptr<AppDataStore> start(Device& on)
-    {
-        auto store = on.makeStore();
-        run(store->load());
-        EXPECT_TRUE(eventually([&] { return settled(*store); }, 60000));
-        EXPECT_FALSE(store->saveError()) << told(*store);
-        return store;
-    }
+    void storeOnServer(const AppData& document) { TwoComputersTest::storeOnServer(*pennrook::platform::encodeJson(document)); }
     void commitAndSettle(AppDataStore& store, std::function<void(AppData&)> change)
     {
         const Change commit = [change](const AppData& d) {
@@ -204,8 +174,6 @@ protected:
         ASSERT_TRUE(run(store.commit(commit)));
         ASSERT_TRUE(eventually([&] { return settled(store); }, 60000));
     }
-
-    std::unique_ptr<Device> laptop, probe;
 };
 
 }  // namespace

@@ -357,55 +357,19 @@ std::vector<Row> rows()
 
 // The first device (the laptop) pushes first and is taken; the second (the desk) pushes on the same
 // old revision and is refused, merges and goes again, or asks.
-class TwoDeviceMerge : public SyncTest, public testing::WithParamInterface<Row> {
+class TwoDeviceMerge : public TwoComputersTest, public testing::WithParamInterface<Row> {
 protected:
-    void SetUp() override
-    {
-        SyncTest::SetUp();
-        if (HasFatalFailure()) return;
-        laptop = std::make_unique<Device>(server.baseUrl());
-        laptop->signIn(logIn(QStringLiteral("ann")));
-        probe = std::make_unique<Device>(server.baseUrl());
-        probe->signIn(logIn(QStringLiteral("ann")));
-    }
-
-    // The document both start from, as a newer version may have written it: stored on the server
-    // over whatever it held.
-    void storeOnServer(const QByteArray& documentJson)
-    {
-        auto put = pennrook::server::APIRequest::put(QStringLiteral("/api/sync"));
-        put.body = "{\"state\":" + documentJson + ",\"baseRevisions\":{},\"keepMine\":true}";
-        auto sent = run(probe->client->send(std::move(put)));
-        ASSERT_TRUE(sent.has_value()) << sent.error().message().toStdString();
-    }
     QByteArray serverText()
     {
         auto reply = run(probe->client->send(pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
         EXPECT_TRUE(reply.has_value());
         return reply ? reply->body : QByteArray();
     }
-    std::optional<AppData> serverDocument()
-    {
-        auto reply = run(probe->client->request<pennrook::model::SyncResponse>(
-            pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
-        EXPECT_TRUE(reply.has_value());
-        return reply ? reply->state : std::nullopt;
-    }
-    std::unique_ptr<AppDataStore> start(Device& on)
-    {
-        auto store = on.makeStore();
-        run(store->load());
-        EXPECT_TRUE(eventually([&] { return settled(*store); }, 60000));
-        EXPECT_FALSE(store->saveError()) << told(*store);
-        return store;
-    }
     void commitAndSettle(AppDataStore& store, Change change)
     {
         ASSERT_TRUE(run(store.commit(std::move(change))));
         ASSERT_TRUE(eventually([&] { return settled(store); }, 60000));
     }
-
-    std::unique_ptr<Device> laptop, probe;
 };
 
 }  // namespace
