@@ -248,6 +248,7 @@ QCoro::Task<> AppDataStore::resetForHouseholdChange()
     QPointer<AppDataStore> self(this);
     setMutationGeneration(m_mutationGeneration + 1);
     ++m_householdGeneration;
+    m_partnerNotice.clear();
 
     // Work already running sees the change at its next check; it is not waited for.
     if (m_pushTask.isValid()) m_pushTask.cancel();

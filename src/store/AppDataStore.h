@@ -41,6 +41,9 @@ namespace spending { class StampMemo; }
 namespace pennrook::model::assets {
 class KeptDailySnapshot;
 }
+namespace pennrook::model::sync {
+struct CollisionLine;
+}
 
 namespace pennrook::server {
 class APIClient;
@@ -223,6 +226,9 @@ public:
     // server's side there and keeps the rest merged.
     static constexpr int kMergeRounds = 3;
     QStringList syncCollisions() const override;
+    // Keeping this device's side where the other side is the household partner replaces the
+    // partner's values: once the push that carries the answer is accepted, the partner's inbox
+    // gets one notice naming each of them.
     QCoro::Task<> keepMyChanges() override;
     QCoro::Task<> discardCollidingChanges() override;
     // Every local change dropped for the server's document (also what leaving a household asks).
@@ -372,6 +378,11 @@ private:
     void pushFailed(const server::APIError& error, const platform::CancellationToken& cancel);
     void pushWriteFailed(platform::FifoAsyncLock::Hold& hold, const CacheWriteFailure& failure);
     void finishAcceptedPush(platform::FifoAsyncLock::Hold& hold, const std::optional<QString>& updatedAt);
+    // The lines of the held merge, and those that tell the partner what an answer keeping this
+    // device's side replaces of theirs; the notice goes out (and is forgotten) at once.
+    QList<model::sync::CollisionLine> heldCollisionLines() const;
+    QStringList partnerNoticeLines() const;
+    void tellPartnerOfKeptChanges();
     // A document the server confirmed becomes the document, the baseline and the revisions.
     void installConfirmed(const model::AppData& server, const model::SyncRevisions& revisions);
     void pushFailedWithText(const QString& text);
@@ -426,6 +437,9 @@ private:
     // settles it (store/AppDataStoreMerge.cpp).
     struct HeldMerge;
     std::shared_ptr<const HeldMerge> m_heldMerge;
+    // What of the partner's the answer to a held merge replaced, told once its push is accepted;
+    // a discard or a change of household forgets it.
+    QStringList m_partnerNotice;
     // The push whose answer is not known (see UnansweredPush); unread until its file was read.
     bool m_unansweredRead = false;
     std::optional<UnansweredPush> m_unanswered;

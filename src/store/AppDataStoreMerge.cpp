@@ -34,6 +34,8 @@
 #include "store/SyncExchange.h"
 #include "store/SyncMessages.h"
 
+#include "platform/JsonWriter.h"
+
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 
@@ -361,10 +363,9 @@ QCoro::Task<std::expected<void, AppDataStore::CacheWriteFailure>> AppDataStore::
     co_return written;
 }
 
-QStringList AppDataStore::syncCollisions() const
+QList<model::sync::CollisionLine> AppDataStore::heldCollisionLines() const
 {
-    QStringList lines;
-    if (!m_heldMerge || !m_state) return lines;
+    if (!m_heldMerge || !m_state) return {};
     // Each value as the pages show it: the display currency's money text, a card's own currency,
     // the partner by name where the other side is the partner.
     model::sync::CollisionLooks looks;
@@ -374,10 +375,67 @@ QStringList AppDataStore::syncCollisions() const
     looks.partner = m_partner;
     looks.onlyPartner = m_revisions && m_heldMerge->serverRevisions.own == m_revisions->own
                         && m_heldMerge->serverRevisions.partner != m_revisions->partner;
-    for (const auto& line :
-         model::sync::collisionLines(m_heldMerge->collisions, m_heldMerge->base, *m_state, m_heldMerge->server, looks))
-        lines.append(line.text());
+    return model::sync::collisionLines(m_heldMerge->collisions, m_heldMerge->base, *m_state, m_heldMerge->server, looks);
+}
+
+QStringList AppDataStore::syncCollisions() const
+{
+    QStringList lines;
+    for (const auto& line : heldCollisionLines()) lines.append(line.text());
     return lines;
+}
+
+// ---- Telling the partner ----------------------------------------------------------------------------
+
+namespace {
+
+const QString kPartnerNoticePath = QStringLiteral("/api/household/notices");
+// What the server takes of one notice.
+constexpr qsizetype kPartnerNoticeLines = 50;
+constexpr qsizetype kPartnerNoticeLineChars = 400;
+
+struct PartnerNoticeBody {
+    QStringList lines;
+    void encode(platform::JsonWriter& w) const
+    {
+        w.beginObject();
+        w.field("lines", lines);
+        w.endObject();
+    }
+};
+
+}  // namespace
+
+QStringList AppDataStore::partnerNoticeLines() const
+{
+    QStringList lines;
+    for (const auto& line : heldCollisionLines()) {
+        // Only where the other side is the partner, and the partner's copy held the value; a record
+        // the server never had replaced nothing of theirs.
+        if (line.partner.isEmpty() || line.notOnServer) continue;
+        QString text = locale::localize(u"merge.partnerNoticeLine",
+                                        {{u"where", line.where}, {u"mine", line.mine}, {u"theirs", line.theirs}}, line.language);
+        text.replace(u'\n', u' ');
+        if (text.size() > kPartnerNoticeLineChars) text = text.left(kPartnerNoticeLineChars - 1) + u'\u2026';
+        if (lines.size() == kPartnerNoticeLines - 1) {
+            lines.append(QStringLiteral("\u2026"));
+            break;
+        }
+        lines.append(std::move(text));
+    }
+    return lines;
+}
+
+void AppDataStore::tellPartnerOfKeptChanges()
+{
+    if (m_partnerNotice.isEmpty()) return;
+    auto tell = [](QPointer<AppDataStore> self, server::APIRequest request) -> QCoro::Task<> {
+        auto reply = co_await self->m_client.send(std::move(request));
+        if (!reply) qCWarning(lcSync) << "could not tell the partner of the changes kept over theirs:" << reply.error().message();
+    };
+    tell(this, server::APIRequest::post(kPartnerNoticePath)
+                   .withToken(m_token)
+                   .withBody(PartnerNoticeBody{std::exchange(m_partnerNotice, {})}));
 }
 
 // ---- A push that may have been stored ---------------------------------------------------------------
@@ -479,6 +537,8 @@ QCoro::Task<> AppDataStore::keepMyChanges()
         // it now builds on the server's copy the merge was made with, and goes out as it is.
         auto hold = co_await acquireCommit();
         if (!self || !hold) co_return;
+        // The partner is told what of theirs this answer replaces, once the server holds it.
+        const QStringList notice = partnerNoticeLines();
         const std::shared_ptr<const HeldMerge> held = std::exchange(m_heldMerge, {});
         if (!held || !isSessionCurrent() || !m_state) co_return;
         auto written = co_await buildOnServerCopy(*m_state, held->server, held->serverRevisions, true);
@@ -488,6 +548,7 @@ QCoro::Task<> AppDataStore::keepMyChanges()
             if (!written.error().stale) setSaveError(written.error().message);
             co_return;
         }
+        m_partnerNotice = notice;
         startPushChain(*m_state, m_mutationGeneration);
         const platform::SharedTask<> pushing = m_pushTask;
         hold.release();
@@ -533,6 +594,7 @@ QCoro::Task<> AppDataStore::discardCollidingChanges()
     const std::shared_ptr<const HeldMerge> held = std::exchange(m_heldMerge, {});
     if (!held || !isSessionCurrent() || !m_state) co_return;
     ++m_discardGeneration;
+    m_partnerNotice.clear();
     // The server's side where the two collide; this device's work elsewhere, edits made since the
     // conflict was told included, stays merged.
     auto merge = [held, mine = *m_state, clock = m_dayClock] {
@@ -573,6 +635,7 @@ QCoro::Task<> AppDataStore::discardLocalChanges()
     // A pull or a commit that held the lock meanwhile may have queued another push of those edits.
     ++m_discardGeneration;
     m_heldMerge.reset();
+    m_partnerNotice.clear();
 
     // The last document the server confirmed comes back here at once, so a discard made while
     // offline really drops the edits instead of leaving them to be pushed with the next one.

@@ -607,6 +607,7 @@ void AppDataStore::finishAcceptedPush(platform::FifoAsyncLock::Hold& hold, const
     setLastUpdatedAt(parseServerTime(updatedAt));
     hold.release();
     setIsSaving(false);
+    tellPartnerOfKeptChanges();
 }
 
 void AppDataStore::pushWriteFailed(platform::FifoAsyncLock::Hold& hold, const CacheWriteFailure& failure)

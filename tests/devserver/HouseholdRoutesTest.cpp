@@ -248,4 +248,50 @@ TEST_F(HouseholdRoutes, ActOnlyForTheTokensOwnAccount)
     EXPECT_EQ(join({}, QStringLiteral("123456")).status, 401);
 }
 
+// A partner told that the caller kept their own values: only the caller's current partner, under the
+// caller's own name, in plain lines of bounded size and number.
+TEST_F(HouseholdRoutes, NoticesReachOnlyTheCurrentPartnerUnderTheCallersName)
+{
+    const auto notice = [&](const QByteArray& token, json::array lines) {
+        return api.post(QStringLiteral("/api/household/notices"), json::object{{"lines", std::move(lines)}}, token);
+    };
+    const Reply alone = notice(ann, {"Bills \u203a Internet \u203a Amount"});
+    EXPECT_EQ(alone.status, 409);
+    EXPECT_EQ(alone.error(), QStringLiteral("You're not currently sharing with a partner."));
+
+    ASSERT_EQ(join(bob, invite(ann)).status, 200);
+    const Reply sent = notice(bob, {"Bills \u203a Internet \u203a Amount: Rp350,000 (yours: Rp300,000)", "  Goals \u203a Japan  "});
+    EXPECT_EQ(sent.body, QByteArray(R"({"ok":true})"));
+    EXPECT_EQ(lastNotification(ann),
+              std::make_pair(QStringLiteral("household.changesKept"),
+                             QStringLiteral("@bob kept their own changes where you had both changed the same thing:\n"
+                                            "\u2022 Bills \u203a Internet \u203a Amount: Rp350,000 (yours: Rp300,000)\n"
+                                            "\u2022 Goals \u203a Japan")));
+    EXPECT_NE(lastNotification(bob).first, QStringLiteral("household.changesKept"));
+    EXPECT_EQ(notice({}, {"x"}).status, 401);
+
+    // What no app of ours sends is refused, and nothing reaches the inbox.
+    json::array many;
+    for (int i = 0; i < 51; ++i) many.push_back("line");
+    const std::vector<std::pair<const char*, json::value>> refused = {
+        {"no lines", json::object{}},
+        {"an empty list", json::object{{"lines", json::array{}}}},
+        {"a line that is no text", json::object{{"lines", json::array{7}}}},
+        {"an empty line", json::object{{"lines", json::array{"   "}}}},
+        {"a line too long", json::object{{"lines", json::array{std::string(401, 'a')}}}},
+        {"a control character", json::object{{"lines", json::array{"one\ntwo"}}}},
+        {"too many lines", json::object{{"lines", many}}},
+    };
+    const Reply before = api.get(QStringLiteral("/api/notifications"), ann);
+    for (const auto& [what, body] : refused)
+        EXPECT_EQ(api.post(QStringLiteral("/api/household/notices"), body, bob).status, 400) << what;
+    EXPECT_EQ(api.get(QStringLiteral("/api/notifications"), ann).body, before.body);
+
+    // A partner cannot fill the other's inbox.
+    int taken = 1;
+    while (taken < 40 && notice(bob, {"again"}).status == 200) ++taken;
+    EXPECT_EQ(taken, 30);
+    EXPECT_EQ(notice(bob, {"again"}).status, 429);
+}
+
 }  // namespace householdRoutesTest

@@ -12,6 +12,8 @@ constexpr BuiltInText kMergeTexts[] = {
     {u"merge.changed", u"changed", u"diubah"},
     // The other side is the household partner, named.
     {u"merge.linePartner", u"{where}: here {mine}, with {partner} {theirs}", u"{where}: di sini {mine}, di {partner} {theirs}"},
+    // A value of the partner's that this user's answer replaced, in the notice the partner gets.
+    {u"merge.partnerNoticeLine", u"{where}: {mine} (yours was {theirs})", u"{where}: {mine} (punyamu {theirs})"},
     // A record this device holds that the server's copy lacks, with nothing to tell why.
     {u"merge.notOnServer", u"{where}: not on the server: it may have been deleted on another device, or never arrived",
      u"{where}: tidak ada di server: mungkin sudah dihapus di perangkat lain, atau tidak pernah sampai"},

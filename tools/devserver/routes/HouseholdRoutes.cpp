@@ -16,12 +16,19 @@
 //   POST   /api/household/join  {code} -> {household}; wrong or stale codes are limited per account,
 //                                and per open invite: see `mayStillJoin`
 //   DELETE /api/household       -> {ok}; the household ends for both, and the partner is notified
+//   POST   /api/household/notices {lines: [text, ...]} -> {ok}; the partner's inbox gets one item
+//                                telling that the caller kept their own values over the partner's
+//                                (each line one value, as the caller's app wrote it); limited per account
 namespace devserver {
 namespace {
 
 
 constexpr int codeLength = 6;
 constexpr int codeTries = 20;
+// A notice tells what one answer to a merge kept; far more is no notice of ours.
+constexpr std::size_t noticeLines = 50;
+constexpr qsizetype noticeLineChars = 400;
+constexpr int noticesPerWindow = 30;
 
 json::value householdJson(const std::optional<Household>& household)
 {
@@ -179,6 +186,40 @@ QHttpServerResponse leave(DevServer& server, const Caller& caller)
     return DevServer::ok();
 }
 
+// The caller kept their own values where the partner had changed the same ones: the partner is told
+// what was replaced. The lines are the caller's app's own words; they are shown as plain text, and
+// the name in front of them is the caller's, from the server.
+QHttpServerResponse tellPartner(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
+{
+    const RequestBody body(request);
+    const auto* lines = body.isObject() ? body.object().if_contains("lines") : nullptr;
+    if (!lines || !lines->is_array() || lines->as_array().empty() || lines->as_array().size() > noticeLines)
+        return body.invalid();
+    QStringList told;
+    for (const json::value& line : lines->as_array()) {
+        if (!line.is_string()) return body.invalid();
+        const QString text = QString::fromUtf8(line.as_string().data(), qsizetype(line.as_string().size())).trimmed();
+        if (text.isEmpty() || text.size() > noticeLineChars) return body.invalid();
+        for (const QChar c : text)
+            if (c.category() == QChar::Other_Control) return body.invalid();
+        told.append(text);
+    }
+    const auto household = householdOf(server, caller.accountId);
+    if (!household) return DevServer::error(Status::Conflict, messages::notSharing);
+    const QString scope = QStringLiteral("partnerNotice");
+    const QString subject = QString::number(caller.accountId);
+    if (server.attemptsExhausted(scope, subject, noticesPerWindow))
+        return DevServer::error(Status::TooManyRequests, messages::tooManyAttempts);
+    server.recordAttempt(scope, subject);
+    const auto me = findAccount(server, caller.accountId);
+    QString message = QStringLiteral("@%1 kept their own changes where you had both changed the same thing:")
+                          .arg(me ? me->username : QString());
+    for (const QString& line : told) message += QStringLiteral("\n\u2022 ") + line;
+    if (!postNotification(server, household->partner.id, QStringLiteral("household.changesKept"), message))
+        return DevServer::failed();
+    return DevServer::ok();
+}
+
 }  // namespace
 
 DEVSERVER_ROUTES(household)
@@ -216,6 +257,10 @@ DEVSERVER_ROUTES(household)
     server.routeAuthed(QStringLiteral("/api/household/join"), Method::Post,
                        [&server](const Caller& caller, const QHttpServerRequest& request) {
                            return join(server, caller, request);
+                       });
+    server.routeAuthed(QStringLiteral("/api/household/notices"), Method::Post,
+                       [&server](const Caller& caller, const QHttpServerRequest& request) {
+                           return tellPartner(server, caller, request);
                        });
     return {};
 }
