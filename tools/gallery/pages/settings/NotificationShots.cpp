@@ -211,6 +211,8 @@ GalleryCentre& centre(bool agent = true)
 QByteArray inboxBody()
 {
     return R"({"notifications":[)"
+           R"json({"id":42,"type":"household.changesKept","data":{"message":"@raka_pratama kept their own changes where you had both changed the same thing:\n\u2022 Bills \u203a Internet \u203a Amount: Rp 350.000 (yours was Rp 300.000)"},"createdAt":")json"
+           + stamp(-4 * 60) + R"(","read":false},)"
            R"({"id":41,"type":"household.partnerJoined","data":{"message":"@raka_pratama joined your household."},"createdAt":")"
            + stamp(-35 * 60) + R"(","read":false},)"
            R"({"id":40,"type":"statement.ready","data":{"message":"Your BCA Visa Platinum statement is ready: Rp 4.215.000 due on 13 March."},"createdAt":")"
