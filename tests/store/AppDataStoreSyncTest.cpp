@@ -410,13 +410,8 @@ TEST_F(SyncTest, AnAnsweredPushInstallsExactlyWhatTheServerHoldsKeepingTheRecord
     run(bobs->load());
     ASSERT_TRUE(run(bobs->commit(addBill("bobs"))));
     ASSERT_TRUE(eventually([&] { return !bobs->hasPendingChanges() && !bobs->isSaving(); }));
-    auto invite = run(bob.client->send(pennrook::server::APIRequest::post(QStringLiteral("/api/household"))));
-    ASSERT_TRUE(invite);
-    const auto code = boost::json::parse(std::string_view(invite->body.constData(), size_t(invite->body.size())))
-                          .at("invite").at("code").as_string();
-    auto join = pennrook::server::APIRequest::post(QStringLiteral("/api/household/join"));
-    join.body = QByteArray(R"({"code":")") + QByteArray(code.data(), qsizetype(code.size())) + "\"}";
-    ASSERT_TRUE(run(device->client->send(std::move(join))));
+    pairInHousehold(bob, *device);
+    if (HasFatalFailure()) return;
     run(store->load());
     ASSERT_TRUE(eventually(settled));
     ASSERT_TRUE(store->partner());

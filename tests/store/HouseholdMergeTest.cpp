@@ -4,7 +4,6 @@
 // replaces nothing of his, and nothing is told.
 #include "StoreTestSupport.h"
 
-#include <boost/json/parse.hpp>
 
 namespace householdMergeTest {
 
@@ -26,13 +25,8 @@ protected:
         ASSERT_TRUE(run(bobs->commit(addBill("internet"))));
         ASSERT_TRUE(eventually([&] { return settled(*bobs) && !bobs->hasPendingChanges(); }));
 
-        auto invite = run(bob->client->send(pennrook::server::APIRequest::post(QStringLiteral("/api/household"))));
-        ASSERT_TRUE(invite);
-        const auto code = json::parse(std::string_view(invite->body.constData(), size_t(invite->body.size())))
-                              .at("invite").at("code").as_string();
-        auto join = pennrook::server::APIRequest::post(QStringLiteral("/api/household/join"));
-        join.body = QByteArray(R"({"code":")") + QByteArray(code.data(), qsizetype(code.size())) + "\"}";
-        ASSERT_TRUE(run(device->client->send(std::move(join))));
+        pairInHousehold(*bob, *device);
+        if (HasFatalFailure()) return;
         anns = device->makeStore();
         run(anns->load());
         ASSERT_TRUE(eventually([&] { return settled(*anns); }));

@@ -26,6 +26,7 @@
 #include <QtTest/QTest>
 
 #include <boost/json/object.hpp>
+#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <gtest/gtest.h>
@@ -199,6 +200,18 @@ struct Device {
 
     std::unique_ptr<AppDataStore> makeStore() { return std::make_unique<AppDataStore>(*client, effects, folder.path()); }
 };
+
+// `joiner`'s account joins the household of `inviter`'s, by an invite code as the app asks it.
+inline void pairInHousehold(Device& inviter, Device& joiner)
+{
+    auto invite = run(inviter.client->send(pennrook::server::APIRequest::post(QStringLiteral("/api/household"))));
+    ASSERT_TRUE(invite);
+    const auto code = boost::json::parse(std::string_view(invite->body.constData(), size_t(invite->body.size())))
+                          .at("invite").at("code").as_string();
+    auto join = pennrook::server::APIRequest::post(QStringLiteral("/api/household/join"));
+    join.body = QByteArray(R"({"code":")") + QByteArray(code.data(), qsizetype(code.size())) + "\"}";
+    ASSERT_TRUE(run(joiner.client->send(std::move(join))));
+}
 
 // A development server with one registered account, signed in on a first device.
 class SyncTest : public testsupport::TempHomeTest {
