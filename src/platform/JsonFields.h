@@ -7,8 +7,11 @@
 
 #include <QtCore/QString>
 
+#include <array>
+#include <bit>
 #include <concepts>
 #include <cstddef>
+#include <cstring>
 #include <expected>
 #include <optional>
 #include <string_view>
@@ -278,13 +281,47 @@ void writeField(JsonWriter& w, const R& record, const JsonField<Rule, R, M, Code
     }
 }
 
+// Where a key is first looked for in a table of keys by their hash: its length and three of its
+// bytes tell apart the keys of one record's table nearly always.
+constexpr std::size_t keySlot(std::string_view key, std::size_t mask)
+{
+    if (key.empty()) return 0;
+    const std::size_t h = key.size() * 0x9E3779B1u + quint8(key[0]) * 0x85EBCA77u
+                          + quint8(key[key.size() / 2]) * 0xC2B2AE3Du + quint8(key.back()) * 0x27D4EB2Fu;
+    return (h ^ (h >> 15)) & mask;
+}
+
+// The keys of a record's table in open addressing (a slot without a key holds a null view), at
+// most half the slots taken, so that a key is found or ruled out by one or two comparisons.
+template <class Record>
+struct RowKeys {
+    static constexpr std::size_t rows = std::remove_cvref_t<decltype(JsonFields<Record>::fields)>::size;
+    static constexpr std::size_t slots = std::bit_ceil(rows * 2 < 8 ? std::size_t(8) : rows * 2);
+    static constexpr std::array<std::string_view, slots> table = [] {
+        std::array<std::string_view, slots> t{};
+        JsonFields<Record>::fields.forEach([&](const auto& f) {
+            std::size_t i = keySlot(f.key, slots - 1);
+            while (t[i].data() != nullptr) i = (i + 1) & (slots - 1);
+            t[i] = f.key;
+        });
+        return t;
+    }();
+
+    static bool contains(std::string_view key)
+    {
+        for (std::size_t i = keySlot(key, slots - 1);; i = (i + 1) & (slots - 1)) {
+            const std::string_view row = table[i];
+            if (row.data() == nullptr) return false;
+            if (row.size() == key.size() && std::memcmp(row.data(), key.data(), key.size()) == 0) return true;
+        }
+    }
+};
+
 // Whether `key` is a row of the record's table.
 template <class Record>
 bool isRowKey(std::string_view key)
 {
-    bool found = false;
-    JsonFields<Record>::fields.forEach([&](const auto& f) { found = found || f.key == key; });
-    return found;
+    return RowKeys<Record>::contains(key);
 }
 
 // A reader in read order for the record: one that keeps unknown members passes them over.
@@ -313,7 +350,7 @@ void keepPassedOver(const JsonObjectReader& o, Record& record)
         });
         w.endObject();
         const QByteArrayView text = w.writtenSoFar();
-        if (text.size() > 2) record.unknownMembers = UnknownMembers::fromWritten(text.sliced(1, text.size() - 2).toByteArray());
+        if (text.size() > 2) record.unknownMembers = UnknownMembers::fromWritten(text.sliced(1, text.size() - 2));
     }
 }
 
@@ -323,13 +360,13 @@ void keepUnread(const JsonObjectReader& o, Record& record)
 {
     if constexpr (KeepsUnknownMembers<Record>) {
         if (!o.hasUnread()) return;
-        UnknownMembers kept;
+        UnknownMembers::Builder kept;
         o.forEachUnread([&](std::string_view key, const JsonReader& value) {
             JsonWriter w(64);
             w.copy(value);
-            if (auto text = w.finish()) kept.append(QByteArray(key.data(), qsizetype(key.size())), std::move(*text));
+            if (auto text = w.finish()) kept.append(QByteArrayView(key.data(), qsizetype(key.size())), *text);
         });
-        record.unknownMembers = std::move(kept);
+        record.unknownMembers = kept.done();
     }
 }
 

@@ -260,7 +260,9 @@ bool JsonObjectReader::passOverUnknown()
         m_knownAt = m_cursorIndex;
         return false;
     }
-    m_passedOver.push_back(m_cursor);
+    if (m_passedOverCount < fewPassedOver) m_passedOverFew[m_passedOverCount] = m_cursor;
+    else m_passedOverMore.push_back(m_cursor);
+    ++m_passedOverCount;
     m_cursor = m_reader.m_base + m_cursor->next;
     ++m_cursorIndex;
     m_passingOver = true;

@@ -286,10 +286,13 @@ public:
     template <class F>  // f(std::string_view key, const JsonReader& value)
     void forEachPassedOver(F&& f) const
     {
-        for (const json_detail::Node* child : m_passedOver)
+        const auto each = [&](const json_detail::Node* child) {
             f(std::string_view(child->key, child->keyLength), JsonReader(m_reader.m_base, child));
+        };
+        for (quint32 i = 0; i < m_passedOverCount && i < fewPassedOver; ++i) each(m_passedOverFew[i]);
+        for (const json_detail::Node* child : m_passedOverMore) each(child);
     }
-    bool passedOverAny() const { return !m_passedOver.empty(); }
+    bool passedOverAny() const { return m_passedOverCount != 0; }
 
     // Each read decodes with `Codec` (by default the value type's JsonCodec), so a field with a JSON
     // form of its own (Base64 bytes, a tolerant enumeration) reads like any other.
@@ -414,7 +417,11 @@ private:
     quint32 m_knownAt = ~quint32(0);  // the cursor's member, once `m_known` named it
     // Once a member was passed over, each read that misses looks for more.
     bool m_passingOver = false;
-    std::vector<const json_detail::Node*> m_passedOver;
+    // The members passed over: a newer version adds a few to a record, kept here without allocating.
+    static constexpr quint32 fewPassedOver = 4;
+    quint32 m_passedOverCount = 0;
+    const json_detail::Node* m_passedOverFew[fewPassedOver] = {};
+    std::vector<const json_detail::Node*> m_passedOverMore;
 };
 
 namespace json_detail {

@@ -4,6 +4,8 @@
 #include "platform/JsonWriter.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace pennrook::platform {
 
@@ -11,11 +13,73 @@ namespace {
 std::string_view viewOf(const QByteArray& bytes) { return {bytes.constData(), size_t(bytes.size())}; }
 }  // namespace
 
+// The block a thread places its texts in, one after the other. The thread holds one reference to
+// it while it fills it, and each text placed one more; the block is freed with the last.
+struct UnknownMembers::Blocks {
+    // Blocks start small, for a thread that reads a record now and then, and grow to this for one
+    // that reads a whole document.
+    static constexpr qsizetype firstCapacity = 1024;
+    static constexpr qsizetype largestCapacity = 64 * 1024;
+    static constexpr qsizetype alignment = alignof(Data);
+    static_assert(sizeof(Block) % alignment == 0 && sizeof(Data) % alignment == 0);
+
+    Block* current = nullptr;
+    qsizetype nextCapacity = firstCapacity;
+
+    Blocks() = default;
+    Blocks(const Blocks&) = delete;
+    Blocks& operator=(const Blocks&) = delete;
+    ~Blocks()
+    {
+        if (current) drop(current);
+    }
+
+    static Block* newBlock(qsizetype capacity)
+    {
+        Block* block = new (::operator new(sizeof(Block) + size_t(capacity))) Block;
+        block->capacity = capacity;
+        return block;
+    }
+    static Data* placeIn(Block* block, QByteArrayView text)
+    {
+        char* at = reinterpret_cast<char*>(block + 1) + block->used;
+        Data* d = new (at) Data{block, text.size()};
+        std::memcpy(at + sizeof(Data), text.data(), size_t(text.size()));
+        block->used += (qsizetype(sizeof(Data)) + text.size() + alignment - 1) / alignment * alignment;
+        block->ref.ref();
+        return d;
+    }
+
+    Data* place(QByteArrayView text)
+    {
+        const qsizetype needed = qsizetype(sizeof(Data)) + text.size();
+        // A text larger than a quarter of a block has one of its own, and leaves the current one be.
+        if (needed > largestCapacity / 4) {
+            return placeIn(newBlock(needed), text);  // only the text holds it
+        }
+        if (!current || current->capacity - current->used < needed) {
+            if (current) drop(current);
+            current = newBlock(nextCapacity);
+            current->ref.ref();  // the thread's own
+            nextCapacity = std::min(nextCapacity * 2, largestCapacity);
+        }
+        return placeIn(current, text);
+    }
+    static void drop(Block* block)
+    {
+        if (block->ref.deref()) return;
+        block->~Block();
+        ::operator delete(block);
+    }
+};
+
+void UnknownMembers::release(const Data* d) { Blocks::drop(d->block); }
+
 std::vector<UnknownMembers::Member> UnknownMembers::members() const
 {
     std::vector<Member> out;
     if (!m_d) return out;
-    const auto object = JsonDocument::parse(QByteArray('{' + m_d->written + '}'));
+    const auto object = JsonDocument::parse(QByteArray('{' + m_d->written().toByteArray() + '}'));
     if (!object) return out;
     object->root().forEachMember([&](std::string_view key, const JsonReader& value) {
         JsonWriter w(64);
@@ -32,20 +96,24 @@ std::optional<QByteArray> UnknownMembers::find(std::string_view key) const
     return std::nullopt;
 }
 
-UnknownMembers UnknownMembers::fromWritten(QByteArray written)
+UnknownMembers UnknownMembers::fromWritten(QByteArrayView written)
 {
     UnknownMembers out;
     if (written.isEmpty()) return out;
-    out.m_d = new Data;
-    out.m_d->written = std::move(written);
+    thread_local Blocks blocks;
+    out.m_d = blocks.place(written);
     return out;
 }
 
 void UnknownMembers::append(QByteArray key, QByteArray json)
 {
-    if (!m_d) m_d = new Data;
-    else m_d.detach();
-    QByteArray& written = m_d->written;
+    QByteArray written = m_d ? m_d->written().toByteArray() : QByteArray();
+    appendMember(written, key, json);
+    *this = fromWritten(written);
+}
+
+void UnknownMembers::appendMember(QByteArray& written, QByteArrayView key, QByteArrayView json)
+{
     written.reserve(written.size() + key.size() + json.size() + 4);
     if (!written.isEmpty()) written.append(',');
     const bool plainKey = std::ranges::none_of(key, [](char c) { return c == '"' || c == '\\' || quint8(c) < 0x20; });
@@ -55,7 +123,7 @@ void UnknownMembers::append(QByteArray key, QByteArray json)
         // Escaped as the writer escapes any key.
         JsonWriter w(key.size() * 6 + 8);
         w.beginObject();
-        w.key(viewOf(key));
+        w.key(std::string_view(key.data(), size_t(key.size())));
         w.null();
         w.endObject();
         const QByteArray member = w.finish().value_or(QByteArray("{\"\":null}"));
@@ -66,26 +134,26 @@ void UnknownMembers::append(QByteArray key, QByteArray json)
 
 UnknownMembers UnknownMembers::with(std::string_view key, const QByteArray* json) const
 {
-    UnknownMembers out;
+    QByteArray written;
     bool placed = false;
     for (const Member& m : members()) {
         if (viewOf(m.key) != key) {
-            out.append(m.key, m.json);
+            appendMember(written, m.key, m.json);
         } else if (json) {
-            out.append(m.key, *json);
+            appendMember(written, m.key, *json);
             placed = true;
         } else {
             placed = true;
         }
     }
-    if (!placed && json) out.append(QByteArray(key.data(), qsizetype(key.size())), *json);
-    return out;
+    if (!placed && json) appendMember(written, QByteArrayView(key.data(), qsizetype(key.size())), *json);
+    return fromWritten(written);
 }
 
 void UnknownMembers::writeMembers(JsonWriter& writer) const
 {
     if (writer.writesMembersAsText()) {
-        writer.writtenMembers(m_d->written);
+        writer.writtenMembers(m_d->written());
         return;
     }
     for (const Member& m : members()) {
@@ -106,13 +174,13 @@ QByteArray UnknownMembers::toObjectText() const
 
 UnknownMembers UnknownMembers::fromObject(const JsonReader& object)
 {
-    UnknownMembers out;
+    QByteArray written;
     object.forEachMember([&](std::string_view key, const JsonReader& value) {
         JsonWriter w(64);
         w.copy(value);
-        if (auto text = w.finish()) out.append(QByteArray(key.data(), qsizetype(key.size())), std::move(*text));
+        if (auto text = w.finish()) appendMember(written, QByteArrayView(key.data(), qsizetype(key.size())), *text);
     });
-    return out;
+    return fromWritten(written);
 }
 
 UnknownMembers UnknownMembers::merged(const UnknownMembers& base, const UnknownMembers& mine, const UnknownMembers& theirs)

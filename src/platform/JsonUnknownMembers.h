@@ -8,10 +8,15 @@
 // A record that keeps them names a member `unknownMembers` of this type; its table reads and writes
 // it (platform/JsonFields.h). The value is one pointer, null while there is nothing to keep (every
 // document this version wrote), so records pay a word and a null test for it.
+//
+// A document of a newer version has such members in nearly every record, tens of thousands read at
+// once on several threads: each text is placed in a block of storage its thread fills one text after
+// the other, so that reading a record allocates nothing of its own and releasing one frees nothing
+// until its whole block is unused. Texts are never changed once placed, so values share them freely.
 
+#include <QtCore/QAtomicInt>
 #include <QtCore/QByteArray>
-#include <QtCore/QExplicitlySharedDataPointer>
-#include <QtCore/QSharedData>
+#include <QtCore/QByteArrayView>
 
 #include <optional>
 #include <string_view>
@@ -24,6 +29,21 @@ class JsonReader;
 class JsonWriter;
 
 class UnknownMembers {
+    // One block of texts, freed once no value holds a text in it and its thread fills it no more.
+    struct Block {
+        QAtomicInt ref;
+        qsizetype capacity = 0;
+        qsizetype used = 0;
+    };
+    // The members as a writer puts them in an object, keys escaped, commas between them: one
+    // piece to keep, compare and write for a record, whatever it holds. Its bytes follow it in its
+    // block.
+    struct Data {
+        Block* block;
+        qsizetype size;
+        QByteArrayView written() const { return {reinterpret_cast<const char*>(this + 1), size}; }
+    };
+
 public:
     struct Member {
         QByteArray key;   // UTF-8, as read
@@ -32,6 +52,26 @@ public:
     };
 
     UnknownMembers() = default;
+    UnknownMembers(const UnknownMembers& other) : m_d(other.m_d)
+    {
+        if (m_d) m_d->block->ref.ref();
+    }
+    UnknownMembers(UnknownMembers&& other) noexcept : m_d(std::exchange(other.m_d, nullptr)) {}
+    UnknownMembers& operator=(const UnknownMembers& other)
+    {
+        UnknownMembers copy(other);
+        std::swap(m_d, copy.m_d);
+        return *this;
+    }
+    UnknownMembers& operator=(UnknownMembers&& other) noexcept
+    {
+        std::swap(m_d, other.m_d);
+        return *this;
+    }
+    ~UnknownMembers()
+    {
+        if (m_d) release(m_d);
+    }
 
     bool isEmpty() const { return !m_d; }
     // The kept members, read from their text (what merges and the document's check need; a record's
@@ -42,9 +82,18 @@ public:
 
     // Builds the kept members one at a time (each key once, as read).
     void append(QByteArray key, QByteArray json);
+    // The same for many, placed once they are all there.
+    class Builder {
+    public:
+        void append(QByteArrayView key, QByteArrayView json) { appendMember(m_written, key, json); }
+        UnknownMembers done() const { return fromWritten(m_written); }
+
+    private:
+        QByteArray m_written;
+    };
     // The members as `JsonWriter::writtenMembers` takes them ("k":v,... as a writer wrote them, each
-    // key once), as a reader of a record makes them in one piece; empty for none.
-    static UnknownMembers fromWritten(QByteArray written);
+    // key once), as a reader of a record makes them in one piece; empty for none. The text is copied.
+    static UnknownMembers fromWritten(QByteArrayView written);
     // The member `key` set to `json`, or left out when `json` is null; its place kept, a new one last.
     UnknownMembers with(std::string_view key, const QByteArray* json) const;
 
@@ -65,18 +114,18 @@ public:
 
     friend bool operator==(const UnknownMembers& a, const UnknownMembers& b)
     {
-        return a.m_d == b.m_d || (a.m_d && b.m_d && a.m_d->written == b.m_d->written);
+        return a.m_d == b.m_d || (a.m_d && b.m_d && a.m_d->written() == b.m_d->written());
     }
 
 private:
-    void writeMembers(JsonWriter& writer) const;
+    struct Blocks;  // the block each thread fills
 
-    // The members as a writer puts them in an object, keys escaped, commas between them: one
-    // piece to keep, compare and write for a record, whatever it holds.
-    struct Data : QSharedData {
-        QByteArray written;
-    };
-    QExplicitlySharedDataPointer<Data> m_d;
+    void writeMembers(JsonWriter& writer) const;
+    static void release(const Data* d);
+    // `written` with the member `key` (UTF-8 as read) of the value `json` after it.
+    static void appendMember(QByteArray& written, QByteArrayView key, QByteArrayView json);
+
+    const Data* m_d = nullptr;
 };
 
 }  // namespace pennrook::platform
