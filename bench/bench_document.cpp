@@ -233,21 +233,41 @@ const NewerFixture& newerFixture()
     return built;
 }
 
+// How many times `work(with)` takes `work(plain)`, the two run in turns (so that a change of the
+// machine's load over the seconds of a run moves both alike): the ratio of their medians over
+// `rounds` rounds. What each returns is freed after its clock stops, as in `measure`.
+template <class Input, class Work>
+double timesPlainInTurns(const Input& with, const Input& plain, Work&& work, int rounds = 41)
+{
+    const auto once = [&](const Input& input) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto result = work(input);
+        benchmark::DoNotOptimize(result);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        { [[maybe_unused]] auto released = std::move(result); }
+        return seconds;
+    };
+    std::vector<double> withTimes;
+    std::vector<double> plainTimes;
+    for (int i = 0; i < rounds; ++i) {
+        withTimes.push_back(once(with));
+        plainTimes.push_back(once(plain));
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return median(withTimes) / median(plainTimes);
+}
+
 void BM_DecodeWithNewerMembers(benchmark::State& state)
 {
     const NewerFixture& n = newerFixture();
     const Fixture& f = fixture(40000);
     const QByteArray& json = state.range(0) == 0 ? n.first : n.last;
-    const double s = measure(state, [&] { return platform::decodeJson<AppData>(json); });
-    std::vector<double> plain;
-    for (int i = 0; i < 7; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        auto decoded = platform::decodeJson<AppData>(f.json);
-        plain.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        benchmark::DoNotOptimize(decoded);
-    }
-    std::sort(plain.begin(), plain.end());
-    state.counters["times_plain"] = s / plain[plain.size() / 2];
+    const auto decode = [](const QByteArray& text) { return platform::decodeJson<AppData>(text); };
+    const double s = measure(state, [&] { return decode(json); });
+    state.counters["times_plain"] = timesPlainInTurns(json, f.json, decode);
     state.counters["times_simdjson"] = s / f.simdjsonSeconds;
     state.counters["bytes_vs_plain"] = double(json.size()) / double(f.json.size());
 }
@@ -256,16 +276,9 @@ void BM_EncodeWithNewerMembers(benchmark::State& state)
 {
     const NewerFixture& n = newerFixture();
     const AppData plainDocument = platform::decodeJson<AppData>(fixture(40000).json).value();
-    const double s = measure(state, [&] { return platform::encodeJson(n.decoded, 1 << 16); });
-    std::vector<double> plain;
-    for (int i = 0; i < 7; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        auto encoded = platform::encodeJson(plainDocument, 1 << 16);
-        plain.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        benchmark::DoNotOptimize(encoded);
-    }
-    std::sort(plain.begin(), plain.end());
-    state.counters["times_plain"] = s / plain[plain.size() / 2];
+    const auto encode = [](const AppData& document) { return platform::encodeJson(document, 1 << 16); };
+    measure(state, [&] { return encode(n.decoded); });
+    state.counters["times_plain"] = timesPlainInTurns(n.decoded, plainDocument, encode);
 }
 
 // The whole validation of a document: write, read back, check.

@@ -18,41 +18,6 @@ using json_detail::sameBytes;
 
 // ---- Typed reads ---------------------------------------------------------------------------------
 
-JsonReader::Type JsonReader::type() const
-{
-    if (!m_node) return Type::missing;
-    switch (m_node->kind) {
-    case Node::null: return Type::null;
-    case Node::boolean: return Type::boolean;
-    case Node::int64:
-    case Node::uint64: return Type::integer;
-    case Node::number: return Type::number;
-    case Node::string: return Type::string;
-    case Node::array: return Type::array;
-    case Node::object: return Type::object;
-    }
-    return Type::null;
-}
-
-std::optional<qint64> JsonReader::exactInteger() const
-{
-    if (!m_node) return std::nullopt;
-    switch (m_node->kind) {
-    case Node::int64: return m_node->v.int64;
-    case Node::uint64: {
-        const auto u = m_node->v.uint64;
-        if (u > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
-        return qint64(u);
-    }
-    case Node::number:
-        // Only when the number as written is that whole value (the parser looked): a double near
-        // the bounds is a rounded one, and a literal just beyond them would pass for them.
-        if (!m_node->exactWhole) return std::nullopt;
-        return qint64(m_node->v.number);
-    default: return std::nullopt;
-    }
-}
-
 bool JsonReader::sameValue(const JsonReader& other) const
 {
     if (!m_node || !other.m_node) return !m_node && !other.m_node;
@@ -85,13 +50,6 @@ bool JsonReader::sameValue(const JsonReader& other) const
         }
     }
     return true;
-}
-
-std::optional<quint64> JsonReader::largeUnsigned() const
-{
-    if (m_node && m_node->kind == Node::uint64 && m_node->v.uint64 > std::uint64_t(std::numeric_limits<qint64>::max()))
-        return m_node->v.uint64;
-    return std::nullopt;
 }
 
 std::expected<bool, DecodeError> JsonReader::toBool() const

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <expected>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -43,7 +45,21 @@ public:
 
     JsonReader() = default;
 
-    Type type() const;
+    Type type() const
+    {
+        if (!m_node) return Type::missing;
+        switch (m_node->kind) {
+        case Node::null: return Type::null;
+        case Node::boolean: return Type::boolean;
+        case Node::int64:
+        case Node::uint64: return Type::integer;
+        case Node::number: return Type::number;
+        case Node::string: return Type::string;
+        case Node::array: return Type::array;
+        case Node::object: return Type::object;
+        }
+        return Type::null;
+    }
     // A key that is not there and a key whose value is null read alike almost everywhere; the two
     // are kept apart only for error texts.
     bool isMissing() const { return m_node == nullptr; }
@@ -84,9 +100,29 @@ public:
     }
     std::string_view stringView() const { return {m_node->v.text, m_node->length}; }
     // Whether a number holds a whole value exactly, and that value.
-    std::optional<qint64> exactInteger() const;
+    std::optional<qint64> exactInteger() const
+    {
+        if (!m_node) return std::nullopt;
+        switch (m_node->kind) {
+        case Node::int64: return m_node->v.int64;
+        case Node::uint64:
+            if (m_node->v.uint64 > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
+            return qint64(m_node->v.uint64);
+        case Node::number:
+            // Only when the number as written is that whole value (the parser looked): a double near
+            // the bounds is a rounded one, and a literal just beyond them would pass for them.
+            if (!m_node->exactWhole) return std::nullopt;
+            return qint64(m_node->v.number);
+        default: return std::nullopt;
+        }
+    }
     // A number written as an integer above the signed 64-bit range (up to 2^64 - 1).
-    std::optional<quint64> largeUnsigned() const;
+    std::optional<quint64> largeUnsigned() const
+    {
+        if (m_node && m_node->kind == Node::uint64 && m_node->v.uint64 > std::uint64_t(std::numeric_limits<qint64>::max()))
+            return m_node->v.uint64;
+        return std::nullopt;
+    }
 
     // Navigation. `member` of a key that is not there (or of a value that is not an object) gives a
     // missing reader that still knows its key, for error texts; the key must outlive the reader.

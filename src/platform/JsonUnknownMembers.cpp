@@ -13,8 +13,11 @@ namespace {
 std::string_view viewOf(const QByteArray& bytes) { return {bytes.constData(), size_t(bytes.size())}; }
 }  // namespace
 
-// The block a thread places its texts in, one after the other. The thread holds one reference to
-// it while it fills it, and each text placed one more; the block is freed with the last.
+// The block a thread places its texts in, one after the other. Each text holds a reference to its
+// block, and the block is freed with the last. While its thread fills it, the block holds `filling`
+// references more than it has texts, so that placing a text changes no shared count (a locked
+// instruction there would wait for every store before it): the thread counts what it placed and
+// settles the difference once, when it takes another block.
 struct UnknownMembers::Blocks {
     // Blocks start small, for a thread that reads a record now and then, and grow to this for one
     // that reads a whole document.
@@ -22,22 +25,24 @@ struct UnknownMembers::Blocks {
     static constexpr qsizetype largestCapacity = 64 * 1024;
     static constexpr qsizetype alignment = alignof(Data);
     static_assert(sizeof(Block) % alignment == 0 && sizeof(Data) % alignment == 0);
+    // More than a block can hold texts.
+    static constexpr int filling = 1 << 30;
+    static_assert(largestCapacity / qsizetype(sizeof(Data)) < filling);
 
     Block* current = nullptr;
+    int placed = 0;  // texts placed in `current`
     qsizetype nextCapacity = firstCapacity;
 
     Blocks() = default;
     Blocks(const Blocks&) = delete;
     Blocks& operator=(const Blocks&) = delete;
-    ~Blocks()
-    {
-        if (current) drop(current);
-    }
+    ~Blocks() { settle(); }
 
-    static Block* newBlock(qsizetype capacity)
+    static Block* newBlock(qsizetype capacity, int references)
     {
         Block* block = new (::operator new(sizeof(Block) + size_t(capacity))) Block;
         block->capacity = capacity;
+        block->ref.storeRelaxed(references);
         return block;
     }
     static Data* placeIn(Block* block, QByteArrayView text)
@@ -46,30 +51,38 @@ struct UnknownMembers::Blocks {
         Data* d = new (at) Data{block, text.size()};
         std::memcpy(at + sizeof(Data), text.data(), size_t(text.size()));
         block->used += (qsizetype(sizeof(Data)) + text.size() + alignment - 1) / alignment * alignment;
-        block->ref.ref();
         return d;
+    }
+    // The block filled no more: its count becomes that of its texts.
+    void settle()
+    {
+        if (!current) return;
+        if (current->ref.fetchAndAddOrdered(placed - filling) == filling - placed) free(current);
+        current = nullptr;
+        placed = 0;
     }
 
     Data* place(QByteArrayView text)
     {
         const qsizetype needed = qsizetype(sizeof(Data)) + text.size();
         // A text larger than a quarter of a block has one of its own, and leaves the current one be.
-        if (needed > largestCapacity / 4) {
-            return placeIn(newBlock(needed), text);  // only the text holds it
-        }
+        if (needed > largestCapacity / 4) return placeIn(newBlock(needed, 1), text);
         if (!current || current->capacity - current->used < needed) {
-            if (current) drop(current);
-            current = newBlock(nextCapacity);
-            current->ref.ref();  // the thread's own
+            settle();
+            current = newBlock(nextCapacity, filling);
             nextCapacity = std::min(nextCapacity * 2, largestCapacity);
         }
+        ++placed;
         return placeIn(current, text);
+    }
+    static void free(Block* block)
+    {
+        block->~Block();
+        ::operator delete(block);
     }
     static void drop(Block* block)
     {
-        if (block->ref.deref()) return;
-        block->~Block();
-        ::operator delete(block);
+        if (!block->ref.deref()) free(block);
     }
 };
 

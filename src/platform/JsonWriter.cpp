@@ -80,6 +80,7 @@ void JsonWriter::beginObject()
     f.first = true;
     f.index = -1;
     f.key.clear();
+    f.documentKey = {};
 }
 
 void JsonWriter::endObject()
@@ -115,7 +116,21 @@ void JsonWriter::key(std::string_view utf8)
         if (!f.first && m_text) put(',');
         f.first = false;
         f.key.assign(utf8);
+        f.documentKey = {};
     }
+    if (m_sink) m_sink->key(utf8);
+    if (!m_text) return;
+    putEscapedUtf8(utf8);
+    put(':');
+}
+
+void JsonWriter::keyOfCopy(std::string_view utf8)
+{
+    // Inside an object `copy` began, so there is a frame.
+    Frame& f = m_frames[size_t(m_depth - 1)];
+    if (!f.first && m_text) put(',');
+    f.first = false;
+    f.documentKey = utf8.data() ? utf8 : std::string_view("", 0);
     if (m_sink) m_sink->key(utf8);
     if (!m_text) return;
     putEscapedUtf8(utf8);
@@ -248,7 +263,7 @@ void JsonWriter::copy(const JsonReader& value, KeyOrder order)
         beginObject();
         if (order == KeyOrder::asRead) {
             value.forEachMember([&](std::string_view k, const JsonReader& v) {
-                key(k);
+                keyOfCopy(k);
                 copy(v, order);
             });
         } else {
@@ -257,7 +272,7 @@ void JsonWriter::copy(const JsonReader& value, KeyOrder order)
             value.forEachMember([&](std::string_view k, const JsonReader& v) { members.emplace_back(k, v); });
             std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
             for (const auto& [k, v] : members) {
-                key(k);
+                keyOfCopy(k);
                 copy(v, order);
             }
         }
@@ -428,9 +443,9 @@ QString JsonWriter::currentPath() const
         const Frame& f = m_frames[size_t(i)];
         if (f.array) {
             if (f.index >= 0) path += u'[' + QString::number(f.index) + u']';
-        } else if (!f.key.empty()) {
+        } else if (const std::string_view key = f.documentKey.data() ? f.documentKey : std::string_view(f.key); !key.empty()) {
             if (!path.isEmpty()) path += u'.';
-            path += QString::fromUtf8(f.key.data(), qsizetype(f.key.size()));
+            path += QString::fromUtf8(key.data(), qsizetype(key.size()));
         }
     }
     return path;

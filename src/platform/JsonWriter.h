@@ -142,9 +142,13 @@ private:
         bool first = true;
         qsizetype index = -1;
         std::string key;
+        // Instead of `key`, a key of the document being copied (which outlives the copy, and so
+        // every frame that names one of its keys).
+        std::string_view documentKey;
     };
 
     void beforeValue();
+    void keyOfCopy(std::string_view utf8);
     void ensure(qsizetype extra)
     {
         if (m_end - m_pos < extra) grow(extra);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <thread>
 
 using namespace pennrook::platform;
 
@@ -303,6 +304,39 @@ TEST(JsonReader, InReadOrderPassesOverMembersNoRowNames)
             EXPECT_EQ(amount, 1.0);
         }
     }
+}
+
+// Kept members share the storage of the records read with them on one thread: each must stay as
+// read while any value holds it, whichever others are gone and whether their thread still runs.
+TEST(UnknownMembers, EachKeepsItsTextWhateverElseIsReleased)
+{
+    const auto textOf = [](int i) -> QByteArray {
+        // Now and then one larger than the storage the others share.
+        const QByteArray value = i % 500 == 7 ? QByteArray(40000, 'x') : QByteArray::number(i);
+        return QByteArray("\"k") + QByteArray::number(i) + "\":\"" + value + '"';
+    };
+    constexpr int count = 6000;
+    std::vector<UnknownMembers> kept(count);
+    std::thread reader([&] {
+        for (int i = 0; i < count; ++i) kept[size_t(i)] = UnknownMembers::fromWritten(textOf(i));
+        // Released while the thread still places texts beside them.
+        for (int i = 0; i < count; i += 3) kept[size_t(i)] = UnknownMembers();
+    });
+    reader.join();
+    // The thread is gone; copies outlive the values they were made from.
+    std::vector<UnknownMembers> copies;
+    for (int i = 1; i < count; i += 3) copies.push_back(kept[size_t(i)]);
+    for (int i = 0; i < count; i += 3) kept[size_t(i) + 1] = UnknownMembers();
+    for (int i = 0; i < count; ++i) {
+        if (i % 3 == 0) {
+            EXPECT_TRUE(kept[size_t(i)].isEmpty());
+            continue;
+        }
+        const UnknownMembers& m = i % 3 == 1 ? copies[size_t(i / 3)] : kept[size_t(i)];
+        ASSERT_EQ(m.toObjectText(), '{' + textOf(i) + '}') << i;
+    }
+    EXPECT_EQ(UnknownMembers::fromWritten(textOf(5)), kept[5]);
+    EXPECT_FALSE(UnknownMembers::fromWritten(textOf(6)) == kept[5]);
 }
 
 // Members a newer version wrote are written back in one piece, keys escaped as any key is.
