@@ -1,7 +1,8 @@
 // The typed JSON reader under every decoder of outside input: parse, read every value in every
 // way a decoder may, and write the document again. What it writes must read back and write the
 // same bytes a second time (a copy loses or changes nothing). A number beyond the double range reads
-// as infinity, for validation to refuse, and is the one thing the writer may refuse.
+// as infinity, for validation to refuse, and is the one thing the writer may refuse. An object's
+// members copied as text one by one (as a record keeps a newer version's) are the bytes `copy` writes.
 
 #include "FuzzSupport.h"
 
@@ -9,6 +10,7 @@
 #include "platform/JsonWriter.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace pennrook::platform;
 
@@ -73,6 +75,19 @@ PENNROOK_FUZZ_TARGET(json_reader)(const uint8_t* data, size_t size)
         auto again = JsonDocument::parse(*once);
         PENNROOK_FUZZ_CHECK(again.has_value());
         PENNROOK_FUZZ_CHECK(written(again->root(), order) == once);
+    }
+
+    if (document->root().isObject()) {
+        JsonWriter members;
+        bool first = true;
+        const bool copied = document->root().allMembers([&](std::string_view key, const JsonReader& value) {
+            return members.copiedMember(key, value, std::exchange(first, false));
+        });
+        PENNROOK_FUZZ_CHECK(copied != nonFinite);
+        if (copied) {
+            const QByteArray object = '{' + members.writtenSoFar().toByteArray() + '}';
+            PENNROOK_FUZZ_CHECK(object == written(document->root(), JsonWriter::KeyOrder::asRead));
+        }
     }
     return 0;
 }

@@ -343,6 +343,17 @@ void keepPassedOver(const JsonObjectReader& o, Record& record)
         // for it (a document of a newer version has such members in every record).
         thread_local JsonWriter w(256);
         w.restart();
+        bool first = true;
+        bool copied = true;
+        o.forEachPassedOver([&](std::string_view key, const JsonReader& value) {
+            copied = copied && w.copiedMember(key, value, std::exchange(first, false));
+        });
+        if (copied) {
+            record.unknownMembers = UnknownMembers::fromWritten(w.writtenSoFar());
+            return;
+        }
+        // A number too large to write: written as any writer writes it (null).
+        w.restart();
         w.beginObject();
         o.forEachPassedOver([&](std::string_view key, const JsonReader& value) {
             w.key(key);

@@ -180,7 +180,11 @@ void JsonWriter::number(double v)
         return;
     }
     if (m_sink) m_sink->number(v);
-    if (!m_text) return;
+    if (m_text) putNumber(v);
+}
+
+void JsonWriter::putNumber(double v)
+{
     ensure(32);
     // Whole values as integers: the form people and other programs expect for amounts, and the
     // one that reads back as the same double.
@@ -279,6 +283,71 @@ void JsonWriter::copy(const JsonReader& value, KeyOrder order)
         endObject();
         return;
     }
+}
+
+bool JsonWriter::copiedMember(std::string_view key, const JsonReader& value, bool first)
+{
+    if (!m_text || m_sink || m_depth != 0) {
+        fail(QStringLiteral("Members are copied as text only outside any object."));
+        return false;
+    }
+    if (!first) put(',');
+    putEscapedUtf8(key);
+    put(':');
+    return putCopy(value);
+}
+
+// The text `copy` writes for `value`, without its frames (no sink, no path to keep): a value written
+// whole here cannot fail halfway but for a number that is not finite.
+bool JsonWriter::putCopy(const JsonReader& value)
+{
+    switch (value.type()) {
+    case JsonReader::Type::missing:
+    case JsonReader::Type::null: put("null", 4); return true;
+    case JsonReader::Type::boolean:
+        if (value.boolValue())
+            put("true", 4);
+        else
+            put("false", 5);
+        return true;
+    case JsonReader::Type::integer:
+        ensure(24);
+        if (const auto big = value.largeUnsigned())
+            m_pos = std::to_chars(m_pos, m_end, *big).ptr;
+        else
+            m_pos = std::to_chars(m_pos, m_end, *value.exactInteger()).ptr;
+        return true;
+    case JsonReader::Type::number:
+        if (!std::isfinite(value.numberValue())) return false;
+        putNumber(value.numberValue());
+        return true;
+    case JsonReader::Type::string: putEscapedUtf8(value.stringView()); return true;
+    case JsonReader::Type::array: {
+        put('[');
+        bool first = true;
+        const bool ok = value.allElements([&](const JsonReader& element) {
+            if (!std::exchange(first, false)) put(',');
+            return putCopy(element);
+        });
+        if (!ok) return false;
+        put(']');
+        return true;
+    }
+    case JsonReader::Type::object: {
+        put('{');
+        bool first = true;
+        const bool ok = value.allMembers([&](std::string_view k, const JsonReader& v) {
+            if (!std::exchange(first, false)) put(',');
+            putEscapedUtf8(k);
+            put(':');
+            return putCopy(v);
+        });
+        if (!ok) return false;
+        put('}');
+        return true;
+    }
+    }
+    return true;
 }
 
 namespace {

@@ -104,6 +104,12 @@ public:
     // How many bytes of text are written so far.
     qsizetype size() const { return m_text ? qsizetype(m_pos - m_buffer.constData()) : 0; }
 
+    // Writes `key` and `value` of a parsed document as `copy` writes a member, after a comma unless
+    // `first`: one member of the text `writtenMembers` takes, for a text writer (no sink) outside any
+    // object, reused with `restart`. False, with the text written so far left unfinished, for a value
+    // that `copy` would report as a failure (a number that is not finite).
+    bool copiedMember(std::string_view key, const JsonReader& value, bool first);
+
     enum class KeyOrder { asRead, sorted };
     // Writes a value of a parsed document again; with `sorted`, every object's keys in ascending
     // byte order (a canonical form for hashing).
@@ -149,6 +155,8 @@ private:
 
     void beforeValue();
     void keyOfCopy(std::string_view utf8);
+    void putNumber(double finite);
+    bool putCopy(const JsonReader& value);
     void ensure(qsizetype extra)
     {
         if (m_end - m_pos < extra) grow(extra);

@@ -339,6 +339,33 @@ TEST(UnknownMembers, EachKeepsItsTextWhateverElseIsReleased)
     EXPECT_FALSE(UnknownMembers::fromWritten(textOf(6)) == kept[5]);
 }
 
+// A member copied as text alone is written as `copy` writes it inside an object.
+TEST(JsonWriter, MembersCopiedAsTextReadAsCopiedOnes)
+{
+    const QByteArray object = R"({"plain":1,"q\"uote\\d":{"a":[true,null,[],{}],"":-0.0},"tab\t":"x\u0001\u00e9",)"
+                              R"("big":18446744073709551615,"small":-9223372036854775808,"n":[1.5,1E2,1e300,-2.5e-300,)"
+                              R"(12345678901234567890123],"empty":{}})";
+    const auto doc = JsonDocument::parse(object).value();
+    JsonWriter one;
+    one.beginObject();
+    doc.root().forEachMember([&](std::string_view key, const JsonReader& value) {
+        one.key(key);
+        one.copy(value);
+    });
+    one.endObject();
+    const QByteArray expected = one.finish().value();
+    JsonWriter text;
+    bool first = true;
+    doc.root().forEachMember([&](std::string_view key, const JsonReader& value) {
+        EXPECT_TRUE(text.copiedMember(key, value, std::exchange(first, false)));
+    });
+    EXPECT_EQ('{' + text.writtenSoFar().toByteArray() + '}', expected);
+    // A number that `copy` cannot write is left to it.
+    const auto infinite = JsonDocument::parse(QByteArray(R"({"a":[1,1e400]})")).value();
+    text.restart();
+    EXPECT_FALSE(text.copiedMember("a", infinite.root().member("a"), true));
+}
+
 // Members a newer version wrote are written back in one piece, keys escaped as any key is.
 TEST(JsonWriter, KeptMembersAreWrittenAsTheyWereRead)
 {
