@@ -235,29 +235,45 @@ const NewerFixture& newerFixture()
 
 // How many times `work(with)` takes `work(plain)`, the two run in turns (so that a change of the
 // machine's load over the seconds of a run moves both alike): the ratio of their medians over
-// `rounds` rounds. What each returns is freed after its clock stops, as in `measure`.
+// `rounds` rounds, in wall time and in the CPU time of all the process's threads. What each returns
+// is freed after its clocks stop, as in `measure`.
+struct TimesPlain {
+    double wall = 0;
+    double cpu = 0;
+};
 template <class Input, class Work>
-double timesPlainInTurns(const Input& with, const Input& plain, Work&& work, int rounds = 41)
+TimesPlain timesPlainInTurns(const Input& with, const Input& plain, Work&& work, int rounds = 41)
 {
-    const auto once = [&](const Input& input) {
+    std::vector<double> wall[2];
+    std::vector<double> cpu[2];
+    const auto once = [&](const Input& input, int which) {
+        const double c0 = processCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         auto result = work(input);
         benchmark::DoNotOptimize(result);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        wall[which].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        cpu[which].push_back(processCpuSeconds() - c0);
         { [[maybe_unused]] auto released = std::move(result); }
-        return seconds;
     };
-    std::vector<double> withTimes;
-    std::vector<double> plainTimes;
     for (int i = 0; i < rounds; ++i) {
-        withTimes.push_back(once(with));
-        plainTimes.push_back(once(plain));
+        once(with, 0);
+        once(plain, 1);
     }
     const auto median = [](std::vector<double>& v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    return median(withTimes) / median(plainTimes);
+    return {median(wall[0]) / median(wall[1]), median(cpu[0]) / median(cpu[1])};
+}
+
+// The same text parsed into a tree alone: the part of a decode that no record's reading changes.
+void BM_ParseTreeWithNewerMembers(benchmark::State& state)
+{
+    const NewerFixture& n = newerFixture();
+    const QByteArray& json = state.range(0) == 0 ? n.first : n.last;
+    const auto parse = [](const QByteArray& text) { return platform::JsonDocument::parse(text); };
+    measure(state, [&] { return parse(json); });
+    state.counters["times_plain"] = timesPlainInTurns(json, fixture(40000).json, parse).wall;
 }
 
 void BM_DecodeWithNewerMembers(benchmark::State& state)
@@ -267,7 +283,9 @@ void BM_DecodeWithNewerMembers(benchmark::State& state)
     const QByteArray& json = state.range(0) == 0 ? n.first : n.last;
     const auto decode = [](const QByteArray& text) { return platform::decodeJson<AppData>(text); };
     const double s = measure(state, [&] { return decode(json); });
-    state.counters["times_plain"] = timesPlainInTurns(json, f.json, decode);
+    const TimesPlain times = timesPlainInTurns(json, f.json, decode);
+    state.counters["times_plain"] = times.wall;
+    state.counters["times_plain_all_threads_cpu"] = times.cpu;
     state.counters["times_simdjson"] = s / f.simdjsonSeconds;
     state.counters["bytes_vs_plain"] = double(json.size()) / double(f.json.size());
 }
@@ -278,7 +296,7 @@ void BM_EncodeWithNewerMembers(benchmark::State& state)
     const AppData plainDocument = platform::decodeJson<AppData>(fixture(40000).json).value();
     const auto encode = [](const AppData& document) { return platform::encodeJson(document, 1 << 16); };
     measure(state, [&] { return encode(n.decoded); });
-    state.counters["times_plain"] = timesPlainInTurns(n.decoded, plainDocument, encode);
+    state.counters["times_plain"] = timesPlainInTurns(n.decoded, plainDocument, encode).wall;
 }
 
 // The whole validation of a document: write, read back, check.
@@ -610,6 +628,7 @@ BENCHMARK(BM_SimdjsonParse) PENNROOK_SIZES;
 BENCHMARK(BM_ParseTree) PENNROOK_SIZES;
 BENCHMARK(BM_ParseManySimilarKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode) PENNROOK_SIZES;
+BENCHMARK(BM_ParseTreeWithNewerMembers)->ArgName("last")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeWithNewerMembers)->ArgName("last")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeWithNewerMembers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Validate) PENNROOK_SIZES;
