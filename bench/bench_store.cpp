@@ -865,7 +865,11 @@ BENCHMARK(BM_PushRoundTrip)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg
 // beside the database's commits after its own kind of pause (an answered edit comes after the push's
 // round trip, an in-flight one a few milliseconds after the edit before it, and a sync after a long
 // pause costs the disk more): "x_database_after_answered_pause" and
-// "x_database_after_in_flight_pause", with the pauses' medians beside them.
+// "x_database_after_in_flight_pause", with the pauses' medians beside them. Each is split in two
+// beside the same commits, as what moves it from run to run lies in either part: the edit's flush
+// of its journal record ("_sync", the disk's), and the rest of it ("_off_disk": its work on the GUI
+// thread and the writer and the hand-overs between them, which slow down together on a busy host),
+// with the GUI thread's wait for a processor over the in-flight edit beside them.
 void BM_CommitOnline(benchmark::State& state)
 {
     PushRig rig(document(int(state.range(0))));
@@ -891,12 +895,16 @@ void BM_CommitOnline(benchmark::State& state)
         lastEnd = wallNs();
         return saved ? std::optional((lastEnd - t0) / 1e6) : std::nullopt;
     };
+    // The GUI thread's wait for a processor over the in-flight edit.
+    qint64 guiWaitedNs = 0;
     for (auto _ : state) {
         const auto answered = timedCommit(answeredEdit);
         const PhaseTimes::Totals phases = PhaseTimes::take();
         waitUntil([&] { return PhaseTimes::pushBodyReady() || !rig.store->hasPendingChanges(); });
         PhaseTimes::Totals rest = PhaseTimes::take();
+        const qint64 waitedBefore = threadRunQueueWaitNs();
         const auto inFlight = timedCommit(inFlightEdit);
+        guiWaitedNs = threadRunQueueWaitNs() - waitedBefore;
         const PhaseTimes::Totals inFlightPhases = PhaseTimes::take();
         rig.settle();
         for (const PhaseTimes::Totals& more : {inFlightPhases, PhaseTimes::take()})
@@ -909,6 +917,17 @@ void BM_CommitOnline(benchmark::State& state)
         }
         samples.add("answered", *answered);
         samples.add("inFlight", *inFlight);
+        // Each edit's flush of its journal record, and the rest of it (its work on both threads and
+        // the hand-overs between them), to be set apart beside the database's commit.
+        const auto synced = [](const PhaseTimes::Totals& t) {
+            const auto it = t.ms.find("writer.journalSync");
+            return it == t.ms.end() ? 0.0 : it->second;
+        };
+        samples.add("answeredSync", synced(phases));
+        samples.add("answeredOffDisk", *answered - synced(phases));
+        samples.add("inFlightSync", synced(inFlightPhases));
+        samples.add("inFlightOffDisk", *inFlight - synced(inFlightPhases));
+        samples.add("inFlightGuiWait", guiWaitedNs / 1e6);
         // Two pushes a round.
         samples.add("pushBody", pushBody / 2);
         // Reading each answer, off the commit's way: the whole document, and what it shares with the
@@ -923,6 +942,11 @@ void BM_CommitOnline(benchmark::State& state)
     state.counters["answered_max_ms"] = samples.maxOf("answered");
     state.counters["in_flight_median_ms"] = samples.medianOf("inFlight");
     state.counters["in_flight_max_ms"] = samples.maxOf("inFlight");
+    state.counters["answered_sync_median_ms"] = samples.medianOf("answeredSync");
+    state.counters["answered_off_disk_median_ms"] = samples.medianOf("answeredOffDisk");
+    state.counters["in_flight_sync_median_ms"] = samples.medianOf("inFlightSync");
+    state.counters["in_flight_off_disk_median_ms"] = samples.medianOf("inFlightOffDisk");
+    state.counters["in_flight_gui_run_queue_wait_median_ms"] = samples.medianOf("inFlightGuiWait");
     state.counters["writer_push_body_median_ms"] = samples.medianOf("pushBody");
     state.counters["pool_reply_read_median_ms"] = samples.medianOf("replyRead");
     state.counters["pool_reply_share_median_ms"] = samples.medianOf("replyShare");
@@ -935,7 +959,11 @@ void BM_CommitOnline(benchmark::State& state)
     }
     bench::reportDatabaseAtTheEditsPace(state, pauses, {"answered", "in_flight"},
                                         {{answeredEdit, "", samples.medianOf("answered")},
-                                         {inFlightEdit, "", samples.medianOf("inFlight")}});
+                                         {answeredEdit, "_sync", samples.medianOf("answeredSync")},
+                                         {answeredEdit, "_off_disk", samples.medianOf("answeredOffDisk")},
+                                         {inFlightEdit, "", samples.medianOf("inFlight")},
+                                         {inFlightEdit, "_sync", samples.medianOf("inFlightSync")},
+                                         {inFlightEdit, "_off_disk", samples.medianOf("inFlightOffDisk")}});
     samples.reportPhases(state);
     inFlightSamples.reportPhases(state, "in_flight_phase:");
     state.counters["load_avg"] = loadAverage();
