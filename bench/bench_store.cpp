@@ -158,6 +158,10 @@ double loadAverage()
 struct PhaseTotals {
     std::map<std::string, double> ms;
     qint64 pushBodyReadyNs = 0;  // when the last push body was ready
+    // The processor the writer ended its last journal flush on, and the one the GUI thread began
+    // its last install on (-1 for none): whether the two threads of an edit shared a processor.
+    int journalSyncCpu = -1;
+    int installCpu = -1;
 };
 
 class PhaseTimes {
@@ -198,6 +202,11 @@ private:
         const qint64 now = gui ? threadCpuNs() : wallNs();
         if (begin) {
             if (gui) s_lastGuiPhase.store(phase, std::memory_order_relaxed);
+            if (std::strcmp(phase, "gui.install") == 0) {
+                const int cpu = sched_getcpu();
+                std::lock_guard lock(s_mutex);
+                s_totals.installCpu = cpu;
+            }
             open.push_back({phase, now});
             return;
         }
@@ -206,6 +215,7 @@ private:
         open.pop_back();
         std::lock_guard lock(s_mutex);
         s_totals.ms[phase] += spent / 1e6;
+        if (std::strcmp(phase, "writer.journalSync") == 0) s_totals.journalSyncCpu = sched_getcpu();
         // The body is ready once joined (after the writer's part).
         if (std::strcmp(phase, "writer.pushBody") == 0 || std::strcmp(phase, "pool.pushBody.join") == 0)
             s_totals.pushBodyReadyNs = wallNs();
@@ -229,6 +239,14 @@ public:
     {
         const auto it = m_values.find(name);
         return it == m_values.end() ? 0 : median(it->second);
+    }
+    double meanOf(const std::string& name) const
+    {
+        const auto it = m_values.find(name);
+        if (it == m_values.end() || it->second.empty()) return 0;
+        double sum = 0;
+        for (double v : it->second) sum += v;
+        return sum / double(it->second.size());
     }
     double maxOf(const std::string& name) const
     {
@@ -869,7 +887,8 @@ BENCHMARK(BM_PushRoundTrip)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg
 // beside the same commits, as what moves it from run to run lies in either part: the edit's flush
 // of its journal record ("_sync", the disk's), and the rest of it ("_off_disk": its work on the GUI
 // thread and the writer and the hand-overs between them, which slow down together on a busy host),
-// with the GUI thread's wait for a processor over the in-flight edit beside them.
+// with the GUI thread's wait for a processor over the in-flight edit beside them, and how often the
+// edit's two threads ran on one processor ("in_flight_writer_on_gui_processor_share").
 void BM_CommitOnline(benchmark::State& state)
 {
     PushRig rig(document(int(state.range(0))));
@@ -928,6 +947,8 @@ void BM_CommitOnline(benchmark::State& state)
         samples.add("inFlightSync", synced(inFlightPhases));
         samples.add("inFlightOffDisk", *inFlight - synced(inFlightPhases));
         samples.add("inFlightGuiWait", guiWaitedNs / 1e6);
+        if (inFlightPhases.journalSyncCpu >= 0 && inFlightPhases.installCpu >= 0)
+            samples.add("inFlightOneCore", inFlightPhases.journalSyncCpu == inFlightPhases.installCpu ? 1 : 0);
         // Two pushes a round.
         samples.add("pushBody", pushBody / 2);
         // Reading each answer, off the commit's way: the whole document, and what it shares with the
@@ -947,6 +968,9 @@ void BM_CommitOnline(benchmark::State& state)
     state.counters["in_flight_sync_median_ms"] = samples.medianOf("inFlightSync");
     state.counters["in_flight_off_disk_median_ms"] = samples.medianOf("inFlightOffDisk");
     state.counters["in_flight_gui_run_queue_wait_median_ms"] = samples.medianOf("inFlightGuiWait");
+    // The share of in-flight edits whose writer ended its flush on the processor the GUI thread then
+    // installed the result on: where the scheduler put the edit's two threads among the pinned ones.
+    state.counters["in_flight_writer_on_gui_processor_share"] = samples.meanOf("inFlightOneCore");
     state.counters["writer_push_body_median_ms"] = samples.medianOf("pushBody");
     state.counters["pool_reply_read_median_ms"] = samples.medianOf("replyRead");
     state.counters["pool_reply_share_median_ms"] = samples.medianOf("replyShare");
