@@ -69,7 +69,9 @@ struct UnknownMembers::Blocks {
         if (needed > largestCapacity / 4) return placeIn(newBlock(needed, 1), text);
         if (!current || current->capacity - current->used < needed) {
             settle();
-            current = newBlock(nextCapacity, filling);
+            // A block still small while the thread's first texts are placed may be smaller than
+            // this text: the block takes the larger of the two.
+            current = newBlock(std::max(nextCapacity, needed), filling);
             nextCapacity = std::min(nextCapacity * 2, largestCapacity);
         }
         ++placed;

@@ -311,8 +311,11 @@ TEST(JsonReader, InReadOrderPassesOverMembersNoRowNames)
 TEST(UnknownMembers, EachKeepsItsTextWhateverElseIsReleased)
 {
     const auto textOf = [](int i) -> QByteArray {
-        // Now and then one larger than the storage the others share.
-        const QByteArray value = i % 500 == 7 ? QByteArray(40000, 'x') : QByteArray::number(i);
+        // Now and then one larger than the storage the others share, and some larger than a
+        // thread's first blocks (the very first among them).
+        const QByteArray value = i % 500 == 7 ? QByteArray(40000, 'x')
+                                 : i % 97 == 0 ? QByteArray(5000 + i % 7, 'y')
+                                               : QByteArray::number(i);
         return QByteArray("\"k") + QByteArray::number(i) + "\":\"" + value + '"';
     };
     constexpr int count = 6000;
