@@ -99,7 +99,7 @@ TEST_F(DesktopNotificationsTest, PostsUnderItsOwnIdentifierAndReplacesWhatItShow
 {
     ASSERT_TRUE(post(billReminder()));
     ASSERT_EQ(server->shown.size(), 1);
-    const auto& first = server->shown.first();
+    const auto first = server->shown.first();  // a copy: the list grows below
     EXPECT_EQ(first.summary, QStringLiteral("Electricity due tomorrow"));
     EXPECT_EQ(first.actions, (QStringList{QStringLiteral("default"), QString(), QStringLiteral("pennrook.markPaid"),
                                           QStringLiteral("Mark paid")}));

@@ -405,7 +405,7 @@ AppData step(Generator& g, const AppData& d)
         return spending::applyingSpendingSave(d, save, fx).value_or(d);
     }
     case 3: {  // a bill's current period, as a page (perhaps a stale one) shows it
-        const Bill& bill = g.pick(d.bills.isEmpty() ? startingDocument().bills : d.bills);
+        const Bill bill = g.pick(d.bills.isEmpty() ? startingDocument().bills : d.bills);
         const QString period = bills::currentBillPeriod(bill, clock);
         return bills::setBillPaid(bill, period, bills::billPaymentRecordId(bill.id, period), g.chance(60), d, clock.nowStamp(), fx, clock);
     }

@@ -41,7 +41,7 @@ TEST(CSVReading, TablesAndFailuresOfSmallFiles)
         {"utf-16 little-endian", utf16(QStringLiteral("A;B\r\nü;2\r\n"), QStringConverter::Utf16LE), ab, {{"ü", "2"}}, {}},
         {"utf-16 big-endian", utf16(QStringLiteral("A\tB\n1\t€\n"), QStringConverter::Utf16BE), ab, {{"1", "€"}}, {}},
         {"malformed utf-8", "A,B\n\xC3\x28,2\n", {}, {}, QStringLiteral("CSV: save the file as UTF-8 or UTF-16.")},
-        {"odd utf-16 length", QByteArray("\xFF\xFE" "A\0,\0B\0\n\0" "1\0,\0" "2", 17), {}, {},
+        {"odd utf-16 length", QByteArray("\xFF\xFE" "A\0,\0B\0\n\0" "1\0,\0" "2", 15), {}, {},
          QStringLiteral("CSV: save the file as UTF-8 or UTF-16.")},
         {"sep hint removes its line", "sep=;\nA;B\n1,5;2\n", ab, {{"1,5", "2"}}, {}},
         {"upper-case hint with CR LF", "SEP=;\r\nA;B\r\n1;2", ab, {{"1", "2"}}, {}},
