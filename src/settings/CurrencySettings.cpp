@@ -530,7 +530,8 @@ QCoro::Task<> CurrencySettings::loadRates(QStringList symbols)
 
 // ---- Actions -------------------------------------------------------------------------------------
 
-void CurrencySettings::selectMainCurrency(const QString& code)
+// By value: the code often comes from a row of the list, which the refresh below rebuilds.
+void CurrencySettings::selectMainCurrency(QString code)
 {
     if (m_busy) return;
     m_busy = code;

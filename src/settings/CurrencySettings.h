@@ -86,7 +86,7 @@ public:
     QWidget* addPicker() const { return m_picker; }
 
     // What the rows and buttons do.
-    void selectMainCurrency(const QString& code);
+    void selectMainCurrency(QString code);
     void addCurrency(const QString& code);
     void removeCurrency(const QString& code);
     void openRateSheet(const QString& code);

@@ -88,6 +88,7 @@ TEST(TypedAmount, OneReadingRule)
         std::expected<double, AmountIssue> read;
     };
     const auto no = [](AmountIssue issue) { return std::unexpected(issue); };
+    const QByteArray nines(400, '9');  // outlives the table that points into it
     const Case cases[] = {
         // The app's way of writing numbers, in any language.
         {"1,250,000", rupiah, 1'250'000},
@@ -136,7 +137,7 @@ TEST(TypedAmount, OneReadingRule)
         {"1,000,000,000,000,000", rupiah, 1e15},
         {"1,000,000,000,000,001", rupiah, no(AmountIssue::tooLarge)},
         {"100000000000000000000", rate, no(AmountIssue::tooLarge)},
-        {QByteArray(400, '9').constData(), rupiah, no(AmountIssue::tooLarge)},
+        {nines.constData(), rupiah, no(AmountIssue::tooLarge)},
         // A field that needs more than nothing, and a field's own bounds.
         {"0", positive, no(AmountIssue::zero)},
         {"-0", positive, no(AmountIssue::zero)},
