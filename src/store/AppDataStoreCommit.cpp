@@ -32,8 +32,9 @@ struct AppDataStore::Prepared {
     StateDiff diff;  // from the document the change was applied to
     // The write, when the writer made it in the same trip (see CommitGate).
     std::optional<std::expected<void, QString>> written;
-    // The document's spending list, when the change touched what it is made of: started on the
-    // writer once the result is written, it is made while the GUI thread installs the result.
+    // The document's spending list, when the change touched what it is made of: made ready on the
+    // writer once the result is written, and started once the commit is answered (or by its first
+    // reader, should one come sooner).
     std::optional<model::spending::SpendingListAhead> spending;
 };
 
@@ -199,15 +200,16 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change, FailureTold told)
         }
         Prepared prepared{std::move(stamped), diff, std::nullopt, std::nullopt};
         // The spending list of a result that may be installed, when the change touched what it is made
-        // of (today's history entries touch neither the entries nor the card lines). It is started
-        // once the write is done: the worker that makes it would otherwise take a processor from the
-        // rest of the commit on a busy machine, and nothing waits for the list this early.
+        // of (today's history entries touch neither the entries nor the card lines). It is made ready
+        // once the write is done and started once the commit is answered: the worker that makes it
+        // would otherwise take a processor from the rest of the commit on a busy machine, and nothing
+        // waits for the list this early (a reader who does starts it).
         const auto startSpending = [&] {
             const model::AppData& result = prepared.document;
             if (result.spendingEntries.isSharedWith(snapshot.spendingEntries) && result.creditLines.isSharedWith(snapshot.creditLines))
                 return;
             prepared.spending =
-                model::spending::SpendingListAhead::start(result, rates, *spendingWorkers, std::move(spendingBasis));
+                model::spending::SpendingListAhead::prepare(result, rates, *spendingWorkers, std::move(spendingBasis));
         };
         if (!prepared.diff.any) return prepared;
         switch (gate->awaitDecision(kGatePatience)) {
@@ -271,8 +273,19 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change, FailureTold told)
     platform::PhaseProbe::Scope phase("gui.install");
     // The comparison made on the writer holds while the document it started from is installed (the
     // lock keeps others out; a test may still install one of its own).
-    if (m_installs == installs) installState(prepared.document, prepared.diff, std::exchange(prepared.spending, std::nullopt));
-    else replaceState(prepared.document);
+    if (m_installs == installs) {
+        // Its spending list starts at the GUI thread's next turn, once whoever awaited this commit
+        // has been answered; a reader meanwhile starts it first.
+        if (prepared.spending) {
+            auto launch = [launcher = prepared.spending->launcher, dropped = prepared.spending->dropped] {
+                if (!dropped->load()) (*launcher)();
+            };
+            QMetaObject::invokeMethod(this, std::move(launch), Qt::QueuedConnection);
+        }
+        installState(prepared.document, prepared.diff, std::exchange(prepared.spending, std::nullopt));
+    } else {
+        replaceState(prepared.document);
+    }
     prefetchCardArt(prepared.document);
     setCategoryOverrides(prepared.document);
     setHasPendingChanges(true);

@@ -9,6 +9,9 @@
 #include "model/transactions/TransactionsPeriods.h"
 #include "model/spending/KeptSpending.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 
 #include <future>
@@ -370,6 +373,45 @@ TEST(KeptSpending, SlicesAndMapsAreBoundedAndGoWithTheirEntries)
 // A list made ahead that the next document's replaces is let go of on the workers, as the list
 // read last is: its rows are as many as the document's, and the thread installing the next
 // document does not wait for them to be freed.
+// A commit's list is started once the commit is answered, so that its making takes no processor
+// from the commit; an observer who reads it sooner, while the document is installed, starts it
+// itself and gets it, and one nobody reads is still made for the page opened later.
+TEST_F(KeptSpendingOfTheStore, ACommitsListIsStartedOnceAnsweredOrByAReaderBefore)
+{
+    AppData d = document();
+    d.spendingEntries.removeLast();  // a date a commit refuses
+    store->replaceState(d);
+    ASSERT_EQ(display().size(), 3);
+    const auto addEntry = [&](const char* id) {
+        return run(store->commit([id](const AppData& current) -> std::optional<AppData> {
+            auto entries = current.spendingEntries;
+            entries.append(entry(id, "2025-03-09", "fun", 5));
+            return current.withSpendingEntries(entries);
+        }));
+    };
+
+    Rows seen;
+    const auto reading = QObject::connect(store.get(), &AppDataStore::stateChanged, store.get(), [&] { seen = display(); });
+    ASSERT_TRUE(addEntry("read-at-once"));
+    QObject::disconnect(reading);
+    EXPECT_TRUE(ids(seen).contains(QStringLiteral("read-at-once"))) << ids(seen).join(u',').toStdString();
+    EXPECT_EQ(seen, pennrook::model::spending::displayEntries(*store->state(), *rates()));
+
+    ASSERT_TRUE(addEntry("unread"));
+    // Nobody reads it: it is made on a worker all the same, and the list read later is that one.
+    const auto made = [&] {
+        const auto basis = kept().basis();
+        return basis && basis->madeNow(rates()) && ids(basis->madeNow(rates())->list.rows()).contains(QStringLiteral("unread"));
+    };
+    QDeadlineTimer deadline(10'000);
+    while (!made() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    EXPECT_TRUE(made()) << "the list of a commit nobody read was never made";
+    EXPECT_EQ(display(), pennrook::model::spending::displayEntries(*store->state(), *rates()));
+}
+
 TEST(KeptSpending, AReplacedListMadeAheadIsLetGoOfOnTheWorkers)
 {
     using pennrook::model::spending::MadeSpendingList;

@@ -76,6 +76,7 @@ KeptSpending::Rows KeptSpending::display(const std::optional<AppData>& document,
     if (std::optional<SpendingListAhead> ahead = std::exchange(m_ahead, std::nullopt)) {
         if (ahead->standsFor(*document, rates)) {
             try {
+                ahead->launch();  // not waited for while it was never started
                 if (const std::shared_ptr<const MadeSpendingList> made = ahead->made.get()) {
                     const Rows& kept = m_display.keep({rates, {document->creditLines}, {document->spendingEntries}}, made->list.rows());
                     if (made->months) m_displayMonths.keep({kept}, *made->months);

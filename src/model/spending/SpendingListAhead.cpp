@@ -34,13 +34,34 @@ bool SpendingListAhead::standsFor(const AppData& document,
     return rates == with && entries.isSharedWith(document.spendingEntries) && lines.isSharedWith(document.creditLines);
 }
 
+void SpendingListAhead::Launch::operator()()
+{
+    if (launched.exchange(true)) return;
+    // What it holds (a document, the promise) goes with the task: the workers let go of it.
+    workers->start(std::exchange(make, {}));
+}
+
+void SpendingListAhead::launch() const
+{
+    if (launcher) (*launcher)();
+}
+
 SpendingListAhead SpendingListAhead::start(const AppData& document, std::shared_ptr<const pennrook::currency::FxRates> rates,
                                            QThreadPool& workers, std::optional<SpendingListBasis> basis)
 {
+    SpendingListAhead ahead = prepare(document, std::move(rates), workers, std::move(basis));
+    ahead.launch();
+    return ahead;
+}
+
+SpendingListAhead SpendingListAhead::prepare(const AppData& document, std::shared_ptr<const pennrook::currency::FxRates> rates,
+                                             QThreadPool& workers, std::optional<SpendingListBasis> basis)
+{
     auto made = std::make_shared<std::promise<std::shared_ptr<const MadeSpendingList>>>();
     SpendingListAhead ahead{document.spendingEntries, document.creditLines, std::move(rates), made->get_future().share(),
-                            std::make_shared<std::atomic<bool>>(false)};
-    workers.start([made, document, rates = ahead.rates, dropped = ahead.dropped, basis = std::move(basis)] {
+                            std::make_shared<std::atomic<bool>>(false), std::make_shared<Launch>()};
+    ahead.launcher->workers = &workers;
+    ahead.launcher->make = [made, document, rates = ahead.rates, dropped = ahead.dropped, basis = std::move(basis)] {
         if (dropped->load()) {
             made->set_value(nullptr);  // never read
             return;
@@ -56,7 +77,7 @@ SpendingListAhead SpendingListAhead::start(const AppData& document, std::shared_
         } catch (...) {
             made->set_exception(std::current_exception());
         }
-    });
+    };
     return ahead;
 }
 

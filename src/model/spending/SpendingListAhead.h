@@ -8,6 +8,7 @@
 #include <QtCore/QList>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -48,12 +49,19 @@ struct SpendingListBasis {
 // that a page opened later finds it made; its first reader takes it over, and waits for the rest
 // of it when it comes before it is done. It is made of the document's entries and card lines alone:
 // it stands for a document holding those very lists, valued with those very rates.
+//
+// One may be made ready before it is started (`prepare`), so that the work of making it does not
+// take a processor from what comes first; whoever reads it, or `launch`, starts it, once.
 struct SpendingListAhead {
+    // The making of the list, handed to the workers once.
+    struct Launch;
+
     QList<SpendingEntry> entries;
     QList<CreditLine> lines;
     std::shared_ptr<const pennrook::currency::FxRates> rates;
     MadeSpendingFuture made;
     std::shared_ptr<std::atomic<bool>> dropped;  // nobody will read it: not worth making
+    std::shared_ptr<Launch> launcher;
 
     // Whether it is the list of `document` valued with `with`.
     bool standsFor(const AppData& document, const std::shared_ptr<const pennrook::currency::FxRates>& with) const;
@@ -62,10 +70,26 @@ struct SpendingListAhead {
     // It, as the basis of a later list.
     SpendingListBasis basis() const { return {made, rates}; }
 
+    // Hands its making to the workers unless that was done already (any thread). Its reader calls it
+    // before waiting for it.
+    void launch() const;
+
     // Starts making the list of `document` valued with `rates` on `workers` (any thread), following
     // `basis` where it can.
     static SpendingListAhead start(const AppData& document, std::shared_ptr<const pennrook::currency::FxRates> rates,
                                    QThreadPool& workers, std::optional<SpendingListBasis> basis = std::nullopt);
+    // The same, made ready but not started: `launch` starts it. One never launched is never made
+    // (its future then holds a broken promise, which a later list takes for none).
+    static SpendingListAhead prepare(const AppData& document, std::shared_ptr<const pennrook::currency::FxRates> rates,
+                                     QThreadPool& workers, std::optional<SpendingListBasis> basis = std::nullopt);
+};
+
+// Starts the making it was given, the first time it is asked to (any thread).
+struct SpendingListAhead::Launch {
+    QThreadPool* workers = nullptr;
+    std::function<void()> make;
+    std::atomic<bool> launched{false};
+    void operator()();
 };
 
 }  // namespace pennrook::model::spending
