@@ -435,6 +435,8 @@ TEST(KeptSpending, AReplacedListMadeAheadIsLetGoOfOnTheWorkers)
     const std::optional<AppData> next = second;
     kept.prepare(next, SpendingListAhead::start(second, rates(), workers), rates(), workers);
     EXPECT_FALSE(made.expired()) << "the replaced list was freed by the thread that installed the next";
+    QCoreApplication::processEvents();  // handed to the workers at the installing thread's next turn
+    EXPECT_FALSE(made.expired()) << "the replaced list was freed by the thread that installed the next";
     go.set_value();
     workers.waitForDone();
     EXPECT_TRUE(made.expired()) << "the replaced list was never let go of";

@@ -3,6 +3,9 @@
 #include "model/document/AppData.h"
 #include "model/document/KeptResultsOwner.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 
 #include <future>
@@ -10,6 +13,22 @@
 namespace pennrook::model::spending {
 
 namespace {
+
+// Lets go of `held` on `workers`. On the GUI thread that waits for its next turn, so that the commit
+// installing a document is answered before a worker is woken for what the document replaced.
+template <class T>
+void letGoOnWorkers(QThreadPool& workers, T held)
+{
+    auto release = [held = std::move(held)]() mutable { held.reset(); };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        workers.start(std::move(release));
+        return;
+    }
+    QMetaObject::invokeMethod(app, [pool = QPointer<QThreadPool>(&workers), release = std::move(release)]() mutable {
+        if (pool) pool->start(std::move(release));
+    }, Qt::QueuedConnection);
+}
 
 // Whether a kept merged list was made of `document`'s very card lines and entries, valued with
 // `rates`.
@@ -56,14 +75,14 @@ std::optional<SpendingListBasis> KeptSpending::basis() const
 void KeptSpending::replaceBasis(std::optional<SpendingListBasis> next)
 {
     std::optional<SpendingListBasis> held = std::exchange(m_basis, std::move(next));
-    if (held && m_workers) m_workers->start([held = std::move(held)]() mutable { held.reset(); });
+    if (held && m_workers) letGoOnWorkers(*m_workers, std::move(held));
 }
 
 void KeptSpending::releaseAhead(std::optional<SpendingListAhead> ahead)
 {
     if (!ahead) return;
     ahead->drop();
-    if (m_workers) m_workers->start([ahead = std::move(ahead)]() mutable { ahead.reset(); });
+    if (m_workers) letGoOnWorkers(*m_workers, std::move(ahead));
 }
 
 KeptSpending::Rows KeptSpending::display(const std::optional<AppData>& document, const Rates& rates)
